@@ -1,0 +1,38 @@
+# Entry points: `make test` installs what is missing, builds and runs the tests; `make demo` builds and
+# runs the main job. `make asan` / `make tsan` run the tests under the sanitizers.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build test demo asan tsan fuzz bench clean
+
+deps:
+	./scripts/install-deps
+
+build: deps
+	cmake --preset ci
+	cmake --build --preset ci -j $(JOBS)
+
+test: build
+	ctest --preset ci -j $(JOBS)
+
+demo: build
+	./scripts/demo build/ci
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+bench: build
+	ctest --test-dir build/ci -L bench -V
+
+clean:
+	rm -rf build

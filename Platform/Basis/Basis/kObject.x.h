@@ -1,0 +1,49 @@
+/* Internal access to the object header, and the verifying cast family. */
+#ifndef BASIS_K_OBJECT_X_H
+#define BASIS_K_OBJECT_X_H
+
+#define xkOBJECT_X_PATH "../../../Platform/Basis/Basis/kObject.x"
+
+kBeginHeader()
+
+kInlineFx(kObjectClass*) xkObject_CastRaw(kObject object)
+{
+    return (kObjectClass*)object;
+}
+
+kInlineFx(kBool) xkObject_RawVerifyTag(kObject object)
+{
+    return (xkObject_CastRaw(object)->tag == xkOBJECT_TAG_ALIVE) ? kTRUE : kFALSE;
+}
+
+/*
+ * Verifying cast: the object as a pointer to its class record when it has the type, else the result of
+ * the cast-failure handler called with the caller's file and line. When the type handle is still null
+ * (its assembly is not registered), the handler is called with the cast header's path first and its
+ * result used as the type.
+ */
+#define kDeclareCastFx(TYPE, RECORD, HEADER_PATH)                                                 \
+    kInlineFx(RECORD*) xx##TYPE##_Cast(kObject object, const kChar* file, k32s line)              \
+    {                                                                                             \
+        kType type = xx##TYPE##_type;                                                             \
+                                                                                                  \
+        if (type == kNULL)                                                                        \
+            type = (kType)xBasisLib_CastFailHandler(HEADER_PATH, __LINE__);                       \
+                                                                                                  \
+        if (xkCastClass_ObjectIs(object, type))                                                   \
+            return (RECORD*)object;                                                               \
+                                                                                                  \
+        return (RECORD*)xBasisLib_CastFailHandler(file, line);                                    \
+    }
+
+/* Casts with the caller's own file and line. */
+#define kCast(TYPE, OBJECT) xx##TYPE##_Cast((OBJECT), __FILE__, __LINE__)
+/* Declares `obj`, the object as its class record, through the verifying cast. */
+#define kObj(TYPE, OBJECT) TYPE##Class* obj = kCast(TYPE, OBJECT)
+#define kTypeOf(TYPE) (xx##TYPE##_type)
+
+kDeclareCastFx(kObject, kObjectClass, xkOBJECT_X_PATH)
+
+kEndHeader()
+
+#endif

@@ -1,0 +1,41 @@
+// Main of every test program. A test that ends with check or cast failures of the header layer that it
+// did not take (RoTest::TakeCheckFailures) makes the program fail, with the failures listed.
+#include <RoTest/CheckRecorder.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace
+{
+bool unclaimedFailures = false;
+
+struct FailOnUnclaimedChecks : testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        RoTest::TakeCheckFailures();
+    }
+
+    void OnTestEnd(const testing::TestInfo& test) override
+    {
+        for (const RoTest::CheckFailure& failure : RoTest::TakeCheckFailures())
+        {
+            unclaimedFailures = true;
+            fprintf(stderr, "%s.%s: unexpected %s failure at %s(%d)\n", test.test_suite_name(), test.name(),
+                    failure.kind == RoTest::CheckFailure::Cast ? "cast" : "check", failure.file.c_str(),
+                    failure.line);
+        }
+    }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    RoTest::InstallCheckRecorder();
+    testing::UnitTest::GetInstance()->listeners().Append(new FailOnUnclaimedChecks);
+
+    int result = RUN_ALL_TESTS();
+    return (result == 0 && unclaimedFailures) ? 1 : result;
+}
