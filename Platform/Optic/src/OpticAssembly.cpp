@@ -16,30 +16,9 @@ kStatus RegisterTypes(kAssembly assembly, const kChar*)
     return Optic::RegisterChartPlotter(assembly);
 }
 
-kStatus BuildAssembly()
-{
-    kAssembly assembly = kNULL;
-    kVersion version = 0, platformVersion = 0;
-    kStatus status = kOK;
-
-    kCheck(kVersion_Parse(&version, "1.0.0.0"));
-    kCheck(kVersion_Parse(&platformVersion, "6.3.10.10"));
-    kCheck(xkAssembly_ConstructInternal(&assembly, &opticAssembly, "kOptic", version, platformVersion));
-
-    if (kSuccess(status))
-        status = xkAssembly_AddDependency(assembly, BasisLib_Construct);
-    if (kSuccess(status))
-        status = xkAssembly_AddType(assembly, RegisterTypes, "kL3dChartPlotter");
-    if (kSuccess(status))
-        status = xkAssembly_Finalize(assembly);
-    if (!kSuccess(status))
-        xkAssembly_VRelease(assembly);
-    return status;
-}
-
 __attribute__((constructor)) void LoadAssembly()
 {
-    kStatus status = BuildAssembly();
+    kStatus status = xOpticLib_BuildAssembly(&opticAssembly, "kOptic", BasisLib_Construct, RegisterTypes);
 
     if (!kSuccess(status))
     {
@@ -48,6 +27,26 @@ __attribute__((constructor)) void LoadAssembly()
     }
 }
 } // namespace
+
+kStatus xOpticLib_BuildAssembly(kAssembly* assembly, const kChar* name, kAssemblyConstructFx dependency,
+                                kAssemblyRegisterFx registerTypes)
+{
+    kAssembly built = kNULL;
+    kVersion version = 0, platformVersion = 0;
+
+    kCheck(kVersion_Parse(&version, "1.0.0.0"));
+    kCheck(kVersion_Parse(&platformVersion, "6.3.10.10"));
+    kCheck(xkAssembly_ConstructInternal(&built, assembly, name, version, platformVersion));
+
+    kStatus status = xkAssembly_AddDependency(built, dependency);
+    if (kSuccess(status))
+        status = xkAssembly_AddType(built, registerTypes, name);
+    if (kSuccess(status))
+        status = xkAssembly_Finalize(built);
+    if (!kSuccess(status))
+        xkAssembly_VRelease(built);
+    return status;
+}
 
 kStatus OpticLib_Construct(kAssembly* assembly)
 {
