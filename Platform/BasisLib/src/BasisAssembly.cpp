@@ -23,7 +23,8 @@ kPLATFORM_STRUCT_TYPES(xDEFINE_VALUE_HANDLE)
 namespace BasisLib
 {
 kStatus RegisterAllocTypes(kAssembly assembly);
-}
+kStatus RegisterDataTypes(kAssembly assembly, const kChar* name);
+} // namespace BasisLib
 
 namespace
 {
@@ -97,6 +98,7 @@ __attribute__((constructor(101))) void LoadPlatformAssembly()
     AddRegistration(impl, "kObject", RegisterObjectTypes);
     AddRegistration(impl, "kValue", RegisterScalarTypes);
     AddRegistration(impl, "kPoint", RegisterStructTypes);
+    AddRegistration(impl, "kData", RegisterDataTypes);
 
     kStatus status = FinalizeAssembly(impl);
     if (!kSuccess(status))
