@@ -26,7 +26,8 @@ kPLATFORM_STRUCT_TYPES(xDEFINE_VALUE_HANDLE)
 namespace BasisLib
 {
 kStatus RegisterAllocTypes(kAssembly assembly);
-}
+kStatus RegisterDataTypes(kAssembly assembly, const kChar* name);
+} // namespace BasisLib
 
 namespace
 {
@@ -109,6 +110,7 @@ __attribute__((constructor(101))) void LoadPlatformAssembly()
     AddRegistration(impl, "kObject", RegisterObjectTypes);
     AddRegistration(impl, "kValue", RegisterScalarTypes);
     AddRegistration(impl, "kPoint", RegisterStructTypes);
+    AddRegistration(impl, "kData", RegisterDataTypes);
 
     kStatus status = FinalizeAssembly(impl);
     if (!kSuccess(status))
