@@ -14,6 +14,9 @@ kAssembly zuZazevoAssembly = kNULL;
 
 kStatus RegisterTypes(kAssembly assembly, const kChar*)
 {
+    kCheck(ZuZazevo::RegisterDataMsg(assembly));
+    kCheck(ZuZazevo::RegisterMeasureMsg(assembly));
+    kCheck(ZuZazevo::RegisterGenericMsg(assembly));
     kCheck(ZuZazevo::RegisterProfileClosedArea(assembly));
     return kOK;
 }

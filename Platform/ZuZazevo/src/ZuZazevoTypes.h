@@ -6,6 +6,9 @@
 
 namespace ZuZazevo
 {
+kStatus RegisterDataMsg(kAssembly assembly);
+kStatus RegisterMeasureMsg(kAssembly assembly);
+kStatus RegisterGenericMsg(kAssembly assembly);
 kStatus RegisterProfileClosedArea(kAssembly assembly);
 
 // The lowest finite double: the value of an absent result.
