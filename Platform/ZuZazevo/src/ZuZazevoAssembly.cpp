@@ -18,6 +18,7 @@ kStatus RegisterTypes(kAssembly assembly, const kChar*)
     kCheck(ZuZazevo::RegisterMeasureMsg(assembly));
     kCheck(ZuZazevo::RegisterGenericMsg(assembly));
     kCheck(ZuZazevo::RegisterProfileClosedArea(assembly));
+    kCheck(ZuZazevo::RegisterSurfaceOpening(assembly));
     return kOK;
 }
 

@@ -10,6 +10,7 @@ kStatus RegisterDataMsg(kAssembly assembly);
 kStatus RegisterMeasureMsg(kAssembly assembly);
 kStatus RegisterGenericMsg(kAssembly assembly);
 kStatus RegisterProfileClosedArea(kAssembly assembly);
+kStatus RegisterSurfaceOpening(kAssembly assembly);
 
 // The lowest finite double: the value of an absent result.
 constexpr k64f invalidValue = -1.7976931348623157e308;
