@@ -244,7 +244,7 @@ void ControlServer::Serve(int fd, uint64_t connection, const Net::StopSignal& st
         case FaultKind::CloseMidway:
         {
             Bytes frame = Frame(id, reply);
-            frame.resize(std::min<size_t>(Or(fault->value, DefaultCloseAfter), frame.size() - 1));
+            frame.resize(std::min<size_t>(Or(fault->value, DefaultCloseAfter), frame.empty() ? 0 : frame.size() - 1));
             Net::SendAll(fd, frame, stop);
             return;
         }

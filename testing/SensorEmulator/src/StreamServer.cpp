@@ -123,11 +123,10 @@ void StreamServer::Stop()
         producerStop->Raise();
         producerThread.join();
     }
+    // The stop signal wakes every client thread; the flag keeps a connection accepted meanwhile out.
     server->Stop([this] {
         std::lock_guard lock(mutex);
         stopping = true;
-        for (auto& [connection, client] : clients)
-            client->wake.Raise();
     });
 }
 

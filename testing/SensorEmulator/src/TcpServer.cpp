@@ -61,7 +61,10 @@ void TcpServer::AcceptLoop()
         Net::Fd fd(accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
         Reap(false);
         if (!fd)
+        {
+            Net::SleepFor(std::chrono::milliseconds(10), *stop); // out of descriptors: do not spin
             continue;
+        }
         int on = 1;
         setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 

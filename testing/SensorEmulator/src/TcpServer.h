@@ -27,7 +27,7 @@ public:
     // Binds and starts accepting; the port is known from here on. Throws when the bind fails.
     void Start();
 
-    // Raises the stop, calls onStopping (to wake waits that do not watch the stop signal), then joins
+    // Raises the stop, calls onStopping while the threads still run, then joins
     // every thread and closes every socket.
     void Stop(const std::function<void()>& onStopping = {});
 

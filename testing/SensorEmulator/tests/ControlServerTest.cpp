@@ -60,9 +60,9 @@ TEST_F(ControlServerTest, ReportsItsProtocolVersion)
     EXPECT_EQ(peer.Exchange(Command::GetProtocolVersion), Hex("0c000000 1145 01000000 65 15"));
 }
 
-struct InfoFixture : Fixture
+struct SensorInformation : Fixture
 {
-    InfoFixture()
+    SensorInformation()
     {
         Configure([](SensorState& s) {
             s.runState = RunState::Running;
@@ -87,7 +87,7 @@ struct InfoFixture : Fixture
 const Bytes LocalHead = Join({Hex("11270000 7f000001"), Field("ST2340-1A", 32), Hex("06030a0a 01000000 00000000")});
 const Bytes RemoteHead = Join({Hex("05000000 c0a80105"), Field("AB042-X", 32), Hex("01020304 ffffffff 01000000")});
 
-TEST_F(InfoFixture, DescribesItselfAndTheSensorsItKnowsInTheFirstLayout)
+TEST_F(SensorInformation, DescribesItselfAndTheSensorsItKnowsInTheFirstLayout)
 {
     TcpPeer peer(server.Port());
     EXPECT_EQ(peer.Exchange(Command::GetSensorInfo),
@@ -95,7 +95,7 @@ TEST_F(InfoFixture, DescribesItselfAndTheSensorsItKnowsInTheFirstLayout)
                     Hex("11270000")}));
 }
 
-TEST_F(InfoFixture, DescribesItselfInSizedRecordsWithTextsAndBuddies)
+TEST_F(SensorInformation, DescribesItselfInSizedRecordsWithTextsAndBuddies)
 {
     Configure([](SensorState& s) {
         s.localTexts = InfoTexts::DisplayName;
@@ -109,7 +109,7 @@ TEST_F(InfoFixture, DescribesItselfInSizedRecordsWithTextsAndBuddies)
                     Hex("01000000 0c00 05000000 01000000 00000000")}));
 }
 
-TEST_F(InfoFixture, SizesItsRecordsByTheTextsTheyCarry)
+TEST_F(SensorInformation, SizesItsRecordsByTheTextsTheyCarry)
 {
     Configure([](SensorState& s) {
         s.localExtraBytes = 4;

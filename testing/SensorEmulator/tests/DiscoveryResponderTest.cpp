@@ -243,6 +243,27 @@ INSTANTIATE_TEST_SUITE_P(
         DiscoveryFaultCase{"Oversize", Fault::Make(FaultKind::Oversize), {Padded(4096)}}),
     [](const testing::TestParamInfo<DiscoveryFaultCase>& info) { return std::string(info.param.name); });
 
+TEST(DiscoveryOnLoopback, ResponderOnEachLoopbackAddressSharesOnePort)
+{
+    auto second = std::make_shared<SensorModel>();
+    second->Update([](SensorState& s) { s.deviceId = 20002; });
+    DiscoveryResponder first;
+    first.AddSensor(std::make_shared<SensorModel>());
+    first.Start();
+    DiscoveryResponder other("127.0.0.2", first.Port());
+    other.AddSensor(second);
+    other.Start();
+
+    UdpPeer peer;
+    for (const char* address : {"127.0.0.1", "127.0.0.2"})
+    {
+        peer.SendTo(first.Port(), Request(Discovery::Request::GetAddress, 0), address);
+        std::optional<Datagram> reply = peer.Receive(1s);
+        ASSERT_TRUE(reply) << address;
+        EXPECT_EQ(reply->bytes[32], address[8] == '1' ? 0x11 : 0x22) << address;
+    }
+}
+
 TEST_F(DiscoveryResponderTest, FaultsItCannotCarryAreRefused)
 {
     EXPECT_THROW(responder.InjectFault(Discovery::Request::GetAddress, Fault::Make(FaultKind::CloseMidway)),

@@ -52,7 +52,7 @@ std::vector<uint16_t> Ids(const std::vector<Item>& items)
     return ids;
 }
 
-struct Fixture : testing::Test
+struct GeneratedStreams : testing::Test
 {
     void Start(FrameSettings::Content content, bool arrayed = false)
     {
@@ -72,7 +72,7 @@ struct Fixture : testing::Test
     EmulatedSensor sensor{EmulatedSensorOptions{"127.0.0.1", {}, true, true, std::chrono::milliseconds(20)}};
 };
 
-TEST_F(Fixture, SurfaceFramesCarryTheGeneratedStampHeightsIntensitiesAndMeasurements)
+TEST_F(GeneratedStreams, SurfaceFramesCarryTheGeneratedStampHeightsIntensitiesAndMeasurements)
 {
     Start(FrameSettings::Content::Surface);
     TcpPeer peer(sensor.Ports().data);
@@ -109,7 +109,7 @@ TEST_F(Fixture, SurfaceFramesCarryTheGeneratedStampHeightsIntensitiesAndMeasurem
     }
 }
 
-TEST_F(Fixture, ProfileFramesCarryProfilesAndArrayedMeasurements)
+TEST_F(GeneratedStreams, ProfileFramesCarryProfilesAndArrayedMeasurements)
 {
     Start(FrameSettings::Content::Profile, true);
     TcpPeer peer(sensor.Ports().data);
@@ -125,7 +125,7 @@ TEST_F(Fixture, ProfileFramesCarryProfilesAndArrayedMeasurements)
     EXPECT_EQ(Le(second, 14, 4), 1u);
 }
 
-TEST_F(Fixture, FramesFlowOnlyWhileTheSensorRuns)
+TEST_F(GeneratedStreams, FramesFlowOnlyWhileTheSensorRuns)
 {
     Start(FrameSettings::Content::Surface);
     sensor.Model().Update([](SensorState& s) { s.runState = RunState::Ready; });
@@ -138,7 +138,7 @@ TEST_F(Fixture, FramesFlowOnlyWhileTheSensorRuns)
     EXPECT_FALSE(ReceiveSet(peer).empty());
 }
 
-TEST_F(Fixture, HealthReportsFollowTheRunState)
+TEST_F(GeneratedStreams, HealthReportsFollowTheRunState)
 {
     Start(FrameSettings::Content::Surface);
     sensor.Model().Update([](SensorState& s) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace SensorEmulator;
 using namespace EmulatorTest;
 
@@ -21,6 +23,7 @@ EmulatedSensorOptions Busy()
 
 TEST(EmulatorLifecycle, StartsAndStopsWithinASecondLeavingNoThreadOrSocket)
 {
+    std::thread([] {}).join(); // a sanitizer runtime starts its own helper thread with the first thread
     size_t threads = ThreadCount();
     size_t descriptors = OpenDescriptorCount();
     {

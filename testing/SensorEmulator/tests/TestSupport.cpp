@@ -177,9 +177,10 @@ UdpPeer::~UdpPeer()
     close(fd);
 }
 
-void UdpPeer::SendTo(uint16_t port, const Bytes& bytes)
+void UdpPeer::SendTo(uint16_t port, const Bytes& bytes, const char* to)
 {
     sockaddr_in address = Loopback(port);
+    inet_pton(AF_INET, to, &address.sin_addr);
     if (sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0)
         throw std::runtime_error("sendto failed");
 }

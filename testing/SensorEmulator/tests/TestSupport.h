@@ -69,7 +69,7 @@ public:
     UdpPeer(const UdpPeer&) = delete;
     UdpPeer& operator=(const UdpPeer&) = delete;
 
-    void SendTo(uint16_t port, const Bytes& bytes);
+    void SendTo(uint16_t port, const Bytes& bytes, const char* address = "127.0.0.1");
     std::optional<Datagram> Receive(std::chrono::milliseconds timeout = 2s);
 
 private:
