@@ -200,57 +200,8 @@ void ControlServer::Serve(int fd, uint64_t connection, const Net::StopSignal& st
         }
         captured.notify_all();
 
-        std::optional<Fault> fault = faults.Take(id);
-        Reply reply = Dispatch(session, id, arguments);
-        if (!fault)
-        {
-            if (!Answer(fd, id, reply, stop))
-                return;
-            continue;
-        }
-        switch (fault->kind)
-        {
-        case FaultKind::Delay:
-            if (!Net::SleepFor(fault->delay, stop) || !Answer(fd, id, reply, stop))
-                return;
-            break;
-        case FaultKind::NoReply:
-            break;
-        case FaultKind::WrongId:
-            if (!Answer(fd, static_cast<uint16_t>(Or(fault->value, id + 1u)), reply, stop))
-                return;
-            break;
-        case FaultKind::FailingStatus:
-            if (!Answer(fd, id, Reply{fault->status, {}, std::nullopt}, stop))
-                return;
-            break;
-        case FaultKind::Truncated:
-        {
-            Bytes& cut = reply.raw ? *reply.raw : reply.results;
-            cut.resize(cut.size() - std::min<size_t>(Or(fault->value, static_cast<uint32_t>(cut.size() + 1) / 2),
-                                                     cut.size()));
-            if (!Answer(fd, id, reply, stop))
-                return;
-            break;
-        }
-        case FaultKind::Garbage:
-        {
-            Bytes garbage(Or(fault->value, DefaultGarbage));
-            FillGarbage(garbage.data(), garbage.size(), id);
-            if (!Net::SendAll(fd, garbage, stop))
-                return;
-            break;
-        }
-        case FaultKind::CloseMidway:
-        {
-            Bytes frame = Frame(id, reply);
-            frame.resize(std::min<size_t>(Or(fault->value, DefaultCloseAfter), frame.empty() ? 0 : frame.size() - 1));
-            Net::SendAll(fd, frame, stop);
+        if (!Answer(fd, id, Dispatch(session, id, arguments), faults.Take(id), stop))
             return;
-        }
-        default:
-            return;
-        }
     }
 }
 
@@ -279,8 +230,43 @@ Reply ControlServer::Dispatch(Session& session, uint16_t id, std::span<const uin
     }
 }
 
-bool ControlServer::Answer(int fd, uint16_t id, const Reply& reply, const Net::StopSignal& stop)
+bool ControlServer::Answer(int fd, uint16_t id, Reply reply, const std::optional<Fault>& fault,
+                           const Net::StopSignal& stop)
 {
-    return Net::SendAll(fd, Frame(id, reply), stop);
+    if (!fault)
+        return Net::SendAll(fd, Frame(id, reply), stop);
+    switch (fault->kind)
+    {
+    case FaultKind::Delay:
+        return Net::SleepFor(fault->delay, stop) && Net::SendAll(fd, Frame(id, reply), stop);
+    case FaultKind::NoReply:
+        return true;
+    case FaultKind::WrongId:
+        return Net::SendAll(fd, Frame(static_cast<uint16_t>(Or(fault->value, id + 1u)), reply), stop);
+    case FaultKind::FailingStatus:
+        return Net::SendAll(fd, Frame(id, Reply{fault->status, {}, std::nullopt}), stop);
+    case FaultKind::Truncated:
+    {
+        Bytes& cut = reply.raw ? *reply.raw : reply.results;
+        size_t half = (cut.size() + 1) / 2;
+        cut.resize(cut.size() - std::min<size_t>(Or(fault->value, static_cast<uint32_t>(half)), cut.size()));
+        return Net::SendAll(fd, Frame(id, reply), stop);
+    }
+    case FaultKind::Garbage:
+    {
+        Bytes garbage(Or(fault->value, DefaultGarbage));
+        FillGarbage(garbage.data(), garbage.size(), id);
+        return Net::SendAll(fd, garbage, stop);
+    }
+    case FaultKind::CloseMidway:
+    {
+        Bytes frame = Frame(id, reply);
+        frame.resize(std::min<size_t>(Or(fault->value, DefaultCloseAfter), frame.empty() ? 0 : frame.size() - 1));
+        Net::SendAll(fd, frame, stop);
+        return false;
+    }
+    default:
+        return false;
+    }
 }
 } // namespace SensorEmulator

@@ -142,6 +142,63 @@ uint32_t Or(uint32_t value, uint32_t fallback)
 {
     return value != 0 ? value : fallback;
 }
+// A reply as a fault shapes it: its bytes, how many copies leave, from which port and when.
+struct Shaped
+{
+    Bytes bytes;
+    int copies = 1;
+    bool fromOtherPort = false;
+    std::chrono::milliseconds delay{0};
+};
+
+Shaped Shape(Built reply, uint64_t id, uint32_t deviceId, const std::optional<Fault>& fault)
+{
+    Shaped shaped{std::move(reply.bytes)};
+    if (!fault)
+        return shaped;
+    Bytes& out = shaped.bytes;
+    switch (fault->kind)
+    {
+    case FaultKind::Delay:
+        shaped.delay = fault->delay;
+        break;
+    case FaultKind::NoReply:
+        shaped.copies = 0;
+        break;
+    case FaultKind::WrongId:
+        PatchField(out, 8, Or(fault->value, static_cast<uint32_t>(id + Discovery::ReplyOffset + 1)), 8);
+        break;
+    case FaultKind::FailingStatus:
+        PatchField(out, 16, static_cast<uint64_t>(static_cast<int64_t>(fault->status)), 8);
+        break;
+    case FaultKind::Truncated:
+        out.resize(out.size() - std::min<size_t>(Or(fault->value, DefaultTruncation), out.size()));
+        break;
+    case FaultKind::Garbage:
+        out.assign(Or(fault->value, DefaultGarbage), 0);
+        FillGarbage(out.data(), out.size(), static_cast<uint32_t>(id));
+        break;
+    case FaultKind::BadSignature:
+        PatchField(out, 24, Discovery::Signature ^ 0xFF, 8);
+        break;
+    case FaultKind::OtherDevice:
+        PatchField(out, reply.deviceAt, deviceId + 1u, reply.deviceWidth);
+        break;
+    case FaultKind::Oversize:
+        out.resize(std::max<size_t>(out.size(), Or(fault->value, DefaultOversize)), 0);
+        PatchField(out, 0, out.size(), 8);
+        break;
+    case FaultKind::Duplicate:
+        shaped.copies = 2;
+        break;
+    case FaultKind::WrongSourcePort:
+        shaped.fromOtherPort = true;
+        break;
+    default:
+        break;
+    }
+    return shaped;
+}
 } // namespace
 
 DiscoveryResponder::DiscoveryResponder(std::string address, uint16_t port) : address(std::move(address)), port(port)
@@ -275,70 +332,27 @@ void DiscoveryResponder::Handle(const CapturedDatagram& request, const Net::Stop
             reply = SetAddressReply(state, id);
         }
 
-        std::optional<Fault> fault = faults.Take(static_cast<uint32_t>(id));
-        if (!fault)
+        Shaped shaped = Shape(std::move(reply), id, state.deviceId, faults.Take(static_cast<uint32_t>(id)));
+        if (!Net::SleepFor(shaped.delay, stopSignal))
+            return;
+        int from = socket->Get();
+        Net::Fd otherPort;
+        if (shaped.fromOtherPort)
         {
-            Send(reply.bytes, request);
-            continue;
+            uint16_t unused = 0;
+            otherPort = Net::BindUdp(address, 0, unused);
+            from = otherPort.Get();
         }
-        Bytes& out = reply.bytes;
-        switch (fault->kind)
-        {
-        case FaultKind::Delay:
-            if (!Net::SleepFor(fault->delay, stopSignal))
-                return;
-            break;
-        case FaultKind::NoReply:
-            continue;
-        case FaultKind::WrongId:
-            PatchField(out, 8, Or(fault->value, static_cast<uint32_t>(id + Discovery::ReplyOffset + 1)), 8);
-            break;
-        case FaultKind::FailingStatus:
-            PatchField(out, 16, static_cast<uint64_t>(static_cast<int64_t>(fault->status)), 8);
-            break;
-        case FaultKind::Truncated:
-            out.resize(out.size() - std::min<size_t>(Or(fault->value, DefaultTruncation), out.size()));
-            break;
-        case FaultKind::Garbage:
-            out.assign(Or(fault->value, DefaultGarbage), 0);
-            FillGarbage(out.data(), out.size(), static_cast<uint32_t>(id));
-            break;
-        case FaultKind::BadSignature:
-            PatchField(out, 24, Discovery::Signature ^ 0xFF, 8);
-            break;
-        case FaultKind::OtherDevice:
-            PatchField(out, reply.deviceAt, state.deviceId + 1, reply.deviceWidth);
-            break;
-        case FaultKind::Oversize:
-            out.resize(std::max<size_t>(out.size(), Or(fault->value, DefaultOversize)), 0);
-            PatchField(out, 0, out.size(), 8);
-            break;
-        case FaultKind::Duplicate:
-            Send(out, request);
-            break;
-        case FaultKind::WrongSourcePort:
-        {
-            uint16_t otherPort = 0;
-            Net::Fd other = Net::BindUdp(address, 0, otherPort);
-            sockaddr_in to = Net::Endpoint("0.0.0.0", request.sourcePort);
-            std::memcpy(&to.sin_addr, request.source.data(), 4);
-            sendto(other.Get(), out.data(), out.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-            std::lock_guard lock(mutex);
-            ++replies;
-            continue;
-        }
-        default:
-            break;
-        }
-        Send(out, request);
+        for (int copy = 0; copy < shaped.copies; ++copy)
+            Send(from, shaped.bytes, request);
     }
 }
 
-void DiscoveryResponder::Send(const Bytes& reply, const CapturedDatagram& to)
+void DiscoveryResponder::Send(int from, const Bytes& reply, const CapturedDatagram& to)
 {
     sockaddr_in endpoint = Net::Endpoint("0.0.0.0", to.sourcePort);
     std::memcpy(&endpoint.sin_addr, to.source.data(), 4);
-    sendto(socket->Get(), reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint);
+    sendto(from, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint);
     std::lock_guard lock(mutex);
     ++replies;
 }

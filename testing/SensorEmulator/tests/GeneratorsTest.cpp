@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace SensorEmulator;
 using namespace EmulatorTest;
 
@@ -129,10 +131,11 @@ TEST_F(GeneratedStreams, FramesFlowOnlyWhileTheSensorRuns)
 {
     Start(FrameSettings::Content::Surface);
     sensor.Model().Update([](SensorState& s) { s.runState = RunState::Ready; });
+    std::this_thread::sleep_for(60ms); // a frame in the making when the state changed is gone
     uint64_t before = sensor.FramesGenerated();
     TcpPeer peer(sensor.Ports().data);
     EXPECT_EQ(peer.Receive(1, 200ms), std::nullopt);
-    EXPECT_LE(sensor.FramesGenerated(), before + 1); // a frame in the making when the state changed
+    EXPECT_EQ(sensor.FramesGenerated(), before);
 
     sensor.Model().Update([](SensorState& s) { s.runState = RunState::Running; });
     EXPECT_FALSE(ReceiveSet(peer).empty());
@@ -145,6 +148,7 @@ TEST_F(GeneratedStreams, HealthReportsFollowTheRunState)
         s.runState = RunState::Incomplete;
         s.extraIndicators = {{30001, 2, -5}};
     });
+    std::this_thread::sleep_for(60ms); // a report in the making when the state changed is gone
     TcpPeer peer(sensor.Ports().health);
     std::vector<Item> report = ReceiveSet(peer);
     ASSERT_EQ(Ids(report), (std::vector<uint16_t>{0}));

@@ -93,7 +93,8 @@ public:
 private:
     void Serve(int fd, uint64_t connection, const Net::StopSignal& stop);
     Reply Dispatch(Session& session, uint16_t id, std::span<const uint8_t> arguments);
-    bool Answer(int fd, uint16_t id, const Reply& reply, const Net::StopSignal& stop);
+    // Sends the reply as the fault shapes it; false when the connection is to end.
+    bool Answer(int fd, uint16_t id, Reply reply, const std::optional<Fault>& fault, const Net::StopSignal& stop);
 
     std::shared_ptr<SensorModel> model;
     std::unique_ptr<TcpServer> server;

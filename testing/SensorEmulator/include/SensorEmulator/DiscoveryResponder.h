@@ -67,7 +67,7 @@ public:
 private:
     void Run(const Net::StopSignal& stop);
     void Handle(const CapturedDatagram& request, const Net::StopSignal& stop);
-    void Send(const Bytes& reply, const CapturedDatagram& to);
+    void Send(int from, const Bytes& reply, const CapturedDatagram& to);
 
     std::string address;
     uint16_t port;
