@@ -25,7 +25,8 @@ inline constexpr uint32_t ScanCount = 20005;
 // then one measurement message per measurement id.
 std::vector<Rovdat::Message> FrameMessages(const SensorState& state, uint64_t index, uint64_t timestamp);
 
-// Content of frame `frame` at a grid position: a sloped pattern with one missing point (-32768) per frame.
+// Content of frame `frame` at a grid position: a sloped pattern; the point of row 0, column frame % 7 is
+// missing (-32768).
 int16_t FrameHeight(uint64_t frame, uint32_t row, uint32_t column);
 uint8_t FrameIntensity(uint64_t frame, uint32_t row, uint32_t column);
 Rovdat::MeasurementRecord FrameMeasurement(uint64_t frame, uint16_t measurementId);
