@@ -1,6 +1,8 @@
 // The opening finder object: validated settings, reference rectangles and the rim samples of the last search.
 #include <ZuZazevo/RvSurfaceOpening.h>
 
+#include <Basis/Data/kArray1.h>
+
 #include "OpeningSearch.h"
 #include "ZuZazevoTypes.h"
 
@@ -50,7 +52,17 @@ kStatus ReadRects(kArray1 array, std::vector<kRect64f>& rects)
 {
     if (!array)
         return kOK;
-    return kERROR_UNIMPLEMENTED;
+
+    if (!kObject_Is(array, kTypeOf(kArray1)) || kArray1_ItemType(array) != kTypeOf(kRect64f))
+        return kERROR_PARAMETER;
+
+    const kRect64f* items = (const kRect64f*)kArray1_Data(array);
+    rects.assign(items, items + kArray1_Count(array));
+
+    for (const kRect64f& r : rects)
+        if (!Finite({r.x, r.y, r.width, r.height}))
+            return kERROR_PARAMETER;
+    return kOK;
 }
 } // namespace
 

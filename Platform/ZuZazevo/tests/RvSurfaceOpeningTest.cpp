@@ -1,6 +1,8 @@
 // The opening finder: settings layout, and the search on synthetic surfaces with known holes.
 #include <ZuZazevo/RvSurfaceOpening.h>
 
+#include <Basis/Data/kArray1.h>
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -292,6 +294,42 @@ TEST(RvSurfaceOpening, FixedTiltReplacesTheFittedOne)
     Search level(params, surface);
     EXPECT_EQ(level.values[0], 0.0);
     EXPECT_LT(level.Match(), 90.0);
+}
+
+TEST(RvSurfaceOpening, ReferenceRectanglesGiveTheHeightOfTheCentre)
+{
+    // The plate steps from 5 mm (x below 0) to 6 mm around a hole at the origin: the ring outside the rim
+    // averages both levels, rectangles on the left side give the lower one.
+    Surface surface([](double x, double y) { return std::hypot(x, y) < 10 ? NAN : (x < 0 ? 5.0 : 6.0); });
+    RvSurfaceOpeningParams params = Settings();
+    params.depthLimit = 2;
+
+    Search ring(params, surface);
+    ASSERT_TRUE(ring.Found());
+    EXPECT_NEAR(ring.centre.z, 5.5, 0.05);
+
+    kArray1 rects = kNULL;
+    ASSERT_EQ(kArray1_Construct(&rects, kTypeOf(kRect64f), 2, kNULL), kOK);
+    const kRect64f left[2] = {{-16, -10, 5, 8}, {-16, 2, 5, 8}};
+    memcpy(kArray1_Data(rects), left, sizeof(left));
+    params.referenceRects = rects;
+
+    Search boxes(params, surface);
+    ASSERT_EQ(kObject_Destroy(rects), kOK);
+    ASSERT_TRUE(boxes.Found());
+    EXPECT_NEAR(boxes.centre.z, 5.0, 1e-9);
+}
+
+TEST(RvSurfaceOpening, RefusesReferenceRectanglesOfAnotherType)
+{
+    RvSurfaceOpeningParams params = Settings();
+    RvSurfaceOpening finder = kNULL;
+    kArray1 points = kNULL;
+    ASSERT_EQ(kArray1_Construct(&points, kTypeOf(kPoint64f), 2, kNULL), kOK);
+    params.referenceRects = points;
+    EXPECT_EQ(RvSurfaceOpening_Construct(&finder, &params, kNULL, kNULL), kERROR_PARAMETER);
+    EXPECT_EQ(finder, nullptr);
+    kObject_Destroy(points);
 }
 
 TEST(RvSurfaceOpening, RefusesSettingsOutOfRange)
