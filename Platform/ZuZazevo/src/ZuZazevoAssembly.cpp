@@ -17,6 +17,8 @@ kStatus RegisterTypes(kAssembly assembly, const kChar*)
     kCheck(ZuZazevo::RegisterDataMsg(assembly));
     kCheck(ZuZazevo::RegisterMeasureMsg(assembly));
     kCheck(ZuZazevo::RegisterGenericMsg(assembly));
+    kCheck(ZuZazevo::RegisterSurfaceMsg(assembly));
+    kCheck(ZuZazevo::RegisterProfileMsg(assembly));
     kCheck(ZuZazevo::RegisterProfileClosedArea(assembly));
     kCheck(ZuZazevo::RegisterSurfaceOpening(assembly));
     return kOK;
