@@ -6,6 +6,7 @@ namespace Tvl
 {
 namespace
 {
+// Rounded half away from zero.
 k16s RoundedMean(k64s sum, k64s count)
 {
     return (k16s)((sum >= 0) ? (2 * sum + count) / (2 * count) : -((-2 * sum + count) / (2 * count)));
@@ -16,11 +17,9 @@ void AccumulateRow(const k16s* row, kSize width, int sign, std::vector<k64s>& su
 {
     for (kSize c = 0; c < width; ++c)
     {
-        if (row[c] != invalidHeight)
-        {
-            sums[c] += sign * row[c];
-            counts[c] += sign;
-        }
+        const k32s valid = (row[c] != invalidHeight) ? sign : 0;
+        sums[c] += valid * row[c];
+        counts[c] += valid;
     }
 }
 } // namespace
