@@ -110,8 +110,9 @@ TEST(FitCircleByRLTS, KeepsAllPointsWithoutOutlierShareAndAtLeastThreeWithAll)
         kPoint64f centre;
         double radius = 0;
         k32u seed = 1;
-        ASSERT_EQ(Tvl::FitCircleByRLTS(sample.points.data(), 10, row.percent, centre, radius, outliers.data(), &seed, 1),
-                  kOK);
+        ASSERT_EQ(
+            Tvl::FitCircleByRLTS(sample.points.data(), 10, row.percent, centre, radius, outliers.data(), &seed, 1),
+            kOK);
         int marked = 0;
         for (k32s o : outliers)
         {

@@ -16,8 +16,8 @@
 #include <Optic/kS3dPlane3d.h>
 
 #include <algorithm>
-#include <tuple>
 #include <cmath>
+#include <tuple>
 
 namespace ZuZazevo
 {
@@ -49,13 +49,27 @@ public:
         if (params.useRegion)
         {
             const kRect3d64f& region = params.region;
-            c0 = std::max(c0, (long)std::ceil((region.x - offset.x) / scale.x - 1e-9));
-            c1 = std::min(c1, (long)std::floor((region.x + region.width - offset.x) / scale.x + 1e-9));
-            r0 = std::max(r0, (long)std::ceil((region.y - offset.y) / scale.y - 1e-9));
-            r1 = std::min(r1, (long)std::floor((region.y + region.length - offset.y) / scale.y + 1e-9));
+            c0 = std::max(c0, ToIndex(std::ceil((region.x - offset.x) / scale.x - 1e-9), c1));
+            c1 = std::min(c1, ToIndex(std::floor((region.x + region.width - offset.x) / scale.x + 1e-9), c1));
+            r0 = std::max(r0, ToIndex(std::ceil((region.y - offset.y) / scale.y - 1e-9), r1));
+            r1 = std::min(r1, ToIndex(std::floor((region.y + region.length - offset.y) / scale.y + 1e-9), r1));
             zLow = region.z;
             zHigh = region.z + region.height;
         }
+    }
+
+    // The columns (rows) of the grid whose positions lie in [low, high]; first > last when none.
+    void ColumnSpan(double low, double high, long* first, long* last) const
+    {
+        const long count = (long)ranges.width;
+        *first = std::max(0L, ToIndex(std::ceil((low - offset.x) / scale.x), count));
+        *last = std::min(count - 1, ToIndex(std::floor((high - offset.x) / scale.x), count));
+    }
+    void RowSpan(double low, double high, long* first, long* last) const
+    {
+        const long count = (long)ranges.length;
+        *first = std::max(0L, ToIndex(std::ceil((low - offset.y) / scale.y), count));
+        *last = std::min(count - 1, ToIndex(std::floor((high - offset.y) / scale.y), count));
     }
 
     bool Empty() const
@@ -80,11 +94,11 @@ public:
     }
     long Column(double x) const
     {
-        return std::lround((x - offset.x) / scale.x);
+        return ToIndex(std::round((x - offset.x) / scale.x), (long)ranges.width);
     }
     long Row(double y) const
     {
-        return std::lround((y - offset.y) / scale.y);
+        return ToIndex(std::round((y - offset.y) / scale.y), (long)ranges.length);
     }
     double Pixel() const
     {
@@ -93,10 +107,6 @@ public:
     bool InWindow(long c, long r) const
     {
         return c >= c0 && c <= c1 && r >= r0 && r <= r1;
-    }
-    bool InGrid(long c, long r) const
-    {
-        return c >= 0 && r >= 0 && c < (long)ranges.width && r < (long)ranges.length;
     }
     // The real height of a point with data (within the region's heights when windowed).
     bool HeightAt(long c, long r, bool windowed, double* z) const
@@ -112,6 +122,11 @@ public:
     kSize Index(long c, long r) const
     {
         return (kSize)(r - r0) * (kSize)Width() + (kSize)(c - c0);
+    }
+    // A grid position as an index, held within -1 .. count + 1 so that any real value converts safely.
+    static long ToIndex(double position, long count)
+    {
+        return (long)std::clamp(position, -1.0, (double)count + 1);
     }
 
     long c0, c1, r0, r1;
@@ -380,10 +395,13 @@ std::vector<kPoint3d64f> ReferenceSamples(const Grid& grid, const RvSurfaceOpeni
 {
     std::vector<kPoint3d64f> samples;
     auto addBox = [&](double x0, double y0, double x1, double y1, auto&& accept) {
+        long c0, c1, r0, r1;
         double z;
-        for (long r = grid.Row(y0); r <= grid.Row(y1); ++r)
-            for (long c = grid.Column(x0); c <= grid.Column(x1); ++c)
-                if (grid.InGrid(c, r) && accept(grid.X(c), grid.Y(r)) && grid.HeightAt(c, r, false, &z))
+        grid.ColumnSpan(x0, x1, &c0, &c1);
+        grid.RowSpan(y0, y1, &r0, &r1);
+        for (long r = r0; r <= r1; ++r)
+            for (long c = c0; c <= c1; ++c)
+                if (accept(grid.X(c), grid.Y(r)) && grid.HeightAt(c, r, false, &z))
                     samples.push_back({grid.X(c), grid.Y(r), z});
     };
     const kPoint64f& c = found.centre;
@@ -410,15 +428,18 @@ bool FloorHeight(const Grid& grid, const Candidate& found, const Plane& referenc
 {
     const kPoint64f& c = found.centre;
     const double inner = (found.radius > margin) ? found.radius - margin : found.radius / 2;
+    long c0, c1, r0, r1;
     double sum = 0, z;
     kSize count = 0;
 
-    for (long r = grid.Row(c.y - inner); r <= grid.Row(c.y + inner); ++r)
+    grid.ColumnSpan(c.x - inner, c.x + inner, &c0, &c1);
+    grid.RowSpan(c.y - inner, c.y + inner, &r0, &r1);
+    for (long r = r0; r <= r1; ++r)
     {
-        for (long col = grid.Column(c.x - inner); col <= grid.Column(c.x + inner); ++col)
+        for (long col = c0; col <= c1; ++col)
         {
             double x = grid.X(col), y = grid.Y(r);
-            if (grid.InGrid(col, r) && std::hypot(x - c.x, y - c.y) <= inner && grid.HeightAt(col, r, false, &z) &&
+            if (std::hypot(x - c.x, y - c.y) <= inner && grid.HeightAt(col, r, false, &z) &&
                 z < reference.At(x, y) - threshold)
             {
                 sum += z;
@@ -454,6 +475,8 @@ OpeningResult FindOpening(const RvSurfaceOpeningParams& params, const std::vecto
     const double pixelArea = (grid.X(1) - grid.X(0)) * (grid.Y(1) - grid.Y(0));
     const double nominalCount = M_PI * params.nominalRadius * params.nominalRadius / pixelArea;
     const std::vector<Component> components = Components(grid, open, std::max(3.0, 0.05 * nominalCount), nominalCount);
+    if (components.empty())
+        return result;
 
     Candidate best;
     bool bestFound = false;
@@ -470,9 +493,6 @@ OpeningResult FindOpening(const RvSurfaceOpeningParams& params, const std::vecto
             bestFound = found;
         }
     }
-    if (components.empty())
-        return result;
-
     result.tried = true;
     result.match = Match(best, params);
     if (best.fitted)

@@ -158,7 +158,8 @@ struct RvProfileClosedAreaClass
 } // namespace
 
 kType xxRvProfileClosedArea_type = kNULL;
-kDeclareCastFx(RvProfileClosedArea, RvProfileClosedAreaClass, "Platform/ZuZazevo/include/ZuZazevo/RvProfileClosedArea.h")
+#define xRV_PROFILE_CLOSED_AREA_PATH "Platform/ZuZazevo/include/ZuZazevo/RvProfileClosedArea.h"
+kDeclareCastFx(RvProfileClosedArea, RvProfileClosedAreaClass, xRV_PROFILE_CLOSED_AREA_PATH)
 
 namespace
 {
