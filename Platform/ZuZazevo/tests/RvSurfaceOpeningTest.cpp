@@ -332,6 +332,44 @@ TEST(RvSurfaceOpening, RefusesReferenceRectanglesOfAnotherType)
     kObject_Destroy(points);
 }
 
+TEST(RvSurfaceOpening, SearchKeepsToTheRegionWhateverItsSize)
+{
+    const std::function<double(double, double)> noData = [](double, double) { return NAN; };
+    const struct
+    {
+        std::function<double(double, double)> height;
+        kRect3d64f region;
+        bool found;
+    } table[] = {
+        {noData, {-20, -20, -10, 40, 40, 30}, false},
+        {Plate(0, 0, 10), {500, 500, -10, 40, 40, 30}, false},     // region off the surface
+        {Plate(0, 0, 10), {-20, -20, 100, 40, 40, 30}, false},     // heights all above the region
+        {Plate(0, 0, 10), {-1e300, -1e300, -10, 2e300, 2e300, 30}, true}, // far larger than the surface
+    };
+    for (const auto& row : table)
+    {
+        Surface surface(row.height);
+        RvSurfaceOpeningParams params = Settings();
+        params.region = row.region;
+        Search search(params, surface);
+        EXPECT_EQ(search.Found(), row.found) << row.region.x;
+        EXPECT_EQ(search.rim.size(), 90u);
+        EXPECT_EQ(search.Match() > 95.0, row.found);
+    }
+
+    RvSurfaceOpeningParams params = Settings();
+    RvSurfaceOpening finder = kNULL;
+    ASSERT_EQ(RvSurfaceOpening_Construct(&finder, &params, kNULL, kNULL), kOK);
+    const RvSurfaceRanges empty = {0, 0, 0, kNULL};
+    kPoint3d64f centre, bottom, offset = {0, 0, 0};
+    double depth, match, radius = -DBL_MAX, values[6];
+    EXPECT_EQ(RvSurfaceOpening_Apply(finder, &empty, &offset, &offset, 0, &centre, &bottom, &depth, &match, &radius,
+                                     values, kNULL, kNULL, kNULL, kNULL),
+              kOK);
+    EXPECT_EQ(radius, -DBL_MAX);
+    kObject_Destroy(finder);
+}
+
 TEST(RvSurfaceOpening, RefusesSettingsOutOfRange)
 {
     const std::function<void(RvSurfaceOpeningParams&)> changes[] = {
