@@ -8,6 +8,8 @@
 #include "RvDataMsg.x.h"
 #include "ZuZazevoTypes.h"
 
+#include <algorithm>
+
 namespace
 {
 struct RvProfileMsgClass
@@ -185,6 +187,10 @@ kStatus RvProfileMsg_SetPointsArray(RvProfileMsg msg, kArray1 points)
     kObject_Destroy(ProfileAt(obj->points, 0));
     kArrayList_SetItem(obj->points, 0, &copy);
     obj->width = width;
+
+    k32u* entries = obj->startTable ? (k32u*)kArray1_Data(obj->startTable) : kNULL;
+    for (kSize i = 0; entries && i < kArray1_Length(obj->startTable); ++i)
+        entries[i] = std::min(entries[i], (k32u)width);
     return kOK;
 }
 
@@ -284,13 +290,17 @@ kStatus RvProfileMsg_AddIndexToStartTable(RvProfileMsg msg, kSize entry, k32u in
 {
     RvProfileMsgClass* obj = kCast(RvProfileMsg, msg);
 
-    if (!obj || !obj->startTable || entry >= kArray1_Length(obj->startTable) || index > obj->width)
+    if (!obj || !obj->startTable || entry >= kArray1_Length(obj->startTable))
         return kERROR_PARAMETER;
 
     k32u* entries = (k32u*)kArray1_Data(obj->startTable);
-    if (entry > 0 && index < entries[entry - 1])
-        return kERROR_PARAMETER;
+    const kSize count = kArray1_Length(obj->startTable);
+    const k32u low = (entry > 0) ? entries[entry - 1] : 0;
+    const k32u value = std::clamp<k32u>(index, low, (k32u)obj->width);
 
-    entries[entry] = index;
-    return kOK;
+    entries[entry] = value;
+    for (kSize later = entry + 1; later < count; ++later)
+        entries[later] = std::max(entries[later], value);
+
+    return (value == index) ? kOK : kERROR_PARAMETER;
 }

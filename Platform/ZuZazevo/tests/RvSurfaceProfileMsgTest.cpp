@@ -186,36 +186,49 @@ TEST(RvProfileMsg, SeveralProfilesKeepTheirWidth)
     kObject_Destroy(four);
 }
 
-TEST(RvProfileMsg, StartTableEntriesAscendWithinThePointCount)
+TEST(RvProfileMsg, StartTableAlwaysAscendsWithinThePointCount)
 {
     Message m;
     ASSERT_EQ(RvProfileMsg_Construct(&m.handle, kTypeOf(kPoint16s), 1, 10, kNULL), kOK);
     EXPECT_EQ(RvProfileMsg_AddIndexToStartTable(m.handle, 0, 1), kERROR_PARAMETER) << "no table yet";
-    ASSERT_EQ(RvProfileMsg_ConstructStartTable(m.handle, 3, 0), kOK);
+    ASSERT_EQ(RvProfileMsg_ConstructStartTable(m.handle, 4, 0), kOK);
 
     const struct
     {
         kSize entry;
         k32u index;
         kStatus expected;
-    } steps[] = {{0, 4, kOK}, {1, 3, kERROR_PARAMETER}, {1, 4, kOK}, {2, 11, kERROR_PARAMETER},
-                 {2, 10, kOK}, {3, 10, kERROR_PARAMETER}};
-    for (const auto& step : steps)
-        EXPECT_EQ(RvProfileMsg_AddIndexToStartTable(m.handle, step.entry, step.index), step.expected)
-            << step.entry << " " << step.index;
-
+        k32u table[4];
+    } steps[] = {
+        {0, 4, kOK, {4, 4, 4, 4}},              // later entries never lie below an earlier one
+        {1, 3, kERROR_PARAMETER, {4, 4, 4, 4}}, // below entry 0: stored as 4
+        {1, 6, kOK, {4, 6, 6, 6}},
+        {2, 11, kERROR_PARAMETER, {4, 6, 10, 10}}, // above the point count: stored as 10
+        {3, 10, kOK, {4, 6, 10, 10}},
+        {4, 10, kERROR_PARAMETER, {4, 6, 10, 10}}, // past the table
+    };
     kArray1 table = RvProfileMsg_StartTable(m.handle);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(kArray1_ItemType(table), kTypeOf(k32u));
-    const k32u* entries = (const k32u*)kArray1_Data(table);
-    EXPECT_EQ(entries[0], 4u);
-    EXPECT_EQ(entries[1], 4u);
-    EXPECT_EQ(entries[2], 10u);
+    for (const auto& step : steps)
+    {
+        EXPECT_EQ(RvProfileMsg_AddIndexToStartTable(m.handle, step.entry, step.index), step.expected)
+            << step.entry << " " << step.index;
+        EXPECT_EQ(memcmp(kArray1_Data(table), step.table, sizeof(step.table)), 0) << step.entry << " " << step.index;
+    }
+
+    // Fewer points clamp the table.
+    kArray1 five = kNULL;
+    ASSERT_EQ(kArray1_Construct(&five, kTypeOf(kPoint16s), 5, kNULL), kOK);
+    ASSERT_EQ(RvProfileMsg_SetPointsArray(m.handle, five), kOK);
+    const k32u clamped[4] = {4, 5, 5, 5};
+    EXPECT_EQ(memcmp(kArray1_Data(table), clamped, sizeof(clamped)), 0);
+    kObject_Destroy(five);
 
     Message copy;
     ASSERT_EQ(kObject_Clone(&copy.handle, m.handle, kNULL), kOK);
     EXPECT_NE(RvProfileMsg_StartTable(copy.handle), table);
-    EXPECT_EQ(((const k32u*)kArray1_Data(RvProfileMsg_StartTable(copy.handle)))[2], 10u);
+    EXPECT_EQ(((const k32u*)kArray1_Data(RvProfileMsg_StartTable(copy.handle)))[1], 5u);
 }
 
 TEST(RvMessages, EveryAllocationFailureLeavesNothingBehind)

@@ -48,8 +48,10 @@ kExportFx(kStatus) RvProfileMsg_SetScale(RvProfileMsg msg, const kPoint3d64f* sc
 kExportFx(kArray1) RvProfileMsg_StartTable(RvProfileMsg msg);
 /* A new start table of count entries, all 0 (replacing any); reserved must be 0. */
 kExportFx(kStatus) RvProfileMsg_ConstructStartTable(RvProfileMsg msg, kSize count, k32s reserved);
-/* Sets an entry. Entries must ascend (an entry below the one before it is refused) and not exceed the point
-   count; an entry past the table: kERROR_PARAMETER. */
+/* Sets an entry. The table always ascends and stays within the point count: an index below the entry before
+   it, or above the point count, is stored clamped into that range and kERROR_PARAMETER returned; later entries
+   below the stored value are raised to it. An entry past the table: kERROR_PARAMETER, nothing changed. Points
+   set with RvProfileMsg_SetPointsArray clamp the table to their count. */
 kExportFx(kStatus) RvProfileMsg_AddIndexToStartTable(RvProfileMsg msg, kSize entry, k32u index);
 
 kEndHeader()
