@@ -240,7 +240,7 @@ kStatus RvProfileClosedArea_Apply(RvProfileClosedArea closedArea, const kPoint16
     return kOK;
 }
 
-kStatus RvProfileClosedArea_SortedPoints(RvProfileClosedArea closedArea, const kPoint64f** points, kSize* count)
+kStatus RvProfileClosedArea_SortedPoints(RvProfileClosedArea closedArea, kPoint64f** points, kSize* count)
 {
     RvProfileClosedAreaClass* obj = kCast(RvProfileClosedArea, closedArea);
 
@@ -252,7 +252,7 @@ kStatus RvProfileClosedArea_SortedPoints(RvProfileClosedArea closedArea, const k
     return kOK;
 }
 
-kStatus RvProfileClosedArea_GapIndexes(RvProfileClosedArea closedArea, const k32s** indexes, kSize* count)
+kStatus RvProfileClosedArea_GapIndexes(RvProfileClosedArea closedArea, k32s** indexes, kSize* count)
 {
     RvProfileClosedAreaClass* obj = kCast(RvProfileClosedArea, closedArea);
 

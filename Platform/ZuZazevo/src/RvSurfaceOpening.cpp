@@ -149,7 +149,7 @@ kStatus RvSurfaceOpening_Apply(RvSurfaceOpening finder, const RvSurfaceRanges* r
     return kOK;
 }
 
-kStatus RvSurfaceOpening_RimSamples(RvSurfaceOpening finder, const kPoint64f** samples, kSize* count)
+kStatus RvSurfaceOpening_RimSamples(RvSurfaceOpening finder, kPoint64f** samples, kSize* count)
 {
     RvSurfaceOpeningClass* obj = kCast(RvSurfaceOpening, finder);
 

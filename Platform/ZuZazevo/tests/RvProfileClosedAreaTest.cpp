@@ -36,14 +36,14 @@ struct ClosedArea
     }
     std::vector<kPoint64f> Sorted()
     {
-        const kPoint64f* points = kNULL;
+        kPoint64f* points = kNULL;
         kSize count = 0;
         EXPECT_EQ(RvProfileClosedArea_SortedPoints(handle, &points, &count), kOK);
         return std::vector<kPoint64f>(points, points + count);
     }
     std::vector<k32s> Gaps()
     {
-        const k32s* indexes = kNULL;
+        k32s* indexes = kNULL;
         kSize count = 0;
         EXPECT_EQ(RvProfileClosedArea_GapIndexes(handle, &indexes, &count), kOK);
         return std::vector<k32s>(indexes, indexes + count);

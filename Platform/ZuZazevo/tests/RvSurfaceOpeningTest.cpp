@@ -83,7 +83,7 @@ struct Search
         EXPECT_EQ(RvSurfaceOpening_Apply(finder, &surface.ranges, &surface.offset, &anchor, 0, &centre, &bottom, &depth,
                                          &match, &radius, values, kNULL, kNULL, kNULL, kNULL),
                   kOK);
-        const kPoint64f* samples = kNULL;
+        kPoint64f* samples = kNULL;
         kSize count = 0;
         EXPECT_EQ(RvSurfaceOpening_RimSamples(finder, &samples, &count), kOK);
         rim.assign(samples, samples + count);

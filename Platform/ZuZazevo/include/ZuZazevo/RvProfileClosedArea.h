@@ -33,12 +33,12 @@ kExportFx(kStatus) RvProfileClosedArea_Apply(RvProfileClosedArea closedArea, con
 
 /* The perimeter of the last Apply, in ascending polar angle around the centre, starting after the longest
    step (so that the longest step is the one between the last point and the first). Owned by the object. */
-kExportFx(kStatus) RvProfileClosedArea_SortedPoints(RvProfileClosedArea closedArea, const kPoint64f** points,
+kExportFx(kStatus) RvProfileClosedArea_SortedPoints(RvProfileClosedArea closedArea, kPoint64f** points,
                                                     kSize* count);
 
 /* Ascending positions g in the sorted points (0 < g < count) where the step from point g - 1 to point g is
    an arc longer than maxGap. Owned by the object. */
-kExportFx(kStatus) RvProfileClosedArea_GapIndexes(RvProfileClosedArea closedArea, const k32s** indexes, kSize* count);
+kExportFx(kStatus) RvProfileClosedArea_GapIndexes(RvProfileClosedArea closedArea, k32s** indexes, kSize* count);
 
 kEndHeader()
 

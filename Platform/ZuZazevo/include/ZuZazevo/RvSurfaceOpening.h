@@ -78,7 +78,7 @@ kExportFx(kStatus) RvSurfaceOpening_Apply(RvSurfaceOpening finder, const RvSurfa
 /* The rim samples of the last Apply, one per ray (ray k at k x 360 / rays degrees from +X towards +Y):
    the rim point (x, y), or x = the lowest finite double when that ray found no rim on the reported circle.
    Owned by the finder; none before the first Apply. */
-kExportFx(kStatus) RvSurfaceOpening_RimSamples(RvSurfaceOpening finder, const kPoint64f** samples, kSize* count);
+kExportFx(kStatus) RvSurfaceOpening_RimSamples(RvSurfaceOpening finder, kPoint64f** samples, kSize* count);
 
 kEndHeader()
 
