@@ -1,6 +1,7 @@
 // The platform's own assembly: the object model's classes and the value types, registered when the
 // library is loaded, before any other code of the process runs.
 #include "Registry.h"
+#include "ThreadsNetwork.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -97,6 +98,7 @@ __attribute__((constructor(101))) void LoadPlatformAssembly()
     AddRegistration(impl, "kObject", RegisterObjectTypes);
     AddRegistration(impl, "kValue", RegisterScalarTypes);
     AddRegistration(impl, "kPoint", RegisterStructTypes);
+    AddRegistration(impl, "kThreadsNetwork", RegisterThreadsNetworkTypes);
 
     kStatus status = FinalizeAssembly(impl);
     if (!kSuccess(status))
