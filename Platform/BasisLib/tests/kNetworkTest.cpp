@@ -1,0 +1,131 @@
+// IP addresses: text forms, equality, loopback; their registered value types.
+#include <Basis/kApi.h>
+#include <Basis/Io/kNetwork.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+namespace
+{
+kIpAddress V4(k8u a, k8u b, k8u c, k8u d)
+{
+    return {kIP_VERSION_4, {a, b, c, d}};
+}
+} // namespace
+
+TEST(kIpAddress, ParsesDottedIPv4AndIPv6Text)
+{
+    kIpAddress address = {};
+
+    ASSERT_EQ(kIpAddress_Parse(&address, "192.168.2.3"), kOK);
+    EXPECT_TRUE(kIpAddress_Equals(address, V4(192, 168, 2, 3)));
+
+    ASSERT_EQ(kIpAddress_Parse(&address, "::1"), kOK);
+    EXPECT_TRUE(kIpAddress_Equals(address, kIpAddress_LoopbackV6()));
+
+    ASSERT_EQ(kIpAddress_Parse(&address, "fd00::2"), kOK);
+    EXPECT_EQ(address.version, kIP_VERSION_6);
+    EXPECT_EQ(address.address[0], 0xFD);
+    EXPECT_EQ(address.address[15], 2);
+}
+
+TEST(kIpAddress, RefusesOtherTextAndLeavesTheAddress)
+{
+    for (const char* text : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "01.2.3.4", " 1.2.3.4", "1.2.3.4 ", "localhost",
+                             "ftp.example.test", "1.2.3.-4", ":::1", "192.168.1.1/24"})
+    {
+        kIpAddress address = V4(9, 9, 9, 9);
+
+        EXPECT_EQ(kIpAddress_Parse(&address, text), kERROR_FORMAT) << '"' << text << '"';
+        EXPECT_TRUE(kIpAddress_Equals(address, V4(9, 9, 9, 9))) << text;
+    }
+    EXPECT_EQ(kIpAddress_Parse(kNULL, "1.2.3.4"), kERROR_PARAMETER);
+}
+
+TEST(kIpAddress, FormatsWithinTheCapacity)
+{
+    kChar text[64];
+
+    const std::pair<kIpAddress, const char*> table[] = {
+        {V4(127, 0, 0, 1), "127.0.0.1"},
+        {kIpAddress_BroadcastV4(), "255.255.255.255"},
+        {kIpAddress_AnyV4(), "0.0.0.0"},
+        {kIpAddress_LoopbackV6(), "::1"},
+    };
+    for (const auto& [address, expected] : table)
+    {
+        ASSERT_EQ(kIpAddress_Format(address, text, sizeof(text)), kOK);
+        EXPECT_STREQ(text, expected);
+
+        kIpAddress parsed = {};
+        ASSERT_EQ(kIpAddress_Parse(&parsed, text), kOK);
+        EXPECT_TRUE(kIpAddress_Equals(parsed, address)) << expected;
+    }
+
+    // The longest IPv4 text fits 16 characters with its terminator; 15 cut it.
+    EXPECT_EQ(kIpAddress_Format(kIpAddress_BroadcastV4(), text, 16), kOK);
+    EXPECT_EQ(kIpAddress_Format(kIpAddress_BroadcastV4(), text, 15), kERROR_INCOMPLETE);
+    EXPECT_STREQ(text, "255.255.255.25");
+
+    kIpAddress unknown = {5, {}};
+    EXPECT_EQ(kIpAddress_Format(unknown, text, sizeof(text)), kERROR_PARAMETER);
+}
+
+TEST(kIpAddress, EqualityComparesVersionAndAllBytes)
+{
+    kIpAddress a = V4(10, 0, 0, 1);
+    kIpAddress tail = a;
+    kIpAddress version = a;
+
+    tail.address[15] = 1;
+    version.version = kIP_VERSION_6;
+
+    EXPECT_TRUE(kIpAddress_Equals(a, V4(10, 0, 0, 1)));
+    EXPECT_FALSE(kIpAddress_Equals(a, V4(10, 0, 0, 2)));
+    EXPECT_FALSE(kIpAddress_Equals(a, tail));
+    EXPECT_FALSE(kIpAddress_Equals(a, version));
+}
+
+TEST(kIpAddress, LoopbackIsTheWhole127NetworkAndIPv6One)
+{
+    const std::pair<kIpAddress, kBool> table[] = {
+        {kIpAddress_LoopbackV4(), kTRUE}, {V4(127, 255, 0, 3), kTRUE}, {V4(128, 0, 0, 1), kFALSE},
+        {V4(126, 0, 0, 1), kFALSE},       {kIpAddress_AnyV4(), kFALSE}, {kIpAddress_LoopbackV6(), kTRUE},
+        {kIpAddress_AnyV6(), kFALSE},
+    };
+    for (const auto& [address, loopback] : table)
+        EXPECT_EQ(kIpAddress_IsLoopback(address), loopback) << (int)address.address[0];
+}
+
+TEST(kIpAddress, ConstantsHaveVersionFourAndTheirBytes)
+{
+    EXPECT_TRUE(kIpAddress_Equals(kIpAddress_AnyV4(), V4(0, 0, 0, 0)));
+    EXPECT_TRUE(kIpAddress_Equals(kIpAddress_LoopbackV4(), V4(127, 0, 0, 1)));
+    EXPECT_TRUE(kIpAddress_Equals(kIpAddress_BroadcastV4(), V4(255, 255, 255, 255)));
+    EXPECT_TRUE(kIpAddress_IsAny(kIpAddress_AnyV4()));
+    EXPECT_TRUE(kIpAddress_IsAny(kIpAddress_AnyV6()));
+    EXPECT_FALSE(kIpAddress_IsAny(kIpAddress_LoopbackV4()));
+}
+
+TEST(kIpAddress, AddressTypesAreRegisteredWithTheirFields)
+{
+    ASSERT_NE(kTypeOf(kIpAddress), kNULL);
+    EXPECT_STREQ(kType_Name(kTypeOf(kIpAddress)), "kIpAddress");
+    EXPECT_EQ(kType_Size(kTypeOf(kIpAddress)), 20u);
+    EXPECT_EQ(kType_Size(kTypeOf(kIpEndPoint)), sizeof(kIpEndPoint));
+    EXPECT_EQ(kType_Size(kTypeOf(kIpEntry)), sizeof(kIpEntry));
+    EXPECT_EQ(offsetof(kIpAddress, address), 4u);
+
+    kTypeClass* type = (kTypeClass*)kTypeOf(kIpAddress);
+    ASSERT_EQ(type->fieldCount, 2u);
+    EXPECT_STREQ(type->fieldInfo[0].name, "version");
+    EXPECT_EQ(type->fieldInfo[0].type, kTypeOf(kIpVersion));
+    EXPECT_STREQ(type->fieldInfo[1].name, "address");
+    EXPECT_EQ(type->fieldInfo[1].count, 16u);
+
+    kTypeClass* version = (kTypeClass*)kTypeOf(kIpVersion);
+    ASSERT_EQ(version->enumeratorCount, 2u);
+    EXPECT_EQ(version->enumeratorInfo[0].value, 4);
+    EXPECT_STREQ(version->enumeratorInfo[1].name, "kIP_VERSION_6");
+}
