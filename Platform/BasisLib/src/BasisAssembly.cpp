@@ -15,6 +15,7 @@ kType xxkType_type = kNULL;
 kType xxkAlloc_type = kNULL;
 kType xxkAssembly_type = kNULL;
 kType xxkValue_type = kNULL;
+kType xxkArray1_type = kNULL;
 
 #define xDEFINE_VALUE_HANDLE(TYPE, ...) kType xx##TYPE##_type = kNULL;
 kPLATFORM_SCALAR_TYPES(xDEFINE_VALUE_HANDLE)
@@ -24,7 +25,8 @@ kPLATFORM_STRUCT_TYPES(xDEFINE_VALUE_HANDLE)
 namespace BasisLib
 {
 kStatus RegisterAllocTypes(kAssembly assembly);
-}
+kStatus RegisterDataTypes(kAssembly assembly, const kChar* name);
+} // namespace BasisLib
 
 namespace
 {
@@ -37,6 +39,7 @@ kStatus RegisterObjectTypes(kAssembly assembly, const kChar*)
     kCheck(xkAssembly_AddClass(assembly, &xxkType_type, "kType", kNULL, "kObject", sizeof(kTypeClass)));
     kCheck(xkAssembly_AddClass(assembly, &xxkAssembly_type, "kAssembly", kNULL, "kObject", sizeof(AssemblyImpl)));
     kCheck(xkType_AddVMethod(xxkAssembly_type, 0, (kFunction)ReleaseAssemblyContent, "VRelease"));
+    kCheck(xkAssembly_AddClass(assembly, &xxkArray1_type, "kArray1", kNULL, "kObject", sizeof(kObjectClass)));
     return RegisterAllocTypes(assembly);
 }
 
@@ -98,6 +101,7 @@ __attribute__((constructor(101))) void LoadPlatformAssembly()
     AddRegistration(impl, "kObject", RegisterObjectTypes);
     AddRegistration(impl, "kValue", RegisterScalarTypes);
     AddRegistration(impl, "kPoint", RegisterStructTypes);
+    AddRegistration(impl, "kData", RegisterDataTypes);
     AddRegistration(impl, "kThreadsNetwork", RegisterThreadsNetworkTypes);
 
     kStatus status = FinalizeAssembly(impl);

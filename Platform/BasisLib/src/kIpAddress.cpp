@@ -6,7 +6,6 @@
 #include <arpa/inet.h>
 #include <cstddef>
 
-kType xxkIpVersion_type = kNULL;
 kType xxkIpAddress_type = kNULL;
 kType xxkIpEndPoint_type = kNULL;
 kType xxkIpEntry_type = kNULL;
@@ -25,17 +24,12 @@ namespace BasisLib
 {
 kStatus RegisterNetworkTypes(kAssembly assembly)
 {
-    kCheck(xkAssembly_AddValue(assembly, &xxkIpVersion_type, "kIpVersion", xxkValue_type, "kValue",
-                               sizeof(kIpVersion), kTYPE_FLAGS_ENUM));
-    kCheck(xkType_AddEnumerator(xxkIpVersion_type, kIP_VERSION_4, "kIP_VERSION_4"));
-    kCheck(xkType_AddEnumerator(xxkIpVersion_type, kIP_VERSION_6, "kIP_VERSION_6"));
-
     kCheck(xkAssembly_AddValue(assembly, &xxkIpAddress_type, "kIpAddress", xxkValue_type, "kValue",
                                sizeof(kIpAddress), 0));
-    kCheck(xkType_AddField(xxkIpAddress_type, kNULL, "kIpVersion", sizeof(kIpVersion), offsetof(kIpAddress, version),
-                           1, "version"));
-    kCheck(xkType_AddField(xxkIpAddress_type, xxk8u_type, "k8u", sizeof(k8u), offsetof(kIpAddress, address), 16,
-                           "address"));
+    kCheck(xkType_AddField(xxkIpAddress_type, xxk32s_type, "k32s", sizeof(k32s), offsetof(kIpAddress, version), 1,
+                           "version"));
+    kCheck(xkType_AddField(xxkIpAddress_type, xxkByte_type, "kByte", sizeof(kByte), offsetof(kIpAddress, address),
+                           16, "address"));
 
     kCheck(xkAssembly_AddValue(assembly, &xxkIpEndPoint_type, "kIpEndPoint", xxkValue_type, "kValue",
                                sizeof(kIpEndPoint), 0));

@@ -117,15 +117,10 @@ TEST(kIpAddress, AddressTypesAreRegisteredWithTheirFields)
     EXPECT_EQ(kType_Size(kTypeOf(kIpEntry)), sizeof(kIpEntry));
     EXPECT_EQ(offsetof(kIpAddress, address), 4u);
 
-    kTypeClass* type = (kTypeClass*)kTypeOf(kIpAddress);
-    ASSERT_EQ(type->fieldCount, 2u);
-    EXPECT_STREQ(type->fieldInfo[0].name, "version");
-    EXPECT_EQ(type->fieldInfo[0].type, kTypeOf(kIpVersion));
-    EXPECT_STREQ(type->fieldInfo[1].name, "address");
-    EXPECT_EQ(type->fieldInfo[1].count, 16u);
-
-    kTypeClass* version = (kTypeClass*)kTypeOf(kIpVersion);
-    ASSERT_EQ(version->enumeratorCount, 2u);
-    EXPECT_EQ(version->enumeratorInfo[0].value, 4);
-    EXPECT_STREQ(version->enumeratorInfo[1].name, "kIP_VERSION_6");
+    kTypeClass* entry = (kTypeClass*)kTypeOf(kIpEntry);
+    ASSERT_EQ(entry->fieldCount, 2u);
+    EXPECT_STREQ(entry->fieldInfo[0].name, "address");
+    EXPECT_EQ(entry->fieldInfo[0].type, kTypeOf(kIpAddress));
+    EXPECT_STREQ(entry->fieldInfo[1].name, "name");
+    EXPECT_EQ(entry->fieldInfo[1].offset, offsetof(kIpEntry, name));
 }

@@ -2,22 +2,14 @@
 #ifndef BASIS_K_NETWORK_H
 #define BASIS_K_NETWORK_H
 
-#include <Basis/kApiDef.h>
+#include <Basis/kValue.h>
 
 kBeginHeader()
 
-typedef k32s kIpVersion;
-
+/* Versions of kIpAddress (Basis/kValue.h), whose IPv4 addresses use address bytes 0-3, first octet
+   first, and leave the others zero. */
 #define kIP_VERSION_4 ((kIpVersion)4)
 #define kIP_VERSION_6 ((kIpVersion)6)
-
-/* An address: its version and 16 address bytes. IPv4 uses bytes 0-3, first octet first, and leaves
-   the others zero. */
-typedef struct kIpAddress
-{
-    kIpVersion version;
-    k8u address[16];
-} kIpAddress;
 
 typedef struct kIpEndPoint
 {
@@ -32,8 +24,6 @@ typedef struct kIpEntry
     kText128 name;
 } kIpEntry;
 
-extern kExportData(kType) xxkIpVersion_type;
-extern kExportData(kType) xxkIpAddress_type;
 extern kExportData(kType) xxkIpEndPoint_type;
 extern kExportData(kType) xxkIpEntry_type;
 
