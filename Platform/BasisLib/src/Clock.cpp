@@ -30,6 +30,14 @@ bool SystemClockInstalled()
 {
     return BasisLib_TimerQueryHandler() == SystemTicks;
 }
+
+// The clock time `timeout` microseconds from now, short of the all-ones value.
+k64u ClockEnd(k64u timeout)
+{
+    k64u now = kTimer_Now();
+
+    return (timeout > kINFINITE - 1 - now) ? kINFINITE - 1 : now + timeout;
+}
 } // namespace
 
 kTimerQueryFx xBasisLib_timerQueryFx = SystemTicks;
@@ -69,20 +77,27 @@ k32s BasisTest_TimedWaiters(void)
 
 namespace BasisLib
 {
-Deadline::Deadline(k64u timeout) : end(kINFINITE), infinite(timeout == kINFINITE)
+Deadline::Deadline(k64u timeout) : Deadline(ClockEnd(timeout), timeout == kINFINITE, timeout != kINFINITE)
 {
-    if (infinite)
-        return;
+}
 
-    k64u now = kTimer_Now();
-    end = (timeout > kINFINITE - 1 - now) ? kINFINITE - 1 : now + timeout;
-    timedWaiters.fetch_add(1);
+Deadline::Deadline(k64u end, bool infinite, bool counted) : end(end), infinite(infinite), counted(counted)
+{
+    if (counted)
+        timedWaiters.fetch_add(1);
 }
 
 Deadline::~Deadline()
 {
-    if (!infinite)
+    if (counted)
         timedWaiters.fetch_sub(1);
+}
+
+Deadline Deadline::Slice(k64u length) const
+{
+    k64u sliceEnd = ClockEnd(length);
+
+    return Deadline((!infinite && end <= sliceEnd) ? end : sliceEnd, false, true);
 }
 
 bool Deadline::Passed() const

@@ -32,10 +32,16 @@ class Deadline
     // microseconds) on the system clock; at most one millisecond on any other clock, whose
     // progress is not tied to real time.
     std::chrono::microseconds RealSlice(k64u limit = kINFINITE) const;
+    // A deadline `length` clock microseconds from now, or this one when it comes first (a waiter of
+    // its own for the clock seam).
+    Deadline Slice(k64u length) const;
 
   private:
+    Deadline(k64u end, bool infinite, bool counted);
+
     k64u end;
     bool infinite;
+    bool counted;
 };
 
 // Waits on `changed` until `ready` holds (true) or the deadline passes (false); `ready` is tested

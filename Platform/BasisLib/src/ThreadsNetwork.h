@@ -19,6 +19,8 @@ kStatus RegisterProcessType(kAssembly assembly);
 kStatus RegisterDynamicLibType(kAssembly assembly);
 kStatus RegisterNetworkTypes(kAssembly assembly);
 kStatus RegisterSocketType(kAssembly assembly);
+kStatus RegisterTcpClientType(kAssembly assembly);
+kStatus RegisterUdpClientType(kAssembly assembly);
 } // namespace BasisLib
 
 #endif

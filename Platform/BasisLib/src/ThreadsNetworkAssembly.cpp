@@ -14,6 +14,8 @@ kStatus RegisterThreadsNetworkTypes(kAssembly assembly, const kChar*)
     kCheck(RegisterProcessType(assembly));
     kCheck(RegisterDynamicLibType(assembly));
     kCheck(RegisterNetworkTypes(assembly));
-    return RegisterSocketType(assembly);
+    kCheck(RegisterSocketType(assembly));
+    kCheck(RegisterTcpClientType(assembly));
+    return RegisterUdpClientType(assembly);
 }
 } // namespace BasisLib
