@@ -1,6 +1,8 @@
-// IP addresses: text forms, equality, loopback; their registered value types.
+// IP addresses (text forms, equality, loopback, registered types) and the local interface list.
 #include <Basis/kApi.h>
+#include <Basis/Data/kArrayList.h>
 #include <Basis/Io/kNetwork.h>
+#include <BasisTest/kTestNetwork.h>
 
 #include <gtest/gtest.h>
 
@@ -123,4 +125,69 @@ TEST(kIpAddress, AddressTypesAreRegisteredWithTheirFields)
     EXPECT_EQ(entry->fieldInfo[0].type, kTypeOf(kIpAddress));
     EXPECT_STREQ(entry->fieldInfo[1].name, "name");
     EXPECT_EQ(entry->fieldInfo[1].offset, offsetof(kIpEntry, name));
+}
+
+namespace
+{
+kArrayList Interfaces()
+{
+    kArrayList list = kNULL;
+
+    EXPECT_EQ(kArrayList_Construct(&list, kTypeOf(kIpEntry), 0, kNULL), kOK);
+    EXPECT_EQ(kNetwork_LocalIpInterfaces(list), kOK);
+    return list;
+}
+} // namespace
+
+TEST(kNetwork, WithTheLoopbackSeamOnTheInterfaceListHoldsLoopbackOnly)
+{
+    ASSERT_TRUE(BasisTest_LoopbackNetworkEnabled()); // as the test main leaves it
+    kArrayList list = Interfaces();
+    bool hasLocalHost = false;
+
+    ASSERT_GE(kArrayList_Count(list), 1u);
+    for (kSize i = 0; i < kArrayList_Count(list); ++i)
+    {
+        const kIpEntry* entry = (const kIpEntry*)kArrayList_At(list, i);
+
+        EXPECT_TRUE(kIpAddress_IsLoopback(entry->address)) << entry->name;
+        hasLocalHost |= kIpAddress_Equals(entry->address, kIpAddress_LoopbackV4()) && kStrEquals(entry->name, "lo");
+    }
+    EXPECT_TRUE(hasLocalHost);
+    EXPECT_EQ(kObject_Destroy(list), kOK);
+}
+
+TEST(kNetwork, WithoutTheSeamTheListHoldsEveryInterfaceThatIsUp)
+{
+    kArrayList seamed = Interfaces();
+
+    ASSERT_EQ(BasisTest_EnableLoopbackNetwork(kFALSE), kOK);
+    kArrayList all = Interfaces(); // reading the list sends nothing
+    ASSERT_EQ(BasisTest_EnableLoopbackNetwork(kTRUE), kOK);
+
+    EXPECT_GE(kArrayList_Count(all), kArrayList_Count(seamed));
+    for (kSize i = 0; i < kArrayList_Count(all); ++i)
+        EXPECT_EQ(((const kIpEntry*)kArrayList_At(all, i))->address.version, kIP_VERSION_4);
+    EXPECT_EQ(kObject_Destroy(all), kOK);
+    EXPECT_EQ(kObject_Destroy(seamed), kOK);
+}
+
+TEST(kNetwork, ListIsReplacedAndOnlyAListOfEntriesIsFilled)
+{
+    kArrayList list = kNULL, wrong = kNULL;
+    kIpEntry stale = {kIpAddress_BroadcastV4(), "stale"};
+
+    ASSERT_EQ(kArrayList_Construct(&list, kTypeOf(kIpEntry), 0, kNULL), kOK);
+    ASSERT_EQ(kArrayList_Add(list, &stale), kOK);
+    ASSERT_EQ(kNetwork_LocalIpInterfaces(list), kOK);
+    for (kSize i = 0; i < kArrayList_Count(list); ++i)
+        EXPECT_STRNE(((const kIpEntry*)kArrayList_At(list, i))->name, "stale");
+
+    ASSERT_EQ(kArrayList_Construct(&wrong, kTypeOf(kIpAddress), 0, kNULL), kOK);
+    EXPECT_EQ(kNetwork_LocalIpInterfaces(wrong), kERROR_PARAMETER);
+    EXPECT_EQ(kArrayList_Count(wrong), 0u);
+    EXPECT_EQ(kNetwork_LocalIpInterfacesEx(list, 1), kERROR_PARAMETER);
+
+    EXPECT_EQ(kObject_Destroy(wrong), kOK);
+    EXPECT_EQ(kObject_Destroy(list), kOK);
 }
