@@ -1,11 +1,13 @@
-// Recursive locks over POSIX recursive mutexes, which also refuse an exit by a thread that does
-// not hold them.
+// Recursive locks: an owner and a depth under a mutex. Keeping the owner here (rather than relying on
+// the system mutex's error checks) lets an exit by a thread that does not hold the lock be refused.
 #include "NewObject.h"
 #include "ThreadsNetwork.h"
 
 #include <Basis/Threads/kLock.h>
 
-#include <pthread.h>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace BasisLib;
 
@@ -16,7 +18,10 @@ namespace
 struct kLockClass
 {
     kObjectClass base;
-    pthread_mutex_t mutex;
+    std::mutex guard;
+    std::condition_variable released;
+    std::thread::id owner;
+    kSize depth = 0;
 };
 } // namespace
 
@@ -26,25 +31,7 @@ namespace
 {
 kStatus LockVRelease(kObject lock)
 {
-    kLockClass* obj = kCast(kLock, lock);
-
-    pthread_mutex_destroy(&obj->mutex);
-    return ReleaseRecord(obj);
-}
-
-kStatus InitLock(kLockClass* obj)
-{
-    pthread_mutexattr_t attributes;
-
-    if (pthread_mutexattr_init(&attributes) != 0)
-        return kERROR;
-
-    int result = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    if (result == 0)
-        result = pthread_mutex_init(&obj->mutex, &attributes);
-
-    pthread_mutexattr_destroy(&attributes);
-    return (result == 0) ? kOK : kERROR;
+    return ReleaseRecord(kCast(kLock, lock));
 }
 } // namespace
 
@@ -59,19 +46,36 @@ kStatus RegisterLockType(kAssembly assembly)
 
 kStatus kLock_Construct(kLock* lock, kAlloc allocator)
 {
-    return NewObject<kLockClass>(lock, xxkLock_type, allocator, InitLock);
+    return NewObject<kLockClass>(lock, xxkLock_type, allocator);
 }
 
 kStatus kLock_Enter(kLock lock)
 {
     xkObjOr(kLock, lock, kERROR_PARAMETER);
+    std::unique_lock<std::mutex> guard(obj->guard);
+    std::thread::id self = std::this_thread::get_id();
 
-    return (pthread_mutex_lock(&obj->mutex) == 0) ? kOK : kERROR;
+    if (obj->depth == 0 || obj->owner != self)
+    {
+        obj->released.wait(guard, [&] { return obj->depth == 0; });
+        obj->owner = self;
+    }
+    ++obj->depth;
+    return kOK;
 }
 
 kStatus kLock_Exit(kLock lock)
 {
     xkObjOr(kLock, lock, kERROR_PARAMETER);
+    std::lock_guard<std::mutex> guard(obj->guard);
 
-    return (pthread_mutex_unlock(&obj->mutex) == 0) ? kOK : kERROR_STATE;
+    if (obj->depth == 0 || obj->owner != std::this_thread::get_id())
+        return kERROR_STATE;
+
+    if (--obj->depth == 0)
+    {
+        obj->owner = std::thread::id();
+        obj->released.notify_one();
+    }
+    return kOK;
 }

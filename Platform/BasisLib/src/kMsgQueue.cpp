@@ -174,8 +174,8 @@ kStatus kMsgQueue_Add(kMsgQueue queue, const void* item)
         obj->items.insert(obj->items.end(), (const kByte*)item, (const kByte*)item + obj->itemSize);
         obj->itemBytes.push_back(bytes);
         obj->size += bytes;
+        obj->added.notify_one();
     }
-    obj->added.notify_one();
     return kOK;
 }
 

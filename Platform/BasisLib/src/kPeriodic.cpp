@@ -176,8 +176,8 @@ kStatus kPeriodic_Start(kPeriodic timer, k64u period, kPeriodicElapsedFx onElaps
         state.receiver = receiver;
         state.enabled = true;
         ++state.generation;
+        state.changed.notify_all();
     }
-    state.changed.notify_all();
     return kOK;
 }
 

@@ -51,10 +51,9 @@ kStatus kSemaphore_Construct(kSemaphore* semaphore, kSize initialCount, kAlloc a
 kStatus kSemaphore_Post(kSemaphore semaphore)
 {
     xkObjOr(kSemaphore, semaphore, kERROR_PARAMETER);
-    {
-        std::lock_guard<std::mutex> guard(obj->lock);
-        ++obj->count;
-    }
+    std::lock_guard<std::mutex> guard(obj->lock);
+
+    ++obj->count;
     obj->posted.notify_one();
     return kOK;
 }

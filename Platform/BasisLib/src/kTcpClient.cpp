@@ -89,9 +89,11 @@ kStatus AwaitSocket(kTcpClientClass* obj, short events, const Deadline& deadline
 // Sends count bytes; `sent` tells how many went out, also on failure.
 kStatus SendAll(kTcpClientClass* obj, const kByte* data, kSize count, kSize* sent)
 {
-    Deadline deadline(obj->writeTimeout);
-
     *sent = 0;
+    if (count == 0)
+        return kOK;
+
+    Deadline deadline(obj->writeTimeout);
     kCheck(xBasisTest_FaultCheck("kTcpClient_Write"));
 
     while (*sent < count)

@@ -53,8 +53,8 @@ void* ThreadMain(void* argument)
         std::lock_guard<std::mutex> guard(run->lock);
         run->ended = true;
         run->result = result;
+        run->changed.notify_all();
     }
-    run->changed.notify_all();
     return kNULL;
 }
 
