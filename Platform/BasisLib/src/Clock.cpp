@@ -4,6 +4,7 @@
 
 #include <BasisTest/kTestClock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <time.h>
