@@ -261,7 +261,8 @@ TEST(kXml, TextReadersFailWhenTheTextDoesNotFit)
     EXPECT_EQ(kXml_ChildText(xml, xml.Root(), "Name", small, sizeof(small)), kERROR_INCOMPLETE);
     EXPECT_STREQ(small, "0123456");
     EXPECT_EQ(kXml_AttrText(xml, xml.Root(), "name", small, sizeof(small)), kERROR_INCOMPLETE);
-    EXPECT_EQ(kXml_AttrText(xml, xml.Root(), "name", small, 9), kOK);
+    kChar exact[9] = {};
+    EXPECT_EQ(kXml_AttrText(xml, xml.Root(), "name", exact, sizeof(exact)), kOK);
     EXPECT_EQ(kXml_AttrText(xml, xml.Root(), "other", small, sizeof(small)), kERROR_NOT_FOUND);
     EXPECT_EQ(kXml_ChildText(xml, xml.Root(), "Missing", small, sizeof(small)), kERROR_NOT_FOUND);
 
