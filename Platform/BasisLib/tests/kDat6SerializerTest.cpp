@@ -189,6 +189,9 @@ TEST(kDat6Serializer, RefusesTypesItDoesNotKnowOrDoesNotExpect)
         {"item of another class", List("kString", 1, Object("kArray1", "kArray1-0", Text("k8u") + Le(0, 8))),
          kERROR_FORMAT},
         {"more items than bytes", List("k32s", (uint64_t)1 << 40, Le(1, 4)), kERROR_FORMAT},
+        {"section longer than the data", Bytes{1} + Text("kString") + Text("kString-0") + Le(0xFFFFFFF0, 4) +
+                                             Le(0xFFFFFF00, 8) + Raw("ab"),
+         kERROR_FORMAT},
         {"text longer than its data", Object("kString", "kString-0", Le(1000, 8) + Raw("ab")), kERROR_FORMAT},
         {"image size overflowing", Object("kImage", "kImage-0", Text("k8u") + Le(1ull << 33, 8) + Le(1ull << 33, 8) +
                                                                     Le(0, 4) + Le(0, 4)),

@@ -267,7 +267,8 @@ TEST(kSerializer, RefusesSectionSizesThatCannotHold)
         {{3, 0, 0, 0}, kTRUE, kERROR_FORMAT, kOK},             // smaller than its own size field
         {{4, 0, 0, 0, 2, 0}, kTRUE, kOK, kERROR_FORMAT},       // empty: the inner size lies past its end
         {{2, 0, 0, 0, 9, 0, 1, 2}, kFALSE, kOK, kERROR_FORMAT}, // inner section ends past the outer one
-        {{6, 0, 0, 0, 1, 0, 7, 0xFF}, kFALSE, kOK, kOK},
+        {{6, 0, 0, 0, 1, 0, 7, 0xFF, 0xFF, 0xFF}, kFALSE, kOK, kOK},
+        {{200, 0, 0, 0, 1, 2, 3}, kFALSE, kERROR_FORMAT, kOK},  // longer than the data the memory holds
     };
     for (const auto& row : table)
     {
@@ -279,12 +280,21 @@ TEST(kSerializer, RefusesSectionSizesThatCannotHold)
     }
 }
 
-TEST(kSerializer, SkippingPastTheEndOfTheStreamFails)
+TEST(kSerializer, SectionsLongerThanTheFileAreRefused)
 {
-    SerializerFixture s(kNULL, {0xE8, 0x03, 1, 2}); // claims 1000 bytes, holds 2
-    ASSERT_EQ(kSerializer_BeginRead(s, kTypeOf(k16u), kFALSE), kOK);
-    EXPECT_EQ(kSerializer_SectionRemaining(s), 1000u);
-    EXPECT_EQ(kSerializer_EndRead(s), kERROR_INCOMPLETE);
+    TempFolder folder;
+    std::string path = folder / "short.bin";
+    const kByte bytes[] = {0xE8, 0x03, 1, 2}; // claims 1000 bytes, holds 2
+    kFile file = kNULL;
+    kSerializer s = kNULL;
+
+    ASSERT_EQ(kFile_Save(path.c_str(), bytes, sizeof(bytes)), kOK);
+    ASSERT_EQ(kFile_Construct(&file, path.c_str(), kFILE_MODE_READ, kNULL), kOK);
+    ASSERT_EQ(kSerializer_Construct(&s, file, kNULL, kNULL), kOK);
+    EXPECT_EQ(kSerializer_BeginRead(s, kTypeOf(k16u), kFALSE), kERROR_FORMAT);
+    EXPECT_EQ(kSerializer_SectionRemaining(s), k64U_MAX); // no section was opened
+    kObject_Destroy(s);
+    kObject_Destroy(file);
 }
 
 TEST(kSerializer, SectionsReadAcrossBufferRefillsOfAFile)
