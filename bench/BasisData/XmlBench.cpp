@@ -46,7 +46,8 @@ void PugiParse(benchmark::State& state)
     for (auto _ : state)
     {
         pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(Document().data(), Document().size()));
+        benchmark::DoNotOptimize(
+            document.load_buffer(Document().data(), Document().size(), pugi::parse_default, pugi::encoding_utf8));
     }
     Bytes(state);
 }
@@ -65,11 +66,12 @@ void XmlLoad(benchmark::State& state)
 void PugiPrint(benchmark::State& state)
 {
     pugi::xml_document document;
-    document.load_buffer(Document().data(), Document().size());
+    document.load_buffer(Document().data(), Document().size(), pugi::parse_default, pugi::encoding_utf8);
+    StringWriter writer; // kept across iterations: the bare print at its best, with no allocation
     for (auto _ : state)
     {
-        StringWriter writer;
-        document.save(writer, "  ", pugi::format_indent);
+        writer.text.clear();
+        document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
         benchmark::DoNotOptimize(writer.text.data());
     }
     Bytes(state);
