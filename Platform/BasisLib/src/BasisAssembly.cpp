@@ -14,6 +14,7 @@ kType xxkType_type = kNULL;
 kType xxkAlloc_type = kNULL;
 kType xxkAssembly_type = kNULL;
 kType xxkValue_type = kNULL;
+kType xxkIpAddress_type = kNULL;
 
 #define xDEFINE_VALUE_HANDLE(TYPE, ...) kType xx##TYPE##_type = kNULL;
 kPLATFORM_SCALAR_TYPES(xDEFINE_VALUE_HANDLE)
@@ -73,6 +74,13 @@ kStatus RegisterStructTypes(kAssembly assembly, const kChar*)
     kPLATFORM_STRUCT_TYPES(xREGISTER_STRUCT)
 #undef xREGISTER_STRUCT
 #undef xADD_FIELD
+
+    kCheck(xkAssembly_AddValue(assembly, &xxkIpAddress_type, "kIpAddress", xxkValue_type, "kValue",
+                               sizeof(kIpAddress), kTYPE_FLAGS_VALUE));
+    kCheck(xkType_AddField(xxkIpAddress_type, xxk32s_type, "k32s", sizeof(k32s), offsetof(kIpAddress, version), 1,
+                           "version"));
+    kCheck(xkType_AddField(xxkIpAddress_type, xxkByte_type, "kByte", sizeof(kByte), offsetof(kIpAddress, address),
+                           16, "address"));
     return kOK;
 }
 
