@@ -129,6 +129,27 @@ kStatus OutputResults(TbxTool tool, const TbxRegion3d64f& region, const RegionSt
         kCheck(TbxPointFeature_SetPosition(TbxToolOutput_FeatureAt(output, 0), &stats.peak));
     return kOK;
 }
+kStatus Process(TbxTestToolClass* obj, TbxTool tool, TbxToolInput input, TbxToolOutput output)
+{
+    TbxToolCfg config = TbxTool_Config(tool);
+    TbxInputItem item = TbxToolInput_Find(input, obj->source);
+    TbxRegion3d64f region = {};
+    void* scratch = kNULL;
+
+    kCheck(TbxLogf("TestHeight: frame %u", ++obj->frameCount));
+
+    if (!item)
+        return OutputAll(config, output, 2);
+    if (!kSuccess(TbxTool_AnchorSurfaceRegion(tool, &obj->region, &region)))
+        return OutputAll(config, output, 4);
+
+    // A per-frame working block from the message allocator, given back unless asked to leak it.
+    kCheck(kAlloc_Get(TbxTool_MessageAlloc(tool), 64, &scratch));
+    kStatus status = OutputResults(tool, region, Measure(item, region), output);
+    if (!obj->leak)
+        kAlloc_Free(TbxTool_MessageAlloc(tool), scratch);
+    return status;
+}
 } // namespace
 
 const kChar* TbxTestTool_VName(void)
@@ -186,6 +207,7 @@ kStatus TbxTestTool_VInit(TbxTool tool, kType type, kAlloc alloc)
     obj->leak = kFALSE;
     obj->region = TbxRegion3d64f{};
     obj->frameCount = 0;
+    kAtomic32s_Init(&obj->busy, 0);
     return kOK;
 }
 
@@ -231,22 +253,10 @@ kStatus TbxTestTool_VStop(TbxTool tool)
 kStatus TbxTestTool_VProcess(TbxTool tool, TbxToolInput input, TbxToolOutput output)
 {
     TbxTestToolClass* obj = kCast(TbxTestTool, tool);
-    TbxToolCfg config = TbxTool_Config(tool);
-    TbxInputItem item = TbxToolInput_Find(input, obj->source);
-    TbxRegion3d64f region = {};
-    void* scratch = kNULL;
 
-    kCheck(TbxLogf("TestHeight: frame %u", ++obj->frameCount));
-
-    if (!item)
-        return OutputAll(config, output, 2);
-    if (!kSuccess(TbxTool_AnchorSurfaceRegion(tool, &obj->region, &region)))
-        return OutputAll(config, output, 4);
-
-    // A per-frame working block from the message allocator, given back unless asked to leak it.
-    kCheck(kAlloc_Get(TbxTool_MessageAlloc(tool), 64, &scratch));
-    kStatus status = OutputResults(tool, region, Measure(item, region), output);
-    if (!obj->leak)
-        kAlloc_Free(TbxTool_MessageAlloc(tool), scratch);
+    if (kAtomic32s_Increment(&obj->busy) != 1)
+        TbxLogf("TestHeight: operations overlap");
+    kStatus status = Process(obj, tool, input, output);
+    kAtomic32s_Decrement(&obj->busy);
     return status;
 }

@@ -17,6 +17,7 @@ typedef struct TbxTestToolClass
     kBool leak;  /* keep one per-frame block every frame (for the host's leak report) */
     TbxRegion3d64f region;
     k32u frameCount;
+    kAtomic32s busy; /* operations running on the instance now: more than one is an overlap */
 } TbxTestToolClass;
 
 RoDeclareToolClass(TbxTestTool)
