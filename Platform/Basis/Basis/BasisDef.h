@@ -47,7 +47,11 @@ typedef void (*kFunction)(void);
 
 #define kTRUE ((kBool)1)
 #define kFALSE ((kBool)0)
-#define kNULL 0
+#ifdef __cplusplus
+#define kNULL nullptr
+#else
+#define kNULL ((void*)0)
+#endif
 
 typedef kChar kText16[16];
 typedef kChar kText32[32];

@@ -14,6 +14,8 @@ kType xxkType_type = kNULL;
 kType xxkAlloc_type = kNULL;
 kType xxkAssembly_type = kNULL;
 kType xxkValue_type = kNULL;
+kType xxkArray1_type = kNULL;
+kType xxkIpAddress_type = kNULL;
 
 #define xDEFINE_VALUE_HANDLE(TYPE, ...) kType xx##TYPE##_type = kNULL;
 kPLATFORM_SCALAR_TYPES(xDEFINE_VALUE_HANDLE)
@@ -23,7 +25,8 @@ kPLATFORM_STRUCT_TYPES(xDEFINE_VALUE_HANDLE)
 namespace BasisLib
 {
 kStatus RegisterAllocTypes(kAssembly assembly);
-}
+kStatus RegisterDataTypes(kAssembly assembly, const kChar* name);
+} // namespace BasisLib
 
 namespace
 {
@@ -36,6 +39,7 @@ kStatus RegisterObjectTypes(kAssembly assembly, const kChar*)
     kCheck(xkAssembly_AddClass(assembly, &xxkType_type, "kType", kNULL, "kObject", sizeof(kTypeClass)));
     kCheck(xkAssembly_AddClass(assembly, &xxkAssembly_type, "kAssembly", kNULL, "kObject", sizeof(AssemblyImpl)));
     kCheck(xkType_AddVMethod(xxkAssembly_type, 0, (kFunction)ReleaseAssemblyContent, "VRelease"));
+    kCheck(xkAssembly_AddClass(assembly, &xxkArray1_type, "kArray1", kNULL, "kObject", sizeof(kObjectClass)));
     return RegisterAllocTypes(assembly);
 }
 
@@ -72,6 +76,13 @@ kStatus RegisterStructTypes(kAssembly assembly, const kChar*)
     kPLATFORM_STRUCT_TYPES(xREGISTER_STRUCT)
 #undef xREGISTER_STRUCT
 #undef xADD_FIELD
+
+    kCheck(xkAssembly_AddValue(assembly, &xxkIpAddress_type, "kIpAddress", xxkValue_type, "kValue",
+                               sizeof(kIpAddress), kTYPE_FLAGS_VALUE));
+    kCheck(xkType_AddField(xxkIpAddress_type, xxk32s_type, "k32s", sizeof(k32s), offsetof(kIpAddress, version), 1,
+                           "version"));
+    kCheck(xkType_AddField(xxkIpAddress_type, xxkByte_type, "kByte", sizeof(kByte), offsetof(kIpAddress, address),
+                           16, "address"));
     return kOK;
 }
 
@@ -97,6 +108,7 @@ __attribute__((constructor(101))) void LoadPlatformAssembly()
     AddRegistration(impl, "kObject", RegisterObjectTypes);
     AddRegistration(impl, "kValue", RegisterScalarTypes);
     AddRegistration(impl, "kPoint", RegisterStructTypes);
+    AddRegistration(impl, "kData", RegisterDataTypes);
 
     kStatus status = FinalizeAssembly(impl);
     if (!kSuccess(status))

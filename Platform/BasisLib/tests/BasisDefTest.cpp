@@ -1,6 +1,8 @@
 // Statuses, versions, pointer helpers and the relative double comparison of the header layer.
 #include <Basis/kApi.h>
 
+#include <RoTest/CheckRecorder.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,14 +99,23 @@ TEST(kMath, NearlyEqualsWithinOneEpsilonOfTheLarger)
         EXPECT_EQ(kMath_NearlyEquals64f(row.a, row.b), row.expected) << row.a << " " << row.b;
 }
 
-TEST(kCheck, FailedCheckWithoutHookHasNoEffect)
+TEST(kCheck, AFailedCheckCallsTheHookWithTheHeaderAndGoesOn)
 {
-    BasisAssertFx previous = BasisLib_SetAssertHandler(kNULL);
-    kAssembly assembly = kNULL;
-    ASSERT_EQ(BasisLib_Construct(&assembly), kOK);
+    // k32s has no serialization versions: asking for the first is a failed index check.
+    kTypeVersion version = kType_VersionAt(xxk32s_type, 0);
 
-    // An index past the end is reported (to nobody) and the read still happens.
-    EXPECT_EQ(kAssembly_TypeAt(assembly, 0), kAssembly_TypeAt(assembly, 0));
-    BasisLib_SetAssertHandler(previous);
-    kObject_Destroy(assembly);
+    EXPECT_EQ(version, ((kTypeClass*)xxk32s_type)->versionInfo);
+    auto failures = RoTest::TakeCheckFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].file, "../../../Platform/Basis/Basis/kType.x");
+    EXPECT_GT(failures[0].line, 0);
+}
+
+TEST(kCheck, AFailedCheckWithoutHookHasNoEffect)
+{
+    BasisAssertFx recorder = BasisLib_SetAssertHandler(kNULL);
+
+    EXPECT_EQ(kType_VersionAt(xxk32s_type, 0), ((kTypeClass*)xxk32s_type)->versionInfo);
+    BasisLib_SetAssertHandler(recorder);
+    EXPECT_TRUE(RoTest::TakeCheckFailures().empty());
 }
