@@ -4,6 +4,8 @@
 
 #include <BasisTest/kTestAlloc.h>
 
+#include <vector>
+
 using namespace TbxKit;
 
 namespace
@@ -27,6 +29,14 @@ TbxToolEnv EnvOf(TbxTool tool)
 {
     TbxToolEnv env = {kCast(TbxTool, tool)->sensorInfo};
     return env;
+}
+
+// Allocators of released tools that still had blocks out: kept, so that freeing those blocks later
+// stays safe.
+void Retire(kAlloc alloc)
+{
+    static std::vector<kAlloc>* retired = new std::vector<kAlloc>;
+    retired->push_back(alloc);
 }
 
 ToolStateModel* StateOf(TbxToolClass* obj)
@@ -283,12 +293,19 @@ kStatus TbxTool_VRelease(TbxTool tool)
     {
         k64s live = BasisTest_LiveAllocations(state->messageAlloc);
 
-        // Blocks the tool still holds keep their allocator alive, so that freeing them later stays safe.
         if (live > 0)
+        {
             TbxLogf("%s: %lld per-frame block(s) still held when the tool was released", kType_Name(obj->base.type),
                     (long long)live);
+            Guard([&] {
+                Retire(state->messageAlloc);
+                return kOK;
+            });
+        }
         else
+        {
             kObject_Destroy(state->messageAlloc);
+        }
         kObject_Destroy(obj->toolBlock);
     }
     kObject_Destroy(obj->config);

@@ -2,6 +2,7 @@
 #include "TbxTestTool.h"
 
 #include <cfloat>
+#include <vector>
 
 namespace
 {
@@ -129,6 +130,13 @@ kStatus OutputResults(TbxTool tool, const TbxRegion3d64f& region, const RegionSt
         kCheck(TbxPointFeature_SetPosition(TbxToolOutput_FeatureAt(output, 0), &stats.peak));
     return kOK;
 }
+// Blocks kept on purpose stay reachable until the process ends.
+std::vector<void*>& KeptBlocks()
+{
+    static std::vector<void*>* kept = new std::vector<void*>;
+    return *kept;
+}
+
 kStatus Process(TbxTestToolClass* obj, TbxTool tool, TbxToolInput input, TbxToolOutput output)
 {
     TbxToolCfg config = TbxTool_Config(tool);
@@ -143,10 +151,12 @@ kStatus Process(TbxTestToolClass* obj, TbxTool tool, TbxToolInput input, TbxTool
     if (!kSuccess(TbxTool_AnchorSurfaceRegion(tool, &obj->region, &region)))
         return OutputAll(config, output, 4);
 
-    // A per-frame working block from the message allocator, given back unless asked to leak it.
+    // A per-frame working block from the message allocator, given back unless asked to keep it.
     kCheck(kAlloc_Get(TbxTool_MessageAlloc(tool), 64, &scratch));
     kStatus status = OutputResults(tool, region, Measure(item, region), output);
-    if (!obj->leak)
+    if (obj->leak)
+        KeptBlocks().push_back(scratch);
+    else
         kAlloc_Free(TbxTool_MessageAlloc(tool), scratch);
     return status;
 }

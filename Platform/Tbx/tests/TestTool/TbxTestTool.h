@@ -14,7 +14,7 @@ typedef struct TbxTestToolClass
     k32s source;
     k32s mode;   /* 0 mean, 1 maximum */
     k64f offset; /* added to the height */
-    kBool leak;  /* keep one per-frame block every frame (for the host's leak report) */
+    kBool leak;  /* keep one per-frame block every frame, never given back (for the host's leak report) */
     TbxRegion3d64f region;
     k32u frameCount;
     kAtomic32s busy; /* operations running on the instance now: more than one is an overlap */
