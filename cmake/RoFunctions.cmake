@@ -178,7 +178,7 @@ function(ro_add_tool_plugin name)
   target_link_libraries(${name} PRIVATE Tbx Basis ${A_LINK})
   set_target_properties(${name} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON LINK_DEPENDS ${RO_TOOL_PLUGIN_MAP})
-  target_link_options(${name} PRIVATE -Wl,--version-script=${RO_TOOL_PLUGIN_MAP} -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,--version-script=${RO_TOOL_PLUGIN_MAP})
   set_property(GLOBAL APPEND PROPERTY RO_TOOL_PLUGINS ${name})
 endfunction()
 
