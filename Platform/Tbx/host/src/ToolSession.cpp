@@ -338,6 +338,8 @@ kStatus ToolSession::EnableOutput(const std::string& name, bool enabled)
 {
     std::lock_guard<std::mutex> guard(lock);
     ToolCfgModel& model = ModelOf<ToolCfgModel>(config);
+    kBool flag = enabled ? kTRUE : kFALSE;
+    kStatus status = kERROR_NOT_FOUND;
 
     if (!tool)
         return kERROR_STATE;
@@ -345,19 +347,20 @@ kStatus ToolSession::EnableOutput(const std::string& name, bool enabled)
     for (const Ref& item : model.measurements)
     {
         if (ModelOf<MeasurementCfgModel>(item.Get()).name == name)
-            return TbxMeasurementCfg_SetEnabled(item.Get(), enabled), Update();
+            status = TbxMeasurementCfg_SetEnabled(item.Get(), flag);
     }
     for (const Ref& item : model.features)
     {
         if (ModelOf<FeatureCfgModel>(item.Get()).name == name)
-            return TbxFeatureCfg_SetEnabled(item.Get(), enabled), Update();
+            status = TbxFeatureCfg_SetEnabled(item.Get(), flag);
     }
     for (const Ref& item : model.dataOutputs)
     {
         if (ModelOf<DataOutputCfgModel>(item.Get()).name == name)
-            return TbxToolDataOutputCfg_SetEnabled(item.Get(), enabled), Update();
+            status = TbxToolDataOutputCfg_SetEnabled(item.Get(), flag);
     }
-    return kERROR_NOT_FOUND;
+    kCheck(status);
+    return Update();
 }
 
 kStatus ToolSession::SetDiagnosticsRouted(bool routed)
