@@ -35,10 +35,10 @@ public:
     // Status of the last configuration step the tool ran (new configuration or update).
     kStatus ConfigStatus() const { return configStatus; }
 
-    // User changes, each followed by a configuration update. EnableOutput switches every output of that
-    // name. A value is given as text (see ParamRecord);
-    // an integer may also be given by its option label. Values outside the parameter's limits or
-    // options, and unknown names, are refused with kERROR_PARAMETER and a reason.
+    // User changes, each followed by a configuration update. A value is given as text (see
+    // ParamRecord); an integer may also be given by its option label. Values outside the parameter's
+    // limits or options, and unknown names, are refused with kERROR_PARAMETER and a reason.
+    // EnableOutput switches every output of that name.
     kStatus SetParam(const std::string& name, const std::string& value, std::string& error);
     kStatus SetSource(k32s source);
     kStatus EnableOutput(const std::string& name, bool enabled);
