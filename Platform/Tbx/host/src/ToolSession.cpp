@@ -86,6 +86,11 @@ kStatus BuildInputItem(const SourceData& source, TbxInputItem* item)
         model.points = profile.points;
         model.intensity = profile.intensity;
     }
+    if (source.message)
+    {
+        model.message = Ref::Share(source.message);
+        return kOK;
+    }
     return AttachInputMessage(source, model);
 }
 

@@ -41,6 +41,9 @@ struct SourceData
     TbxDataType type = TBX_DATA_TYPE_SURFACE;
     SurfaceData surface;
     ProfileData profile;
+    // A message of the caller's own for the item (a multi-exposure message, say), shared by the item;
+    // the caller keeps it alive while the frame is used. Null: the host makes the item's message.
+    kObject message = kNULL;
 };
 
 // A feature handed to a feature input.
