@@ -71,6 +71,18 @@ std::string FeatureText(const TbxKit::FeatureModel& f)
     return type + " " + Point(f.frame.origin);
 }
 
+std::string DataText(const DataRecord& data)
+{
+    char text[128];
+
+    if (!data.bytes.empty() || (data.width == 0 && data.length == 0))
+        snprintf(text, sizeof(text), "%s, %zu byte(s)", data.messageType.c_str(), data.bytes.size());
+    else
+        snprintf(text, sizeof(text), "%s %zu x %zu%s", data.messageType.c_str(), data.width, data.length,
+                 data.intensity.empty() ? "" : ", intensity");
+    return text;
+}
+
 std::string ResultText(const OutputRecord& out)
 {
     char text[64];
@@ -87,7 +99,7 @@ std::string ResultText(const OutputRecord& out)
     case OutputKind::Feature:
         return FeatureText(out.feature);
     default:
-        return out.data.messageType;
+        return DataText(out.data);
     }
 }
 
@@ -146,7 +158,12 @@ void WriteOutput(JsonWriter& json, const OutputRecord& out)
     else if (out.config.kind == OutputKind::DataOutput)
     {
         if (out.written)
+        {
             json.Key("message").String(out.data.messageType);
+            json.Key("width").Integer((long long)out.data.width).Key("length").Integer((long long)out.data.length);
+            json.Key("intensity").Bool(!out.data.intensity.empty());
+            json.Key("bytes").Integer((long long)out.data.bytes.size());
+        }
         json.Key("region");
         WriteRegion(json, out.data.region);
     }

@@ -1,6 +1,9 @@
 // Frame input: the items of the frame's data sources, the anchor and the feature inputs.
 #include "TbxToolBase.h"
 
+#include <ZuZazevo/RvProfileMsg.h>
+#include <ZuZazevo/RvSurfaceMsg.h>
+
 using namespace TbxKit;
 
 namespace
@@ -25,15 +28,25 @@ std::pair<k32s, k32s> SelectedSources(k32s source)
     return {source, -1};
 }
 
-bool IsSurface(const InputItemModel& item)
+// The item's surface message, or null when its data is no surface.
+RvSurfaceMsg SurfaceOf(TbxInputItem item)
 {
-    TbxDataType type = ModelOf<DataInfoModel>(item.info.Get()).type;
-    return type == TBX_DATA_TYPE_SURFACE || type == TBX_DATA_TYPE_RAW_SURFACE;
+    InputItemModel* model = ItemOf(item);
+    return (model && kObject_Is(model->message.Get(), xxRvSurfaceMsg_type)) ? model->message.Get() : kNULL;
 }
 
-TbxDataType TypeOf(const InputItemModel& item)
+// The item's profile message when its points are of the given type, else null.
+RvProfileMsg ProfileOf(TbxInputItem item, kType pointType)
 {
-    return ModelOf<DataInfoModel>(item.info.Get()).type;
+    InputItemModel* model = ItemOf(item);
+    kObject message = model ? model->message.Get() : kNULL;
+
+    return (kObject_Is(message, xxRvProfileMsg_type) && RvProfileMsg_PointType(message) == pointType) ? message : kNULL;
+}
+
+kPointer ArrayData(kArray1 array)
+{
+    return (array && kArray1_Length(array) > 0) ? kArray1_Data(array) : kNULL;
 }
 } // namespace
 
@@ -141,77 +154,69 @@ kObject TbxInputItem_InputMsg(TbxInputItem item)
 
 kSize TbxSurfaceInput_RowCount(TbxSurfaceInput item)
 {
-    InputItemModel* model = ItemOf(item);
-    return (model && IsSurface(*model)) ? model->rows : 0;
+    RvSurfaceMsg surface = SurfaceOf(item);
+    return surface ? RvSurfaceMsg_Length(surface) : 0;
 }
 
 kSize TbxSurfaceInput_ColumnCount(TbxSurfaceInput item)
 {
-    InputItemModel* model = ItemOf(item);
-    return (model && IsSurface(*model)) ? model->columns : 0;
+    RvSurfaceMsg surface = SurfaceOf(item);
+    return surface ? RvSurfaceMsg_Width(surface) : 0;
 }
 
 k16s* TbxSurfaceInput_RangeRowAt(TbxSurfaceInput item, kSize row)
 {
-    InputItemModel* model = ItemOf(item);
+    RvSurfaceMsg surface = SurfaceOf(item);
 
-    if (!model || !IsSurface(*model) || row >= model->rows)
+    if (!surface || RvSurfaceMsg_PointType(surface) != xxk16s_type || row >= RvSurfaceMsg_Length(surface))
         return kNULL;
-    return model->ranges.data() + row * model->columns;
+    return (k16s*)kArray2_Data(RvSurfaceMsg_PointsArray(surface, 0)) + row * RvSurfaceMsg_Width(surface);
 }
 
 k8u* TbxSurfaceInput_IntensityRowAt(TbxSurfaceInput item, kSize row)
 {
-    InputItemModel* model = ItemOf(item);
+    RvSurfaceMsg surface = SurfaceOf(item);
 
-    if (!model || !IsSurface(*model) || row >= model->rows || model->intensity.empty())
+    if (!surface || !RvSurfaceMsg_HasIntensity(surface) || row >= RvSurfaceMsg_Length(surface))
         return kNULL;
-    return model->intensity.data() + row * model->columns;
+    return (k8u*)RvSurfaceMsg_Intensity(surface) + row * RvSurfaceMsg_Width(surface);
 }
 
 kSize TbxProfileInput_Count(TbxProfileInput item)
 {
-    InputItemModel* model = ItemOf(item);
+    RvProfileMsg profile = ProfileOf(item, xxk16s_type);
 
-    if (!model)
-        return 0;
-    if (TypeOf(*model) == TBX_DATA_TYPE_RAW_PROFILE)
-        return model->points.size();
-    return TypeOf(*model) == TBX_DATA_TYPE_UNIFORM_PROFILE ? model->ranges.size() : 0;
+    if (!profile)
+        profile = ProfileOf(item, xxkPoint16s_type);
+    return profile ? RvProfileMsg_PointCount(profile) : 0;
 }
 
 k16s* TbxProfileInput_Ranges(TbxProfileInput item)
 {
-    InputItemModel* model = ItemOf(item);
-    return (model && TypeOf(*model) == TBX_DATA_TYPE_UNIFORM_PROFILE && !model->ranges.empty()) ? model->ranges.data()
-                                                                                                 : kNULL;
+    RvProfileMsg profile = ProfileOf(item, xxk16s_type);
+    return profile ? (k16s*)ArrayData(RvProfileMsg_PointsArray(profile, 0)) : kNULL;
 }
 
 k8u* TbxProfileInput_Intensities(TbxProfileInput item)
 {
-    InputItemModel* model = ItemOf(item);
-    return (model && TypeOf(*model) == TBX_DATA_TYPE_UNIFORM_PROFILE && !model->intensity.empty())
-               ? model->intensity.data()
-               : kNULL;
+    RvProfileMsg profile = ProfileOf(item, xxk16s_type);
+    return profile ? (k8u*)ArrayData(RvProfileMsg_IntensityArray(profile, 0)) : kNULL;
 }
 
 kSize TbxRawProfileInput_Count(TbxRawProfileInput item)
 {
-    InputItemModel* model = ItemOf(item);
-    return (model && TypeOf(*model) == TBX_DATA_TYPE_RAW_PROFILE) ? model->points.size() : 0;
+    RvProfileMsg profile = ProfileOf(item, xxkPoint16s_type);
+    return profile ? RvProfileMsg_PointCount(profile) : 0;
 }
 
 kPoint16s* TbxRawProfileInput_Ranges(TbxRawProfileInput item)
 {
-    InputItemModel* model = ItemOf(item);
-    return (model && TypeOf(*model) == TBX_DATA_TYPE_RAW_PROFILE && !model->points.empty()) ? model->points.data()
-                                                                                            : kNULL;
+    RvProfileMsg profile = ProfileOf(item, xxkPoint16s_type);
+    return profile ? (kPoint16s*)ArrayData(RvProfileMsg_PointsArray(profile, 0)) : kNULL;
 }
 
 k8u* TbxRawProfileInput_Intensities(TbxRawProfileInput item)
 {
-    InputItemModel* model = ItemOf(item);
-    return (model && TypeOf(*model) == TBX_DATA_TYPE_RAW_PROFILE && !model->intensity.empty())
-               ? model->intensity.data()
-               : kNULL;
+    RvProfileMsg profile = ProfileOf(item, xxkPoint16s_type);
+    return profile ? (k8u*)ArrayData(RvProfileMsg_IntensityArray(profile, 0)) : kNULL;
 }

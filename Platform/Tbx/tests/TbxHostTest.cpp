@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 using namespace TbxHost;
@@ -33,6 +34,10 @@ struct Expected
     k64f max = -1e300;
     kPoint3d64f peak{};
     kSize count = 0;
+    // The columns and rows inside the region, and the heights and intensities of that box.
+    kSize column = SIZE_MAX, row = SIZE_MAX, columns = 0, rows = 0;
+    std::vector<k16s> heights;
+    std::vector<k8u> intensity;
 };
 
 Expected ExpectedIn(const SurfaceData& s, k64f x0, k64f y0, k64f x1, k64f y1)
@@ -60,6 +65,27 @@ Expected ExpectedIn(const SurfaceData& s, k64f x0, k64f y0, k64f x1, k64f y1)
         }
     }
     e.mean = sum / (k64f)e.count;
+
+    for (kSize c = 0; c < s.columns; ++c)
+    {
+        k64f x = (k64f)c * s.scale.x + s.offset.x;
+        if (x >= x0 && x <= x1 && e.columns++ == 0)
+            e.column = c;
+    }
+    for (kSize r = 0; r < s.rows; ++r)
+    {
+        k64f y = (k64f)r * s.scale.y + s.offset.y;
+        if (y >= y0 && y <= y1 && e.rows++ == 0)
+            e.row = r;
+    }
+    for (kSize r = e.row; r < e.row + e.rows; ++r)
+    {
+        for (kSize c = e.column; c < e.column + e.columns; ++c)
+        {
+            e.heights.push_back(s.heights[r * s.columns + c]);
+            e.intensity.push_back(s.intensity[r * s.columns + c]);
+        }
+    }
     return e;
 }
 
@@ -210,8 +236,10 @@ TEST_F(TbxHostFixture, TwoFramesRecordValuesDecisionsRenderingsAndFeatures)
         EXPECT_FLOAT_EQ(outline.points[0].x, -1.5f); // the region moved by the anchor
         ASSERT_EQ(height.rendering->pointSets.size(), 1u);
 
-        const OutputRecord& count = record.outputs[1];
+        const OutputRecord& count = record.outputs[1]; // written through its measurement message
+        EXPECT_TRUE(count.written);
         EXPECT_EQ(count.value, (k64f)expected.count);
+        EXPECT_EQ(count.decision, TBX_DECISION_VALID);
         EXPECT_FALSE(count.rendering.has_value());
 
         const OutputRecord& peak = record.outputs[2];
@@ -221,7 +249,16 @@ TEST_F(TbxHostFixture, TwoFramesRecordValuesDecisionsRenderingsAndFeatures)
         EXPECT_NEAR(peak.feature.frame.origin.x, expected.peak.x, 1e-9);
 
         const OutputRecord& surface = record.outputs[3];
+        const SurfaceData& input = frame.sources[0].surface;
         EXPECT_EQ(surface.config.kind, OutputKind::DataOutput);
+        ASSERT_TRUE(surface.written);
+        EXPECT_EQ(surface.data.messageType, "RvSurfaceMsg");
+        EXPECT_EQ(surface.data.width, expected.columns);
+        EXPECT_EQ(surface.data.length, expected.rows);
+        EXPECT_EQ(surface.data.heights, expected.heights);
+        EXPECT_EQ(surface.data.intensity, expected.intensity);
+        EXPECT_DOUBLE_EQ(surface.data.offset.x, input.offset.x + (k64f)expected.column * input.scale.x);
+        EXPECT_DOUBLE_EQ(surface.data.scale.z, input.scale.z);
         EXPECT_DOUBLE_EQ(surface.data.region.width, 10.0); // the input's region, left by the tool
 
         EXPECT_EQ(record.log, std::vector<std::string>{"TestHeight: frame " + std::to_string(n + 1)});
@@ -266,6 +303,7 @@ TEST_F(TbxHostFixture, MissingAnchorOrInputInvalidatesEveryEnabledMeasurement)
         EXPECT_EQ(record.outputs[0].decision, c.decision) << c.name;
         EXPECT_FALSE(record.outputs[1].written) << c.name; // disabled
         EXPECT_FALSE(record.outputs[2].written) << c.name;
+        EXPECT_FALSE(record.outputs[3].written) << c.name;
     }
 }
 

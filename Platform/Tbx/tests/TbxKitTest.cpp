@@ -2,6 +2,8 @@
 // input and output, graphics, and the tool base class.
 #include <TbxKit/Kit.h>
 
+#include <cstring>
+
 #include <BasisTest/kTestAlloc.h>
 #include <RoTest/CheckRecorder.h>
 
@@ -474,41 +476,97 @@ TEST_F(TbxKitFixture, InputSelectsTheConfiguredSourceOrPair)
     }
 }
 
-TEST_F(TbxKitFixture, InputItemsServeTheirDataByKind)
+TEST_F(TbxKitFixture, InputItemsServeTheDataOfTheirMessages)
 {
     DataInfoModel surfaceInfo;
     surfaceInfo.type = TBX_DATA_TYPE_SURFACE;
     DataInfoModel rawInfo;
     rawInfo.type = TBX_DATA_TYPE_RAW_PROFILE;
     TbxInputItem surface = kNULL, raw = kNULL;
-    kObject message = (kObject)0x1;
+    RvSurfaceMsg surfaceMsg = kNULL;
+    RvProfileMsg rawMsg = kNULL;
 
+    ASSERT_EQ(RvSurfaceMsg_ConstructSimple(&surfaceMsg, 3, 2, kNULL), kOK);
+    const k16s heights[6] = {1, 2, 3, 4, 5, 6};
+    memcpy(kArray2_Data(RvSurfaceMsg_PointsArray(surfaceMsg, 0)), heights, sizeof(heights));
     ASSERT_EQ(NewInputItem(surfaceInfo, &surface), kOK);
-    InputItemModel& s = ModelOf<InputItemModel>(surface);
-    s.rows = 2;
-    s.columns = 3;
-    s.ranges = {1, 2, 3, 4, 5, 6};
+    ModelOf<InputItemModel>(surface).message.Reset(surfaceMsg);
 
+    EXPECT_EQ(TbxSurfaceInput_RowCount(surface), 2u);
     EXPECT_EQ(TbxSurfaceInput_RangeRowAt(surface, 1)[0], 4);
     EXPECT_EQ(TbxSurfaceInput_RangeRowAt(surface, 1), TbxSurfaceInput_RangeRowAt(surface, 0) + 3); // contiguous
     EXPECT_EQ(TbxSurfaceInput_RangeRowAt(surface, 2), kNULL);
     EXPECT_EQ(TbxSurfaceInput_IntensityRowAt(surface, 0), kNULL);
+    ASSERT_EQ(RvSurfaceMsg_AllocateIntensity(surfaceMsg, xxk8u_type), kOK);
+    EXPECT_EQ(TbxSurfaceInput_IntensityRowAt(surface, 1), RvSurfaceMsg_Intensity(surfaceMsg) + 3);
     EXPECT_EQ(TbxProfileInput_Ranges(surface), kNULL);
 
+    ASSERT_EQ(RvProfileMsg_Construct(&rawMsg, xxkPoint16s_type, 1, 3, kNULL), kOK);
+    const kPoint16s points[3] = {{0, 1}, {1, 2}, {2, 3}};
+    memcpy(kArray1_Data(RvProfileMsg_PointsArray(rawMsg, 0)), points, sizeof(points));
     ASSERT_EQ(NewInputItem(rawInfo, &raw), kOK);
-    ModelOf<InputItemModel>(raw).points = {{0, 1}, {1, 2}, {2, 3}};
+    ModelOf<InputItemModel>(raw).message.Reset(rawMsg);
     EXPECT_EQ(TbxProfileInput_Count(raw), 3u); // the point count of a raw profile
+    EXPECT_EQ(TbxProfileInput_Ranges(raw), kNULL);
     EXPECT_EQ(TbxRawProfileInput_Ranges(raw)[2].y, 3);
-    EXPECT_EQ(TbxSurfaceInput_RowCount(raw), 0u);
+    EXPECT_EQ(TbxRawProfileInput_Intensities(raw), kNULL);
     EXPECT_EQ(TbxSurfaceInput_RangeRowAt(raw, 0), kNULL);
 
     TbxToolInput input = kNULL;
+    kObject message = kNULL;
     ASSERT_EQ(NewToolInput(0, &input), kOK);
-    ModelOf<ToolInputModel>(input).items[0].Reset(raw);
-    EXPECT_EQ(TbxToolInput_InputDataAt(input, 0, 0, &message), kERROR_NOT_FOUND); // no message attached
-    EXPECT_EQ(message, (kObject)0x1);
+    ModelOf<ToolInputModel>(input).items[2].Reset(raw);
+    EXPECT_EQ(TbxToolInput_InputDataAt(input, 0, 2, &message), kOK);
+    EXPECT_EQ(message, rawMsg);
+    EXPECT_EQ(TbxToolInput_InputDataAt(input, 0, 0, &message), kERROR_NOT_FOUND);
+    EXPECT_EQ(TbxToolInput_InputDataAt(input, 1, 2, &message), kERROR_NOT_FOUND);
     EXPECT_EQ(TbxToolInput_AnchorValue(input, 5), TBX_INVALID_VALUE);
 
     kObject_Destroy(input);
     kObject_Destroy(surface);
+}
+
+TEST_F(TbxKitFixture, OutputMakesMessagesOfTheRightKindForEnabledOutputs)
+{
+    TbxToolOutput output = kNULL;
+    RvMeasureMsg measure = (RvMeasureMsg)0x1;
+    RvSurfaceMsg surface = kNULL;
+    RvProfileMsg profile = (RvProfileMsg)0x1;
+    RvGenericMsg generic = kNULL;
+
+    ASSERT_EQ(TbxMeasurementCfg_SetEnabled(TbxToolCfg_MeasurementAt(config, 1), kFALSE), kOK);
+    ASSERT_EQ(NewToolOutput(config, &output), kOK);
+    ToolOutputModel& model = ModelOf<ToolOutputModel>(output);
+
+    // Disabled: no message and kOK; not a measurement: refused.
+    EXPECT_EQ(TbxToolOutput_InitMeasurementAt(output, 1, &measure), kOK);
+    EXPECT_EQ(measure, kNULL);
+    EXPECT_EQ(TbxToolOutput_InitMeasurementAt(output, 2, &measure), kERROR_PARAMETER);
+
+    ASSERT_EQ(TbxToolOutput_InitMeasurementAt(output, 0, &measure), kOK);
+    EXPECT_EQ(RvMeasureMsg_Status(measure), 2);
+    EXPECT_EQ(model.results[0].message.Get(), measure);
+    ASSERT_EQ(TbxToolOutput_SetResult(output, 0, 7.0, 0), kOK); // the later write counts
+    EXPECT_FALSE(model.results[0].message);
+
+    const std::tuple<const char*, kStatus> wrongKind[] = {
+        {"surface at the profile output", TbxToolOutput_InitSurfaceAt(output, 5, 2, 2, &surface)},
+        {"profile at the surface output", TbxToolOutput_InitProfileAt(output, 4, 2, &profile)},
+        {"generic at a feature", TbxToolOutput_InitGenericDataAt(output, 3, 0, 4, &generic)},
+        {"surface past the outputs", TbxToolOutput_InitSurfaceAt(output, 7, 2, 2, &surface)},
+    };
+    for (const auto& [name, status] : wrongKind)
+        EXPECT_EQ(status, kERROR_PARAMETER) << name;
+
+    ASSERT_EQ(TbxToolOutput_InitSurfaceAt(output, 4, 3, 2, &surface), kOK);
+    EXPECT_EQ(RvSurfaceMsg_Width(surface), 3u);
+    EXPECT_EQ(RvSurfaceMsg_PointType(surface), xxk16s_type);
+    ASSERT_EQ(TbxToolOutput_InitProfileAt(output, 5, 9, &profile), kOK);
+    EXPECT_EQ(RvProfileMsg_PointCount(profile), 9u);
+    ASSERT_EQ(TbxToolOutput_InitGenericDataAt(output, 6, 0, 16, &generic), kOK);
+    EXPECT_EQ(RvGenericMsg_BufferSize(generic), 16u);
+    EXPECT_EQ(model.data[2].Get(), generic);
+
+    kObject_Destroy(output);
+    EXPECT_EQ(BasisTest_LiveAllocations(kAlloc_App()), liveAtStart);
 }

@@ -56,42 +56,20 @@ DataInfoModel DataInfoOf(const SourceData& source)
 
 kStatus BuildInputItem(const SourceData& source, TbxInputItem* item)
 {
+    bool surface = source.type == TBX_DATA_TYPE_SURFACE || source.type == TBX_DATA_TYPE_RAW_SURFACE;
+    kObject message = kNULL;
+
+    if (source.message)
+        message = Ref::Share(source.message).Release();
+    else
+        kCheck(MakeInputMessage(source, &message));
+    Ref heldMessage(message);
+
     kCheck(NewInputItem(DataInfoOf(source), item));
     InputItemModel& model = ModelOf<InputItemModel>(*item);
-
-    if (source.type == TBX_DATA_TYPE_SURFACE || source.type == TBX_DATA_TYPE_RAW_SURFACE)
-    {
-        const SurfaceData& surface = source.surface;
-
-        if (surface.heights.size() != surface.columns * surface.rows ||
-            (!surface.intensity.empty() && surface.intensity.size() != surface.heights.size()))
-            return kERROR_PARAMETER;
-
-        model.offset = surface.offset;
-        model.columns = surface.columns;
-        model.rows = surface.rows;
-        model.ranges = surface.heights;
-        model.intensity = surface.intensity;
-    }
-    else
-    {
-        const ProfileData& profile = source.profile;
-        kSize count = profile.raw ? profile.points.size() : profile.ranges.size();
-
-        if (!profile.intensity.empty() && profile.intensity.size() != count)
-            return kERROR_PARAMETER;
-
-        model.offset = profile.offset;
-        model.ranges = profile.ranges;
-        model.points = profile.points;
-        model.intensity = profile.intensity;
-    }
-    if (source.message)
-    {
-        model.message = Ref::Share(source.message);
-        return kOK;
-    }
-    return AttachInputMessage(source, model);
+    model.offset = surface ? source.surface.offset : source.profile.offset;
+    model.message = std::move(heldMessage);
+    return kOK;
 }
 
 kStatus BuildFeature(const FeatureData& data, TbxFeature* feature)
@@ -206,7 +184,7 @@ void RecordOutputs(const ToolOutputModel& output, FrameRecord& record)
         else if (const Ref& message = output.data[i - firstData])
         {
             out.written = true;
-            out.data.messageType = kType_Name(kObject_Type(message.Get()));
+            ReadDataMessage(message.Get(), out.data);
         }
         if (output.renderings[i])
             out.rendering = RecordGraphic(output.renderings[i].Get());

@@ -166,16 +166,13 @@ struct SensorInfoModel
     std::vector<Ref> sources; // TbxDataInfo by data source number
 };
 
+// An input item: its data is its message (a surface or a profile message, or a message of another
+// kind that only TbxInputItem_InputMsg hands out).
 struct InputItemModel
 {
     Ref info; // TbxDataInfo
     kPoint3d64f offset{};
     Ref message;
-    kSize rows = 0;
-    kSize columns = 0;
-    std::vector<k16s> ranges;     // surface heights (rows x columns) or uniform profile ranges
-    std::vector<kPoint16s> points; // raw profile points
-    std::vector<k8u> intensity;   // empty when the data has none
 };
 
 struct ToolInputModel

@@ -2,6 +2,7 @@
 #include "TbxTestTool.h"
 
 #include <cfloat>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -105,6 +106,78 @@ kStatus Draw(TbxTool tool, const TbxRegion3d64f& region, const RegionStats& stat
     return kOK;
 }
 
+// The region's bounding box of columns and rows, clipped to the surface: the part written to "Surface".
+struct Box
+{
+    kSize column = 0, row = 0, width = 0, length = 0;
+};
+
+// The first index and the count of the grid positions offset + i x scale (i below count) inside [low, high].
+std::pair<kSize, kSize> Span(k64f offset, k64f scale, kSize count, k64f low, k64f high)
+{
+    kSize first = 0, inside = 0;
+
+    for (kSize i = 0; i < count; ++i)
+    {
+        k64f at = (k64f)i * scale + offset;
+        if (at >= low && at <= high && inside++ == 0)
+            first = i;
+    }
+    return {first, inside};
+}
+
+Box BoxOf(TbxSurfaceInput item, const TbxRegion3d64f& region)
+{
+    kPoint3d64f scale = TbxDataInfo_Scale(TbxInputItem_Info(item));
+    kPoint3d64f offset = TbxInputItem_Offset(item);
+    auto [column, width] = Span(offset.x, scale.x, TbxSurfaceInput_ColumnCount(item), region.x, region.x + region.width);
+    auto [row, length] = Span(offset.y, scale.y, TbxSurfaceInput_RowCount(item), region.y, region.y + region.length);
+
+    return {column, row, width, length};
+}
+
+kStatus OutputSurface(TbxTool tool, TbxSurfaceInput item, const Box& box, TbxToolOutput output)
+{
+    k64s index = TbxTool_DataOutputIndexByType(tool, "Surface");
+    kPoint3d64f scale = TbxDataInfo_Scale(TbxInputItem_Info(item));
+    kPoint3d64f offset = TbxInputItem_Offset(item);
+    RvSurfaceMsg message = kNULL;
+
+    if (index < 0)
+        return kOK;
+    kCheck(TbxToolOutput_InitSurfaceAt(output, (kSize)index, box.width, box.length, &message));
+    if (!message)
+        return kOK;
+
+    k16s* heights = (k16s*)kArray2_Data(RvSurfaceMsg_PointsArray(message, 0));
+    for (kSize r = 0; r < box.length; ++r)
+        memcpy(heights + r * box.width, TbxSurfaceInput_RangeRowAt(item, box.row + r) + box.column,
+               box.width * sizeof(k16s));
+
+    if (TbxSurfaceInput_IntensityRowAt(item, 0))
+    {
+        kCheck(RvSurfaceMsg_AllocateIntensity(message, kTypeOf(k8u)));
+        k8u* intensity = (k8u*)RvSurfaceMsg_Intensity(message);
+        for (kSize r = 0; r < box.length; ++r)
+            memcpy(intensity + r * box.width, TbxSurfaceInput_IntensityRowAt(item, box.row + r) + box.column, box.width);
+    }
+    kPoint3d64f corner = {offset.x + (k64f)box.column * scale.x, offset.y + (k64f)box.row * scale.y, offset.z};
+    kCheck(RvSurfaceMsg_SetOffset(message, &corner));
+    return RvSurfaceMsg_SetScale(message, &scale);
+}
+
+// "Count" goes through a measurement message, "Height" through SetResult.
+kStatus OutputCount(kSize count, TbxToolOutput output)
+{
+    RvMeasureMsg message = kNULL;
+
+    kCheck(TbxToolOutput_InitMeasurementAt(output, COUNT, &message));
+    if (!message)
+        return kOK;
+    kCheck(RvMeasureMsg_SetValue(message, (k64f)count));
+    return RvMeasureMsg_SetStatus(message, 0);
+}
+
 kStatus OutputResults(TbxTool tool, const TbxRegion3d64f& region, const RegionStats& stats, TbxToolOutput output)
 {
     TbxTestToolClass* obj = kCast(TbxTestTool, tool);
@@ -123,8 +196,7 @@ kStatus OutputResults(TbxTool tool, const TbxRegion3d64f& region, const RegionSt
         if (!kSuccess(TbxToolOutput_SetRendering(output, HEIGHT, graphic)))
             kObject_Destroy(graphic);
     }
-    if (MeasurementEnabled(config, COUNT))
-        kCheck(TbxToolOutput_SetResult(output, COUNT, (k64f)stats.count, 0));
+    kCheck(OutputCount(stats.count, output));
 
     if (TbxToolCfg_FeatureCount(config) > 0 && TbxFeatureCfg_Enabled(TbxToolCfg_FeatureAt(config, 0)))
         kCheck(TbxPointFeature_SetPosition(TbxToolOutput_FeatureAt(output, 0), &stats.peak));
@@ -151,9 +223,17 @@ kStatus Process(TbxTestToolClass* obj, TbxTool tool, TbxToolInput input, TbxTool
     if (!kSuccess(TbxTool_AnchorSurfaceRegion(tool, &obj->region, &region)))
         return OutputAll(config, output, 4);
 
+    // The surface message of the input serves the same heights as the item.
+    RvSurfaceMsg surface = kNULL;
+    kCheck(TbxToolInput_InputDataAt(input, 0, obj->source, &surface));
+    if (TbxSurfaceInput_RangeRowAt(item, 0) != kArray2_Data(RvSurfaceMsg_PointsArray(surface, 0)))
+        return kERROR_STATE;
+
     // A per-frame working block from the message allocator, given back unless asked to keep it.
     kCheck(kAlloc_Get(TbxTool_MessageAlloc(tool), 64, &scratch));
     kStatus status = OutputResults(tool, region, Measure(item, region), output);
+    if (kSuccess(status))
+        status = OutputSurface(tool, item, BoxOf(item, region), output);
     if (obj->leak)
         KeptBlocks().push_back(scratch);
     else

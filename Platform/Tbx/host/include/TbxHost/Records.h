@@ -56,9 +56,18 @@ struct GraphicRecord
     std::vector<TbxKit::LabelModel> labels;
 };
 
+// A data output as the tool wrote it: its message's content, and the output's region.
 struct DataRecord
 {
     std::string messageType; // type name of the message handed over
+    kSize width = 0;         // points per row (surfaces) or per profile
+    kSize length = 0;        // rows (surfaces); 1 for a profile
+    kPoint3d64f offset{};
+    kPoint3d64f scale{};
+    std::vector<k16s> heights;     // uniform surfaces and profiles
+    std::vector<kPoint16s> points; // raw profiles
+    std::vector<k8u> intensity;
+    std::vector<k8u> bytes;  // generic data
     TbxRegion3d64f region{}; // the data output's region, as VCalcDataOutputRegionInstanced left it
 };
 
