@@ -71,8 +71,3 @@ kStatus TbxLib_Construct(kAssembly* assembly)
     *assembly = kitAssembly;
     return kOK;
 }
-
-kAssembly TbxKit::Assembly()
-{
-    return kitAssembly;
-}

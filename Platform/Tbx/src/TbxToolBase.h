@@ -24,7 +24,6 @@ struct OutputLayout
     kSize features = 0;
     kSize dataOutputs = 0;
 
-    kSize FirstFeature() const { return measurements; }
     kSize FirstDataOutput() const { return measurements + features; }
     kSize Total() const { return measurements + features + dataOutputs; }
 };

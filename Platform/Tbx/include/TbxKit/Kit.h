@@ -34,9 +34,6 @@ kExportFx(kStatus) SetCurrentInput(TbxTool tool, TbxToolInput input);
 kExportFx(kStatus) SetDiagnosticsRouted(TbxTool tool, kBool routed);
 // Live blocks of the tool's message allocator (-1 when the tool has none).
 kExportFx(k64s) MessageAllocLive(TbxTool tool);
-
-// The assembly of the kit, shared by the library as long as it is loaded.
-kExportFx(kAssembly) Assembly();
 } // namespace TbxKit
 
 #endif
