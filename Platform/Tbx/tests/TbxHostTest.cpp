@@ -365,3 +365,29 @@ TEST(TbxHost, RefusesWhatIsNoToolPlugin)
     EXPECT_EQ(Plugin::Load("/nonexistent/libTbxAppNone.so", plugin, error), kERROR_NOT_FOUND);
     EXPECT_FALSE(plugin);
 }
+
+TEST(TbxHost, LoadsAPluginWhoseAssemblyIsBuiltInStepsOfItsOwn)
+{
+    std::unique_ptr<Plugin> plugin;
+    std::string error;
+
+    ASSERT_EQ(Plugin::Load(TBX_TEST_STEPS_PLUGIN, plugin, error), kOK) << error;
+    kAssembly assembly = plugin->Assembly();
+    EXPECT_STREQ(kAssembly_Name(assembly), "AxTools_TbxTestToolSteps");
+
+    const char* const types[] = {"TbxTestTool", "TbxTestValueA", "TbxTestValueB"};
+    ASSERT_EQ(kAssembly_TypeCount(assembly), 3u);
+    for (kSize i = 0; i < 3; ++i)
+        EXPECT_STREQ(kType_Name(kAssembly_TypeAt(assembly, i)), types[i]);
+    ASSERT_EQ(kCast(kAssembly, assembly)->dependencyCount, 2u);
+    EXPECT_STREQ(kAssembly_Name(kCast(kAssembly, assembly)->dependencies[1]), "kBasis");
+
+    // The class setup ran: the tool class has its static data, and the tool still works.
+    EXPECT_NE(kType_Static(plugin->ToolType()), nullptr);
+    std::unique_ptr<ToolSession> session;
+    ASSERT_EQ(ToolSession::Open(*plugin, SensorOf(DomeFrame(0)), session, error), kOK) << error;
+    ASSERT_EQ(session->Start(), kOK);
+    FrameRecord record;
+    ASSERT_EQ(session->Process(DomeFrame(0), record), kOK);
+    EXPECT_EQ(record.outputs[1].value, 10000.0);
+}
