@@ -222,6 +222,68 @@ void ShapeOutlineBox(const RegionShape& shape, kPoint64f corners[4])
     corners[3] = ToWorld(shape, low.x, high.y);
 }
 
+std::vector<std::vector<kPoint64f>> ShapeOutline(const RegionShape& shape)
+{
+    std::vector<std::vector<kPoint64f>> loops;
+
+    if (!Finite(shape))
+        return loops;
+
+    const k64f halfX = std::fabs(shape.width) / 2;
+    const k64f halfY = (shape.type == THL_REGION_TYPE_CIRCLE) ? halfX : std::fabs(shape.length) / 2;
+
+    if (shape.type == THL_REGION_TYPE_RECTANGLE || shape.type == THL_REGION_TYPE_POLYGON)
+    {
+        std::vector<kPoint64f> corners;
+        if (shape.type == THL_REGION_TYPE_RECTANGLE)
+            corners = {{-halfX, -halfY}, {halfX, -halfY}, {halfX, halfY}, {-halfX, halfY}};
+        else if (shape.vertices.size() >= 3)
+            corners = shape.vertices;
+
+        std::vector<kPoint64f>& loop = loops.emplace_back();
+        for (size_t i = 0; i <= corners.size() && !corners.empty(); ++i)
+            loop.push_back(ToWorld(shape, corners[i % corners.size()].x, corners[i % corners.size()].y));
+        if (loop.empty())
+            loops.pop_back();
+        return loops;
+    }
+    if (shape.type != THL_REGION_TYPE_CIRCLE && shape.type != THL_REGION_TYPE_ELLIPSE)
+        return loops;
+
+    const bool majorAlongX = halfX >= halfY;
+    const k64f innerX = (shape.type == THL_REGION_TYPE_CIRCLE) ? shape.innerDiameter / 2
+                                                               : (majorAlongX ? shape.innerMajorAxis : shape.innerMinorAxis) / 2;
+    const k64f innerY = (shape.type == THL_REGION_TYPE_CIRCLE) ? innerX
+                                                               : (majorAlongX ? shape.innerMinorAxis : shape.innerMajorAxis) / 2;
+    const bool hasInner = innerX > 0 && innerY > 0;
+    const bool whole = shape.sectorRange >= 360;
+    const k64f start = whole ? 0 : shape.sectorStart, range = whole ? 360 : std::max(shape.sectorRange, 0.0);
+    const int steps = std::max(1, (int)std::ceil(range / 5));
+
+    auto arc = [&](k64f a, k64f b, std::vector<kPoint64f>& loop, bool backwards) {
+        for (int k = 0; k <= steps; ++k)
+        {
+            const k64f angle = (start + range * (backwards ? steps - k : k) / steps) * degree;
+            loop.push_back(ToWorld(shape, a * std::cos(angle), b * std::sin(angle)));
+        }
+    };
+
+    std::vector<kPoint64f>& outer = loops.emplace_back();
+    arc(halfX, halfY, outer, false);
+    if (whole)
+    {
+        if (hasInner)
+            arc(innerX, innerY, loops.emplace_back(), false);
+        return loops;
+    }
+    if (hasInner)
+        arc(innerX, innerY, outer, true);
+    else
+        outer.push_back(ToWorld(shape, 0, 0));
+    outer.push_back(outer.front());
+    return loops;
+}
+
 Tvl::Rect2d<int> ShapePixelBox(const RegionShape& shape, const SurfaceGrid& grid)
 {
     if (!Finite(shape) || !GridUsable(grid))

@@ -55,6 +55,11 @@ bool ShapeContains(const RegionShape& shape, k64f x, k64f y, k64f tolerance = 1e
 // ellipses, the circle's square, the polygon's bounding box), turned with the shape.
 void ShapeOutlineBox(const RegionShape& shape, kPoint64f corners[4]);
 
+// The outline of the shape as closed loops of world points (the last point repeats the first): the
+// rectangle, the polygon, the circle or ellipse with a point every 5 degrees and its inner rim; a sector is
+// one loop along the outer arc and back along the inner arc (or through the centre).
+std::vector<std::vector<kPoint64f>> ShapeOutline(const RegionShape& shape);
+
 // The grid pixels covering the shape, cut to the surface; an empty box when none.
 Tvl::Rect2d<int> ShapePixelBox(const RegionShape& shape, const SurfaceGrid& grid);
 

@@ -3,13 +3,14 @@
 #define TBX_HELPER_LIB_THL_DEF_H
 
 #include <Basis/kApi.h>
+#include <Tbx/TbxDef.h>
 
 #define ThlExport __attribute__((visibility("default")))
 
 // The lowest finite double: a value or coordinate without result.
-#define THL_INVALID_VALUE (-1.7976931348623157e+308)
+#define THL_INVALID_VALUE TBX_INVALID_VALUE
 // A surface height or profile range without data.
-#define THL_INVALID_HEIGHT ((k16s)-32768)
+#define THL_INVALID_HEIGHT TBX_INVALID_RANGE
 
 // Shapes of a flexible region (the values of its "RegionType" parameter).
 #define THL_REGION_TYPE_RECTANGLE ((k32s)0)
