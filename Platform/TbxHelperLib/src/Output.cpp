@@ -1,4 +1,5 @@
 // Measurement values with their decisions, their graphics, and point features.
+#include "GraphicParts.h"
 #include "OutputSlots.h"
 
 #include <TbxHelperLib/ThlGraphic.h>
@@ -35,7 +36,7 @@ kStatus WriteValue(TbxToolOutput output, kSize index, k64f value, kBool valid)
 kStatus WriteValueAndPoint(TbxTool tool, TbxGraphic graphic, kSize index, k64f value, k32s axis, kBool valid,
                            const TbxRegion3d64f* region, const kPoint3d64f* point, TbxToolOutput output)
 {
-    if (graphic && IsValid(value, valid))
+    if (graphic && IsValid(value, valid) && point && Usable(*point))
     {
         kCheck(ThlGraphicAddPoint(tool, graphic, index, 3.0, THL_MEASUREMENT_COLOUR, point));
         if (axis != 0)

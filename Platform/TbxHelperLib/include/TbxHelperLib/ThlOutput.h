@@ -24,8 +24,8 @@ ThlExport kStatus ThlOutputValue(TbxTool tool, kSize index, k64f value, kBool va
 ThlExport kStatus ThlOutputValueAndLine(TbxTool tool, TbxGraphic graphic, kSize index, k64f value, k32s axis,
                                         kBool valid, const TbxRegion3d64f* region, TbxToolOutput output);
 
-/* One measurement and its graphic: for a valid value the point and its measurement lines along the axis
-   (ThlGraphicAddMeasurementLines; axis 0: the point alone) are drawn, then the graphic becomes the
+/* One measurement and its graphic: for a valid value at a valid point the point and its measurement lines
+   along the axis (ThlGraphicAddMeasurementLines; axis 0: the point alone) are drawn, then the graphic becomes the
    output's rendering. With takeGraphic non-zero the helper owns the graphic from the call on, also when
    the measurement is disabled or a step fails (it is then destroyed); with 0 it only draws and the caller
    keeps it. A null graphic writes the value alone. */
