@@ -1,6 +1,7 @@
 // The flexible-region steps of a run: reading the configuration at start, placing the regions on each
 // frame, giving the state back; and what the state tells the tool.
 #include "FlexibleRegionState.h"
+#include "ToolAlloc.h"
 
 #include <algorithm>
 
@@ -223,7 +224,7 @@ kStatus PlaceRegions(TbxTool tool, TbxToolInput input, kBool anchored, k32s sour
         filter.high = info.highThreshold;
 
         const RegionShape& shape = state.shapes.emplace_back(ShapeOf(info));
-        kCheck(RasteriseRegion(info.useRegion ? &shape : nullptr, grid, filter, kObject_Alloc(tool), rois.emplace_back()));
+        kCheck(RasteriseRegion(info.useRegion ? &shape : nullptr, grid, filter, ToolAlloc(tool), rois.emplace_back()));
     }
 
     for (const Tvl::ROI& roi : rois)
@@ -231,7 +232,7 @@ kStatus PlaceRegions(TbxTool tool, TbxToolInput input, kBool anchored, k32s sour
     if (rois.size() == 1)
         state.united = rois.front();
     else
-        kCheck(UniteRegions(rois, kObject_Alloc(tool), state.united));
+        kCheck(UniteRegions(rois, ToolAlloc(tool), state.united));
     return kOK;
 }
 } // namespace

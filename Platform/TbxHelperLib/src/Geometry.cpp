@@ -1,3 +1,5 @@
+#include "ToolAlloc.h"
+
 #include <TbxHelperLib/ThlGeometry.h>
 
 #include <Basis/Data/kArrayList.h>
@@ -217,7 +219,7 @@ kStatus ThlGetTransformedPointsFromRegion(TbxTool tool, TbxSurfaceInput surface,
     if (*points)
         kCheck(kArrayList_Clear(*points));
     else
-        kCheck(kArrayList_Construct(points, kTypeOf(kPoint3d64f), 0, kObject_Alloc(tool)));
+        kCheck(kArrayList_Construct(points, kTypeOf(kPoint3d64f), 0, Thl::ToolAlloc(tool)));
 
     const k64f zLow = region->z, zHigh = region->z + region->height;
     for (k64f r = window.y; r < (k64f)window.y + window.length; ++r)
