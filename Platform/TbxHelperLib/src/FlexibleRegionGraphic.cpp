@@ -1,6 +1,7 @@
 // The drawing of the flexible regions placed on the frame.
 #include "FlexibleRegionState.h"
 #include "GraphicParts.h"
+#include "ToolAlloc.h"
 
 #include <TbxHelperLib/ThlGraphic.h>
 
@@ -41,7 +42,7 @@ kStatus ThlFlexibleRegionUniformSurfaceHelper_AddGraphic(TbxTool tool, TbxToolIn
     if (!graphic)
         return kERROR_PARAMETER;
     if (created)
-        kCheck(TbxGraphic_Construct(graphic, TbxTool_MessageAlloc(tool)));
+        kCheck(TbxGraphic_Construct(graphic, ToolMessageAlloc(tool)));
 
     const kStatus status = state ? Guard([&] { return DrawRegions(*state, *graphic); }) : kOK;
     if (!kSuccess(status) && created)

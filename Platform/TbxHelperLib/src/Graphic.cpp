@@ -1,5 +1,6 @@
 // The drawing helpers: points, lines, measurement and distance lines, boxes and circles.
 #include "GraphicParts.h"
+#include "ToolAlloc.h"
 
 #include <TbxHelperLib/ThlGraphic.h>
 
@@ -81,7 +82,7 @@ kArrayList CircleList(TbxTool tool, const kPoint3d64f* centre, k64f radius, k64f
     const kSize steps = (kSize)std::floor(range / step + 1e-9);
     const bool closing = start + (k64f)steps * step < start + range - 1e-9;
 
-    if (!kSuccess(kArrayList_Construct(&list, kTypeOf(kPoint3d32f), steps + 2, TbxTool_MessageAlloc(tool))))
+    if (!kSuccess(kArrayList_Construct(&list, kTypeOf(kPoint3d32f), steps + 2, ToolMessageAlloc(tool))))
         return kNULL;
 
     for (kSize k = 0; k <= steps + (closing ? 1 : 0); ++k)

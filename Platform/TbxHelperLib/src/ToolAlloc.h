@@ -1,4 +1,4 @@
-// The allocator of a tool's own objects.
+// The allocators of a tool's objects.
 #ifndef TBX_HELPER_LIB_TOOL_ALLOC_H
 #define TBX_HELPER_LIB_TOOL_ALLOC_H
 
@@ -10,6 +10,12 @@ namespace Thl
 inline kAlloc ToolAlloc(TbxTool tool)
 {
     return kObject_Is(tool, kTypeOf(TbxTool)) ? kObject_Alloc(tool) : kNULL;
+}
+
+// The tool's allocator of per-frame objects; null (the application allocator) without a tool.
+inline kAlloc ToolMessageAlloc(TbxTool tool)
+{
+    return kObject_Is(tool, kTypeOf(TbxTool)) ? TbxTool_MessageAlloc(tool) : kNULL;
 }
 } // namespace Thl
 
