@@ -77,7 +77,8 @@ kStatus ThlCreateSurfaceAndIntensity(TbxInputItem item, TbxToolOutput output, kS
         return kERROR_PARAMETER;
 
     if (heights)
-        std::memcpy(kArray2_Data(RvSurfaceMsg_PointsArray(created, 0)), kArray2_Data(heights), kArray2_DataSize(heights));
+        std::memcpy(kArray2_Data(RvSurfaceMsg_PointsArray(created, 0)), kArray2_Data(heights),
+                    kArray2_DataSize(heights));
     if (intensity)
     {
         kCheck(RvSurfaceMsg_AllocateIntensity(created, kTypeOf(k8u)));

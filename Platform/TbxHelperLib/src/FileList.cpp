@@ -90,9 +90,8 @@ kStatus ListFiles(const std::vector<std::string>& folders, const std::vector<std
 
         for (const std::string& name : inFolder)
         {
-            const bool listed = HasPrefix(name, prefix) &&
-                                std::any_of(extensions.begin(), extensions.end(),
-                                            [&](const std::string& extension) { return HasExtension(name, extension); });
+            const auto matches = [&](const std::string& extension) { return HasExtension(name, extension); };
+            const bool listed = HasPrefix(name, prefix) && std::any_of(extensions.begin(), extensions.end(), matches);
             if (listed)
                 names.push_back(name);
         }

@@ -210,8 +210,9 @@ kStatus ThlGetTransformedPointsFromRegion(TbxTool tool, TbxSurfaceInput surface,
     ThlInputData data;
     ThlPixelRegion window;
 
-    if (!region || !transform || !points ||
-        (*points && (!kObject_Is(*points, kTypeOf(kArrayList)) || kArrayList_ItemType(*points) != kTypeOf(kPoint3d64f))))
+    if (!region || !transform || !points)
+        return kERROR_PARAMETER;
+    if (*points && !(kObject_Is(*points, kTypeOf(kArrayList)) && kArrayList_ItemType(*points) == kTypeOf(kPoint3d64f)))
         return kERROR_PARAMETER;
     kCheck(ThlSetInputData(surface, &data));
     kCheck(ThlGetRegionPixel(&data, kFALSE, region, &window));

@@ -230,7 +230,8 @@ kStatus ThlGraphicAddProfileMeasurementLines(TbxTool, TbxGraphic graphic, k32s k
         if (!Valid(angle))
             return kOK;
         kCheck(AddLine(graphic, p, {p.x + length, 0, p.z}));
-        return AddLine(graphic, p, {p.x + std::cos(angle * degree) * length, 0, p.z + std::sin(angle * degree) * length});
+        const k64f a = angle * degree;
+        return AddLine(graphic, p, {p.x + std::cos(a) * length, 0, p.z + std::sin(a) * length});
     }
     default:
         return kERROR_PARAMETER;

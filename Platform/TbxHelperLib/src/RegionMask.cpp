@@ -250,11 +250,9 @@ std::vector<std::vector<kPoint64f>> ShapeOutline(const RegionShape& shape)
     if (shape.type != THL_REGION_TYPE_CIRCLE && shape.type != THL_REGION_TYPE_ELLIPSE)
         return loops;
 
-    const bool majorAlongX = halfX >= halfY;
-    const k64f innerX = (shape.type == THL_REGION_TYPE_CIRCLE) ? shape.innerDiameter / 2
-                                                               : (majorAlongX ? shape.innerMajorAxis : shape.innerMinorAxis) / 2;
-    const k64f innerY = (shape.type == THL_REGION_TYPE_CIRCLE) ? innerX
-                                                               : (majorAlongX ? shape.innerMinorAxis : shape.innerMajorAxis) / 2;
+    const bool circle = shape.type == THL_REGION_TYPE_CIRCLE, majorAlongX = halfX >= halfY;
+    const k64f innerX = (circle ? shape.innerDiameter : majorAlongX ? shape.innerMajorAxis : shape.innerMinorAxis) / 2;
+    const k64f innerY = circle ? innerX : (majorAlongX ? shape.innerMinorAxis : shape.innerMajorAxis) / 2;
     const bool hasInner = innerX > 0 && innerY > 0;
     const bool whole = shape.sectorRange >= 360;
     const k64f start = whole ? 0 : shape.sectorStart, range = whole ? 360 : std::max(shape.sectorRange, 0.0);

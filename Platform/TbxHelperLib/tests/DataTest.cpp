@@ -62,7 +62,8 @@ TEST(ThlArray2, IntensityCopyAndFillWithTheSmallestValue)
         kType type;
         k64f smallest;
     };
-    const Case cases[] = {{kTypeOf(k16s), -32768}, {kTypeOf(k8u), 0}, {kTypeOf(k32s), INT32_MIN}, {kTypeOf(k64f), -DBL_MAX}};
+    const Case cases[] = {
+        {kTypeOf(k16s), -32768}, {kTypeOf(k8u), 0}, {kTypeOf(k32s), INT32_MIN}, {kTypeOf(k64f), -DBL_MAX}};
     for (const Case& c : cases)
     {
         kArray2 array = kNULL;

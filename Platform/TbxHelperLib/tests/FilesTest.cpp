@@ -124,8 +124,9 @@ TEST_F(FilesTest, MasterFilesAreSavedSelectedAndDeleted)
     // "Save": a new file is named, written and selected.
     for (int i = 0; i < 2; ++i)
     {
-        ASSERT_EQ(ThlCreateFilenameWithPrefix(folder, "TbxSurfaceContourMatching", "Master", "kdat", path, sizeof(path)),
-                  kOK);
+        ASSERT_EQ(
+            ThlCreateFilenameWithPrefix(folder, "TbxSurfaceContourMatching", "Master", "kdat", path, sizeof(path)),
+            kOK);
         drive.Write(path, "");
         ASSERT_EQ(ThlUpdateFileListWithPrefix(params, "MasterFile", folder, "TbxSurfaceContourMatching", "kdat", kNULL),
                   kOK);
@@ -133,7 +134,8 @@ TEST_F(FilesTest, MasterFilesAreSavedSelectedAndDeleted)
                                                     path),
                   kOK);
     }
-    const Names saved = {"TbxSurfaceContourMatching_Master_000001.kdat", "TbxSurfaceContourMatching_Master_000002.kdat"};
+    const Names saved = {"TbxSurfaceContourMatching_Master_000001.kdat",
+                         "TbxSurfaceContourMatching_Master_000002.kdat"};
     EXPECT_EQ(Options(), saved);
     EXPECT_EQ(TbxParam_AsInt(File()), 1);
     EXPECT_EQ(ThlSelectFileInFileListWithPrefix(params, "MasterFile", folder, "TbxSurfaceContourMatching", "kdat",

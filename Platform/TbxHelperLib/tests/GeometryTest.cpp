@@ -97,7 +97,8 @@ TEST(ThlRotation, TurnsAboutTheBoxCentreFromXTowardsY)
 
 TEST(ThlDefaultRegion, CentredInItsCellWithHalfItsSize)
 {
-    TbxKit::Ref surface = KitObjects::Sensor(KitObjects::Info(TBX_DATA_TYPE_SURFACE, {1, 1, 1}, {0, 0, -5, 100, 50, 10, 0}));
+    TbxKit::Ref surface =
+        KitObjects::Sensor(KitObjects::Info(TBX_DATA_TYPE_SURFACE, {1, 1, 1}, {0, 0, -5, 100, 50, 10, 0}));
     TbxDataInfo source = TbxSensorInfo_DataSource(surface.Get(), 0);
     TbxRegion3d64f region;
 
@@ -121,7 +122,8 @@ TEST(ThlDefaultRegion, CentredInItsCellWithHalfItsSize)
 TEST(ThlGetFullRegion, CoversTheItemsData)
 {
     const kPoint3d64f scale = {0.1, 0.2, 0.01}, offset = {5, 6, 7};
-    TbxKit::Ref surface = KitObjects::SurfaceItem(3, 2, std::vector<k16s>(6, 0), scale, offset, {}, {0, 0, -1, 0, 0, 4, 0});
+    TbxKit::Ref surface =
+        KitObjects::SurfaceItem(3, 2, std::vector<k16s>(6, 0), scale, offset, {}, {0, 0, -1, 0, 0, 4, 0});
     TbxKit::Ref uniform = KitObjects::ProfileItem(false, 4, scale, offset);
     TbxKit::Ref raw = KitObjects::ProfileItem(true, 4, scale, offset);
     TbxRegion3d64f region;

@@ -57,9 +57,8 @@ template <typename Point>
 kArrayList ListOf(const std::vector<Point>& points)
 {
     kArrayList list = kNULL;
-    EXPECT_EQ(kArrayList_Construct(&list, sizeof(Point) == sizeof(kPoint3d64f) ? kTypeOf(kPoint3d64f) : kTypeOf(kPoint3d32f),
-                                   points.size(), kNULL),
-              kOK);
+    const kType type = sizeof(Point) == sizeof(kPoint3d64f) ? kTypeOf(kPoint3d64f) : kTypeOf(kPoint3d32f);
+    EXPECT_EQ(kArrayList_Construct(&list, type, points.size(), kNULL), kOK);
     for (const Point& point : points)
         kArrayList_Add(list, &point);
     return list;

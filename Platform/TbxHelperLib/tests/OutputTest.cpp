@@ -251,7 +251,8 @@ TEST_F(OutputTest, SurfaceOutputHoldsItsOwnCopy)
     EXPECT_EQ(ThlCreateSurfaceAndIntensity(kNULL, output, 4, heightArray, kNULL, &offset, &scale, source),
               kERROR_PARAMETER);
 
-    ASSERT_EQ(ThlCreateSurfaceAndIntensity(kNULL, output, 3, heightArray, intensityArray, &offset, &scale, source), kOK);
+    ASSERT_EQ(ThlCreateSurfaceAndIntensity(kNULL, output, 3, heightArray, intensityArray, &offset, &scale, source),
+              kOK);
     RvSurfaceMsg made = DataAt(3);
     ASSERT_NE(made, kNULL);
     EXPECT_EQ(RvSurfaceMsg_Width(made), 3u);

@@ -127,6 +127,7 @@ ThlExport kStatus ThlFlexibleRegionUniformSurfaceHelper_AddGraphic(TbxTool tool,
                                                                    TbxGraphic* graphic);
 
 /* Gives back everything the state holds; the state is empty again. */
-ThlExport kStatus ThlFlexibleRegionUniformSurfaceHelper_Release(TbxTool tool, ThlFlexibleRegionUniformSurfaceInOut& state);
+ThlExport kStatus ThlFlexibleRegionUniformSurfaceHelper_Release(TbxTool tool,
+                                                                ThlFlexibleRegionUniformSurfaceInOut& state);
 
 #endif

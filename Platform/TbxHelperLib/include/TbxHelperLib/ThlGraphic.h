@@ -55,7 +55,8 @@ ThlExport kStatus ThlGraphicAddBBox(TbxTool tool, TbxGraphic graphic, k32u colou
    the angle from +x towards +z, each a quarter of the region's smaller side (nothing for an invalid
    angle); kind 0 draws nothing. Another kind: kERROR_PARAMETER. */
 ThlExport kStatus ThlGraphicAddProfileMeasurementLines(TbxTool tool, TbxGraphic graphic, k32s kind,
-                                                       const kPoint64f* point, k64f angle, const TbxRegion3d64f* region);
+                                                       const kPoint64f* point, k64f angle,
+                                                       const TbxRegion3d64f* region);
 /* Kind 0: the straight line between the points; 1: along x to the second point's x, then on to it;
    3: along z likewise. */
 ThlExport kStatus ThlGraphicAddProfileDistanceLines(TbxTool tool, TbxGraphic graphic, k32s kind, const kPoint64f* from,

@@ -204,9 +204,9 @@ kStatus Process(TbxTool tool, TbxToolInput input, TbxToolOutput output)
     }
 
     const k64s text = TbxTool_DataOutputIndexByType(tool, "Text");
+    const std::string summary = "regions " + std::to_string(obj->regions.GetRegionCount());
     if (text >= 0)
-        kCheck(ThlSendOutputString(tool, (kSize)text, ("regions " + std::to_string(obj->regions.GetRegionCount())).c_str(),
-                                   output));
+        kCheck(ThlSendOutputString(tool, (kSize)text, summary.c_str(), output));
     return kOK;
 }
 } // namespace
