@@ -1,0 +1,6 @@
+#include <RoApi/Object.h>
+
+namespace Ro
+{
+template Object<kObject>::~Object();
+}
