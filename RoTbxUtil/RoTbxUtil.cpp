@@ -5,7 +5,6 @@
 
 #include <Basis/kApi.h>
 
-#include <cstdio>
 
 using namespace RoTbxUtil;
 
@@ -57,14 +56,10 @@ int RunMode(CommandLine& values)
 
     return CommandLineError("ERROR: No flags specified.\n");
 }
-} // namespace
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     CommandLine values;
-
-    BasisLib_EnableLeakLogging(kTRUE);
-    BasisLib_AddLogHandler(ConsoleLogHandler, kNULL);
 
     if (argc < 2)
     {
@@ -81,7 +76,17 @@ int main(int argc, char** argv)
     if (scan.kind == ScanOutcome::FlagError)
         return CommandLineError("ERROR: No arguments specified with flag '" + scan.flag + "'");
 
-    int result = RunMode(values);
+    return RunMode(values);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BasisLib_EnableLeakLogging(kTRUE);
+    BasisLib_AddLogHandler(ConsoleLogHandler, kNULL);
+
+    int result = Run(argc, argv);
+
     BasisLib_RemoveLogHandler(ConsoleLogHandler, kNULL);
     return result;
 }
