@@ -143,6 +143,8 @@ public:
     {
         const kByte* in = (const kByte*)source;
 
+        if (size == 0)
+            return kOK;
         if (size >= sizeof(buffer))
         {
             kCheck(Flush());
