@@ -17,6 +17,7 @@ typedef k32u kTypeFlags;
 typedef k32s kMemoryAlignment;
 typedef kObject kMap;
 typedef kObject kArrayList;
+typedef kObject kArray1;
 
 #define xkOBJECT_TAG_ALIVE ((k32u)0x44332211)
 
@@ -212,6 +213,10 @@ extern kExportData(kType) xxkType_type;
 extern kExportData(kType) xxkAlloc_type;
 extern kExportData(kType) xxkAssembly_type;
 extern kExportData(kType) xxkValue_type;
+
+/* Container types, registered by name so that value structures can hold container handles. */
+extern kExportData(kType) xxkArrayList_type;
+extern kExportData(kType) xxkArray1_type;
 
 /* Platform object model. */
 kExportFx(kStatus) xkObject_DestroyImpl(kObject object, kBool dispose);

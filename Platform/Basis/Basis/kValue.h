@@ -22,6 +22,9 @@ typedef struct kRect3d64f { k64f x; k64f y; k64f z; k64f width; k64f length; k64
 typedef struct kPlane3d64f { kPoint3d64f point; kPoint3d64f normal; } kPlane3d64f;
 /* A colour word: blue, green, red and an unused byte, in memory order. */
 typedef struct kRgb { k8u b; k8u g; k8u r; k8u x; } kRgb;
+/* An IP address: its version (4 or 6) and 16 address bytes. */
+typedef k32s kIpVersion;
+typedef struct kIpAddress { kIpVersion version; kByte address[16]; } kIpAddress;
 
 /* X(TYPE, FLAGS): every value type of the platform, in registration order. */
 #define kPLATFORM_SCALAR_TYPES(X)                                                                 \
@@ -69,6 +72,7 @@ typedef struct kRgb { k8u b; k8u g; k8u r; k8u x; } kRgb;
 #define xkDECLARE_VALUE_HANDLE(TYPE, ...) extern kExportData(kType) xx##TYPE##_type;
 kPLATFORM_SCALAR_TYPES(xkDECLARE_VALUE_HANDLE)
 kPLATFORM_STRUCT_TYPES(xkDECLARE_VALUE_HANDLE)
+xkDECLARE_VALUE_HANDLE(kIpAddress)
 #undef xkDECLARE_VALUE_HANDLE
 
 kEndHeader()

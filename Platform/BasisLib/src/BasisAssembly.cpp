@@ -1,6 +1,7 @@
 // The platform's own assembly: the object model's classes and the value types, registered when the
 // library is loaded, before any other code of the process runs.
 #include "Registry.h"
+#include "ThreadsNetwork.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -23,7 +24,8 @@ kPLATFORM_STRUCT_TYPES(xDEFINE_VALUE_HANDLE)
 namespace BasisLib
 {
 kStatus RegisterAllocTypes(kAssembly assembly);
-}
+kStatus RegisterDataTypes(kAssembly assembly, const kChar* name);
+} // namespace BasisLib
 
 namespace
 {
@@ -97,6 +99,8 @@ __attribute__((constructor(101))) void LoadPlatformAssembly()
     AddRegistration(impl, "kObject", RegisterObjectTypes);
     AddRegistration(impl, "kValue", RegisterScalarTypes);
     AddRegistration(impl, "kPoint", RegisterStructTypes);
+    AddRegistration(impl, "kData", RegisterDataTypes);
+    AddRegistration(impl, "kThreadsNetwork", RegisterThreadsNetworkTypes);
 
     kStatus status = FinalizeAssembly(impl);
     if (!kSuccess(status))

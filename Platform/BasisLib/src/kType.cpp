@@ -263,7 +263,8 @@ kStatus CreateType(kAssembly assembly, kType* handle, const kChar* name, kTypeFl
     kStrCopy(record.name, sizeof(record.name), name);
     record.selfReference = handle;
     record.flags = flags;
-    record.size = size;
+    // A class or interface is held by handle: as a container item or a field its size is a pointer's.
+    record.size = (flags & (kTYPE_FLAGS_CLASS | kTYPE_FLAGS_INTERFACE)) ? sizeof(kPointer) : size;
     record.innerSize = size;
     type->declaredBase = base;
     type->baseName = baseName ? baseName : "";
