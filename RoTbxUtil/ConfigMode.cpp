@@ -6,6 +6,10 @@
 #include "Modes.h"
 #include "Raised.h"
 
+#include <Basis/Io/kDirectory.h>
+#include <Basis/Io/kFile.h>
+#include <Basis/Io/kPath.h>
+
 #include <Cadence/CadenceLib.h>
 
 namespace

@@ -1,6 +1,11 @@
 #include "Raised.h"
 
+#include <Basis/Io/kDirectory.h>
+#include <Basis/Io/kPath.h>
+#include <RoApi/Object.h>
+
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace
@@ -22,10 +27,10 @@ std::vector<std::string> ListNames(ListFx function, const std::string& folder)
     Ro::Object<kObject> list;
     std::vector<std::string> names;
 
-    Ro::Test(kArrayList_Construct(&list, kTypeOf(kString), 0, kNULL));
+    Ro::Test(kArrayList_Construct(&list, kTypeOf(kText256), 0, kNULL));
     Ro::Test(function(folder.c_str(), list.Get()));
     for (kSize i = 0; i < kArrayList_Count(list.Get()); ++i)
-        names.push_back(kString_Chars(kArrayList_AsT(list.Get(), i, kString)));
+        names.push_back(*kArrayList_AtT(list.Get(), i, kText256));
 
     std::sort(names.begin(), names.end());
     return names;
@@ -73,6 +78,14 @@ std::string ApplicationDirectory()
     std::vector<kChar> out(pathCapacity, '\0');
 
     Ro::Test(kDirectory_Application(out.data(), pathCapacity));
+    return out.data();
+}
+
+std::string NativePath(const std::string& path)
+{
+    std::vector<kChar> out(PATH_MAX, '\0');
+
+    Ro::Test(xkPath_ToNative(path.c_str(), out.data(), out.size()));
     return out.data();
 }
 

@@ -4,6 +4,7 @@
 #ifndef RO_TBX_UTIL_RAISED_H
 #define RO_TBX_UTIL_RAISED_H
 
+#include <Basis/Data/kXml.h>
 #include <Basis/kApi.h>
 #include <RoApi/Exceptions/Exception.h>
 
@@ -21,6 +22,8 @@ std::string PathFileName(const std::string& path, kSize capacity = pathCapacity)
 std::string PathExtension(const std::string& path, kSize capacity = pathCapacity);
 std::string PathStripExtension(const std::string& path, kSize capacity = pathCapacity);
 std::string ApplicationDirectory();
+// The file-system path of a platform path (drive letters mapped), for calls outside the platform.
+std::string NativePath(const std::string& path);
 // Names (not paths) of the plain files or the subfolders of a folder, sorted.
 std::vector<std::string> ListFiles(const std::string& folder);
 std::vector<std::string> ListDirectories(const std::string& folder);

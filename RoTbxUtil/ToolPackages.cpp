@@ -5,6 +5,10 @@
 #include "Console.h"
 #include "Program.h"
 #include "Raised.h"
+
+#include <Basis/Io/kDirectory.h>
+#include <Basis/Io/kFile.h>
+#include <Basis/Io/kPath.h>
 #include "TarListing.h"
 
 #include <climits>
@@ -20,13 +24,13 @@ const char* const toolManifestName = "tbx_manifest.xml";
 bool IsSymbolicLink(const std::string& path)
 {
     struct stat info = {};
-    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return lstat(RoTbxUtil::NativePath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 std::string RealPath(const std::string& path)
 {
     char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+    return realpath(RoTbxUtil::NativePath(path).c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
 // A "Source" names a file inside its tool package: relative, without "..", and, when it exists, not
@@ -53,7 +57,7 @@ void CheckSource(const std::string& packageFolder, const std::string& source, co
 void CheckTarMembers(const std::string& path)
 {
     std::string listing;
-    int result = RoTbxUtil::RunProgram(RoTbxUtil::TarListCommand(path), &listing);
+    int result = RoTbxUtil::RunProgram(RoTbxUtil::TarListCommand(RoTbxUtil::NativePath(path)), &listing);
 
     if (result != 0)
         FailUntar(path, result);
@@ -158,7 +162,7 @@ std::string ExtractTar(const std::string& path, kSize capacity)
 
     CheckTarMembers(path);
     int result = RunProgram({"tar", "--extract", "--no-same-owner", "--no-same-permissions", "--force-local",
-                             "--directory", target, "--file", path},
+                             "--directory", NativePath(target), "--file", NativePath(path)},
                             nullptr);
     if (result != 0)
         FailUntar(path, result);

@@ -5,6 +5,10 @@
 #include "FileVersion.h"
 #include "Raised.h"
 
+#include <Basis/Io/kDirectory.h>
+#include <Basis/Io/kFile.h>
+#include <Basis/Io/kPath.h>
+
 #include <cctype>
 #include <sys/stat.h>
 
@@ -94,13 +98,13 @@ bool IsAcceleratorDir(const std::string& path)
 {
     struct stat info = {};
 
-    if (stat(path.c_str(), &info) != 0)
+    if (stat(NativePath(path).c_str(), &info) != 0)
         throw Ro::Exception(kERROR_NOT_FOUND, "Path not found: " + path);
     if (!S_ISDIR(info.st_mode))
         return false;
 
     std::string program = PathCombine(PathCombine(PathCombine(path, "bin"), "win64"), "RoAccelerator.exe");
-    return stat(program.c_str(), &info) == 0;
+    return stat(NativePath(program).c_str(), &info) == 0;
 }
 
 std::string DetectPlatform(kArchive archive)

@@ -4,6 +4,7 @@
 #ifndef RO_TBX_UTIL_UPGRADE_PACKAGE_H
 #define RO_TBX_UTIL_UPGRADE_PACKAGE_H
 
+#include <Basis/Data/kXml.h>
 #include <Basis/kApi.h>
 #include <Cadence/kArchive.h>
 #include <RoApi/Object.h>

@@ -50,7 +50,8 @@ TEST_F(ConfigErrorsTest, NoStockPackageAnywhereEndsTheRun)
 
     const std::string noneFound = "RoTbxUtil: Could not find any packages to process.\n";
     EXPECT_EQ(missingFolder.exitCode, 1);
-    EXPECT_EQ(missingFolder.out, "RoTbxUtil: No Stock packages specified. Using default stock images.\n");
+    EXPECT_EQ(missingFolder.out, "RoTbxUtil: No Stock packages specified. Using default stock images.\n"
+                                 "*** Exception thrown ***\nStatus: -999\nReason: kERROR_NOT_FOUND\n");
     EXPECT_EQ(missingFolder.err, "RoTbxUtil: Failed finding stock packages.\n" + noneFound);
     EXPECT_EQ(emptyFolder.exitCode, 1);
     EXPECT_EQ(emptyFolder.err, noneFound);
@@ -110,6 +111,6 @@ TEST_F(ConfigErrorsTest, AnUnreadableConfigurationFails)
     Result result = Run({"--config", (root / "config.xml").string()});
 
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(Lines(result.err).size(), 1u);
-    EXPECT_EQ(result.err.rfind(RunLine("kERROR").substr(0, RunLine("kERROR").size() - 7), 0), 0u) << result.err;
+    EXPECT_EQ(result.out, "*** Exception thrown ***\nStatus: -984\nReason: kERROR_FORMAT\n");
+    EXPECT_EQ(result.err, RunLine("kERROR_FORMAT"));
 }

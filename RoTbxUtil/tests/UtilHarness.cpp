@@ -85,6 +85,7 @@ void WriteArchive(const fs::path& path, const Entries& entries)
 {
     kArchive archive = kNULL;
 
+    fs::create_directories(path.parent_path());
     ASSERT_EQ(kArchive_Construct(&archive, kNULL), kOK);
     for (const auto& [name, bytes] : entries)
         ASSERT_EQ(kArchive_AddData(archive, bytes.data(), bytes.size(), name.c_str(), 0), kOK);

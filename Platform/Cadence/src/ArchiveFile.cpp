@@ -3,9 +3,11 @@
 #include "ArchiveContent.h"
 
 #include <Cadence/kArchive.h>
+#include <Basis/Io/kPath.h>
 #include <BasisTest/kFaultInjection.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -220,6 +223,16 @@ kStatus WriteEntries(int fd, const Cadence::ArchiveEntries& entries)
     return writer.Flush();
 }
 
+// The file-system path of a platform path (drive letters mapped as the Basis file layer does).
+kStatus NativePath(const char* path, std::string& native)
+{
+    std::vector<kChar> buffer(PATH_MAX, '\0');
+
+    kCheck(xkPath_ToNative(path, buffer.data(), buffer.size()));
+    native = buffer.data();
+    return kOK;
+}
+
 kStatus StatusOfOpenError(int error)
 {
     return (error == ENOENT || error == ENOTDIR) ? kERROR_NOT_FOUND : kERROR;
@@ -263,8 +276,11 @@ namespace Cadence
 kStatus ReadArchiveFile(const char* path, ArchiveEntries& entries)
 {
     struct stat info = {};
+    std::string native;
+
+    kCheck(NativePath(path, native));
     // Non-blocking, so that a named pipe at the path cannot stall the open.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 
     if (fd < 0)
         return StatusOfOpenError(errno);
@@ -292,16 +308,19 @@ kStatus ReadArchiveFile(const char* path, ArchiveEntries& entries)
 
 kStatus WriteArchiveFile(const char* path, const ArchiveEntries& entries)
 {
-    std::string target(path);
+    std::string target;
     std::string temporary;
     struct stat existing = {};
+
+    kCheck(NativePath(path, target));
     int fd = CreateTemporary(target, temporary);
 
     if (fd < 0)
         return StatusOfOpenError(errno);
 
     kStatus status = kOK;
-    if (stat(path, &existing) == 0 && S_ISREG(existing.st_mode) && fchmod(fd, existing.st_mode & 07777) != 0)
+    if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        fchmod(fd, existing.st_mode & 07777) != 0)
         status = kERROR;
     if (kSuccess(status))
         status = WriteEntries(fd, entries);
@@ -309,7 +328,7 @@ kStatus WriteArchiveFile(const char* path, const ArchiveEntries& entries)
         status = kERROR;
     if (close(fd) != 0 && kSuccess(status))
         status = kERROR;
-    if (kSuccess(status) && rename(temporary.c_str(), path) != 0)
+    if (kSuccess(status) && rename(temporary.c_str(), target.c_str()) != 0)
         status = kERROR;
 
     if (!kSuccess(status))

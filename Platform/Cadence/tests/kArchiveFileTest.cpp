@@ -277,3 +277,16 @@ TEST_F(ArchiveFileTest, AKillDuringSaveLeavesAWholeArchive)
         EXPECT_EQ(kObject_Destroy(loaded), kOK);
     }
 }
+
+TEST_F(ArchiveFileTest, DrivePathsNameTheSameFilesAsThePlatformFileLayer)
+{
+    ASSERT_EQ(setenv("RO_DRIVE_ROOT", folder.c_str(), 1), 0);
+    fs::create_directories(folder / "C" / "Packages");
+    ASSERT_EQ(kArchive_AddData(archive, "hi", 2, "a", 0), kOK);
+
+    ASSERT_EQ(kArchive_Save(archive, "C:/Packages/p.dat"), kOK);
+
+    EXPECT_TRUE(fs::is_regular_file(folder / "C" / "Packages" / "p.dat"));
+    EXPECT_EQ(kArchive_Load(archive, "C:\\Packages\\p.dat"), kOK);
+    EXPECT_EQ(Describe(archive), (std::vector<std::string>{"a=hi"}));
+}
