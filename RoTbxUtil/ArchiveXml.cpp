@@ -31,8 +31,8 @@ Handle ParseArchiveXml(kArchive archive, const char* name, kAlloc allocator)
     kSize index = FindEntry(archive, name);
     Handle document;
 
-    Ro::Test(kXml_LoadBytes(&document, kArchive_FileData(archive, index), kArchive_FileSize(archive, index),
-                            allocator));
+    Ro::Test(
+        kXml_LoadBytes(&document, kArchive_FileData(archive, index), kArchive_FileSize(archive, index), allocator));
     return document;
 }
 

@@ -6,10 +6,7 @@
 #include "Modes.h"
 #include "Raised.h"
 
-#include <Basis/Io/kDirectory.h>
-#include <Basis/Io/kFile.h>
 #include <Basis/Io/kPath.h>
-
 #include <Cadence/CadenceLib.h>
 
 namespace

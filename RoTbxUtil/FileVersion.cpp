@@ -91,8 +91,7 @@ bool ReadHeaders(Image& image)
 
     uint64_t coff = (uint64_t)peOffset + 4;
     uint64_t optional = coff + 20;
-    if (!file.Read16(coff + 2, sectionCount) || !file.Read16(coff + 16, optionalSize) ||
-        !file.Read16(optional, magic))
+    if (!file.Read16(coff + 2, sectionCount) || !file.Read16(coff + 16, optionalSize) || !file.Read16(optional, magic))
         return false;
 
     // The data directories follow the fields of PE32 (0x10B) or PE32+ (0x20B); the resource table is the third.
@@ -121,7 +120,8 @@ bool FindEntry(Image& image, uint32_t directory, bool anyId, uint32_t id, uint32
 {
     uint32_t named = 0, ids = 0;
 
-    if ((uint64_t)directory + 16 > image.resourceSize || !image.file.Read16(image.resourceOffset + directory + 12, named) ||
+    if ((uint64_t)directory + 16 > image.resourceSize ||
+        !image.file.Read16(image.resourceOffset + directory + 12, named) ||
         !image.file.Read16(image.resourceOffset + directory + 14, ids))
         return false;
 
@@ -155,10 +155,9 @@ bool ReadVersion(Image& image, uint32_t version[4])
     if (!FindEntry(image, 0, false, resourceTypeVersion, target) || !Descend(target, true, names) ||
         !FindEntry(image, names, true, 0, target) || !Descend(target, true, languages) ||
         !FindEntry(image, languages, true, 0, target) || !Descend(target, false, dataEntry) ||
-        (uint64_t)dataEntry + 8 > image.resourceSize ||
-        !image.file.Read32(image.resourceOffset + dataEntry, dataRva) ||
-        !image.file.Read32(image.resourceOffset + dataEntry + 4, dataSize) ||
-        dataSize < fixedInfoOffset + 16 || !image.OffsetOf(dataRva, dataSize, data))
+        (uint64_t)dataEntry + 8 > image.resourceSize || !image.file.Read32(image.resourceOffset + dataEntry, dataRva) ||
+        !image.file.Read32(image.resourceOffset + dataEntry + 4, dataSize) || dataSize < fixedInfoOffset + 16 ||
+        !image.OffsetOf(dataRva, dataSize, data))
         return false;
 
     uint32_t fileVersionMs = 0, fileVersionLs = 0;
@@ -186,7 +185,7 @@ std::optional<std::string> FileVersion(const std::string& path)
     if (!ReadHeaders(image) || !ReadVersion(image, version))
         return std::nullopt;
 
-    return std::to_string(version[0]) + "." + std::to_string(version[1]) + "." + std::to_string(version[2]) +
-           "." + std::to_string(version[3]);
+    return std::to_string(version[0]) + "." + std::to_string(version[1]) + "." + std::to_string(version[2]) + "." +
+           std::to_string(version[3]);
 }
 } // namespace RoTbxUtil

@@ -55,8 +55,8 @@ bool InjectEntry(const RoTbxUtil::UpgradePackage& package, const RoTbxUtil::File
     std::string source = file.sourcePath;
     std::string fileName = RoTbxUtil::PathFileName(source);
     std::string entryName = RoTbxUtil::FormatText(RoTbxUtil::pathCapacity, "data/12345-%s", fileName);
-    std::string devicePath = file.destination.empty() ? RoTbxUtil::DefaultDestination(file.platform, fileName)
-                                                      : file.destination;
+    std::string devicePath =
+        file.destination.empty() ? RoTbxUtil::DefaultDestination(file.platform, fileName) : file.destination;
 
     if (!MatchesPlatform(file.platform, package.platform))
         return false;
@@ -143,7 +143,8 @@ bool InjectPackages(UpgradePackage package, const std::vector<PackageRec>& toolP
         if (version != record.version)
         {
             PrintErr(std::string(linePrefix) + "ERROR - Version for Upgrade package != Tbx Package ");
-            PrintErr(std::string(linePrefix) + "ERROR - " + version + " != " + record.name + "(" + record.version + ")");
+            PrintErr(std::string(linePrefix) + "ERROR - " + version + " != " + record.name + "(" + record.version +
+                     ")");
             continue;
         }
         for (const FileRec& file : record.files)

@@ -5,7 +5,6 @@
 
 #include <Basis/kApi.h>
 
-
 using namespace RoTbxUtil;
 
 namespace

@@ -3,12 +3,11 @@
 #include "ArchiveXml.h"
 #include "Console.h"
 #include "Raised.h"
+#include "TarListing.h"
+#include "UpgradePackage.h"
 
 #include <Basis/Io/kDirectory.h>
 #include <Basis/Io/kFile.h>
-#include <Basis/Io/kPath.h>
-#include "TarListing.h"
-#include "UpgradePackage.h"
 
 namespace
 {

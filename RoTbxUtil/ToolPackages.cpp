@@ -5,11 +5,9 @@
 #include "Console.h"
 #include "Program.h"
 #include "Raised.h"
+#include "TarListing.h"
 
 #include <Basis/Io/kDirectory.h>
-#include <Basis/Io/kFile.h>
-#include <Basis/Io/kPath.h>
-#include "TarListing.h"
 
 #include <climits>
 #include <cstdlib>
@@ -39,9 +37,10 @@ void CheckSource(const std::string& packageFolder, const std::string& source, co
 {
     std::string folder = RealPath(packageFolder);
     std::string file = RealPath(sourcePath);
-    bool inside = RoTbxUtil::IsContainedPath(source) &&
-                  (file.empty() || file == folder || file.compare(0, folder.size() + 1, folder + "/") == 0);
+    bool inside = RoTbxUtil::IsContainedPath(source);
 
+    if (inside && !file.empty())
+        inside = !folder.empty() && (file == folder || file.compare(0, folder.size() + 1, folder + "/") == 0);
     if (!inside)
         throw Ro::Exception(kERROR_PARAMETER, "Source leaves the tool package: " + source);
 }

@@ -5,10 +5,6 @@
 #include "FileVersion.h"
 #include "Raised.h"
 
-#include <Basis/Io/kDirectory.h>
-#include <Basis/Io/kFile.h>
-#include <Basis/Io/kPath.h>
-
 #include <cctype>
 #include <sys/stat.h>
 
@@ -136,7 +132,8 @@ std::string VersionFromName(const std::string& fileName)
 
     for (size_t pos = 0; pos < fileName.size(); ++pos)
     {
-        bool startsNumber = isdigit((unsigned char)fileName[pos]) && (pos == 0 || !isdigit((unsigned char)fileName[pos - 1]));
+        bool startsNumber =
+            isdigit((unsigned char)fileName[pos]) && (pos == 0 || !isdigit((unsigned char)fileName[pos - 1]));
         size_t length = startsNumber ? VersionAt(fileName, pos) : 0;
 
         if (length > 0)

@@ -51,7 +51,8 @@ fs::path ConfigFixture::WriteConfig(const Config& config, const std::string& nam
 {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("RoTbxUtilConfig");
-    auto list = [&](const char* section, const std::vector<std::string>& items, const char* item) {
+    auto list = [&](const char* section, const std::vector<std::string>& items, const char* item)
+    {
         pugi::xml_node node = root.append_child(section);
         for (const std::string& text : items)
             node.append_child(item).text().set(text.c_str());

@@ -40,17 +40,18 @@ TEST_F(ConfigModeTest, InstallsAToolPackageIntoEveryKindOfPackage)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, ProcessingLines(arm7) + Loaded("Arm7", spot / "arm7/libSpot.kext") +
-                              Loaded("Arm7", spot / "doc/readme.txt") + SavedLine(stockDir / "new-14-arm7-6.3.10.10.dat") +
-                              ProcessingLines(linuxArm7) + Loaded("Linux_Arm7", spot / "larm7/libSpot.kext") +
+                              Loaded("Arm7", spot / "doc/readme.txt") +
+                              SavedLine(stockDir / "new-14-arm7-6.3.10.10.dat") + ProcessingLines(linuxArm7) +
+                              Loaded("Linux_Arm7", spot / "larm7/libSpot.kext") +
                               SavedLine(stockDir / "new-14-larm7-6.3.10.10.dat") + ProcessingLines(arm64) +
                               Loaded("Linux Arm64", spot / "arm64/libSpot.so") +
                               SavedLine(stockDir / "new-0-nx-6.3.10.10.dat") + ProcessingLines(install));
     EXPECT_EQ(ReadText(arm7) + ReadText(linuxArm7) + ReadText(arm64), stockBefore);
 
     Entries arm7Entries = ReadArchive(stockDir / "new-14-arm7-6.3.10.10.dat");
-    EXPECT_EQ(EntryNames(arm7Entries), (std::vector<std::string>{"data/00001-app", "data/12345-libSpot.kext",
-                                                                 "script.xml", "data/12345-readme.txt",
-                                                                 "tbxPackages.xml"}));
+    EXPECT_EQ(EntryNames(arm7Entries),
+              (std::vector<std::string>{"data/00001-app", "data/12345-libSpot.kext", "script.xml",
+                                        "data/12345-readme.txt", "tbxPackages.xml"}));
     EXPECT_EQ(EntryOf(arm7Entries, "data/00001-app"), firmware);
     EXPECT_EQ(EntryOf(arm7Entries, "data/12345-libSpot.kext"), "arm7 library");
     EXPECT_EQ(EntryOf(arm7Entries, "data/12345-readme.txt"), "read me");
@@ -58,15 +59,16 @@ TEST_F(ConfigModeTest, InstallsAToolPackageIntoEveryKindOfPackage)
               (std::vector<std::string>{arm7Firmware, "libSpot.kext|data/12345-libSpot.kext|Q1,Q3,Q3-uC",
                                         "/user/doc/readme.txt|data/12345-readme.txt|Q1,Q3,Q3-uC"}));
     EXPECT_EQ(ScriptOthers(EntryOf(arm7Entries, "script.xml")), ScriptOthers(StockScript("arm7")));
-    EXPECT_EQ(ManifestSummary(EntryOf(arm7Entries, "tbxPackages.xml")),
-              (std::vector<std::string>{"SentrelVersion=6.3.10.10", "Platform=arm7",
-                                        "TbxApp=Spot:TbxApp|arm7/libSpot.kext|;Doc|doc/readme.txt|/user/doc/readme.txt;"}));
+    EXPECT_EQ(
+        ManifestSummary(EntryOf(arm7Entries, "tbxPackages.xml")),
+        (std::vector<std::string>{"SentrelVersion=6.3.10.10", "Platform=arm7",
+                                  "TbxApp=Spot:TbxApp|arm7/libSpot.kext|;Doc|doc/readme.txt|/user/doc/readme.txt;"}));
 
     Entries linuxArm7Entries = ReadArchive(stockDir / "new-14-larm7-6.3.10.10.dat");
     EXPECT_EQ(EntryOf(linuxArm7Entries, "data/12345-libSpot.kext"), "linux arm7 library");
-    EXPECT_EQ(ScriptFiles(EntryOf(linuxArm7Entries, "script.xml")),
-              (std::vector<std::string>{linuxArm7Firmware,
-                                        "/user/tools/libSpot.kext|data/12345-libSpot.kext|Q1,Q3,Q3-uC"}));
+    EXPECT_EQ(
+        ScriptFiles(EntryOf(linuxArm7Entries, "script.xml")),
+        (std::vector<std::string>{linuxArm7Firmware, "/user/tools/libSpot.kext|data/12345-libSpot.kext|Q1,Q3,Q3-uC"}));
     EXPECT_EQ(ManifestSummary(EntryOf(linuxArm7Entries, "tbxPackages.xml")),
               (std::vector<std::string>{"SentrelVersion=6.3.10.10", "Platform=linux_arm7",
                                         "TbxApp=Spot:TbxApp|larm7/libSpot.kext|/user/tools/libSpot.kext;"}));
@@ -96,10 +98,10 @@ TEST_F(ConfigModeTest, RemovingAToolUndoesItsInstallation)
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, ProcessingLines(newArm7) + removeLines + SavedLine(stockDir / "clean-new-14-arm7-6.3.10.10.dat") +
-                              ProcessingLines(newArm64) + removeLines +
-                              SavedLine(stockDir / "clean-new-0-nx-6.3.10.10.dat") + ProcessingLines(install) +
-                              removeLines);
+    EXPECT_EQ(result.out, ProcessingLines(newArm7) + removeLines +
+                              SavedLine(stockDir / "clean-new-14-arm7-6.3.10.10.dat") + ProcessingLines(newArm64) +
+                              removeLines + SavedLine(stockDir / "clean-new-0-nx-6.3.10.10.dat") +
+                              ProcessingLines(install) + removeLines);
 
     // Only the tool's "TbxApp" files leave the device; its other files stay.
     Entries arm7Entries = ReadArchive(stockDir / "clean-new-14-arm7-6.3.10.10.dat");
@@ -128,9 +130,10 @@ TEST_F(ConfigModeTest, AToolBothRemovedAndLoadedIsListedOnce)
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
     Entries entries = ReadArchive(stockDir / "again-new-14-arm7-6.3.10.10.dat");
-    EXPECT_EQ(ManifestSummary(EntryOf(entries, "tbxPackages.xml")),
-              (std::vector<std::string>{"SentrelVersion=6.3.10.10", "Platform=arm7",
-                                        "TbxApp=Spot:TbxApp|arm7/libSpot.kext|;Doc|doc/readme.txt|/user/doc/readme.txt;"}));
+    EXPECT_EQ(
+        ManifestSummary(EntryOf(entries, "tbxPackages.xml")),
+        (std::vector<std::string>{"SentrelVersion=6.3.10.10", "Platform=arm7",
+                                  "TbxApp=Spot:TbxApp|arm7/libSpot.kext|;Doc|doc/readme.txt|/user/doc/readme.txt;"}));
     EXPECT_EQ(ScriptFiles(EntryOf(entries, "script.xml")),
               (std::vector<std::string>{arm7Firmware, "libSpot.kext|data/12345-libSpot.kext|Q1,Q3,Q3-uC",
                                         "/user/doc/readme.txt|data/12345-readme.txt|Q1,Q3,Q3-uC"}));
@@ -176,7 +179,8 @@ TEST_F(ConfigModeTest, AToolOfAnotherVersionIsLeftOut)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "RoTbxUtil: ERROR - Version for Upgrade package != Tbx Package \n"
                           "RoTbxUtil: ERROR - 6.3.10.10 != Old(6.3.9.0)\n");
-    EXPECT_EQ(result.out, ProcessingLines(arm7) + "RoTbxUtil:    - No libraries were loaded for: " + arm7.string() + "\n");
+    EXPECT_EQ(result.out,
+              ProcessingLines(arm7) + "RoTbxUtil:    - No libraries were loaded for: " + arm7.string() + "\n");
     EXPECT_FALSE(fs::exists(stockDir / "new-14-arm7-6.3.10.10.dat"));
 }
 
@@ -205,12 +209,11 @@ TEST_F(ConfigModeTest, DefaultStockPackagesComeFromThePackageFolder)
     Result result = RunConfig({"new", {"", ""}, {}, {}});
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "RoTbxUtil: No Stock packages specified. Using default stock images.\n" +
-                              ProcessingLines(pkgDir / "0-b-6.3.10.10.dat") + "RoTbxUtil:    - No libraries were loaded for: " +
-                              (pkgDir / "0-b-6.3.10.10.dat").string() + "\n" +
-                              ProcessingLines(pkgDir / "14-a-6.3.10.10.dat") +
-                              "RoTbxUtil:    - No libraries were loaded for: " +
-                              (pkgDir / "14-a-6.3.10.10.dat").string() + "\n");
+    EXPECT_EQ(result.out,
+              "RoTbxUtil: No Stock packages specified. Using default stock images.\n" +
+                  ProcessingLines(pkgDir / "0-b-6.3.10.10.dat") + "RoTbxUtil:    - No libraries were loaded for: " +
+                  (pkgDir / "0-b-6.3.10.10.dat").string() + "\n" + ProcessingLines(pkgDir / "14-a-6.3.10.10.dat") +
+                  "RoTbxUtil:    - No libraries were loaded for: " + (pkgDir / "14-a-6.3.10.10.dat").string() + "\n");
 }
 
 TEST_F(ConfigModeTest, ARelativeConfigurationNameIsFoundBesideTheUtility)
@@ -232,7 +235,8 @@ TEST_F(ConfigModeTest, InstallDirectoryFilesAreCopiedOrSkipped)
 
     const std::string target = (install / "bin/win64/tools/Spot.dll").string();
     EXPECT_EQ(copied.exitCode, 0) << copied.err;
-    EXPECT_EQ(copied.out, ProcessingLines(install) + "Directory does not exists (\"" + target + "\"), skipping file.\n");
+    EXPECT_EQ(copied.out,
+              ProcessingLines(install) + "Directory does not exists (\"" + target + "\"), skipping file.\n");
     EXPECT_EQ(removed.exitCode, 0) << removed.err;
     EXPECT_EQ(removed.out, ProcessingLines(install) + "\n\tRoTbxUtil: Remove Package: Spot\nSkipping File: " + target +
                                " - Not Found\n");

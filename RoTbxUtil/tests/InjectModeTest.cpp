@@ -5,7 +5,9 @@ using namespace UtilTest;
 
 namespace
 {
-const std::string firmware = std::string("\x7f" "ELF firmware\0bytes", 19);
+const std::string firmware = std::string("\x7f"
+                                         "ELF firmware\0bytes",
+                                         19);
 const std::string firmwareFile = "rosensorappzynq7k.kapp|data/00001-app|Q1";
 
 class InjectModeTest : public UtilFixture
@@ -43,8 +45,7 @@ TEST_F(InjectModeTest, AddsTheLibraryWithItsScriptEntryAndKeepsTheRest)
     EXPECT_EQ(EntryOf(entries, "data/12345-tbxappMyTool.kext"), std::string("kext\0bytes", 10));
     EXPECT_EQ(EntryOf(entries, "data/00001-app"), firmware);
     EXPECT_EQ(ScriptFiles(EntryOf(entries, "script.xml")),
-              (std::vector<std::string>{firmwareFile,
-                                        "tbxappMyTool.kext|data/12345-tbxappMyTool.kext|Q1,Q3,Q3-uC"}));
+              (std::vector<std::string>{firmwareFile, "tbxappMyTool.kext|data/12345-tbxappMyTool.kext|Q1,Q3,Q3-uC"}));
     EXPECT_EQ(ScriptOthers(EntryOf(entries, "script.xml")), ScriptOthers(StockScript("arm7")));
 }
 
@@ -109,8 +110,7 @@ TEST_F(InjectModeTest, EveryEarlierInstallationOfTheDevicePathIsRemoved)
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
     Entries entries = ReadArchive(package);
-    EXPECT_EQ(EntryNames(entries),
-              (std::vector<std::string>{"data/keep", "script.xml", "data/12345-tbxappX.so"}));
+    EXPECT_EQ(EntryNames(entries), (std::vector<std::string>{"data/keep", "script.xml", "data/12345-tbxappX.so"}));
     EXPECT_EQ(ScriptFiles(EntryOf(entries, "script.xml")),
               (std::vector<std::string>{"keep.kapp|data/keep|", "tbxappX.so|data/12345-tbxappX.so|TX2,Xavier NX"}));
 }

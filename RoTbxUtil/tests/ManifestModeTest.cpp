@@ -116,8 +116,8 @@ TEST_F(ManifestModeTest, ReportsWhatCannotBeOpened)
         Result result = Run({"--manifest", "out.xml", "--archive", c.path.string()});
 
         EXPECT_EQ(result.exitCode, 1) << c.path;
-        EXPECT_EQ(result.out, "*** Exception thrown ***\nStatus: " + std::to_string(c.status) + "\nReason: " +
-                                  c.reason + "\n")
+        EXPECT_EQ(result.out,
+                  "*** Exception thrown ***\nStatus: " + std::to_string(c.status) + "\nReason: " + c.reason + "\n")
             << c.path;
         EXPECT_EQ(result.err, failed + c.reason + "\n") << c.path;
         EXPECT_FALSE(fs::exists(root / "out.xml"));

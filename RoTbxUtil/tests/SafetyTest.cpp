@@ -22,8 +22,8 @@ protected:
     fs::path Tar(const std::string& name, const std::vector<std::string>& extra)
     {
         fs::path tar = toolsDir / name;
-        std::vector<std::string> command = {"tar", "--create", "--absolute-names", "--file", tar.string(),
-                                            "--directory", source.string(), "."};
+        std::vector<std::string> command = {"tar",        "--create",    "--absolute-names", "--file",
+                                            tar.string(), "--directory", source.string(),    "."};
         command.insert(command.end(), extra.begin(), extra.end());
         EXPECT_EQ(RunCommand(command), 0) << name;
         return tar;
@@ -39,8 +39,8 @@ protected:
 
     std::string RunLine(const std::string& error) const
     {
-        return "RoTbxUtil: Failed updating upgrade packages using configuration file: " + (root / "config.xml").string() +
-               " Error: " + error + "\n";
+        return "RoTbxUtil: Failed updating upgrade packages using configuration file: " +
+               (root / "config.xml").string() + " Error: " + error + "\n";
     }
 
     fs::path arm7, source;

@@ -127,7 +127,7 @@ std::string EntryOf(const Entries& entries, const std::string& name)
 
 std::string StockScript(const std::string& platform)
 {
-    std::string application = platform == "arm7" ? "rosensorappzynq7k.kapp"
+    std::string application = platform == "arm7"         ? "rosensorappzynq7k.kapp"
                               : platform == "linux_arm7" ? "rosensorapp.kapp"
                                                          : "rosensorapp.so";
     std::string controller = platform == "linux_arm64" ? "Xavier NX" : "Q1";
@@ -246,12 +246,12 @@ std::string PeWithVersion(const std::vector<unsigned>& version)
     bytes[0] = 'M', bytes[1] = 'Z';
     Put32(bytes, 0x3C, peHeader);
     bytes[peHeader] = 'P', bytes[peHeader + 1] = 'E';
-    Put16(bytes, peHeader + 4, 0x8664);               // machine
-    Put16(bytes, peHeader + 6, 1);                    // one section
-    Put16(bytes, peHeader + 20, 240);                 // optional header size
-    Put16(bytes, optional, 0x20B);                    // PE32+
-    Put32(bytes, optional + 108, 16);                 // data directories
-    Put32(bytes, optional + 112 + 16, 0x1000);        // resource table RVA
+    Put16(bytes, peHeader + 4, 0x8664);        // machine
+    Put16(bytes, peHeader + 6, 1);             // one section
+    Put16(bytes, peHeader + 20, 240);          // optional header size
+    Put16(bytes, optional, 0x20B);             // PE32+
+    Put32(bytes, optional + 108, 16);          // data directories
+    Put32(bytes, optional + 112 + 16, 0x1000); // resource table RVA
     Put32(bytes, optional + 112 + 20, versionBlock + versionSize);
     memcpy(&bytes[sectionTable], ".rsrc", 5);
     Put32(bytes, sectionTable + 8, versionBlock + versionSize);

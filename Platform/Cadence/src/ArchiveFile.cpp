@@ -319,8 +319,7 @@ kStatus WriteArchiveFile(const char* path, const ArchiveEntries& entries)
         return StatusOfOpenError(errno);
 
     kStatus status = kOK;
-    if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-        fchmod(fd, existing.st_mode & 07777) != 0)
+    if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && fchmod(fd, existing.st_mode & 07777) != 0)
         status = kERROR;
     if (kSuccess(status))
         status = WriteEntries(fd, entries);

@@ -145,7 +145,8 @@ TEST_F(ArchiveFileTest, SaveAndLoadKeepEveryByteAndTheOrder)
 TEST_F(ArchiveFileTest, LoadRefusesWhatIsNoArchiveAndKeepsTheContent)
 {
     const Bytes good = HandWrittenArchive();
-    auto changed = [&](size_t offset, int value) {
+    auto changed = [&](size_t offset, int value)
+    {
         Bytes bytes = good;
         bytes[offset] = (kByte)value;
         return bytes;
