@@ -78,6 +78,18 @@ TEST_F(ConfigErrorsTest, ADamagedTarFileFails)
                                         "\nRoTbxUtil: Result: 2\n" + toolFailed + RunLine("kERROR"));
 }
 
+TEST_F(ConfigErrorsTest, AMissingTarProgramFails)
+{
+    const fs::path tar = SpotTar();
+
+    Result result =
+        RunConfig({"new", {StockPackage("14-a-6.3.10.10.dat", "arm7")}, {tar}, {}}, {}, {"PATH=" + root.string()});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "RoTbxUtil: Failed to untar: " + tar.string() + "\nRoTbxUtil: Result: 127\n" + toolFailed +
+                              RunLine("kERROR"));
+}
+
 TEST_F(ConfigErrorsTest, AToolToRemoveThatAPackageLacksEndsTheRunAfterEarlierPackages)
 {
     const fs::path arm7 = StockPackage("14-arm7-6.3.10.10.dat", "arm7");

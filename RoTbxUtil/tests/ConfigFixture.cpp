@@ -69,11 +69,12 @@ fs::path ConfigFixture::WriteConfig(const Config& config, const std::string& nam
     return path;
 }
 
-Result ConfigFixture::RunConfig(const Config& config, const std::vector<std::string>& more)
+Result ConfigFixture::RunConfig(const Config& config, const std::vector<std::string>& more,
+                                const std::vector<std::string>& environment)
 {
     std::vector<std::string> arguments = {"--config", WriteConfig(config).string()};
     arguments.insert(arguments.end(), more.begin(), more.end());
-    return Run(arguments);
+    return Run(arguments, environment);
 }
 
 std::string ProcessingLines(const fs::path& package)

@@ -31,7 +31,8 @@ protected:
     // Writes the configuration; returns its path.
     fs::path WriteConfig(const Config& config, const std::string& name = "config.xml");
     // Runs configuration mode on the configuration.
-    Result RunConfig(const Config& config, const std::vector<std::string>& more = {});
+    Result RunConfig(const Config& config, const std::vector<std::string>& more = {},
+                     const std::vector<std::string>& environment = {});
 
     fs::path stockDir;
     fs::path toolsDir;

@@ -19,7 +19,7 @@ namespace
 {
 // Runs a program with an argument vector; standard output and error go to the given files.
 int Spawn(const std::vector<std::string>& arguments, const fs::path& directory, const fs::path& out,
-          const fs::path& err)
+          const fs::path& err, const std::vector<std::string>& environment = {})
 {
     pid_t child = fork();
 
@@ -34,6 +34,8 @@ int Spawn(const std::vector<std::string>& arguments, const fs::path& directory, 
         int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 || chdir(directory.c_str()) != 0)
             _exit(126);
+        for (const std::string& setting : environment)
+            putenv(const_cast<char*>(setting.c_str()));
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -320,12 +322,12 @@ void UtilFixture::TearDown()
     fs::remove_all(root);
 }
 
-Result UtilFixture::Run(const std::vector<std::string>& arguments) const
+Result UtilFixture::Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) const
 {
     std::vector<std::string> command = {(appDir / "RoTbxUtil").string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
 
-    int exitCode = Spawn(command, root, root / "stdout.txt", root / "stderr.txt");
+    int exitCode = Spawn(command, root, root / "stdout.txt", root / "stderr.txt", environment);
     Result result = {exitCode, ReadText(root / "stdout.txt"), ReadText(root / "stderr.txt")};
     fs::remove(root / "stdout.txt");
     fs::remove(root / "stderr.txt");

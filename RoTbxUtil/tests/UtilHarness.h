@@ -74,8 +74,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the utility with the arguments, in the test's root folder.
-    Result Run(const std::vector<std::string>& arguments) const;
+    // Runs the utility with the arguments, in the test's root folder, with extra environment settings
+    // ("NAME=value").
+    Result Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) const;
 
     // Every regular file below the root, with its content, to see that nothing else changed.
     std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& folder) const;
