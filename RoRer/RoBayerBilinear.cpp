@@ -46,7 +46,6 @@ inline void Pixel(const k8u* U, const k8u* C, const k8u* D, kSize j, k8u* out)
         else
             Store(out, C[j], green, diagonal);
     }
-    out[3] = 0;
 }
 
 // One row whose even columns are EVEN sites and odd columns ODD sites; the width is even.

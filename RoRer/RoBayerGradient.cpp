@@ -72,9 +72,9 @@ inline void Pixel(const Rows& r, kSize j, k8u* out)
                                     Half(r.C[n.l2]) + Half(r.C[n.r2]));
 
         if constexpr (SITE == GreenInRedRow)
-            Store(out, upDown, own, across);
+            StoreKeepingX(out, upDown, own, across);
         else
-            Store(out, across, own, upDown);
+            StoreKeepingX(out, across, own, upDown);
     }
     else
     {
@@ -85,9 +85,9 @@ inline void Pixel(const Rows& r, kSize j, k8u* out)
                                       MinusThreeHalves(r.D2[j]));
 
         if constexpr (SITE == Red)
-            Store(out, opposite, green, own);
+            StoreKeepingX(out, opposite, green, own);
         else
-            Store(out, own, green, opposite);
+            StoreKeepingX(out, own, green, opposite);
     }
 }
 

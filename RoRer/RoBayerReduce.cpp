@@ -21,7 +21,6 @@ void xRoBayer_Reduce(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane*
             const k32s green = (redRow[x + blueColumn] + blueRow[x + layout.redColumn]) >> 1;
 
             Store(out, blueRow[x + blueColumn], green, redRow[x + layout.redColumn]);
-            out[3] = 0;
         }
     }
 }

@@ -67,11 +67,21 @@ inline void ForRow(const Layout& layout, kSize y, RowFx&& rowFx)
     }
 }
 
+// Writes the pixel as one little-endian word: b, g, r, then x = 0.
 inline void Store(k8u* pixel, k32s blue, k32s green, k32s red)
 {
-    pixel[0] = (k8u)blue;
-    pixel[1] = (k8u)green;
-    pixel[2] = (k8u)red;
+    const k32u word = (k32u)blue | ((k32u)green << 8) | ((k32u)red << 16);
+
+    memcpy(pixel, &word, sizeof(word));
+}
+// Writes b, g and r as one word and leaves the pixel's x byte as it was.
+inline void StoreKeepingX(k8u* pixel, k32s blue, k32s green, k32s red)
+{
+    k32u word = 0;
+
+    memcpy(&word, pixel, sizeof(word));
+    word = (word & 0xFF000000u) | (k32u)blue | ((k32u)green << 8) | ((k32u)red << 16);
+    memcpy(pixel, &word, sizeof(word));
 }
 } // namespace RoBayerSites
 
