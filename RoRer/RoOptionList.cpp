@@ -1,6 +1,8 @@
 // Option lists: parsing, formatting and checks; data stream identifiers; fuzzy equality of doubles.
 #include <RoRer/RoOptionList.h>
 
+#include <Basis/Utils/kParse.h>
+
 #include <cmath>
 
 namespace
