@@ -39,21 +39,25 @@ struct Neighbours
     }
 };
 
-inline k32s Eighths(k32s sum)
+// The sum divided by 8 toward zero, clamped to 0..255. A negative sum clamps to 0 whichever way it is
+// rounded, so the arithmetic shift (rounding down) gives the same result. Every filter's sum lies
+// within -1530..3570, so 16 bits hold it exactly; the narrow type lets the vectorizer use 16-bit lanes.
+inline k32s Eighths(k16s sum)
 {
-    const k32s value = sum / 8;
+    const k16s value = (k16s)(sum >> 3);
 
     return value < 0 ? 0 : (value > 255 ? 255 : value);
 }
 
+// Samples are never negative: halving rounds down, and -3/2 of a sample rounds toward zero.
 inline k32s Half(k32s sample)
 {
-    return sample / 2;
+    return sample >> 1;
 }
 
 inline k32s MinusThreeHalves(k32s sample)
 {
-    return (-3 * sample) / 2;
+    return -((3 * sample) >> 1);
 }
 
 template <Site SITE, Column COLUMN>
@@ -61,7 +65,7 @@ inline void Pixel(const Rows& r, kSize j, k8u* out)
 {
     const Neighbours<COLUMN> n(j);
     const k32s own = r.C[j];
-    const k32s diagonals = r.U1[n.l1] + r.U1[n.r1] + r.D1[n.l1] + r.D1[n.r1];
+    const k16s diagonals = (k16s)(r.U1[n.l1] + r.U1[n.r1] + r.D1[n.l1] + r.D1[n.r1]);
 
     if constexpr (SITE == GreenInRedRow || SITE == GreenInBlueRow)
     {
