@@ -1,0 +1,82 @@
+#include "RoMsgTestAssembly.h"
+#include "RoTestAssembly.h"
+
+namespace RoMsgTestAssembly
+{
+kStatus Construct(kAssembly* assembly)
+{
+    kAssembly created = kNULL;
+
+    if (xxAxTools_TbxArchive_assembly)
+    {
+        kCheck(kObject_Share(xxAxTools_TbxArchive_assembly));
+        *assembly = xxAxTools_TbxArchive_assembly;
+        return kOK;
+    }
+
+    kCheck(xkAssembly_ConstructInternal(&created, &xxAxTools_TbxArchive_assembly, "RoRerMsgTest",
+                                        kVersion_Create(1, 0, 0, 0), kVersion_Create(6, 3, 10, 10)));
+
+    kStatus status = xkAssembly_AddDependency(created, RoTestAssembly::Construct);
+#define xADD_TYPE(NAME)                                                                                          \
+    if (kSuccess(status))                                                                                        \
+        status = xkAssembly_AddType(created, xx##NAME##_Register, #NAME);
+    RO_MESSAGE_TYPES(xADD_TYPE)
+#undef xADD_TYPE
+    if (kSuccess(status))
+        status = xkAssembly_Finalize(created);
+
+    if (!kSuccess(status))
+    {
+        xkAssembly_VRelease(created);
+        return status;
+    }
+    *assembly = created;
+    return kOK;
+}
+
+void Fixture::SetUp()
+{
+    ASSERT_EQ(Construct(&assembly), kOK);
+}
+
+void Fixture::TearDown()
+{
+    EXPECT_EQ(kObject_Destroy(assembly), kOK);
+}
+
+Stream::Stream(const Bytes& bytes, kAlloc allocator) : data(bytes)
+{
+    EXPECT_EQ(kMemory_Construct(&memory, allocator), kOK);
+    if (!data.empty())
+        EXPECT_EQ(kMemory_Attach(memory, data.data(), 0, data.size(), data.size()), kOK);
+    EXPECT_EQ(RoSerializer_Construct(&serializer, memory, allocator), kOK);
+}
+
+Stream::~Stream()
+{
+    EXPECT_EQ(kObject_Destroy(serializer), kOK);
+    EXPECT_EQ(kObject_Destroy(memory), kOK);
+}
+
+kStatus Stream::Read(RoDataSet* set, kAlloc allocator)
+{
+    return kSerializer_ReadObject(serializer, set, allocator);
+}
+
+kStatus Stream::Write(kObject object)
+{
+    return kSerializer_WriteObject(serializer, object);
+}
+
+kSize Stream::Consumed()
+{
+    return (kSize)kStream_BytesRead(memory);
+}
+
+Bytes Stream::Written()
+{
+    const uint8_t* begin = (const uint8_t*)kMemory_At(memory, 0);
+    return Bytes(begin, begin + kMemory_Length(memory));
+}
+} // namespace RoMsgTestAssembly
