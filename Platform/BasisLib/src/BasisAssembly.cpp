@@ -14,7 +14,6 @@ kType xxkType_type = kNULL;
 kType xxkAlloc_type = kNULL;
 kType xxkAssembly_type = kNULL;
 kType xxkValue_type = kNULL;
-kType xxkArray1_type = kNULL;
 kType xxkIpAddress_type = kNULL;
 
 #define xDEFINE_VALUE_HANDLE(TYPE, ...) kType xx##TYPE##_type = kNULL;
@@ -39,7 +38,6 @@ kStatus RegisterObjectTypes(kAssembly assembly, const kChar*)
     kCheck(xkAssembly_AddClass(assembly, &xxkType_type, "kType", kNULL, "kObject", sizeof(kTypeClass)));
     kCheck(xkAssembly_AddClass(assembly, &xxkAssembly_type, "kAssembly", kNULL, "kObject", sizeof(AssemblyImpl)));
     kCheck(xkType_AddVMethod(xxkAssembly_type, 0, (kFunction)ReleaseAssemblyContent, "VRelease"));
-    kCheck(xkAssembly_AddClass(assembly, &xxkArray1_type, "kArray1", kNULL, "kObject", sizeof(kObjectClass)));
     return RegisterAllocTypes(assembly);
 }
 

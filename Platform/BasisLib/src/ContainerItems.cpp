@@ -3,6 +3,30 @@
 
 namespace BasisLib
 {
+kStatus GetItemMemory(kAlloc allocator, kType type, kSize count, kPointer* items, kSize* allocSize)
+{
+    kSize bytes = 0;
+
+    kCheck(MultiplySize(count, kType_Size(type), &bytes));
+
+    if (bytes > 0)
+        kCheck(kAlloc_GetZero(allocator, bytes, items));
+    else
+        *items = kNULL;
+
+    *allocSize = bytes;
+    return kOK;
+}
+
+kStatus FreeItemMemory(kAlloc allocator, kPointer* items, kSize* allocSize)
+{
+    kStatus status = *items ? kAlloc_Free(allocator, *items) : kOK;
+
+    *items = kNULL;
+    *allocSize = 0;
+    return status;
+}
+
 void DisposeItems(kType type, void* items, kSize count)
 {
     if (!IsReferenceType(type))

@@ -19,6 +19,16 @@ inline kStatus MultiplySize(kSize a, kSize b, kSize* product)
     return __builtin_mul_overflow(a, b, product) ? kERROR_PARAMETER : kOK;
 }
 
+// Zeroed memory for count items of the type from the allocator (null memory for no items).
+kStatus GetItemMemory(kAlloc allocator, kType type, kSize count, kPointer* items, kSize* allocSize);
+// Gives back what GetItemMemory got (nothing for null).
+kStatus FreeItemMemory(kAlloc allocator, kPointer* items, kSize* allocSize);
+// Whether the handle is a type that can be an item type.
+inline bool IsItemType(kType type)
+{
+    return kObject_Is(type, xxkType_type) != 0;
+}
+
 // Disposes the objects held by count items of the type (nothing for value types).
 void DisposeItems(kType type, void* items, kSize count);
 // Copies count items; object items are cloned with the allocator. On failure the clones made so far
@@ -31,7 +41,8 @@ kSize ObjectItemsSize(kType type, const void* items, kSize count);
 // platform assembly's registration call; it calls the others.
 kStatus RegisterDataTypes(kAssembly assembly, const kChar* name);
 kStatus RegisterArrayListType(kAssembly assembly);
-kStatus RegisterArrayTypes(kAssembly assembly);
+kStatus RegisterArray1Type(kAssembly assembly);
+kStatus RegisterArray2Type(kAssembly assembly);
 kStatus RegisterMapType(kAssembly assembly);
 kStatus RegisterStringType(kAssembly assembly);
 kStatus RegisterImageType(kAssembly assembly);

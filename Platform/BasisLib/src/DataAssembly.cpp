@@ -6,7 +6,12 @@ namespace BasisLib
 kStatus RegisterDataTypes(kAssembly assembly, const kChar*)
 {
     kCheck(RegisterArrayListType(assembly));
+    kCheck(RegisterArray1Type(assembly));
+    kCheck(RegisterArray2Type(assembly));
+    kCheck(RegisterMapType(assembly));
+    kCheck(RegisterStringType(assembly));
+    kCheck(RegisterImageType(assembly));
     kCheck(RegisterStreamTypes(assembly));
-    return kOK;
+    return RegisterSerializerTypes(assembly);
 }
 } // namespace BasisLib

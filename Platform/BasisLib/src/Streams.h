@@ -10,6 +10,7 @@ namespace BasisLib
 void InitStreamRecord(kStream stream, kType type, kAlloc alloc);
 
 kStatus RegisterMemoryType(kAssembly assembly);
+kStatus RegisterFileType(kAssembly assembly);
 } // namespace BasisLib
 
 #endif

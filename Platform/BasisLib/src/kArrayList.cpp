@@ -1,5 +1,6 @@
 // kArrayList: construction, growth, insertion and removal, and the object operations of the list.
 #include "Containers.h"
+#include "Serializers.h"
 
 #include <Basis/Data/kArrayList.h>
 
@@ -95,6 +96,15 @@ void WriteItem(kArrayListClass* obj, kSize index, const void* item)
         kMemSet(slot, 0, obj->itemSize);
 }
 
+// Initialises fresh object memory as an empty list.
+kStatus InitList(kArrayListClass* obj, kAlloc alloc, kType itemType, kSize capacity)
+{
+    kMemSet(obj, 0, sizeof(kArrayListClass));
+    kObject_Init(obj, xxkArrayList_type, alloc);
+    kCheck(SetItemType(obj, itemType));
+    return capacity > 0 ? Reallocate(obj, capacity) : kOK;
+}
+
 kStatus ArrayListVRelease(kArrayList list)
 {
     kStatus status = FreeItems(ListOf(list));
@@ -130,6 +140,39 @@ kStatus ArrayListVInitClone(kArrayList list, kArrayList source, kAlloc allocator
     return kOK;
 }
 
+// kdat6 body: item type name, count (u64), the items.
+kStatus ArrayListWriteDat6(kArrayList list, kSerializer serializer)
+{
+    kArrayListClass* obj = ListOf(list);
+
+    kCheck(CheckItemType(obj->itemType));
+    kCheck(WriteTypeName(serializer, obj->itemType));
+    kCheck(kSerializer_Write64u(serializer, obj->count));
+    return WriteItems(serializer, obj->itemType, obj->items, obj->count);
+}
+
+kStatus ArrayListReadDat6(kArrayList list, kSerializer serializer, kAlloc allocator)
+{
+    kArrayListClass* obj = (kArrayListClass*)list;
+    kType itemType = kNULL;
+    k64u count = 0;
+
+    kCheck(ReadTypeName(serializer, &itemType));
+    kCheck(CheckItemType(itemType));
+    kCheck(kSerializer_Read64u(serializer, &count));
+    kCheck(CheckItemCount(serializer, itemType, count));
+    kCheck(InitList(obj, allocator, itemType, (kSize)count));
+
+    obj->count = (kSize)count;
+    kStatus status = ReadItems(serializer, itemType, obj->items, obj->count, allocator);
+    if (!kSuccess(status))
+    {
+        ArrayListVDisposeItems(list);
+        ArrayListVRelease(list);
+    }
+    return status;
+}
+
 kSize ArrayListVSize(kArrayList list)
 {
     kArrayListClass* obj = ListOf(list);
@@ -144,13 +187,8 @@ kStatus kArrayList_Construct(kArrayList* list, kType itemType, kSize initialCapa
     kArrayListClass* obj = kNULL;
 
     kCheck(kAlloc_GetObject(alloc, xxkArrayList_type, &obj));
-    kMemSet(obj, 0, sizeof(kArrayListClass));
-    kObject_Init(obj, xxkArrayList_type, alloc);
 
-    kStatus status = SetItemType(obj, itemType);
-    if (kSuccess(status) && initialCapacity > 0)
-        status = Reallocate(obj, initialCapacity);
-
+    kStatus status = InitList(obj, alloc, itemType, initialCapacity);
     if (!kSuccess(status))
     {
         kAlloc_Free(alloc, obj);
@@ -278,6 +316,6 @@ kStatus RegisterArrayListType(kAssembly assembly)
     kCheck(xkType_AddVMethod(xxkArrayList_type, 1, (kFunction)ArrayListVDisposeItems, "VDisposeItems"));
     kCheck(xkType_AddVMethod(xxkArrayList_type, 2, (kFunction)ArrayListVInitClone, "VInitClone"));
     kCheck(xkType_AddVMethod(xxkArrayList_type, 7, (kFunction)ArrayListVSize, "VSize"));
-    return kOK;
+    return AddDat6Version(xxkArrayList_type, "kArrayList-0", ArrayListWriteDat6, ArrayListReadDat6);
 }
 } // namespace BasisLib

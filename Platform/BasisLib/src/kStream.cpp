@@ -64,7 +64,8 @@ kStatus RegisterStreamTypes(kAssembly assembly)
     kCheck(xkType_AddVMethod(xxkStream_type, 12, (kFunction)StreamVSeek, "VSeek"));
     kCheck(xkType_AddVMethod(xxkStream_type, 13, (kFunction)StreamVFlush, "VFlush"));
     kCheck(xkType_AddVMethod(xxkStream_type, 14, (kFunction)StreamVFill, "VFill"));
-    return RegisterMemoryType(assembly);
+    kCheck(RegisterMemoryType(assembly));
+    return RegisterFileType(assembly);
 }
 } // namespace BasisLib
 

@@ -1,0 +1,48 @@
+/* Internal record of the hash map and its verifying cast. */
+#ifndef BASIS_K_MAP_X_H
+#define BASIS_K_MAP_X_H
+
+#define xkMAP_X_PATH "../../../Platform/Basis/Basis/Data/kMap.x"
+
+kBeginHeader()
+
+/* The address of an item record; its key and value lie at the map's field offsets from it. */
+typedef kPointer kMapItem;
+
+/* Where a field lies in an item record, and its type. */
+typedef struct xkStructField
+{
+    kType type;
+    kSize offset;
+    kSize count;
+    kSize typeSize;
+    kSize fieldSize;
+} xkStructField;
+
+typedef kBool (*xkMapEqualsFx)(kType type, const void* a, const void* b);
+typedef kSize (*xkMapHashFx)(kType type, const void* key);
+
+typedef struct kMapClass
+{
+    kObjectClass base;
+    kPointer blocks;
+    kPointer free;      /* item records kept for reuse */
+    kMapItem* buckets;
+    kSize bucketCount;
+    kSize count;
+    kSize capacity;
+    xkStructField keyField;
+    xkStructField valueField;
+    kSize itemSize;
+    xkMapEqualsFx equalsFx;
+    xkMapHashFx hashFx;
+    kPointer collectionItem; /* first and last items in insertion order */
+} kMapClass;
+
+extern kExportData(kType) xxkMap_type;
+
+kDeclareCastFx(kMap, kMapClass, xkMAP_X_PATH)
+
+kEndHeader()
+
+#endif

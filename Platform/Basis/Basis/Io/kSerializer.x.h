@@ -1,0 +1,145 @@
+/* Internal record, virtual table and inline machinery of serializers. */
+#ifndef BASIS_K_SERIALIZER_X_H
+#define BASIS_K_SERIALIZER_X_H
+
+#define xkSERIALIZER_X_PATH "../../../Platform/Basis/Basis/Io/kSerializer.x"
+
+kBeginHeader()
+
+typedef kObject kSerializer;
+
+/* Byte order of the data a serializer reads and writes. */
+typedef k32s kEndianness;
+#define kENDIANNESS_LITTLE ((kEndianness)1)
+#define kENDIANNESS_BIG ((kEndianness)2)
+
+/* Primitive codes: a value of code c has 1 << c bytes. */
+typedef k32s xkSerializerPrimative;
+#define xkSERIALIZER_PRIMATIVE_8 ((xkSerializerPrimative)0)
+#define xkSERIALIZER_PRIMATIVE_16 ((xkSerializerPrimative)1)
+#define xkSERIALIZER_PRIMATIVE_32 ((xkSerializerPrimative)2)
+#define xkSERIALIZER_PRIMATIVE_64 ((xkSerializerPrimative)3)
+
+/* One write buffer: data[0, written) holds bytes not yet handed to the stream. */
+typedef struct xkSerializerBuffer
+{
+    struct xkSerializerBuffer* next;
+    kByte* data;
+    kSize capacity;
+    kSize written;
+} xkSerializerBuffer;
+
+typedef struct kSerializerClass
+{
+    kObjectClass base;
+    kStream stream;
+    kStream readStream;
+    kStream writeStream;
+    kAlloc readAlloc;
+    kBool objectFlushEnabled;
+    kEndianness endianness;
+    kBool swap;         /* 1 when the data's byte order differs from the machine's */
+    k32u sizeEncoding;  /* 8: sizes are written as 64-bit values, else as 32-bit ones */
+    kSize maxBufferedWriteSize;
+    kText16 format;
+    kVersion formatVersion;
+    kMap assemblyVersions;
+    xkSerializerBuffer* activeBuffers; /* buffers holding unflushed bytes, in order */
+    xkSerializerBuffer* currentBuffer; /* the last of them, being written */
+    xkSerializerBuffer* freeBuffers;
+    kSize bufferSize;
+    kArrayList writeSections; /* k64u entries describing the open write sections */
+    kArrayList readSections;  /* k64u end offsets of the open read sections */
+} kSerializerClass;
+
+typedef struct kSerializerVTable
+{
+    kObjectVTable base;
+    kStatus (*VInit)(kSerializer serializer, kType type, kStream stream, kAlloc allocator);
+    kBool (*VCanAutoFlush)(kSerializer serializer);
+    kStatus (*VSetSizeEncoding)(kSerializer serializer, k32u byteCount);
+    kStatus (*VReset)(kSerializer serializer);
+    kStatus (*VWriteObject)(kSerializer serializer, kObject object);
+    kStatus (*VReadObject)(kSerializer serializer, kObject* object, kAlloc allocator);
+    kBool (*VCanWriteType)(kSerializer serializer, kType type);
+    kStatus (*VWriteType)(kSerializer serializer, kType type, kTypeVersion* version);
+    kStatus (*VReadType)(kSerializer serializer, kType* type, kTypeVersion* version);
+} kSerializerVTable;
+
+/* The serialize and deserialize functions of a type's serialization version. A deserializer runs on
+   fresh, uninitialised object memory: it initialises the object and releases it again when it fails. */
+typedef kStatus (*kSerializerObjectSerializeFx)(kObject object, kSerializer serializer);
+typedef kStatus (*kSerializerObjectDeserializeFx)(kObject object, kSerializer serializer, kAlloc allocator);
+
+extern kExportData(kType) xxkSerializer_type;
+
+kDeclareCastFx(kSerializer, kSerializerClass, xkSERIALIZER_X_PATH)
+
+kInlineFx(kSerializerVTable*) xkSerializer_VTable(kSerializer serializer)
+{
+    return (kSerializerVTable*)xkType_VTableT(kObject_Type(serializer), xxkSerializer_type);
+}
+
+/* Platform parts of the primitives: values that do not fit the current buffer, arrays, flushing,
+   skipping. */
+kExportFx(kStatus) xkSerializer_WritePrimitives(kSerializer serializer, const void* data, kSize count,
+                                                xkSerializerPrimative code);
+kExportFx(kStatus) xkSerializer_ReadPrimitives(kSerializer serializer, void* data, kSize count,
+                                               xkSerializerPrimative code);
+kExportFx(kStatus) xkSerializer_FlushEx(kSerializer serializer, kBool force);
+kExportFx(kStatus) xkSerializer_AdvanceReadImpl(kSerializer serializer, kSize offset);
+
+kInlineFx(kByte*) xkSerializer_Buffer(kSerializer serializer)
+{
+    xkSerializerBuffer* buffer = kCast(kSerializer, serializer)->currentBuffer;
+
+    return buffer->data + buffer->written;
+}
+
+kInlineFx(kBool) xkSerializer_CanBuffer(kSerializer serializer, kSize count)
+{
+    xkSerializerBuffer* buffer = kCast(kSerializer, serializer)->currentBuffer;
+
+    return (buffer->capacity - buffer->written >= count) ? kTRUE : kFALSE;
+}
+
+kInlineFx(void) xkSerializer_ReorderCopyPrimitive(kSerializer serializer, void* dest, const void* src, kSize size)
+{
+    if (kCast(kSerializer, serializer)->swap)
+        kMemReverseCopy(dest, src, size);
+    else
+        kItemCopy(dest, src, size);
+}
+
+kInlineFx(void) xkSerializer_ReorderPrimitive(kSerializer serializer, void* buffer, kSize size)
+{
+    if (kCast(kSerializer, serializer)->swap)
+        kMemReverse(buffer, size);
+}
+
+/* A value that fits the current buffer is copied into it; anything else goes to the platform. */
+kInlineFx(kStatus) xkSerializer_WritePrimitive(kSerializer serializer, const void* data, xkSerializerPrimative code)
+{
+    kSize size = (kSize)1 << code;
+
+    if (xkSerializer_CanBuffer(serializer, size))
+    {
+        xkSerializer_ReorderCopyPrimitive(serializer, xkSerializer_Buffer(serializer), data, size);
+        kCast(kSerializer, serializer)->currentBuffer->written += size;
+        return kOK;
+    }
+    return xkSerializer_WritePrimitives(serializer, data, 1, code);
+}
+
+kInlineFx(kStatus) xkSerializer_ReadPrimitive(kSerializer serializer, void* data, xkSerializerPrimative code)
+{
+    kSize size = (kSize)1 << code;
+
+    kCheck(kStream_Read(kCast(kSerializer, serializer)->readStream, data, size));
+    xkSerializer_ReorderPrimitive(serializer, data, size);
+    return kOK;
+}
+
+kEndHeader()
+
+#endif
