@@ -110,8 +110,10 @@ kStatus ConstructItem(RoSerializer serializer, kObject* item, kType type, kSeria
     return status;
 }
 
-// Reads one item into a message. Whatever its body leaves unread is skipped, so that the stream stands
-// at the next item after success and after a failure inside the item.
+// Reads one item into a message. The item is a read section: nothing of it is read past its end (an
+// item too short for its control word or its body fails with kERROR_FORMAT), and whatever it holds
+// beyond what was read is skipped, so that the stream stands at the next item after success and after
+// a failure inside the item.
 kStatus ReadObjectItem(RoSerializer serializer, kBool* isLast, kObject* item, kAlloc alloc)
 {
     kType type = kNULL;
@@ -119,10 +121,7 @@ kStatus ReadObjectItem(RoSerializer serializer, kBool* isLast, kObject* item, kA
 
     kCheck(kSerializer_BeginRead(serializer, kTypeOf(k32u), kTRUE));
 
-    kStatus status = (kSerializer_ReadRemaining(serializer) < sizeof(k16u)) ? kERROR_FORMAT : kOK;
-
-    if (kSuccess(status))
-        status = ReadTypeId(serializer, &type, isLast, &fx);
+    kStatus status = ReadTypeId(serializer, &type, isLast, &fx);
 
     if (kSuccess(status))
         status = ConstructItem(serializer, item, type, fx, alloc);

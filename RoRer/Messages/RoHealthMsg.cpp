@@ -50,7 +50,7 @@ kStatus ReadBody(RoHealthMsg msg, kSerializer serializer, kAlloc alloc)
     RoIndicator* indicators = (RoIndicator*)kArray1_Data(obj->indicators);
 
     if (RoMsgPattern::IsMachineOrder(serializer))
-        return kSerializer_ReadByteArray(serializer, indicators, (kSize)count * indicatorSize);
+        return kSerializer_ReadByteArray(serializer, (kByte*)indicators, (kSize)count * indicatorSize);
 
     for (k32u i = 0; i < count; ++i)
         kCheck(ReadIndicator(serializer, &indicators[i]));
@@ -117,7 +117,7 @@ kStatus RoHealthMsg_WriteV0(RoHealthMsg msg, kSerializer serializer)
     const RoIndicator* indicators = (const RoIndicator*)kArray1_Data(obj->indicators);
 
     if (RoMsgPattern::IsMachineOrder(serializer))
-        return kSerializer_WriteByteArray(serializer, indicators, count * indicatorSize);
+        return kSerializer_WriteByteArray(serializer, (const kByte*)indicators, count * indicatorSize);
 
     for (kSize i = 0; i < count; ++i)
         kCheck(WriteIndicator(serializer, &indicators[i]));

@@ -29,7 +29,7 @@ kStatus ConstructArrayFor(kSerializer serializer, kArray1* array, kType itemType
 {
     k64u bytes = 0;
 
-    if (__builtin_mul_overflow(count, (k64u)wireSize, &bytes) || bytes > ReadRemaining(serializer))
+    if (__builtin_mul_overflow(count, (k64u)wireSize, &bytes) || bytes > kSerializer_SectionRemaining(serializer))
         return kERROR_FORMAT;
 
     return kArray1_Construct(array, itemType, (kSize)count, allocator);

@@ -18,13 +18,10 @@ kStatus Construct(kObject* msg, kType type, InitFx init, kAlloc allocator);
 // message's own allocator.
 kStatus AllocateArray(kObject msg, kArray1* array, kType itemType, kSize count);
 
-// The bytes left to read in the innermost open read section (an item or an attribute block); the
-// stream's own limit when no section is open.
-k64u ReadRemaining(kSerializer serializer);
-
 // For a body reader, before anything is allocated: constructs array with count items of the type and
-// the allocator when the open section holds count records of wireSize bytes; kERROR_FORMAT (nothing
-// allocated) when it cannot.
+// the allocator when the innermost read section (the item, or the object in the platform's object
+// format) holds count more records of wireSize bytes; kERROR_FORMAT, with nothing allocated, when it
+// cannot.
 kStatus ConstructArrayFor(kSerializer serializer, kArray1* array, kType itemType, k64u count, kSize wireSize,
                           kAlloc allocator);
 

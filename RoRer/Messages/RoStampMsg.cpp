@@ -76,7 +76,7 @@ kStatus ReadBody(RoStampMsg msg, kSerializer serializer, kAlloc alloc)
     RoStamp* stamps = (RoStamp*)kArray1_Data(obj->stamps);
 
     if (size == stampSize && RoMsgPattern::IsMachineOrder(serializer))
-        return kSerializer_ReadByteArray(serializer, stamps, (kSize)count * stampSize);
+        return kSerializer_ReadByteArray(serializer, (kByte*)stamps, (kSize)count * stampSize);
 
     for (k32u i = 0; i < count; ++i)
         kCheck(ReadStamp(serializer, &stamps[i], size));
@@ -143,7 +143,7 @@ kStatus RoStampMsg_WriteV1(RoStampMsg msg, kSerializer serializer)
     const RoStamp* stamps = (const RoStamp*)kArray1_Data(obj->stamps);
 
     if (RoMsgPattern::IsMachineOrder(serializer))
-        return kSerializer_WriteByteArray(serializer, stamps, count * stampSize);
+        return kSerializer_WriteByteArray(serializer, (const kByte*)stamps, count * stampSize);
 
     for (kSize i = 0; i < count; ++i)
         kCheck(WriteStamp(serializer, &stamps[i]));

@@ -49,7 +49,9 @@ Stream::Stream(const Bytes& bytes, kAlloc allocator) : data(bytes)
 {
     EXPECT_EQ(kMemory_Construct(&memory, allocator), kOK);
     if (!data.empty())
+    {
         EXPECT_EQ(kMemory_Attach(memory, data.data(), 0, data.size(), data.size()), kOK);
+    }
     EXPECT_EQ(RoSerializer_Construct(&serializer, memory, allocator), kOK);
 }
 
