@@ -57,6 +57,10 @@ private:
     Bytes data;
 };
 
+// An object in the platform's object format, and back.
+Bytes WriteDat6(kObject object);
+kStatus ReadDat6(const Bytes& bytes, kObject* object);
+
 // Reads every set from the bytes until the first failure (or the end); returns the failing status, or
 // kOK when the bytes ended at a set boundary. The sets read are handed to `visit` and destroyed.
 template <typename Visit>
