@@ -47,6 +47,9 @@ kStatus ReadBody(RoHealthMsg msg, kSerializer serializer, kAlloc alloc)
     kCheck(RoMsgPattern::ConstructArrayFor(serializer, &obj->indicators, kTypeOf(RoIndicator), count, indicatorSize,
                                            alloc));
 
+    if (count == 0)
+        return kOK;
+
     RoIndicator* indicators = (RoIndicator*)kArray1_Data(obj->indicators);
 
     if (RoMsgPattern::IsMachineOrder(serializer))

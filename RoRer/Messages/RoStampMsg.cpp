@@ -73,6 +73,9 @@ kStatus ReadBody(RoStampMsg msg, kSerializer serializer, kAlloc alloc)
 
     kCheck(RoMsgPattern::ConstructArrayFor(serializer, &obj->stamps, kTypeOf(RoStamp), count, size, alloc));
 
+    if (count == 0)
+        return kOK;
+
     RoStamp* stamps = (RoStamp*)kArray1_Data(obj->stamps);
 
     if (size == stampSize && RoMsgPattern::IsMachineOrder(serializer))

@@ -1,7 +1,7 @@
 // The message base: its fields, their clone, the registration every message class makes, and the
 // optional layers of an attribute block.
 #include "RoGoldenBytes.h"
-#include "RoMsgTestAssembly.h"
+#include "RoMsgTestSupport.h"
 
 #include <Basis/Io/kDat6Serializer.h>
 #include <RoTest/CheckRecorder.h>

@@ -1,5 +1,5 @@
 // The data set: the order and ownership of its messages, its clone and size, and its object format.
-#include "RoMsgTestAssembly.h"
+#include "RoMsgTestSupport.h"
 
 #include <BasisTest/kTestAlloc.h>
 #include <RoTest/CheckRecorder.h>

@@ -1,6 +1,6 @@
 // The health message: its indicator ids, its indicators and their lookup, its clone and its body.
 #include "RoGoldenBytes.h"
-#include "RoMsgTestAssembly.h"
+#include "RoMsgTestSupport.h"
 
 #include <BasisTest/kTypeLookup.h>
 #include <RoTest/CheckRecorder.h>

@@ -1,7 +1,7 @@
 // The "rovdat" serializer against stream bytes written by hand: sets of one and two items, the id table,
 // malformed items and where they leave the stream, and sets written back.
 #include "RoGoldenBytes.h"
-#include "RoMsgTestAssembly.h"
+#include "RoMsgTestSupport.h"
 
 #include <BasisTest/kTestAlloc.h>
 #include <RoRer/RoRer.h>

@@ -1,6 +1,6 @@
 // The stamp message: its stamps, their clone, and bodies of every stamp size.
 #include "RoGoldenBytes.h"
-#include "RoMsgTestAssembly.h"
+#include "RoMsgTestSupport.h"
 
 #include <RoTest/CheckRecorder.h>
 
