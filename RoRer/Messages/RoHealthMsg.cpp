@@ -32,6 +32,19 @@ kStatus ReadIndicator(kSerializer serializer, RoIndicator* indicator)
     return kSerializer_Read64s(serializer, &indicator->value);
 }
 
+kStatus ReadIndicators(kSerializer serializer, void* items, kSize count, const void*)
+{
+    RoIndicator* indicators = (RoIndicator*)items;
+
+    if (RoMsgPattern::IsMachineOrder(serializer))
+        return kSerializer_ReadByteArray(serializer, (kByte*)indicators, count * indicatorSize);
+
+    for (kSize i = 0; i < count; ++i)
+        kCheck(ReadIndicator(serializer, &indicators[i]));
+
+    return kOK;
+}
+
 kStatus ReadBody(RoHealthMsg msg, kSerializer serializer, kAlloc alloc)
 {
     RoHealthMsgClass* obj = xRoHealthMsg_CastRaw(msg);
@@ -44,21 +57,8 @@ kStatus ReadBody(RoHealthMsg msg, kSerializer serializer, kAlloc alloc)
     kCheck(kSerializer_Read8uArray(serializer, reserved, reservedBytes));
     obj->source = source;
 
-    kCheck(RoMsgPattern::ConstructArrayFor(serializer, &obj->indicators, kTypeOf(RoIndicator), count, indicatorSize,
-                                           alloc));
-
-    if (count == 0)
-        return kOK;
-
-    RoIndicator* indicators = (RoIndicator*)kArray1_Data(obj->indicators);
-
-    if (RoMsgPattern::IsMachineOrder(serializer))
-        return kSerializer_ReadByteArray(serializer, (kByte*)indicators, (kSize)count * indicatorSize);
-
-    for (k32u i = 0; i < count; ++i)
-        kCheck(ReadIndicator(serializer, &indicators[i]));
-
-    return kOK;
+    return RoMsgPattern::ReadArray(serializer, &obj->indicators, kTypeOf(RoIndicator), count, indicatorSize, alloc,
+                                   ReadIndicators, kNULL);
 }
 } // namespace
 

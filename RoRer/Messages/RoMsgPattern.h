@@ -18,12 +18,18 @@ kStatus Construct(kObject* msg, kType type, InitFx init, kAlloc allocator);
 // message's own allocator.
 kStatus AllocateArray(kObject msg, kArray1* array, kType itemType, kSize count);
 
-// For a body reader, before anything is allocated: constructs array with count items of the type and
-// the allocator when the innermost read section (the item, or the object in the platform's object
-// format) holds count more records of wireSize bytes; kERROR_FORMAT, with nothing allocated, when it
-// cannot.
-kStatus ConstructArrayFor(kSerializer serializer, kArray1* array, kType itemType, k64u count, kSize wireSize,
-                          kAlloc allocator);
+// Reads `count` records of a body into `items`, item i at items + i * item size; `context` is the
+// caller's.
+using ReadRecordsFx = kStatus (*)(kSerializer serializer, void* items, kSize count, const void* context);
+
+// For a body reader: reads count records of wireSize bytes into a new array of count items of the type,
+// made with the allocator. kERROR_FORMAT, with nothing allocated, when the innermost read section (the
+// item, or the object in the platform's object format) cannot hold them. Memory follows the bytes that
+// have arrived, not the count: the array first holds what the stream has buffered (at least 64 KiB
+// worth) and grows, doubling, as records are read, so a forged count or item size on a stream that
+// never delivers the bytes costs no more than the bytes received.
+kStatus ReadArray(kSerializer serializer, kArray1* array, kType itemType, k64u count, kSize wireSize,
+                  kAlloc allocator, ReadRecordsFx read, const void* context);
 
 // Whether the serializer's byte order is the machine's: records laid out as on the wire may then be
 // copied as whole blocks.

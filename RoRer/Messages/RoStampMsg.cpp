@@ -53,6 +53,21 @@ kStatus ReadStamp(kSerializer serializer, RoStamp* stamp, k16u size)
     return kSerializer_AdvanceRead(serializer, size - stampSize);
 }
 
+// Records of the stamp size given as context: whole blocks when they are laid out as in memory.
+kStatus ReadStamps(kSerializer serializer, void* items, kSize count, const void* context)
+{
+    k16u size = *(const k16u*)context;
+    RoStamp* stamps = (RoStamp*)items;
+
+    if (size == stampSize && RoMsgPattern::IsMachineOrder(serializer))
+        return kSerializer_ReadByteArray(serializer, (kByte*)stamps, count * stampSize);
+
+    for (kSize i = 0; i < count; ++i)
+        kCheck(ReadStamp(serializer, &stamps[i], size));
+
+    return kOK;
+}
+
 kStatus ReadBody(RoStampMsg msg, kSerializer serializer, kAlloc alloc)
 {
     RoStampMsgClass* obj = xRoStampMsg_CastRaw(msg);
@@ -71,20 +86,7 @@ kStatus ReadBody(RoStampMsg msg, kSerializer serializer, kAlloc alloc)
     if (size < stampSizeWithoutPtp)
         return kERROR_FORMAT;
 
-    kCheck(RoMsgPattern::ConstructArrayFor(serializer, &obj->stamps, kTypeOf(RoStamp), count, size, alloc));
-
-    if (count == 0)
-        return kOK;
-
-    RoStamp* stamps = (RoStamp*)kArray1_Data(obj->stamps);
-
-    if (size == stampSize && RoMsgPattern::IsMachineOrder(serializer))
-        return kSerializer_ReadByteArray(serializer, (kByte*)stamps, (kSize)count * stampSize);
-
-    for (k32u i = 0; i < count; ++i)
-        kCheck(ReadStamp(serializer, &stamps[i], size));
-
-    return kOK;
+    return RoMsgPattern::ReadArray(serializer, &obj->stamps, kTypeOf(RoStamp), count, size, alloc, ReadStamps, &size);
 }
 } // namespace
 

@@ -26,13 +26,14 @@ protected:
     kAssembly assembly = kNULL;
 };
 
-// A data serializer over a memory stream: reads from given bytes, or collects what it writes.
+// A data serializer over a memory stream, reading from given bytes or collecting what it writes; or,
+// with a chunk size, over a stream that hands the bytes out a chunk at a time (TrickleStream).
 class Stream
 {
 public:
     // Over a copy of the bytes, for reading (no bytes: for writing). The allocator (null: the
-    // application's) serves the stream and the serializer.
-    explicit Stream(const Bytes& bytes = {}, kAlloc allocator = kNULL);
+    // application's) serves the memory stream and the serializer.
+    explicit Stream(const Bytes& bytes = {}, kAlloc allocator = kNULL, kSize chunk = 0);
     ~Stream();
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
@@ -46,11 +47,21 @@ public:
     Bytes Written();
 
     RoSerializer serializer = kNULL;
-    kMemory memory = kNULL;
+    kStream stream = kNULL;
 
 private:
     Bytes data;
 };
+
+// A stream over bytes that, like a network connection, holds at most `chunk` bytes in its buffer at a
+// time and fetches more only when they are read; at the end of the bytes a read fails with
+// kERROR_INCOMPLETE.
+kStatus TrickleStream_Construct(kStream* stream, const Bytes* bytes, kSize chunk);
+
+// An allocator over the application allocator that refuses (kERROR_MEMORY) any block larger than a
+// limit, and records the largest block asked of it.
+kStatus LargestBlockAlloc_Construct(kAlloc* alloc, kSize limit);
+kSize LargestBlockAlloc_Largest(kAlloc alloc);
 
 // An object in the platform's object format, and back.
 Bytes WriteDat6(kObject object);

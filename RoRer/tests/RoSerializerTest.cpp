@@ -189,6 +189,83 @@ TEST_F(RoSerializerTest, MalformedItemsFailTheirSetWithoutReadingPastTheirEnd)
     }
 }
 
+TEST_F(RoSerializerTest, ReadsSetsHandedOutAFewBytesAtATime)
+{
+    // Arrays larger than the first allocation of a reader, so that they grow while they are read.
+    RoDataSet set = kNULL;
+    RoStampMsg stamps = kNULL;
+    RoHealthMsg health = kNULL;
+    ASSERT_EQ(RoDataSet_Construct(&set, kNULL), kOK);
+    ASSERT_EQ(RoStampMsg_Construct(&stamps, kNULL), kOK);
+    ASSERT_EQ(RoStampMsg_Allocate(stamps, 3000), kOK);
+    for (kSize i = 0; i < 3000; ++i)
+        *RoStampMsg_At(stamps, i) = {i, 2 * i, -(k64s)i, 0, 0, (k32u)i, 0, 0, 3 * i};
+    ASSERT_EQ(RoDataSet_Add(set, stamps), kOK);
+    ASSERT_EQ(RoHealthMsg_Construct(&health, kNULL), kOK);
+    ASSERT_EQ(RoHealthMsg_Allocate(health, 10000), kOK);
+    for (kSize i = 0; i < 10000; ++i)
+        *RoHealthMsg_At(health, i) = {(k32u)i, 1, -(k64s)i};
+    ASSERT_EQ(RoDataSet_Add(set, health), kOK);
+
+    Stream out;
+    ASSERT_EQ(out.Write(set), kOK);
+    ASSERT_EQ(out.Write(set), kOK);
+    EXPECT_EQ(kObject_Destroy(set), kOK);
+    Bytes bytes = out.Written();
+
+    for (kSize chunk : {1, 7, 4096, 100000})
+    {
+        Stream in(bytes, kNULL, chunk);
+
+        for (int read = 0; read < 2; ++read)
+        {
+            ASSERT_EQ(in.Read(&set), kOK) << chunk;
+            ASSERT_EQ(RoDataSet_Count(set), 2u) << chunk;
+            RoStampMsg readStamps = RoDataSet_At(set, 0);
+            RoHealthMsg readHealth = RoDataSet_At(set, 1);
+            ASSERT_EQ(RoStampMsg_Count(readStamps), 3000u) << chunk;
+            ASSERT_EQ(RoHealthMsg_Count(readHealth), 10000u) << chunk;
+            for (kSize i : {kSize(0), kSize(1500), kSize(2999)})
+            {
+                EXPECT_EQ(RoStampMsg_At(readStamps, i)->encoder, -(k64s)i) << chunk;
+                EXPECT_EQ(RoStampMsg_At(readStamps, i)->ptpTime, 3 * i) << chunk;
+            }
+            for (kSize i : {kSize(0), kSize(4095), kSize(4096), kSize(9999)})
+                EXPECT_EQ(RoHealthMsg_At(readHealth, i)->value, -(k64s)i) << chunk;
+            EXPECT_EQ(kObject_Destroy(set), kOK);
+        }
+        EXPECT_EQ(in.Consumed(), bytes.size()) << chunk;
+    }
+}
+
+TEST_F(RoSerializerTest, MemoryFollowsTheBytesReceivedNotTheCountsDeclared)
+{
+    // Items that declare a gigabyte and a count to fill it, and end after a few records.
+    // Stamps: item size 0x40000000, count 0x00FFFFFF of 64 bytes; health: count 0x03FFFFFF of 16 bytes.
+    Bytes stampHead = {0x00, 0x00, 0x00, 0x40, 0x01, 0x80, 0xFF, 0xFF, 0xFF, 0x00, 0x40, 0x00, 0x00, 0x00};
+    Bytes healthHead = {0x00, 0x00, 0x00, 0x40, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x03, 0x00, 0x00, 0x00, 0x00};
+    Bytes stamps = stampHead;
+    for (int i = 0; i < 100; ++i)
+        stamps = Concat({stamps, RoGolden::stampWithoutPtp, RoGolden::ptpTime});
+    Bytes health = Concat({healthHead, Bytes(16 * 1000, 0x11)});
+
+    constexpr kSize limit = 1024 * 1024;
+    for (const Bytes& bytes : {stamps, health})
+    {
+        for (kSize chunk : {kSize(0), kSize(4096)})
+        {
+            kAlloc alloc = kNULL;
+            ASSERT_EQ(RoMsgTestAssembly::LargestBlockAlloc_Construct(&alloc, limit), kOK);
+            Stream in(bytes, kNULL, chunk);
+            RoDataSet set = kNULL;
+
+            EXPECT_EQ(in.Read(&set, alloc), kERROR_INCOMPLETE) << chunk;
+            EXPECT_LE(RoMsgTestAssembly::LargestBlockAlloc_Largest(alloc), limit) << chunk;
+            EXPECT_EQ(kObject_Destroy(alloc), kOK);
+        }
+    }
+}
+
 TEST_F(RoSerializerTest, StreamThatEndsInsideASetFailsTheSet)
 {
     Bytes twoItems = Concat({Item(0x0001, StampBody()), RoGolden::oneHealthSet});
