@@ -8,7 +8,7 @@ namespace
 // The first allocation of an array read from a stream: at least this many bytes' worth of records.
 constexpr kSize minimumBytes = 64 * 1024;
 
-kSize minimumRecords(kSize wireSize)
+kSize MinimumRecords(kSize wireSize)
 {
     return std::max<kSize>(1, minimumBytes / wireSize);
 }
@@ -64,7 +64,7 @@ kStatus ReadArray(kSerializer serializer, kArray1* array, kType itemType, k64u c
     if (__builtin_mul_overflow(count, (k64u)wireSize, &bytes) || bytes > kSerializer_SectionRemaining(serializer))
         return kERROR_FORMAT;
 
-    kSize capacity = std::min((kSize)count, std::max(BufferedRecords(serializer, wireSize), minimumRecords(wireSize)));
+    kSize capacity = std::min((kSize)count, std::max(BufferedRecords(serializer, wireSize), MinimumRecords(wireSize)));
     kSize done = 0;
 
     kCheck(kArray1_Construct(array, itemType, capacity, allocator));
