@@ -31,7 +31,10 @@ function(ro_add_test name)
   if(A_DEPENDS)
     add_dependencies(${name} ${A_DEPENDS})
   endif()
-  set(props LABELS "${A_LABELS}")
+  # Discovered tests take one label only: several labels are joined with "-" into one
+  # ("threads-slow"); ctest -L matches a regular expression, so -L slow still selects it.
+  list(JOIN A_LABELS "-" label)
+  set(props LABELS "${label}")
   if(A_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK "${A_RESOURCE_LOCK}")
   endif()

@@ -1,5 +1,7 @@
 // Main of every test program. A test that ends with check or cast failures of the header layer that it
-// did not take (RoTest::TakeCheckFailures) makes the program fail, with the failures listed.
+// did not take (RoTest::TakeCheckFailures) makes the program fail, with the failures listed. Every
+// program runs with the platform's loopback network seam on, so no test reaches beyond loopback.
+#include <BasisTest/kTestNetwork.h>
 #include <RoTest/CheckRecorder.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     RoTest::InstallCheckRecorder();
+    BasisTest_EnableLoopbackNetwork(kTRUE);
     testing::UnitTest::GetInstance()->listeners().Append(new FailOnUnclaimedChecks);
 
     int result = RUN_ALL_TESTS();

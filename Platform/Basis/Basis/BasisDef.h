@@ -142,6 +142,12 @@ kInlineFx(void) kItemCopy(void* dest, const void* src, kSize size)
 
 #define kCountOf(ARRAY) (sizeof(ARRAY) / sizeof((ARRAY)[0]))
 
+/* A time-out or duration of all ones: no limit. */
+#define kINFINITE ((k64u)-1)
+
+/* Callback of the platform: (receiver, sender, arguments) -> status. */
+typedef kStatus (*kCallbackFx)(kPointer receiver, kPointer sender, kPointer args);
+
 kEndHeader()
 
 #include <Basis/BasisLib.h>

@@ -1,6 +1,7 @@
 // The platform's own assembly: the object model's classes and the value types, registered when the
 // library is loaded, before any other code of the process runs.
 #include "Registry.h"
+#include "ThreadsNetwork.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -14,7 +15,6 @@ kType xxkType_type = kNULL;
 kType xxkAlloc_type = kNULL;
 kType xxkAssembly_type = kNULL;
 kType xxkValue_type = kNULL;
-kType xxkIpAddress_type = kNULL;
 
 #define xDEFINE_VALUE_HANDLE(TYPE, ...) kType xx##TYPE##_type = kNULL;
 kPLATFORM_SCALAR_TYPES(xDEFINE_VALUE_HANDLE)
@@ -74,13 +74,6 @@ kStatus RegisterStructTypes(kAssembly assembly, const kChar*)
     kPLATFORM_STRUCT_TYPES(xREGISTER_STRUCT)
 #undef xREGISTER_STRUCT
 #undef xADD_FIELD
-
-    kCheck(xkAssembly_AddValue(assembly, &xxkIpAddress_type, "kIpAddress", xxkValue_type, "kValue",
-                               sizeof(kIpAddress), kTYPE_FLAGS_VALUE));
-    kCheck(xkType_AddField(xxkIpAddress_type, xxk32s_type, "k32s", sizeof(k32s), offsetof(kIpAddress, version), 1,
-                           "version"));
-    kCheck(xkType_AddField(xxkIpAddress_type, xxkByte_type, "kByte", sizeof(kByte), offsetof(kIpAddress, address),
-                           16, "address"));
     return kOK;
 }
 
@@ -107,6 +100,7 @@ __attribute__((constructor(101))) void LoadPlatformAssembly()
     AddRegistration(impl, "kValue", RegisterScalarTypes);
     AddRegistration(impl, "kPoint", RegisterStructTypes);
     AddRegistration(impl, "kData", RegisterDataTypes);
+    AddRegistration(impl, "kThreadsNetwork", RegisterThreadsNetworkTypes);
 
     kStatus status = FinalizeAssembly(impl);
     if (!kSuccess(status))

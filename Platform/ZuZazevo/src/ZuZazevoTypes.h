@@ -1,0 +1,29 @@
+// Registration functions of the library's classes, called in order when its assembly is built.
+#ifndef ZUZAZEVO_TYPES_H
+#define ZUZAZEVO_TYPES_H
+
+#include <Basis/kApi.h>
+
+namespace ZuZazevo
+{
+kStatus RegisterDataMsg(kAssembly assembly);
+kStatus RegisterMeasureMsg(kAssembly assembly);
+kStatus RegisterGenericMsg(kAssembly assembly);
+kStatus RegisterSurfaceMsg(kAssembly assembly);
+kStatus RegisterProfileMsg(kAssembly assembly);
+kStatus RegisterProfileClosedArea(kAssembly assembly);
+kStatus RegisterSurfaceOpening(kAssembly assembly);
+
+// The lowest finite double: the value of an absent result.
+constexpr k64f invalidValue = -1.7976931348623157e308;
+
+// Writes the no-data value -32768 into every 16-bit value of a block of k16s, kPoint16s or kPoint3d16s.
+inline void FillNoData(void* items, kSize bytes)
+{
+    k16s* values = (k16s*)items;
+    for (kSize i = 0; i < bytes / sizeof(k16s); ++i)
+        values[i] = -32768;
+}
+} // namespace ZuZazevo
+
+#endif
