@@ -252,14 +252,17 @@ TEST_F(RoSerializerTest, MemoryFollowsTheBytesReceivedNotTheCountsDeclared)
     constexpr kSize limit = 1024 * 1024;
     for (const Bytes& bytes : {stamps, health})
     {
-        for (kSize chunk : {kSize(0), kSize(4096)})
+        // In memory the item is refused for ending past the stream's end; on a stream that does not know
+        // its end the read fails when the bytes run out.
+        const std::pair<kSize, kStatus> streams[] = {{0, kERROR_FORMAT}, {4096, kERROR_INCOMPLETE}};
+        for (const auto& [chunk, status] : streams)
         {
             kAlloc alloc = kNULL;
             ASSERT_EQ(RoMsgTestAssembly::LargestBlockAlloc_Construct(&alloc, limit), kOK);
             Stream in(bytes, kNULL, chunk);
             RoDataSet set = kNULL;
 
-            EXPECT_EQ(in.Read(&set, alloc), kERROR_INCOMPLETE) << chunk;
+            EXPECT_EQ(in.Read(&set, alloc), status) << chunk;
             EXPECT_LE(RoMsgTestAssembly::LargestBlockAlloc_Largest(alloc), limit) << chunk;
             EXPECT_EQ(kObject_Destroy(alloc), kOK);
         }
