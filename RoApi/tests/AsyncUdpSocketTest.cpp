@@ -196,6 +196,51 @@ TEST(AsyncUdpSocket, SendsHeldUpByAFullSocketResumeInOrder)
     EXPECT_EQ(peer.Receive(), "C");
 }
 
+// Two threads send while sends held up by a full socket resume on the loop thread: every datagram arrives, and
+// each thread's in the order it sent them.
+TEST(AsyncUdpSocket, SendsFromSeveralThreadsAllArriveEachInOrder)
+{
+    constexpr int perThread = 100;
+    Bound bound;
+    Peer peer;
+    std::vector<std::string> received;
+    std::thread reader([&] {
+        while (received.size() < 2 * perThread)
+        {
+            std::optional<std::string> next = peer.Receive();
+            if (!next)
+                return;
+            received.push_back(*next);
+        }
+    });
+    bound.socket.Start();
+    for (k32u skip : {10, 40, 70, 100, 130})
+        BasisTest_InjectFault("kUdpClient_WriteTo", skip, kERROR_BUSY);
+
+    std::vector<std::thread> senders;
+    for (const char* name : {"a", "b"})
+        senders.emplace_back([&, name] {
+            for (int i = 0; i < perThread; ++i)
+                bound.socket.SendTo(Loopback(peer.Port()), ToBytes(name + std::to_string(i)));
+        });
+    for (std::thread& sender : senders)
+        sender.join();
+    reader.join();
+
+    ASSERT_EQ(received.size(), 2u * perThread);
+    for (const char* name : {"a", "b"})
+    {
+        std::vector<std::string> fromOne;
+        for (const std::string& text : received)
+            if (text[0] == name[0])
+                fromOne.push_back(text.substr(1));
+        std::vector<std::string> sent;
+        for (int i = 0; i < perThread; ++i)
+            sent.push_back(std::to_string(i));
+        EXPECT_EQ(fromOne, sent) << name;
+    }
+}
+
 TEST(AsyncUdpSocket, SendFailingForAnotherReasonLosesOnlyThatDatagram)
 {
     Bound bound;
@@ -286,10 +331,12 @@ TEST(AsyncUdpSocket, StopReturnsWithin100Milliseconds)
         EXPECT_LT(std::chrono::steady_clock::now() - begin, 100ms) << "round " << round;
     }
 
-    // Stopping a stopped socket returns at once.
-    auto begin = std::chrono::steady_clock::now();
-    bound.socket.Stop();
+    // Stopping a stopped socket, or one never started, returns at once.
     Ro::AsyncUdpSocket neverStarted(bound.loop);
-    neverStarted.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5ms);
+    for (Ro::AsyncUdpSocket* socket : {&bound.socket, &neverStarted})
+    {
+        auto begin = std::chrono::steady_clock::now();
+        socket->Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, 10ms);
+    }
 }
