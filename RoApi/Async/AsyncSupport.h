@@ -1,4 +1,4 @@
-// Pieces the asynchronous classes share inside the library: the located status test of their platform
+// What the asynchronous classes share inside the library: the located status test of their platform
 // calls, a scoped platform lock and the guard that keeps a callback's exceptions away from the loop.
 #ifndef RO_API_ASYNC_SUPPORT_H
 #define RO_API_ASYNC_SUPPORT_H

@@ -156,14 +156,15 @@ void AsyncUdpSocket::RunWorker()
     }
 }
 
-// On the loop thread: hands every waiting datagram to the handlers, each in a vector of its exact size.
+// On the loop thread: hands every waiting datagram to the handlers, each in a vector of its exact size. A read
+// step that comes up after Stop leaves the datagrams for the next start.
 void AsyncUdpSocket::ReadAll()
 {
     k64u packetInfo = 0;
     kIpEndPoint sender;
     kSize size;
 
-    while (kUdpClient_ReceiveEx(client.Get(), &sender, &size, 0, &packetInfo) == kOK)
+    while (started && kUdpClient_ReceiveEx(client.Get(), &sender, &size, 0, &packetInfo) == kOK)
     {
         std::vector<kByte> data(size);
 
