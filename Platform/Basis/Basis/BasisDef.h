@@ -135,9 +135,11 @@ kInlineFx(kPointer) kPointer_ItemOffset(const void* pointer, kSSize itemIndex, k
     return kPointer_ByteOffset(pointer, itemIndex * (kSSize)itemSize);
 }
 
+/* An empty copy touches nothing, so empty buffers may be null. */
 kInlineFx(void) kItemCopy(void* dest, const void* src, kSize size)
 {
-    memcpy(dest, src, size);
+    if (size)
+        memcpy(dest, src, size);
 }
 
 #define kCountOf(ARRAY) (sizeof(ARRAY) / sizeof((ARRAY)[0]))

@@ -155,7 +155,7 @@ kStatus CheckItemType(kType type)
 
 kStatus CheckItemCount(kSerializer serializer, kType type, k64u count)
 {
-    k64u remaining = kSerializer_SectionRemaining(serializer);
+    k64u remaining = ReadableBytes(serializer);
     kSize wireSize = WireSize(type);
 
     if (wireSize == 0)

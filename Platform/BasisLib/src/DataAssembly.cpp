@@ -12,6 +12,7 @@ kStatus RegisterDataTypes(kAssembly assembly, const kChar*)
     kCheck(RegisterStringType(assembly));
     kCheck(RegisterImageType(assembly));
     kCheck(RegisterStreamTypes(assembly));
-    return RegisterSerializerTypes(assembly);
+    kCheck(RegisterSerializerTypes(assembly));
+    return RegisterXmlType(assembly);
 }
 } // namespace BasisLib

@@ -9,6 +9,10 @@ namespace BasisLib
 {
 kStatus RegisterDat6SerializerType(kAssembly assembly);
 
+// Bytes that reads can still take: what is left of the innermost section, and no more than the stream
+// holds when it knows its end.
+k64u ReadableBytes(kSerializer serializer);
+
 // Registers the type's "kdat6" version with its write and read functions.
 kStatus AddDat6Version(kType type, const kChar* guid, kSerializerObjectSerializeFx write,
                        kSerializerObjectDeserializeFx read);

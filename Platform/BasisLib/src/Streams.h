@@ -9,6 +9,12 @@ namespace BasisLib
 // Writes a stream header: the object header with empty buffers and zero counts.
 void InitStreamRecord(kStream stream, kType type, kAlloc alloc);
 
+// Bytes a reader can still take from the stream when the stream knows its end (memory, files);
+// k64U_MAX for streams that do not (a reader's window must be committed first).
+k64u StreamAvailable(kStream stream);
+k64u MemoryAvailable(kStream memory);
+k64u FileAvailable(kStream file);
+
 kStatus RegisterMemoryType(kAssembly assembly);
 kStatus RegisterFileType(kAssembly assembly);
 } // namespace BasisLib

@@ -62,6 +62,8 @@ kStatus kDirectory_Create(const kChar* path)
 
     if (native.empty())
         return kERROR_PARAMETER;
+    if (fs::exists(native, error) && !fs::is_directory(native, error))
+        return kERROR_ALREADY_EXISTS; // a file of that name is in the way
 
     fs::create_directories(native, error);
     if (error)

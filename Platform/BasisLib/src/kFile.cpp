@@ -299,6 +299,18 @@ kStatus Open(const kChar* path, int flags, int* fd)
 
 namespace BasisLib
 {
+k64u FileAvailable(kFile file)
+{
+    kFileClass* obj = FileOf(file);
+    struct stat info = {};
+
+    if (obj->fd < 0 || fstat(obj->fd, &info) != 0)
+        return 0;
+
+    k64u position = kFile_Position(file);
+    return (k64u)info.st_size > position ? (k64u)info.st_size - position : 0;
+}
+
 kStatus RegisterFileType(kAssembly assembly)
 {
     kCheck(xkAssembly_AddClass(assembly, &xxkFile_type, "kFile", kNULL, "kStream", sizeof(kFileClass)));

@@ -219,6 +219,21 @@ kSize MemoryVSize(kMemory memory)
 
 namespace BasisLib
 {
+k64u MemoryAvailable(kMemory memory)
+{
+    kMemoryClass* obj = MemoryOf(memory);
+    kSize position = obj->position, length = obj->length;
+
+    if (obj->mode == Mode::Read)
+        position = obj->base.readBegin;
+    else if (obj->mode == Mode::Write)
+    {
+        position = obj->writeOrigin + obj->base.writeBegin;
+        length = std::max(length, position);
+    }
+    return length > position ? length - position : 0;
+}
+
 kStatus RegisterMemoryType(kAssembly assembly)
 {
     kCheck(xkAssembly_AddClass(assembly, &xxkMemory_type, "kMemory", kNULL, "kStream", sizeof(kMemoryClass)));

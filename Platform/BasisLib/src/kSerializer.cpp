@@ -126,6 +126,13 @@ kStatus ReaderVReadSomeImpl(kStream stream, void* buffer, kSize minCount, kSize 
     return status;
 }
 
+// Bytes the real stream still holds past what the reader consumed (k64U_MAX when unknown).
+k64u SourceAvailable(ReaderClass* reader)
+{
+    CommitReader(reader);
+    return StreamAvailable(reader->source);
+}
+
 kStatus SizeCode(kType sizeType, xkSerializerPrimative* code)
 {
     const kType types[] = {xxk8u_type, xxk16u_type, xxk32u_type, xxk64u_type};
@@ -633,9 +640,14 @@ kStatus kSerializer_BeginRead(kSerializer serializer, kType sizeType, kBool incl
     if (__builtin_add_overflow(start + (includeSize ? 0 : fieldSize), size, &end) || end > ReadLimit(obj))
         return kERROR_FORMAT;
 
-    CommitReader(ReaderOf(obj));
-    kStatus status = kArrayList_Add(obj->readSections, &end);
-    OpenReader(ReaderOf(obj));
+    // A section cannot end past the end of a stream that knows its end.
+    ReaderClass* reader = ReaderOf(obj);
+    k64u available = SourceAvailable(reader);
+    kStatus status = (available != k64U_MAX && end - reader->base.bytesRead > available) ? kERROR_FORMAT : kOK;
+
+    if (kSuccess(status))
+        status = kArrayList_Add(obj->readSections, &end);
+    OpenReader(reader);
     return status;
 }
 
@@ -663,6 +675,20 @@ kStatus kSerializer_EndRead(kSerializer serializer)
     OpenReader(reader);
     return status;
 }
+
+namespace BasisLib
+{
+k64u ReadableBytes(kSerializer serializer)
+{
+    kSerializerClass* obj = SerializerOf(serializer);
+    ReaderClass* reader = ReaderOf(obj);
+    k64u available = SourceAvailable(reader);
+    k64u remaining = kSerializer_SectionRemaining(serializer);
+
+    OpenReader(reader);
+    return remaining < available ? remaining : available;
+}
+} // namespace BasisLib
 
 k64u kSerializer_SectionRemaining(kSerializer serializer)
 {

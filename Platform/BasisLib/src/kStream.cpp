@@ -2,7 +2,9 @@
 #include "Containers.h"
 #include "Streams.h"
 
-#include <Basis/Io/kStream.h>
+#include <Basis/Io/kFile.h>
+#include <Basis/Io/kMemory.h>
+#include <Basis/Io/kSerializer.h>
 
 #include <algorithm>
 #include <vector>
@@ -46,6 +48,15 @@ kStatus StreamVFill(kStream)
 
 namespace BasisLib
 {
+k64u StreamAvailable(kStream stream)
+{
+    if (kObject_Is(stream, xxkMemory_type))
+        return MemoryAvailable(stream);
+    if (kObject_Is(stream, xxkFile_type))
+        return FileAvailable(stream);
+    return k64U_MAX;
+}
+
 void InitStreamRecord(kStream stream, kType type, kAlloc alloc)
 {
     kStreamClass* obj = (kStreamClass*)stream;

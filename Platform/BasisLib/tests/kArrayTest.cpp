@@ -79,8 +79,7 @@ TEST(kArray1, ConstructsZeroedItemsAndChecksIndexes)
 
     EXPECT_EQ(kArray1_At(array, 4), kArray1_DataAt(array, 4));
     EXPECT_EQ(RoTest::TakeCheckFailures().size(), 1u);
-    k32f narrow = 1;
-    EXPECT_EQ(kArray1_SetItemT(array, 0, &narrow), kOK); // reported, then copied as the array's item size
+    EXPECT_EQ(xkArray1_SetItemT(array, 0, &value, 4), kOK); // reported, then copied as the array's item size
     EXPECT_EQ(RoTest::TakeCheckFailures().size(), 1u);
 
     ASSERT_EQ(kArray1_Zero(array), kOK);

@@ -129,10 +129,10 @@ TEST(kMap, VisitsItemsInInsertionOrderThroughGrowthAndRemoval)
 TEST(kMap, TypedAccessReportsKeyAndValueSizesSeparately)
 {
     Map map(kTypeOf(k32s), kTypeOf(k64f));
-    k64s wideKey = 1;
-    k32f narrowValue = 2;
+    k64s key = 1;
+    k64f value = 2;
 
-    EXPECT_EQ(kMap_AddT(map, &wideKey, &narrowValue), kOK);
+    EXPECT_EQ(xkMap_AddT(map, &key, &value, sizeof(k64s), sizeof(k32f)), kOK);
     EXPECT_EQ(RoTest::TakeCheckFailures().size(), 2u);
 
     kMapItem item = kMap_First(map);

@@ -117,15 +117,24 @@ kInlineFx(void) xkSerializer_ReorderPrimitive(kSerializer serializer, void* buff
         kMemReverse(buffer, size);
 }
 
-/* A value that fits the current buffer is copied into it; anything else goes to the platform. */
+/* A value that fits the current buffer is copied into it; anything else goes to the platform. This is
+   xkSerializer_CanBuffer, xkSerializer_Buffer and xkSerializer_ReorderCopyPrimitive with the serializer
+   cast once, as it runs for every value written. */
 kInlineFx(kStatus) xkSerializer_WritePrimitive(kSerializer serializer, const void* data, xkSerializerPrimative code)
 {
+    kSerializerClass* obj = kCast(kSerializer, serializer);
+    xkSerializerBuffer* buffer = obj->currentBuffer;
     kSize size = (kSize)1 << code;
 
-    if (xkSerializer_CanBuffer(serializer, size))
+    if (buffer->capacity - buffer->written >= size)
     {
-        xkSerializer_ReorderCopyPrimitive(serializer, xkSerializer_Buffer(serializer), data, size);
-        kCast(kSerializer, serializer)->currentBuffer->written += size;
+        kByte* dest = buffer->data + buffer->written;
+
+        if (obj->swap)
+            kMemReverseCopy(dest, data, size);
+        else
+            kItemCopy(dest, data, size);
+        buffer->written += size;
         return kOK;
     }
     return xkSerializer_WritePrimitives(serializer, data, 1, code);
@@ -133,10 +142,12 @@ kInlineFx(kStatus) xkSerializer_WritePrimitive(kSerializer serializer, const voi
 
 kInlineFx(kStatus) xkSerializer_ReadPrimitive(kSerializer serializer, void* data, xkSerializerPrimative code)
 {
+    kSerializerClass* obj = kCast(kSerializer, serializer);
     kSize size = (kSize)1 << code;
 
-    kCheck(kStream_Read(kCast(kSerializer, serializer)->readStream, data, size));
-    xkSerializer_ReorderPrimitive(serializer, data, size);
+    kCheck(kStream_Read(obj->readStream, data, size));
+    if (obj->swap)
+        kMemReverse(data, size);
     return kOK;
 }
 

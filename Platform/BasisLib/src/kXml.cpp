@@ -1,0 +1,529 @@
+// kXml: documents over pugixml, their elements, navigation, texts and attributes.
+#include "Containers.h"
+#include "Xml.h"
+
+#include <Basis/Io/kFile.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+
+using namespace BasisLib;
+
+kType xxkXml_type = kNULL;
+
+kDeclareCastFx(kXml, kXmlClass, "../../../Platform/Basis/Basis/Data/kXml.h")
+
+namespace
+{
+// Comments are kept so that a document written back keeps them; DOCTYPE is skipped and only the
+// predefined entities and character references are expanded, so nothing outside the text is read.
+constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments;
+constexpr unsigned saveOptions = pugi::format_indent | pugi::format_no_declaration;
+const char* const declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+bool IsElement(pugi::xml_node node)
+{
+    return node.type() == pugi::node_element;
+}
+
+pugi::xml_node FirstElement(pugi::xml_node node)
+{
+    pugi::xml_node child = node.first_child();
+
+    while (child && !IsElement(child))
+        child = child.next_sibling();
+    return child;
+}
+
+pugi::xml_node NextElement(pugi::xml_node node)
+{
+    pugi::xml_node next = node.next_sibling();
+
+    while (next && !IsElement(next))
+        next = next.next_sibling();
+    return next;
+}
+
+pugi::xml_node FirstNamed(pugi::xml_node node, const std::string& name)
+{
+    for (pugi::xml_node child = FirstElement(node); child; child = NextElement(child))
+    {
+        if (name == child.name())
+            return child;
+    }
+    return pugi::xml_node();
+}
+
+// Calls part(name) for each part of a path; stops at the first part that yields an empty node.
+template <typename Step>
+pugi::xml_node WalkPath(pugi::xml_node node, const kChar* path, Step step)
+{
+    std::string part;
+
+    if (!path || !*path)
+        return pugi::xml_node();
+
+    for (const kChar* c = path;; ++c)
+    {
+        if (*c && *c != '/' && *c != '\\')
+        {
+            part += *c;
+            continue;
+        }
+        node = part.empty() ? pugi::xml_node() : step(node, part);
+        if (!node || !*c)
+            return node;
+        part.clear();
+    }
+}
+
+struct StringWriter : pugi::xml_writer
+{
+    std::string text = declaration;
+
+    void write(const void* data, size_t size) override
+    {
+        text.append((const char*)data, size);
+    }
+};
+
+std::string Print(kXml xml)
+{
+    StringWriter writer;
+
+    Document(xml).save(writer, "  ", saveOptions, pugi::encoding_utf8);
+    return writer.text;
+}
+
+kStatus Parse(kXml xml, const void* data, kSize size)
+{
+    pugi::xml_parse_result result = Document(xml).load_buffer(data, size, parseOptions, pugi::encoding_utf8);
+
+    // A document has exactly one root element; a failed parse leaves the document empty.
+    pugi::xml_node root = FirstElement(Document(xml));
+    if (!result || !root || NextElement(root))
+    {
+        Document(xml).reset();
+        return result.status == pugi::status_out_of_memory ? kERROR_MEMORY : kERROR_FORMAT;
+    }
+    return kOK;
+}
+
+kStatus CopyText(const kChar* source, kChar* text, kSize capacity)
+{
+    if (!text || capacity == 0)
+        return kERROR_PARAMETER;
+    return kStrCopy(text, capacity, source);
+}
+
+pugi::xml_node Element(kXmlItem item)
+{
+    pugi::xml_node node = Node(item);
+    return IsElement(node) ? node : pugi::xml_node();
+}
+
+kStatus XmlVRelease(kXml xml)
+{
+    kXmlClass* obj = kCast(kXml, xml);
+
+    delete obj->document;
+    obj->document = kNULL;
+    return kObject_VRelease(xml);
+}
+
+kStatus XmlVInitClone(kXml xml, kXml source, kAlloc)
+{
+    kXmlClass* obj = (kXmlClass*)xml;
+
+    obj->document = new (std::nothrow) pugi::xml_document();
+    if (!obj->document)
+        return kERROR_MEMORY;
+
+    obj->document->reset(Document(source));
+    return kOK;
+}
+} // namespace
+
+namespace BasisLib
+{
+pugi::xml_document& Document(kXml xml)
+{
+    return *kCast(kXml, xml)->document;
+}
+
+pugi::xml_node ElementOrDocument(kXml xml, kXmlItem item)
+{
+    return item ? Element(item) : pugi::xml_node(Document(xml));
+}
+
+pugi::xml_node FindPath(pugi::xml_node node, const kChar* path)
+{
+    return WalkPath(node, path, [](pugi::xml_node at, const std::string& name) { return FirstNamed(at, name); });
+}
+
+pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path)
+{
+    return WalkPath(node, path, [](pugi::xml_node at, const std::string& name) {
+        pugi::xml_node found = FirstNamed(at, name);
+        return found ? found : at.append_child(name.c_str());
+    });
+}
+
+const kChar* ElementText(pugi::xml_node element)
+{
+    return element.child_value();
+}
+
+kStatus SetElementText(pugi::xml_node element, const kChar* text)
+{
+    if (!element)
+        return kERROR_PARAMETER;
+    return element.text().set(text ? text : "") ? kOK : kERROR_MEMORY;
+}
+
+kStatus RegisterXmlType(kAssembly assembly)
+{
+    kCheck(xkAssembly_AddClass(assembly, &xxkXml_type, "kXml", kNULL, "kObject", sizeof(kXmlClass)));
+    kCheck(xkType_AddVMethod(xxkXml_type, 0, (kFunction)XmlVRelease, "VRelease"));
+    kCheck(xkType_AddVMethod(xxkXml_type, 2, (kFunction)XmlVInitClone, "VInitClone"));
+    return kOK;
+}
+} // namespace BasisLib
+
+kStatus kXml_Construct(kXml* xml, kAlloc allocator)
+{
+    kAlloc alloc = kAlloc_Fallback(allocator);
+    kXmlClass* obj = kNULL;
+
+    kCheck(kAlloc_GetObject(alloc, xxkXml_type, &obj));
+    kObject_Init(obj, xxkXml_type, alloc);
+    obj->document = new (std::nothrow) pugi::xml_document();
+
+    if (!obj->document)
+    {
+        kAlloc_Free(alloc, obj);
+        return kERROR_MEMORY;
+    }
+    *xml = obj;
+    return kOK;
+}
+
+kStatus kXml_LoadBytes(kXml* xml, const void* data, kSize size, kAlloc allocator)
+{
+    kXml created = kNULL;
+
+    if (!data && size > 0)
+        return kERROR_PARAMETER;
+
+    kCheck(kXml_Construct(&created, allocator));
+
+    kStatus status = Parse(created, data, size);
+    if (!kSuccess(status))
+    {
+        kObject_Destroy(created);
+        return status;
+    }
+    *xml = created;
+    return kOK;
+}
+
+kStatus kXml_FromText(kXml* xml, const kChar* text, kAlloc allocator)
+{
+    return kXml_LoadBytes(xml, text, text ? strlen(text) : 0, allocator);
+}
+
+kStatus kXml_Load(kXml* xml, const kChar* fileName, kAlloc allocator)
+{
+    kByte* data = kNULL;
+    kSize size = 0;
+
+    kCheck(kFile_Load(fileName, &data, &size, kAlloc_App()));
+
+    kStatus status = kXml_LoadBytes(xml, data, size, allocator);
+    kMemFree(data);
+    return status;
+}
+
+kStatus kXml_FromString(kXml xml, kString text)
+{
+    return Parse(xml, kString_Chars(text), kString_Length(text));
+}
+
+kStatus kXml_SaveBytes(kXml xml, void* data, kSize* size, kAlloc allocator)
+{
+    std::string text = Print(xml);
+    kByte* bytes = kNULL;
+
+    kCheck(kAlloc_Get(kAlloc_Fallback(allocator), text.size() + 1, &bytes));
+    kMemCopy(bytes, text.c_str(), text.size() + 1);
+    *(kByte**)data = bytes;
+    *size = text.size();
+    return kOK;
+}
+
+kStatus kXml_ToString(kXml xml, kString text)
+{
+    return kString_Set(text, Print(xml).c_str());
+}
+
+kStatus kXml_Write(kXml xml, kStream stream)
+{
+    std::string text = Print(xml);
+
+    return kStream_Write(stream, text.data(), text.size());
+}
+
+kStatus kXml_Save(kXml xml, const kChar* fileName)
+{
+    std::string text = Print(xml);
+
+    return kFile_Save(fileName, text.data(), text.size());
+}
+
+kXmlItem kXml_Root(kXml xml)
+{
+    return Item(Document(xml).document_element());
+}
+
+kStatus kXml_AddItem(kXml xml, kXmlItem parent, const kChar* name, kXmlItem* item)
+{
+    pugi::xml_node at = ElementOrDocument(xml, parent);
+
+    if (!at || !name || !*name)
+        return kERROR_PARAMETER;
+    if (!parent && Document(xml).document_element())
+        return kERROR_ALREADY_EXISTS;
+
+    pugi::xml_node added = at.append_child(name);
+    if (!added)
+        return kERROR_MEMORY;
+    if (item)
+        *item = Item(added);
+    return kOK;
+}
+
+kStatus kXml_DeleteItem(kXml, kXmlItem item)
+{
+    pugi::xml_node element = Element(item);
+
+    return (element && element.parent().remove_child(element)) ? kOK : kERROR_PARAMETER;
+}
+
+kStatus kXml_ClearItem(kXml, kXmlItem item)
+{
+    pugi::xml_node element = Element(item);
+
+    if (!element)
+        return kERROR_PARAMETER;
+
+    element.remove_children();
+    element.remove_attributes();
+    return kOK;
+}
+
+kStatus kXml_CopyItem(kXml xml, kXmlItem parent, kXmlItem before, kXml, kXmlItem sourceItem, kXmlItem* copy)
+{
+    pugi::xml_node at = ElementOrDocument(xml, parent);
+    pugi::xml_node source = Element(sourceItem);
+    pugi::xml_node next = Element(before);
+
+    if (!at || !source || (before && next.parent() != at))
+        return kERROR_PARAMETER;
+    if (!parent && Document(xml).document_element())
+        return kERROR_ALREADY_EXISTS;
+
+    pugi::xml_node copied = next ? at.insert_copy_before(source, next) : at.append_copy(source);
+    if (!copied)
+        return kERROR_MEMORY;
+    if (copy)
+        *copy = Item(copied);
+    return kOK;
+}
+
+kStatus kXml_OverwriteItem(kXml, kXmlItem item, kXml, kXmlItem sourceItem)
+{
+    pugi::xml_node element = Element(item), source = Element(sourceItem);
+
+    if (!element || !source)
+        return kERROR_PARAMETER;
+    if (element == source)
+        return kOK;
+
+    // Copied aside first: the source may lie inside the element being cleared.
+    pugi::xml_document copy;
+    pugi::xml_node held = copy.append_copy(source);
+    if (!held)
+        return kERROR_MEMORY;
+
+    element.remove_children();
+    element.remove_attributes();
+    element.set_name(held.name());
+    for (pugi::xml_attribute attr : held.attributes())
+        element.append_copy(attr);
+    for (pugi::xml_node child : held.children())
+        element.append_copy(child);
+    return kOK;
+}
+
+const kChar* kXml_ItemName(kXml, kXmlItem item)
+{
+    return Element(item).name();
+}
+
+kStatus kXml_SetItemName(kXml, kXmlItem item, const kChar* name)
+{
+    pugi::xml_node element = Element(item);
+
+    if (!element || !name || !*name)
+        return kERROR_PARAMETER;
+    return element.set_name(name) ? kOK : kERROR_MEMORY;
+}
+
+kXmlItem kXml_Parent(kXml, kXmlItem item)
+{
+    pugi::xml_node parent = Element(item).parent();
+
+    return IsElement(parent) ? Item(parent) : kNULL;
+}
+
+kXmlItem kXml_Child(kXml xml, kXmlItem item, const kChar* path)
+{
+    return Item(FindPath(ElementOrDocument(xml, item), path));
+}
+
+kBool kXml_ChildExists(kXml xml, kXmlItem item, const kChar* path)
+{
+    return kXml_Child(xml, item, path) ? kTRUE : kFALSE;
+}
+
+kStatus kXml_FindChild(kXml xml, kXmlItem parent, const kChar* path, kXmlItem* item)
+{
+    *item = kXml_Child(xml, parent, path);
+    return *item ? kOK : kERROR_NOT_FOUND;
+}
+
+kSize kXml_ChildCount(kXml xml, kXmlItem item)
+{
+    kSize count = 0;
+
+    for (pugi::xml_node child = FirstElement(ElementOrDocument(xml, item)); child; child = NextElement(child))
+        ++count;
+    return count;
+}
+
+kXmlItem kXml_ChildAt(kXml xml, kXmlItem item, kSize index)
+{
+    pugi::xml_node child = FirstElement(ElementOrDocument(xml, item));
+
+    for (; child && index > 0; --index)
+        child = NextElement(child);
+    return Item(child);
+}
+
+kXmlItem kXml_FirstChild(kXml xml, kXmlItem item)
+{
+    return Item(FirstElement(ElementOrDocument(xml, item)));
+}
+
+kXmlItem kXml_NextSibling(kXml, kXmlItem item)
+{
+    return Item(NextElement(Element(item)));
+}
+
+kStatus kXml_ItemText(kXml, kXmlItem item, kChar* text, kSize capacity)
+{
+    pugi::xml_node element = Element(item);
+
+    return element ? CopyText(ElementText(element), text, capacity) : kERROR_PARAMETER;
+}
+
+kStatus kXml_ItemString(kXml, kXmlItem item, kString text)
+{
+    pugi::xml_node element = Element(item);
+
+    return element ? kString_Set(text, ElementText(element)) : kERROR_PARAMETER;
+}
+
+kStatus kXml_SetItemText(kXml, kXmlItem item, const kChar* text)
+{
+    return SetElementText(Element(item), text);
+}
+
+kStatus kXml_ChildText(kXml xml, kXmlItem item, const kChar* path, kChar* text, kSize capacity)
+{
+    pugi::xml_node child = FindPath(ElementOrDocument(xml, item), path);
+
+    return child ? CopyText(ElementText(child), text, capacity) : kERROR_NOT_FOUND;
+}
+
+kStatus kXml_ChildString(kXml xml, kXmlItem item, const kChar* path, kString text)
+{
+    pugi::xml_node child = FindPath(ElementOrDocument(xml, item), path);
+
+    return child ? kString_Set(text, ElementText(child)) : kERROR_NOT_FOUND;
+}
+
+kStatus kXml_SetChildText(kXml, kXmlItem item, const kChar* path, const kChar* text)
+{
+    pugi::xml_node element = Element(item);
+
+    if (!element)
+        return kERROR_PARAMETER;
+    return SetElementText(EnsurePath(element, path), text);
+}
+
+kStatus kXml_AttrText(kXml, kXmlItem item, const kChar* name, kChar* text, kSize capacity)
+{
+    pugi::xml_attribute attr = Element(item).attribute(name);
+
+    return attr ? CopyText(attr.value(), text, capacity) : kERROR_NOT_FOUND;
+}
+
+kStatus kXml_AttrString(kXml, kXmlItem item, const kChar* name, kString text)
+{
+    pugi::xml_attribute attr = Element(item).attribute(name);
+
+    return attr ? kString_Set(text, attr.value()) : kERROR_NOT_FOUND;
+}
+
+kStatus kXml_SetAttrText(kXml, kXmlItem item, const kChar* name, const kChar* text)
+{
+    pugi::xml_node element = Element(item);
+
+    if (!element || !name || !*name)
+        return kERROR_PARAMETER;
+
+    pugi::xml_attribute attr = element.attribute(name);
+    if (!attr)
+        attr = element.append_attribute(name);
+    return (attr && attr.set_value(text ? text : "")) ? kOK : kERROR_MEMORY;
+}
+
+kBool kXml_AttrExists(kXml, kXmlItem item, const kChar* name)
+{
+    return Element(item).attribute(name) ? kTRUE : kFALSE;
+}
+
+kSize kXml_AttrCount(kXml, kXmlItem item)
+{
+    kSize count = 0;
+
+    for (pugi::xml_attribute attr = Element(item).first_attribute(); attr; attr = attr.next_attribute())
+        ++count;
+    return count;
+}
+
+const kChar* kXml_AttrNameAt(kXml, kXmlItem item, kSize index)
+{
+    pugi::xml_attribute attr = Element(item).first_attribute();
+
+    for (; attr && index > 0; --index)
+        attr = attr.next_attribute();
+    return attr ? attr.name() : kNULL;
+}
+
+kStatus kXml_DeleteAttr(kXml, kXmlItem item, const kChar* name)
+{
+    return Element(item).remove_attribute(name) ? kOK : kERROR_NOT_FOUND;
+}

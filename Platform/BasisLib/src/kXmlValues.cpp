@@ -1,0 +1,160 @@
+// Typed values of kXml elements and attributes: their text forms and the readers and writers of every
+// type of the value table.
+#include "Xml.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+using namespace BasisLib;
+
+namespace
+{
+// The text without surrounding ASCII white space, and without one leading "+".
+std::string_view Trimmed(const kChar* text)
+{
+    std::string_view view(text);
+    const char* space = " \t\r\n\v\f";
+    kSize first = view.find_first_not_of(space);
+
+    if (first == std::string_view::npos)
+        return {};
+    view = view.substr(first, view.find_last_not_of(space) - first + 1);
+    if (view.size() > 1 && view[0] == '+' && view[1] != '-')
+        view.remove_prefix(1);
+    return view;
+}
+
+// Parses the whole text as a number of the type; kERROR_FORMAT for anything else or out of range.
+template <typename T>
+kStatus ParseNumber(const kChar* text, T* value)
+{
+    std::string_view view = Trimmed(text);
+    T parsed{};
+
+    if (view.empty())
+        return kERROR_FORMAT;
+
+    std::from_chars_result result{};
+    if constexpr (std::is_floating_point_v<T>)
+        result = std::from_chars(view.data(), view.data() + view.size(), parsed, std::chars_format::general);
+    else
+        result = std::from_chars(view.data(), view.data() + view.size(), parsed, 10);
+
+    if (result.ec != std::errc() || result.ptr != view.data() + view.size())
+        return kERROR_FORMAT;
+
+    *value = parsed;
+    return kOK;
+}
+
+kStatus ParseBool(const kChar* text, kBool* value)
+{
+    std::string_view view = Trimmed(text);
+    k64s number = 0;
+
+    if (view.size() == 4 && strncasecmp(view.data(), "true", 4) == 0)
+        number = 1;
+    else if (!(view.size() == 5 && strncasecmp(view.data(), "false", 5) == 0))
+        kCheck(ParseNumber(text, &number));
+
+    *value = number ? kTRUE : kFALSE;
+    return kOK;
+}
+
+// Shortest text that reads back as the same value ("1" for 1.0, "inf", "nan").
+template <typename T>
+std::string FormatNumber(T value)
+{
+    char text[64];
+    std::to_chars_result result = std::to_chars(text, text + sizeof(text), value);
+
+    return std::string(text, result.ptr);
+}
+
+std::string FormatBool(kBool value)
+{
+    return value ? "1" : "0";
+}
+
+kStatus ItemValueText(kXml xml, kXmlItem item, const kChar** text)
+{
+    pugi::xml_node element = item ? ElementOrDocument(xml, item) : pugi::xml_node();
+
+    if (!element)
+        return kERROR_PARAMETER;
+    *text = ElementText(element);
+    return kOK;
+}
+
+kStatus ChildValueText(kXml xml, kXmlItem item, const kChar* path, const kChar** text)
+{
+    pugi::xml_node child = FindPath(ElementOrDocument(xml, item), path);
+
+    if (!child)
+        return kERROR_NOT_FOUND;
+    *text = ElementText(child);
+    return kOK;
+}
+
+kStatus AttrValueText(kXml xml, kXmlItem item, const kChar* name, const kChar** text)
+{
+    pugi::xml_attribute attr = item ? ElementOrDocument(xml, item).attribute(name) : pugi::xml_attribute();
+
+    if (!attr)
+        return kERROR_NOT_FOUND;
+    *text = attr.value();
+    return kOK;
+}
+
+
+
+
+// Parse<NAME> and Format<NAME> for every type of the table.
+#define xDEFINE_NUMBER_FORM(NAME, TYPE)                                                           \
+    kStatus Parse##NAME(const kChar* text, TYPE* value)                                           \
+    {                                                                                             \
+        return ParseNumber(text, value);                                                          \
+    }                                                                                             \
+    std::string Format##NAME(TYPE value)                                                          \
+    {                                                                                             \
+        return FormatNumber(value);                                                               \
+    }
+kXML_NUMBER_TYPES(xDEFINE_NUMBER_FORM)
+#undef xDEFINE_NUMBER_FORM
+} // namespace
+
+#define xDEFINE_VALUE_FX(NAME, TYPE)                                                              \
+    kStatus kXml_Item##NAME(kXml xml, kXmlItem item, TYPE* value)                                 \
+    {                                                                                             \
+        const kChar* text = kNULL;                                                                \
+        kCheck(ItemValueText(xml, item, &text));                                                  \
+        return Parse##NAME(text, value);                                                          \
+    }                                                                                             \
+    kStatus kXml_Child##NAME(kXml xml, kXmlItem item, const kChar* path, TYPE* value)             \
+    {                                                                                             \
+        const kChar* text = kNULL;                                                                \
+        kCheck(ChildValueText(xml, item, path, &text));                                           \
+        return Parse##NAME(text, value);                                                          \
+    }                                                                                             \
+    kStatus kXml_Attr##NAME(kXml xml, kXmlItem item, const kChar* name, TYPE* value)              \
+    {                                                                                             \
+        const kChar* text = kNULL;                                                                \
+        kCheck(AttrValueText(xml, item, name, &text));                                            \
+        return Parse##NAME(text, value);                                                          \
+    }                                                                                             \
+    kStatus kXml_SetItem##NAME(kXml xml, kXmlItem item, TYPE value)                               \
+    {                                                                                             \
+        return kXml_SetItemText(xml, item, Format##NAME(value).c_str());                          \
+    }                                                                                             \
+    kStatus kXml_SetChild##NAME(kXml xml, kXmlItem item, const kChar* path, TYPE value)           \
+    {                                                                                             \
+        return kXml_SetChildText(xml, item, path, Format##NAME(value).c_str());                   \
+    }                                                                                             \
+    kStatus kXml_SetAttr##NAME(kXml xml, kXmlItem item, const kChar* name, TYPE value)            \
+    {                                                                                             \
+        return kXml_SetAttrText(xml, item, name, Format##NAME(value).c_str());                    \
+    }
+kXML_VALUE_TYPES(xDEFINE_VALUE_FX)
+#undef xDEFINE_VALUE_FX

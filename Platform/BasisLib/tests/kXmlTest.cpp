@@ -1,0 +1,414 @@
+// kXml: documents kept whole through load and save, element navigation and paths, typed readers and
+// writers with their text forms, attributes, copies between documents, bad and hostile documents.
+#include <Basis/Data/kXml.h>
+#include <Basis/Io/kDirectory.h>
+#include <Basis/Io/kFile.h>
+#include <Basis/Io/kMemory.h>
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Xml
+{
+    kXml handle = kNULL;
+
+    explicit Xml(const char* text = kNULL)
+    {
+        if (text)
+            EXPECT_EQ(kXml_FromText(&handle, text, kNULL), kOK) << text;
+        else
+            EXPECT_EQ(kXml_Construct(&handle, kNULL), kOK);
+    }
+    ~Xml()
+    {
+        kObject_Destroy(handle);
+    }
+    operator kXml() const
+    {
+        return handle;
+    }
+    kXmlItem Root() const
+    {
+        return kXml_Root(handle);
+    }
+    std::string Text() const
+    {
+        kChar* data = kNULL;
+        kSize size = 0;
+        EXPECT_EQ(kXml_SaveBytes(handle, &data, &size, kNULL), kOK);
+        std::string text(data, size);
+        kMemFree(data);
+        return text;
+    }
+};
+
+std::vector<std::string> ChildNames(kXml xml, kXmlItem item)
+{
+    std::vector<std::string> names;
+    for (kXmlItem child = kXml_FirstChild(xml, item); child; child = kXml_NextSibling(xml, child))
+        names.push_back(kXml_ItemName(xml, child));
+    return names;
+}
+
+std::vector<std::string> AttrNames(kXml xml, kXmlItem item)
+{
+    std::vector<std::string> names;
+    for (kSize i = 0; i < kXml_AttrCount(xml, item); ++i)
+        names.push_back(kXml_AttrNameAt(xml, item, i));
+    return names;
+}
+
+const char* const sensorConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Configuration version="101" vendorExtra="keep me">
+  <!-- written by a newer sensor -->
+  <Setup>
+    <Trigger><Source>2</Source><FrameRate min="1" max="5000" maxSource="0">300.5</FrameRate></Trigger>
+    <FutureElement mode="fast"><Deep a="1">text &amp; more</Deep></FutureElement>
+    <Script><![CDATA[if (a < b) { run(); }]]></Script>
+  </Setup>
+  <Tools><Tool id="1"/><Tool id="2"/></Tools>
+</Configuration>
+)";
+} // namespace
+
+TEST(kXml, LoadAndSaveKeepUnknownElementsAttributesAndComments)
+{
+    Xml xml(sensorConfig);
+    std::string saved = xml.Text();
+
+    for (const char* kept : {"vendorExtra=\"keep me\"", "<!-- written by a newer sensor -->", "<FutureElement mode=\"fast\">",
+                             "<Deep a=\"1\">text &amp; more</Deep>", "<![CDATA[if (a < b) { run(); }]]>",
+                             "maxSource=\"0\""})
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept;
+    EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+
+    Xml again(saved.c_str());
+    EXPECT_EQ(again.Text(), saved);
+    kChar script[64] = {};
+    ASSERT_EQ(kXml_ChildText(again, again.Root(), "Setup/Script", script, sizeof(script)), kOK);
+    EXPECT_STREQ(script, "if (a < b) { run(); }");
+}
+
+TEST(kXml, NavigatesElementsOnlyAndFollowsPaths)
+{
+    Xml xml(sensorConfig);
+    kXmlItem root = xml.Root();
+    kXmlItem setup = kXml_Child(xml, root, "Setup");
+
+    EXPECT_STREQ(kXml_ItemName(xml, root), "Configuration");
+    EXPECT_EQ(ChildNames(xml, setup), (std::vector<std::string>{"Trigger", "FutureElement", "Script"}));
+    EXPECT_EQ(kXml_ChildCount(xml, setup), 3u);
+    EXPECT_STREQ(kXml_ItemName(xml, kXml_ChildAt(xml, setup, 2)), "Script");
+    EXPECT_EQ(kXml_ChildAt(xml, setup, 3), nullptr);
+    EXPECT_EQ(kXml_Parent(xml, setup), root);
+    EXPECT_EQ(kXml_Parent(xml, root), nullptr);
+
+    const struct
+    {
+        kXmlItem from;
+        const char* path;
+        bool found;
+    } table[] = {
+        {root, "Setup/Trigger/Source", true}, {root, "Setup\\Trigger\\FrameRate", true},
+        {root, "Setup/Nothing", false},       {root, "Setup//Trigger", false},
+        {root, "", false},                    {kNULL, "Configuration/Tools/Tool", true},
+        {kNULL, "Tools", false},              {setup, "Trigger", true},
+    };
+    for (const auto& row : table)
+    {
+        kXmlItem found = kNULL;
+        EXPECT_EQ(kXml_ChildExists(xml, row.from, row.path), row.found) << row.path;
+        EXPECT_EQ(kXml_FindChild(xml, row.from, row.path, &found), row.found ? kOK : kERROR_NOT_FOUND) << row.path;
+        EXPECT_EQ(found != kNULL, row.found) << row.path;
+    }
+    k32u id = 0;
+    ASSERT_EQ(kXml_Attr32u(xml, kXml_Child(xml, root, "Tools/Tool"), "id", &id), kOK);
+    EXPECT_EQ(id, 1u); // each part takes the first element of its name
+}
+
+TEST(kXml, ReadsWholeNumbersOfTheirTypeOnly)
+{
+    const struct
+    {
+        const char* text;
+        kStatus as32s, as32u, as16s, as64f, asBool;
+    } table[] = {
+        {"42", kOK, kOK, kOK, kOK, kOK},
+        {" 42\n", kOK, kOK, kOK, kOK, kOK},
+        {"+42", kOK, kOK, kOK, kOK, kOK},
+        {"-1", kOK, kERROR_FORMAT, kOK, kOK, kOK},
+        {"40000", kOK, kOK, kERROR_FORMAT, kOK, kOK},
+        {"4294967296", kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kOK, kOK},
+        {"1.5", kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kOK, kERROR_FORMAT},
+        {"12abc", kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT},
+        {"0x10", kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT},
+        {"", kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT},
+        {"1e400", kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT},
+        {"true", kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kERROR_FORMAT, kOK},
+    };
+    Xml xml("<V/>");
+    for (const auto& row : table)
+    {
+        ASSERT_EQ(kXml_SetItemText(xml, xml.Root(), row.text), kOK);
+        k32s s32 = 7;
+        k32u u32 = 7;
+        k16s s16 = 7;
+        k64f f64 = 7;
+        kBool flag = 7;
+        EXPECT_EQ(kXml_Item32s(xml, xml.Root(), &s32), row.as32s) << row.text;
+        EXPECT_EQ(kXml_Item32u(xml, xml.Root(), &u32), row.as32u) << row.text;
+        EXPECT_EQ(kXml_Item16s(xml, xml.Root(), &s16), row.as16s) << row.text;
+        EXPECT_EQ(kXml_Item64f(xml, xml.Root(), &f64), row.as64f) << row.text;
+        EXPECT_EQ(kXml_ItemBool(xml, xml.Root(), &flag), row.asBool) << row.text;
+        if (row.as32s != kOK)
+        {
+            EXPECT_EQ(s32, 7) << row.text; // untouched on failure
+        }
+    }
+    kBool flag = 0;
+    for (const char* text : {"0", "FALSE", " false "})
+    {
+        ASSERT_EQ(kXml_SetItemText(xml, xml.Root(), text), kOK);
+        ASSERT_EQ(kXml_ItemBool(xml, xml.Root(), &flag), kOK);
+        EXPECT_EQ(flag, kFALSE) << text;
+    }
+    ASSERT_EQ(kXml_SetItemText(xml, xml.Root(), "7"), kOK);
+    ASSERT_EQ(kXml_ItemBool(xml, xml.Root(), &flag), kOK);
+    EXPECT_EQ(flag, kTRUE);
+}
+
+TEST(kXml, WritesValuesThatReadBackExactly)
+{
+    Xml xml("<V/>");
+    kChar text[64] = {};
+    const struct
+    {
+        double value;
+        const char* text;
+    } doubles[] = {{1.0, "1"}, {0.1, "0.1"}, {-DBL_MAX, "-1.7976931348623157e+308"}, {DBL_MIN, "2.2250738585072014e-308"},
+                   {-0.0, "-0"}, {INFINITY, "inf"}};
+    for (const auto& row : doubles)
+    {
+        k64f read = 0;
+        ASSERT_EQ(kXml_SetItem64f(xml, xml.Root(), row.value), kOK);
+        ASSERT_EQ(kXml_ItemText(xml, xml.Root(), text, sizeof(text)), kOK);
+        EXPECT_STREQ(text, row.text);
+        ASSERT_EQ(kXml_Item64f(xml, xml.Root(), &read), kOK);
+        EXPECT_EQ(memcmp(&read, &row.value, sizeof(read)), 0) << row.text;
+    }
+    k64f nan = 0;
+    ASSERT_EQ(kXml_SetItem64f(xml, xml.Root(), NAN), kOK);
+    ASSERT_EQ(kXml_Item64f(xml, xml.Root(), &nan), kOK);
+    EXPECT_TRUE(std::isnan(nan));
+
+    ASSERT_EQ(kXml_SetItemBool(xml, xml.Root(), 5), kOK);
+    ASSERT_EQ(kXml_ItemText(xml, xml.Root(), text, sizeof(text)), kOK);
+    EXPECT_STREQ(text, "1");
+    ASSERT_EQ(kXml_SetAttrBool(xml, xml.Root(), "on", kFALSE), kOK);
+    ASSERT_EQ(kXml_SetAttr64u(xml, xml.Root(), "big", 18446744073709551615ull), kOK);
+    ASSERT_EQ(kXml_SetAttr16s(xml, xml.Root(), "id", -32768), kOK);
+    ASSERT_EQ(kXml_SetAttr32f(xml, xml.Root(), "f", 0.1f), kOK);
+    ASSERT_EQ(kXml_AttrText(xml, xml.Root(), "on", text, sizeof(text)), kOK);
+    EXPECT_STREQ(text, "0");
+    k64u big = 0;
+    k16s id = 0;
+    k32f f = 0;
+    ASSERT_EQ(kXml_Attr64u(xml, xml.Root(), "big", &big), kOK);
+    ASSERT_EQ(kXml_Attr16s(xml, xml.Root(), "id", &id), kOK);
+    ASSERT_EQ(kXml_Attr32f(xml, xml.Root(), "f", &f), kOK);
+    EXPECT_EQ(big, 18446744073709551615ull);
+    EXPECT_EQ(id, -32768);
+    EXPECT_EQ(f, 0.1f);
+}
+
+TEST(kXml, ChildWritersReuseOrCreateEveryElementOfThePath)
+{
+    Xml xml("<Tool/>");
+    kXmlItem root = xml.Root();
+
+    ASSERT_EQ(kXml_SetChildBool(xml, root, "Filters/XGapFilling/Enabled", kTRUE), kOK);
+    ASSERT_EQ(kXml_SetChild32u(xml, root, "Filters/XGapFilling/Window", 5), kOK);
+    ASSERT_EQ(kXml_SetChildText(xml, root, "Name", "first"), kOK);
+    ASSERT_EQ(kXml_SetChildText(xml, root, "Name", "second"), kOK);
+    ASSERT_EQ(kXml_SetChild64f(xml, root, "Value", 2.5), kOK);
+
+    EXPECT_EQ(ChildNames(xml, root), (std::vector<std::string>{"Filters", "Name", "Value"}));
+    EXPECT_EQ(ChildNames(xml, kXml_Child(xml, root, "Filters/XGapFilling")),
+              (std::vector<std::string>{"Enabled", "Window"}));
+    kChar name[16] = {};
+    ASSERT_EQ(kXml_ChildText(xml, root, "Name", name, sizeof(name)), kOK);
+    EXPECT_STREQ(name, "second");
+    k32u window = 0;
+    ASSERT_EQ(kXml_Child32u(xml, root, "Filters\\XGapFilling\\Window", &window), kOK);
+    EXPECT_EQ(window, 5u);
+    EXPECT_EQ(kXml_Child32u(xml, root, "Filters/Missing", &window), kERROR_NOT_FOUND);
+}
+
+TEST(kXml, TextReadersFailWhenTheTextDoesNotFit)
+{
+    Xml xml("<Tool name=\"abcdefgh\"><Name>0123456789</Name></Tool>");
+    kChar small[8] = {};
+    kString text = kNULL;
+
+    EXPECT_EQ(kXml_ChildText(xml, xml.Root(), "Name", small, sizeof(small)), kERROR_INCOMPLETE);
+    EXPECT_STREQ(small, "0123456");
+    EXPECT_EQ(kXml_AttrText(xml, xml.Root(), "name", small, sizeof(small)), kERROR_INCOMPLETE);
+    kChar exact[9] = {};
+    EXPECT_EQ(kXml_AttrText(xml, xml.Root(), "name", exact, sizeof(exact)), kOK);
+    EXPECT_EQ(kXml_AttrText(xml, xml.Root(), "other", small, sizeof(small)), kERROR_NOT_FOUND);
+    EXPECT_EQ(kXml_ChildText(xml, xml.Root(), "Missing", small, sizeof(small)), kERROR_NOT_FOUND);
+
+    ASSERT_EQ(kString_Construct(&text, kNULL, kNULL), kOK);
+    ASSERT_EQ(kXml_ChildString(xml, xml.Root(), "Name", text), kOK);
+    EXPECT_STREQ(kString_Chars(text), "0123456789");
+    ASSERT_EQ(kXml_AttrString(xml, xml.Root(), "name", text), kOK);
+    EXPECT_STREQ(kString_Chars(text), "abcdefgh");
+    kObject_Destroy(text);
+}
+
+TEST(kXml, AttributesKeepTheirPlaceWhenReplaced)
+{
+    Xml xml("<E b=\"1\" a=\"2\"/>");
+    kXmlItem e = xml.Root();
+
+    ASSERT_EQ(kXml_SetAttrText(xml, e, "c", "3"), kOK);
+    ASSERT_EQ(kXml_SetAttr32s(xml, e, "b", -5), kOK);
+    EXPECT_EQ(AttrNames(xml, e), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(kXml_AttrNameAt(xml, e, 3), nullptr);
+    EXPECT_TRUE(kXml_AttrExists(xml, e, "a"));
+
+    k32s b = 0;
+    ASSERT_EQ(kXml_Attr32s(xml, e, "b", &b), kOK);
+    EXPECT_EQ(b, -5);
+    EXPECT_EQ(kXml_DeleteAttr(xml, e, "a"), kOK);
+    EXPECT_EQ(kXml_DeleteAttr(xml, e, "a"), kERROR_NOT_FOUND);
+    EXPECT_EQ(kXml_Attr32s(xml, e, "a", &b), kERROR_NOT_FOUND);
+}
+
+TEST(kXml, BuildsAndEditsDocuments)
+{
+    Xml xml;
+    kXmlItem root = kNULL, item = kNULL;
+
+    EXPECT_EQ(kXml_Root(xml), nullptr);
+    ASSERT_EQ(kXml_AddItem(xml, kNULL, "Root", &root), kOK);
+    EXPECT_EQ(kXml_AddItem(xml, kNULL, "Second", &item), kERROR_ALREADY_EXISTS);
+    for (const char* name : {"Measurement", "Measurement", "Other"})
+        ASSERT_EQ(kXml_AddItem(xml, root, name, &item), kOK);
+    ASSERT_EQ(kXml_SetChild32u(xml, item, "ID", 3), kOK);
+    ASSERT_EQ(kXml_SetItemName(xml, item, "Renamed"), kOK);
+    ASSERT_EQ(kXml_SetAttrText(xml, item, "x", "1"), kOK);
+
+    EXPECT_EQ(xml.Text(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n  <Measurement />\n  <Measurement />\n"
+                          "  <Renamed x=\"1\">\n    <ID>3</ID>\n  </Renamed>\n</Root>\n");
+
+    ASSERT_EQ(kXml_ClearItem(xml, item), kOK);
+    EXPECT_EQ(kXml_ChildCount(xml, item), 0u);
+    EXPECT_EQ(kXml_AttrCount(xml, item), 0u);
+    ASSERT_EQ(kXml_DeleteItem(xml, kXml_FirstChild(xml, root)), kOK);
+    EXPECT_EQ(ChildNames(xml, root), (std::vector<std::string>{"Measurement", "Renamed"}));
+    EXPECT_EQ(kXml_AddItem(xml, root, "", &item), kERROR_PARAMETER);
+}
+
+TEST(kXml, CopiesElementsBetweenDocuments)
+{
+    Xml source(sensorConfig), target("<Configuration><Tools/></Configuration>");
+    kXmlItem future = kXml_Child(source, source.Root(), "Setup/FutureElement");
+    kXmlItem tools = kXml_Child(target, target.Root(), "Tools");
+    kXmlItem copy = kNULL;
+
+    ASSERT_EQ(kXml_CopyItem(target, target.Root(), tools, source, future, &copy), kOK);
+    EXPECT_EQ(ChildNames(target, target.Root()), (std::vector<std::string>{"FutureElement", "Tools"}));
+    kChar text[32] = {};
+    ASSERT_EQ(kXml_ChildText(target, copy, "Deep", text, sizeof(text)), kOK);
+    EXPECT_STREQ(text, "text & more");
+    EXPECT_EQ(kXml_CopyItem(target, kNULL, kNULL, source, future, kNULL), kERROR_ALREADY_EXISTS);
+    EXPECT_EQ(kXml_CopyItem(target, tools, future, source, future, kNULL), kERROR_PARAMETER); // not a child of tools
+
+    // Overwriting keeps the element in place and takes the source's name, attributes and content.
+    ASSERT_EQ(kXml_OverwriteItem(target, tools, source, kXml_Child(source, source.Root(), "Tools")), kOK);
+    EXPECT_EQ(kXml_ChildCount(target, tools), 2u);
+    ASSERT_EQ(kXml_OverwriteItem(target, target.Root(), target, tools), kOK); // a part of itself
+    EXPECT_STREQ(kXml_ItemName(target, target.Root()), "Tools");
+    EXPECT_EQ(ChildNames(target, target.Root()), (std::vector<std::string>{"Tool", "Tool"}));
+
+    Xml empty;
+    ASSERT_EQ(kXml_CopyItem(empty, kNULL, kNULL, source, future, &copy), kOK);
+    EXPECT_EQ(kXml_Root(empty), copy);
+}
+
+TEST(kXml, RefusesBrokenDocuments)
+{
+    for (const char* text : {"", "   ", "<a>", "<a></b>", "not xml", "<a/><b/>", "<a>&#xD800;</a>x<"})
+    {
+        kXml xml = kNULL;
+        EXPECT_EQ(kXml_FromText(&xml, text, kNULL), kERROR_FORMAT) << text;
+        EXPECT_EQ(xml, nullptr);
+    }
+    Xml xml("<ok/>");
+    kString text = kNULL;
+    ASSERT_EQ(kString_Construct(&text, "<broken", kNULL), kOK);
+    EXPECT_EQ(kXml_FromString(xml, text), kERROR_FORMAT);
+    EXPECT_EQ(kXml_Root(xml), nullptr);
+    kObject_Destroy(text);
+}
+
+TEST(kXml, ReadsNoExternalEntities)
+{
+    TempFolder folder;
+    std::string secret = folder / "secret.txt";
+    ASSERT_EQ(kFile_Save(secret.c_str(), "TOP-SECRET", 10), kOK);
+    std::string text = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY xxe SYSTEM \"file://" + secret +
+                       "\"><!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                       "<r><v>&xxe;</v><w>&b;</w></r>";
+    Xml xml(text.c_str()); // the declarations are skipped; unknown references stay as they are
+    kChar value[64] = {};
+
+    ASSERT_EQ(kXml_ChildText(xml, xml.Root(), "v", value, sizeof(value)), kOK);
+    EXPECT_STREQ(value, "&xxe;");
+    ASSERT_EQ(kXml_ChildText(xml, xml.Root(), "w", value, sizeof(value)), kOK);
+    EXPECT_STREQ(value, "&b;");
+    EXPECT_EQ(xml.Text().find("TOP-SECRET"), std::string::npos);
+}
+
+TEST(kXml, GoesToFilesBytesStringsAndStreams)
+{
+    TempFolder folder;
+    Xml xml(sensorConfig);
+    kXml read = kNULL;
+
+    ASSERT_EQ(kDirectory_Create("C:/Config"), kOK);
+    ASSERT_EQ(kXml_Save(xml, "C:/Config/_live.cfg"), kOK);
+    ASSERT_EQ(kXml_Load(&read, "C:/Config/_live.cfg", kNULL), kOK);
+    EXPECT_TRUE(kXml_ChildExists(read, kXml_Root(read), "Setup/FutureElement/Deep"));
+    kObject_Destroy(read);
+    EXPECT_EQ(kXml_Load(&read, "C:/Config/missing.cfg", kNULL), kERROR_NOT_FOUND);
+
+    kMemory memory = kNULL;
+    ASSERT_EQ(kMemory_Construct(&memory, kNULL), kOK);
+    ASSERT_EQ(kXml_Write(xml, memory), kOK);
+    ASSERT_EQ(kXml_LoadBytes(&read, kMemory_At(memory, 0), kMemory_Length(memory), kNULL), kOK);
+    EXPECT_STREQ(kXml_ItemName(read, kXml_Root(read)), "Configuration");
+
+    kString text = kNULL;
+    ASSERT_EQ(kString_Construct(&text, kNULL, kNULL), kOK);
+    ASSERT_EQ(kXml_ToString(read, text), kOK);
+    EXPECT_EQ(std::string(kString_Chars(text)), xml.Text());
+    kXml clone = kNULL;
+    ASSERT_EQ(kObject_Clone(&clone, read, kNULL), kOK);
+    ASSERT_EQ(kXml_DeleteItem(read, kXml_Child(read, kXml_Root(read), "Setup")), kOK);
+    EXPECT_TRUE(kXml_ChildExists(clone, kXml_Root(clone), "Setup"));
+
+    kObject_Destroy(clone);
+    kObject_Destroy(text);
+    kObject_Destroy(read);
+    kObject_Destroy(memory);
+}
