@@ -1,6 +1,5 @@
 // Measurement values with their decisions, their graphics, and point features.
 #include "GraphicParts.h"
-#include "OutputSlots.h"
 
 #include <TbxHelperLib/ThlGraphic.h>
 #include <TbxHelperLib/ThlOutput.h>
@@ -24,7 +23,7 @@ bool IsValid(k64f value, kBool valid)
 // Writes the value unless the measurement is disabled or already holds a result in this frame.
 kStatus WriteValue(TbxToolOutput output, kSize index, k64f value, kBool valid)
 {
-    if (!TbxToolOutput_IsEnabled(output, index) || MeasurementWritten(output, index))
+    if (!TbxToolOutput_IsEnabled(output, index) || TbxToolOutput_IsResultWritten(output, index))
         return kOK;
 
     if (IsValid(value, valid))
@@ -95,7 +94,7 @@ kStatus ThlOutputAllValues(TbxTool tool, TbxToolOutput output, k64f value, k8u d
 
     for (kSize i = 0; i < count; ++i)
     {
-        if (TbxToolOutput_IsEnabled(output, i) && !MeasurementWritten(output, i))
+        if (TbxToolOutput_IsEnabled(output, i) && !TbxToolOutput_IsResultWritten(output, i))
             kCheck(TbxToolOutput_SetResult(output, i, value, decision));
     }
     return kOK;
