@@ -8,24 +8,53 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace HeightHistogram
 {
 constexpr k16s invalidHeight = -32768;
 
-// Copies the heights of one row whose mask byte is set and that hold data to out, in order; returns how
-// many. out must have room for count heights.
-inline kSize GatherRow(const k16s* heights, const k8u* mask, kSize count, k16s* out)
+// The per-point loops below work in blocks of this many points with a fixed trip count over unaliased
+// arrays, which the compiler turns into vector code at the project's optimisation level; the rest of a row
+// goes point by point.
+constexpr kSize block = 16;
+
+inline bool Kept(k8u mask, k16s height)
 {
+    return (mask != 0) & (height != invalidHeight);
+}
+
+// Copies the heights of one row whose mask byte is set and that hold data to out, in order; returns how
+// many. out must have room for count heights. A block whose every point is kept is copied whole.
+inline kSize GatherRow(const k16s* __restrict heights, const k8u* __restrict mask, kSize count,
+                       k16s* __restrict out)
+{
+    const kSize blocks = count / block * block;
     kSize n = 0;
 
-    for (kSize i = 0; i < count; ++i)
+    for (kSize i = 0; i < blocks; i += block)
     {
-        k16s h = heights[i];
+        kSize kept = 0;
 
-        out[n] = h;
-        n += (mask[i] != 0) & (h != invalidHeight);
+        for (kSize j = 0; j < block; ++j)
+            kept += Kept(mask[i + j], heights[i + j]);
+        if (kept == block)
+        {
+            memcpy(out + n, heights + i, block * sizeof(k16s));
+            n += block;
+            continue;
+        }
+        for (kSize j = 0; j < block; ++j)
+        {
+            out[n] = heights[i + j];
+            n += Kept(mask[i + j], heights[i + j]);
+        }
+    }
+    for (kSize i = blocks; i < count; ++i)
+    {
+        out[n] = heights[i];
+        n += Kept(mask[i], heights[i]);
     }
     return n;
 }
@@ -37,17 +66,36 @@ struct Range
 };
 
 // The lowest and highest of count > 0 heights.
-inline Range FindRange(const k16s* heights, kSize count)
+inline Range FindRange(const k16s* __restrict heights, kSize count)
 {
-    k16s low = heights[0];
-    k16s high = heights[0];
+    const kSize blocks = count / block * block;
+    k16s low[block];
+    k16s high[block];
+    Range range = {heights[0], heights[0]};
 
-    for (kSize i = 1; i < count; ++i)
+    for (kSize j = 0; j < block; ++j)
+        low[j] = high[j] = heights[0];
+    for (kSize i = 0; i < blocks; i += block)
     {
-        low = std::min(low, heights[i]);
-        high = std::max(high, heights[i]);
+        for (kSize j = 0; j < block; ++j)
+        {
+            const k16s h = heights[i + j];
+
+            low[j] = h < low[j] ? h : low[j];
+            high[j] = h > high[j] ? h : high[j];
+        }
     }
-    return {low, high};
+    for (kSize j = 0; j < block; ++j)
+    {
+        range.min = std::min(range.min, low[j]);
+        range.max = std::max(range.max, high[j]);
+    }
+    for (kSize i = blocks; i < count; ++i)
+    {
+        range.min = std::min(range.min, heights[i]);
+        range.max = std::max(range.max, heights[i]);
+    }
+    return range;
 }
 
 // The bin of a height that lies offset raw units above the lowest height: its offset in bins, truncated.
@@ -119,14 +167,19 @@ inline RawSpan RawSpanOfBins(Range range, k64f binWidth, k64s firstBin, k64s las
 
 // One row of the filtered surface: a height whose mask byte is set and that lies in the span is kept, every
 // other point is left without data.
-inline void FilterRow(const k16s* heights, const k8u* mask, kSize count, RawSpan span, k16s* out)
+inline void FilterRow(const k16s* __restrict heights, const k8u* __restrict mask, kSize count, RawSpan span,
+                      k16s* __restrict out)
 {
-    for (kSize i = 0; i < count; ++i)
-    {
-        k16s h = heights[i];
+    const kSize blocks = count / block * block;
+    const k32s low = span.low;
+    const k32s high = span.high;
+    auto keep = [=](k8u m, k16s h) { return (m != 0) & (h >= low) & (h <= high) ? h : invalidHeight; };
 
-        out[i] = (mask[i] != 0 && h >= span.low && h <= span.high) ? h : invalidHeight;
-    }
+    for (kSize i = 0; i < blocks; i += block)
+        for (kSize j = 0; j < block; ++j)
+            out[i + j] = keep(mask[i + j], heights[i + j]);
+    for (kSize i = blocks; i < count; ++i)
+        out[i] = keep(mask[i], heights[i]);
 }
 
 // Rounded half away from zero (2.5 -> 3, -2.5 -> -3).

@@ -1,6 +1,7 @@
 // The histogram tool on a 2000 x 2000 surface (a dome on a tilted plane with noise and 1 % points without data)
 // with a region covering the whole frame, 256 bins: the frame through the host with all outputs, without the
-// filtered surface, and with the measurements alone; the tool's own steps on the same heights; and OpenCV's
+// filtered surface, with the measurements alone, and with the region switched off (the whole surface without a
+// shape); the tool's own steps on the same heights; and OpenCV's
 // calcHist of the same heights with the same bins, on one thread. The ratio of the histogram step to calcHist
 // is printed at the end, with the share of the frame each step takes.
 #include "HeightHistogram.h"
@@ -11,6 +12,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -97,8 +99,9 @@ void ToolFrame(benchmark::State& state)
                                std::to_string(side * surface.scale.x) + "," + std::to_string(side * surface.scale.y) +
                                ",800,0";
     session->SetParam("Region", region, error);
-    session->EnableOutput("FilteredSurface", state.range(0) == 0);
-    session->EnableOutput("Profile", state.range(0) <= 1);
+    session->SetParam("UseRegion", state.range(0) == 3 ? "0" : "1", error);
+    session->EnableOutput("Filtered Surface", state.range(0) == 0 || state.range(0) == 3);
+    session->EnableOutput("Histogram Profile", state.range(0) != 2);
     session->Start();
 
     FrameRecord record;
@@ -107,7 +110,9 @@ void ToolFrame(benchmark::State& state)
         session->Process(Data().frame, record);
         benchmark::DoNotOptimize(record.outputs.data());
     }
-    if (!record.Output("MaxZ") || !record.Output("MaxZ")->written)
+    auto maxZ = std::find_if(record.outputs.begin(), record.outputs.end(),
+                             [](const OutputRecord& o) { return o.config.type == "MaxZ"; });
+    if (maxZ == record.outputs.end() || !maxZ->written)
         state.SkipWithError("the tool measured nothing");
     session->Stop();
 }
@@ -187,7 +192,9 @@ public:
 };
 } // namespace
 
-BENCHMARK(ToolFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 0: every output; 1: without the filtered surface; 2: the measurements alone; 3: every output, with the region
+// switched off (the whole surface, no shape to test).
+BENCHMARK(ToolFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GatherStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(RangeStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(HistogramStep)->Unit(benchmark::kMillisecond);
@@ -217,7 +224,7 @@ int main(int argc, char** argv)
         for (const char* step : {"GatherStep", "RangeStep", "HistogramStep", "FilterStep"})
             if (s.count(step))
                 std::printf("%-14s %5.1f %% of the frame with every output\n", step, 100 * s[step] / frame);
-        for (const char* variant : {"ToolFrame/1/real_time", "ToolFrame/2/real_time"})
+        for (const char* variant : {"ToolFrame/1/real_time", "ToolFrame/2/real_time", "ToolFrame/3/real_time"})
             if (s.count(variant))
                 std::printf("%-22s %5.1f %% of the frame with every output\n", variant, 100 * s[variant] / frame);
     }
