@@ -276,7 +276,9 @@ kStatus OutputResults(TbxSurfaceHistogramClass* obj, Measurement measurement, kA
 // and the heights in those bins.
 HeightHistogram::RawSpan FindBand(TbxSurfaceHistogramClass* obj, kArray1 counts, Range range)
 {
-    k32u high = std::max<k32u>((k32u)((k64f)obj->peakCount * obj->peakPercentile / 100.0), 5);
+    // A percentile outside 0 to 100 (which the description does not offer) counts as the nearer end.
+    const k64f percentile = obj->peakPercentile > 0 ? std::min(obj->peakPercentile, 100.0) : 0.0;
+    k32u high = std::max<k32u>((k32u)((k64f)obj->peakCount * percentile / 100.0), 5);
     k32u low = std::max<k32u>(high / 2, 5);
     auto [lower, upper] = AutoThreshold(counts, high, low);
 

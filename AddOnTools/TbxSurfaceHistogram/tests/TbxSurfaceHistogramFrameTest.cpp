@@ -247,7 +247,9 @@ TEST_F(HistogramFrame, DrawsTheHistogramAcrossTheRegionsBox)
 
 TEST_F(HistogramFrame, BandRunsFromTheFirstToTheLastBinReachingTheHighLevel)
 {
-    // Heights 10 to 15, one per bin. The filtered surface keeps exactly the heights of the band's bins.
+    // Heights 10 to 15, one per bin. The filtered surface keeps exactly the heights of the band's bins. The
+    // first and last bins always hold the lowest and highest height, so they are never empty here; the first
+    // case is otherwise the classic one of counts 0, 3, 7, 6, 2, 0 with the same levels and band.
     const struct
     {
         std::vector<k32u> counts;
