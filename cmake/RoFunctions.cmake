@@ -80,3 +80,122 @@ function(ro_add_bench name)
   add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.05)
   set_tests_properties(${name} PROPERTIES LABELS bench)
 endfunction()
+
+# Tool plug-ins: one call per plug-in, with the plug-in's row of data.
+#
+# ro_add_tool_plugin(NAME
+#   CLASS <tool class>                      the class's header <CLASS>.h (or HEADER) declares <CLASS>Class
+#   VERSION <a.b.c.d>                         and the overrides <CLASS>_<operation>
+#   OVERRIDES <operation>...                  slots bound, in the order of registration (VRelease VInit ...)
+#   [DEPENDENCIES <library constructor>...]   added in this order before the class (none: leave out)
+#   [ASSEMBLY <name>]                         default AxTools_<CLASS>
+#   [PREFIX <text>]                           the prefix handed to the base check, default "Ax"
+#   [STEPS <step>...]                         assembly steps when they are not "dependencies, then the class":
+#                                             DEPEND:<constructor>, TYPE:<type> (xx<type>_Register), TYPES:<X-macro list>
+#   [CLASS_SETUP <function>]                  kStatus f(kType): run after the base check, before the overrides
+#   [HEADER <file>] [INCLUDES <file>...]      headers the entry source includes
+#   SOURCES ... [INCLUDE dirs...] [LINK libs...])
+# Builds lib<NAME>.so exporting exactly kPlugin_AssemblyVersion, kPlugin_PlatformVersion and
+# kPlugin_ConstructAssembly.
+set(RO_TOOL_SKELETON_DIR ${CMAKE_CURRENT_LIST_DIR}/../AddOnTools/Skeleton)
+set(RO_TOOL_PLUGIN_MAP ${CMAKE_BINARY_DIR}/ro-tool-plugin.map)
+file(CONFIGURE OUTPUT ${RO_TOOL_PLUGIN_MAP} CONTENT
+  "{\n  global: kPlugin_AssemblyVersion; kPlugin_PlatformVersion; kPlugin_ConstructAssembly;\n  local: *;\n};\n")
+set(RO_TOOL_PLUGIN_KEYWORDS CLASS VERSION ASSEMBLY PREFIX CLASS_SETUP HEADER)
+set(RO_TOOL_PLUGIN_LISTS DEPENDENCIES OVERRIDES STEPS INCLUDES SOURCES INCLUDE LINK)
+
+# Writes the row header of a plug-in into <binary dir>/<NAME>-row and returns that folder in <NAME>_ROW_DIR.
+function(ro_tool_plugin_row name)
+  cmake_parse_arguments(A "" "${RO_TOOL_PLUGIN_KEYWORDS}" "${RO_TOOL_PLUGIN_LISTS}" ${ARGN})
+  foreach(required CLASS VERSION OVERRIDES)
+    if(NOT A_${required})
+      message(FATAL_ERROR "tool plug-in ${name}: ${required} is missing")
+    endif()
+  endforeach()
+  if(NOT A_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
+    message(FATAL_ERROR "tool plug-in ${name}: VERSION must be four dot-separated numbers")
+  endif()
+  if(NOT A_ASSEMBLY)
+    set(A_ASSEMBLY AxTools_${A_CLASS})
+  endif()
+  if(NOT DEFINED A_PREFIX)
+    set(A_PREFIX Ax)
+  endif()
+  if(NOT A_HEADER)
+    set(A_HEADER ${A_CLASS}.h)
+  endif()
+  if(NOT A_STEPS)
+    foreach(dependency IN LISTS A_DEPENDENCIES)
+      list(APPEND A_STEPS DEPEND:${dependency})
+    endforeach()
+    list(APPEND A_STEPS TYPE:${A_CLASS})
+  endif()
+
+  set(steps "")
+  foreach(step IN LISTS A_STEPS)
+    if(step MATCHES "^(DEPEND|TYPE|TYPES):(.+)$")
+      string(APPEND steps " ${CMAKE_MATCH_1}(${CMAKE_MATCH_2})")
+    else()
+      message(FATAL_ERROR "tool plug-in ${name}: unknown assembly step '${step}'")
+    endif()
+  endforeach()
+  set(overrides "")
+  foreach(operation IN LISTS A_OVERRIDES)
+    string(APPEND overrides " X(${operation})")
+  endforeach()
+  set(includes "")
+  foreach(header IN LISTS A_INCLUDES A_HEADER)
+    string(APPEND includes "#include \"${header}\"\n")
+  endforeach()
+  set(setup "")
+  if(A_CLASS_SETUP)
+    set(setup "#define RO_PLUGIN_CLASS_SETUP ${A_CLASS_SETUP}\n")
+  endif()
+
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}-row)
+  file(CONFIGURE OUTPUT ${dir}/RoPluginRow.h @ONLY CONTENT
+"/* Row of the plug-in @name@, written by ro_add_tool_plugin. */
+#ifndef RO_PLUGIN_ROW_H
+#define RO_PLUGIN_ROW_H
+
+@includes@
+#define RO_PLUGIN_CLASS @A_CLASS@
+#define RO_PLUGIN_ASSEMBLY @A_ASSEMBLY@
+#define RO_PLUGIN_ASSEMBLY_VERSION \"@A_VERSION@\"
+#define RO_PLUGIN_PREFIX \"@A_PREFIX@\"
+#define RO_PLUGIN_STEPS(DEPEND, TYPE, TYPES)@steps@
+#define RO_PLUGIN_OVERRIDES(X)@overrides@
+@setup@
+#endif
+")
+  set(${name}_ROW_DIR ${dir} PARENT_SCOPE)
+endfunction()
+
+function(ro_add_tool_plugin name)
+  cmake_parse_arguments(A "" "${RO_TOOL_PLUGIN_KEYWORDS}" "${RO_TOOL_PLUGIN_LISTS}" ${ARGN})
+  ro_tool_plugin_row(${name} ${ARGN})
+
+  add_library(${name} MODULE ${A_SOURCES} ${RO_TOOL_SKELETON_DIR}/ToolPluginEntry.cpp)
+  target_include_directories(${name} PRIVATE ${${name}_ROW_DIR} ${CMAKE_CURRENT_SOURCE_DIR}
+    ${RO_TOOL_SKELETON_DIR}/include ${A_INCLUDE})
+  target_link_libraries(${name} PRIVATE Tbx Basis ${A_LINK})
+  set_target_properties(${name} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON LINK_DEPENDS ${RO_TOOL_PLUGIN_MAP})
+  target_link_options(${name} PRIVATE -Wl,--version-script=${RO_TOOL_PLUGIN_MAP})
+  set_property(GLOBAL APPEND PROPERTY RO_TOOL_PLUGINS ${name})
+endfunction()
+
+# At the end of the configuration: the file that lists every tool plug-in built (one path a line), for
+# the test that reads their symbol tables.
+function(ro_write_tool_plugin_list)
+  get_property(plugins GLOBAL PROPERTY RO_TOOL_PLUGINS)
+  set(paths "")
+  foreach(plugin IN LISTS plugins)
+    string(APPEND paths "$<TARGET_FILE:${plugin}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tool-plugins.txt CONTENT "${paths}")
+  if(TARGET TbxPluginExportsTest AND plugins)
+    add_dependencies(TbxPluginExportsTest ${plugins})
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ro_write_tool_plugin_list)

@@ -1,0 +1,101 @@
+// What the host records of a tool: its configuration as the user sees it, and everything it writes in
+// a frame. Plain data, independent of the kit's objects.
+#ifndef TBX_HOST_RECORDS_H
+#define TBX_HOST_RECORDS_H
+
+#include <TbxKit/Model.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace TbxHost
+{
+struct ParamRecord
+{
+    std::string name;
+    std::string label;
+    TbxParamKind kind = TBX_PARAM_KIND_INT;
+    std::string value; // as text: "3", "0.5", "1", "abc", "x,y,z,width,length,height,zAngle"
+    bool used = true;
+    std::vector<TbxKit::ParamOption> options;
+};
+
+enum class OutputKind
+{
+    Measurement,
+    Feature,
+    DataOutput
+};
+
+struct OutputCfgRecord
+{
+    kSize index = 0; // output index
+    OutputKind kind = OutputKind::Measurement;
+    std::string type;
+    std::string name;
+    bool enabled = true;
+    TbxDataType dataType = TBX_DATA_TYPE_NONE; // data outputs; the feature data type for features
+};
+
+struct ConfigRecord
+{
+    k32s source = 0;
+    std::vector<ParamRecord> params;
+    std::vector<OutputCfgRecord> outputs;
+
+    const ParamRecord* Param(const std::string& name) const;
+    const OutputCfgRecord* Output(const std::string& name) const;
+};
+
+struct GraphicRecord
+{
+    std::vector<TbxKit::LineSetModel> lineSets;
+    std::vector<TbxKit::PointSetModel> pointSets;
+    std::vector<TbxKit::GraphicPlaneModel> planes;
+    std::vector<TbxKit::LabelModel> labels;
+};
+
+// A data output as the tool wrote it: its message's content, and the output's region.
+struct DataRecord
+{
+    std::string messageType; // type name of the message handed over
+    kSize width = 0;         // points per row (surfaces) or per profile
+    kSize length = 0;        // rows (surfaces); 1 for a profile
+    kPoint3d64f offset{};
+    kPoint3d64f scale{};
+    std::vector<k16s> heights;     // uniform surfaces and profiles
+    std::vector<kPoint16s> points; // raw profiles
+    std::vector<k8u> intensity;
+    std::vector<k8u> bytes;  // generic data
+    TbxRegion3d64f region{}; // the data output's region, as VCalcDataOutputRegionInstanced left it
+};
+
+struct OutputRecord
+{
+    OutputCfgRecord config;
+    bool written = false;
+    // Measurements: the value and decision byte (from SetResult, or from the measurement message).
+    k64f value = TBX_INVALID_VALUE;
+    k8u decision = TBX_DECISION_INVALID_VALUE;
+    // Features: the output's feature as the tool left it.
+    TbxKit::FeatureModel feature;
+    // Data outputs.
+    DataRecord data;
+    std::optional<GraphicRecord> rendering;
+};
+
+struct FrameRecord
+{
+    kStatus status = kOK; // what VProcess returned
+    std::vector<OutputRecord> outputs;
+    std::vector<std::string> diagnostics; // type names of the diagnostic messages handed over, by index
+    std::vector<std::string> log;         // lines the tool logged through the kit during the frame
+    std::vector<std::string> platformLog; // lines logged through the platform log during the frame
+    k64s leakedBlocks = 0; // per-frame blocks the tool still held after the frame's output was released
+
+    const OutputRecord* Output(const std::string& name) const;
+};
+} // namespace TbxHost
+
+#endif

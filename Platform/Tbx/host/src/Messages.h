@@ -1,0 +1,23 @@
+// The data messages of frames: those the host makes for input items from a source's data, and what it
+// reads from the messages a tool writes.
+#ifndef TBX_HOST_MESSAGES_H
+#define TBX_HOST_MESSAGES_H
+
+#include <TbxHost/Frames.h>
+#include <TbxHost/Records.h>
+
+namespace TbxHost
+{
+// A surface message (surfaces) or a profile message (uniform and raw profiles) holding a copy of the
+// source's data, its offset and scale; kERROR_UNSUPPORTED for other data types, kERROR_PARAMETER for
+// data whose sizes disagree.
+kStatus MakeInputMessage(const SourceData& source, kObject* message);
+
+// The value and decision of a measurement written through its message.
+void ReadMeasurementMessage(kObject message, k64f& value, k8u& decision);
+
+// What a data output's message holds.
+void ReadDataMessage(kObject message, DataRecord& record);
+} // namespace TbxHost
+
+#endif
