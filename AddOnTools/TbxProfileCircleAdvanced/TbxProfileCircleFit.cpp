@@ -2,7 +2,7 @@
 // TbxProfileCircleFitProcess.cpp.
 #include "TbxProfileCircleFit.h"
 
-#include <TbxHelperLib/ThlProfile.h>
+#include <TbxHelperLib/ThlGeometry.h>
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <MeasurementOutput.h>
 #include <ProfileOutputs.h>
 
-#include <TbxHelperLib/ThlGraphics.h>
+#include <TbxHelperLib/ThlGraphic.h>
 #include <ZuZazevo/RvDataMsg.h>
 
 #include <cfloat>
@@ -313,7 +313,7 @@ kStatus ProcessFrame(TbxTool tool, TbxProfileCircleFitClass* obj, TbxToolInput i
     kCheck(CircleResidualStdDev(lists.points, centre, radius, &deviation));
 
     const kPoint3d64f circleCentre = {centre[0], 0, centre[1]};
-    lists.outline = ThlCreateCircleLinesType(tool, circleCentre, radius, 0.0, 360.0, 5);
+    lists.outline = ThlCreateCircleLinesType(tool, &circleCentre, radius, 0.0, 360.0, 5);
     kCheck(TbxProfileCircleFit_InlierGraphic(tool, lists.points, &lists.kept));
 
     const k64f values[] = {centre[0], centre[1], radius};

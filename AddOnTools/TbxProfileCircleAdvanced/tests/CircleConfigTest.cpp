@@ -2,7 +2,7 @@
 // count and the fitting method, and the regions an instance remembers across starts.
 #include "CircleSession.h"
 
-#include <TbxHelperLib/ThlProfile.h>
+#include <TbxHelperLib/ThlGeometry.h>
 #include <TbxKit/Kit.h>
 
 using namespace CircleTest;
