@@ -86,6 +86,12 @@ kStatus TbxToolOutput_SetResult(TbxToolOutput output, kSize index, k64f value, k
     return kOK;
 }
 
+kBool TbxToolOutput_IsResultWritten(TbxToolOutput output, kSize index)
+{
+    ToolOutputModel* model = OutputOf(output);
+    return (model && index < model->measurementCount && model->results[index].written) ? kTRUE : kFALSE;
+}
+
 kStatus TbxToolOutput_SetRendering(TbxToolOutput output, kSize index, TbxGraphic graphic)
 {
     ToolOutputModel* model = OutputOf(output);

@@ -51,6 +51,9 @@ kExportFx(kStatus) TbxToolOutput_SetData(TbxToolOutput output, kSize index, kObj
 kExportFx(kStatus) TbxToolOutput_SetDiagnostic(TbxToolOutput output, kSize index, kObject message);
 /* Whether the output at that index is written at all (an enabled measurement, feature or data output). */
 kExportFx(kBool) TbxToolOutput_IsEnabled(TbxToolOutput output, kSize index);
+/* Whether the frame already holds a result of the measurement at that index (written with SetResult or
+   through its measurement message). */
+kExportFx(kBool) TbxToolOutput_IsResultWritten(TbxToolOutput output, kSize index);
 
 kEndHeader()
 

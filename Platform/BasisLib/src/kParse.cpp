@@ -1,0 +1,47 @@
+// Number parsers: the leading number of a text, in the C locale whatever the process's locale is.
+#include <Basis/Utils/kParse.h>
+
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+namespace
+{
+template <class T>
+kStatus ParseLeading(T* value, const kChar* text)
+{
+    if (value == kNULL || text == kNULL)
+        return kERROR_PARAMETER;
+
+    while (*text == ' ' || *text == '\t')
+        ++text;
+
+    // from_chars takes no '+'; a '+' directly followed by a '-' is no number.
+    if (*text == '+' && text[1] != '-')
+        ++text;
+
+    T parsed{};
+    const std::from_chars_result result = std::from_chars(text, text + strlen(text), parsed);
+
+    if (result.ec != std::errc())
+        return kERROR_FORMAT;
+
+    *value = parsed;
+    return kOK;
+}
+} // namespace
+
+kStatus k32s_Parse(k32s* value, const kChar* text)
+{
+    return ParseLeading(value, text);
+}
+
+kStatus k32u_Parse(k32u* value, const kChar* text)
+{
+    return ParseLeading(value, text);
+}
+
+kStatus k64f_Parse(k64f* value, const kChar* text)
+{
+    return ParseLeading(value, text);
+}

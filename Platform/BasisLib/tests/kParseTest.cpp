@@ -1,0 +1,92 @@
+// The number parsers: the leading number of a longer text, signs and spaces, range limits, and texts
+// that start with no number.
+#include <Basis/Utils/kParse.h>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+TEST(kParse, SignedReadsTheLeadingDecimalNumber)
+{
+    const struct
+    {
+        const char* text;
+        kStatus status;
+        k32s value; // 99 when not written
+    } cases[] = {
+        {"12,5", kOK, 12},          {"-7", kOK, -7},          {"+7x", kOK, 7},
+        {"  \t42", kOK, 42},        {"0x10", kOK, 0},         {"010", kOK, 10},
+        {"2147483647", kOK, 2147483647}, {"-2147483648", kOK, -2147483648},
+        {"2147483648", kERROR_FORMAT, 99}, {"-2147483649", kERROR_FORMAT, 99},
+        {"", kERROR_FORMAT, 99},    {"x1", kERROR_FORMAT, 99}, {"-", kERROR_FORMAT, 99},
+        {"+-1", kERROR_FORMAT, 99}, {",1", kERROR_FORMAT, 99}, {"\n1", kERROR_FORMAT, 99},
+    };
+
+    for (const auto& c : cases)
+    {
+        k32s value = 99;
+        EXPECT_EQ(k32s_Parse(&value, c.text), c.status) << "'" << c.text << "'";
+        EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    }
+}
+
+TEST(kParse, UnsignedRefusesAMinusSignAndValuesPast32Bits)
+{
+    const struct
+    {
+        const char* text;
+        kStatus status;
+        k32u value;
+    } cases[] = {
+        {"4294967295,1", kOK, 4294967295u}, {"+3", kOK, 3},           {" 0", kOK, 0},
+        {"4294967296", kERROR_FORMAT, 99},  {"-1", kERROR_FORMAT, 99}, {"a", kERROR_FORMAT, 99},
+    };
+
+    for (const auto& c : cases)
+    {
+        k32u value = 99;
+        EXPECT_EQ(k32u_Parse(&value, c.text), c.status) << "'" << c.text << "'";
+        EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    }
+}
+
+TEST(kParse, DoubleReadsDecimalAndExponentFormsWhateverTheLocale)
+{
+    // A locale whose decimal separator is a comma must not change what is read.
+    const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+
+    const struct
+    {
+        const char* text;
+        kStatus status;
+        k64f value;
+    } cases[] = {
+        {"0.5,1", kOK, 0.5},        {"-1.25e2x", kOK, -125.0},  {"+.5", kOK, 0.5},
+        {"-1.7976931348623157e308", kOK, -1.7976931348623157e308}, {"1e999", kERROR_FORMAT, 99},
+        {"e5", kERROR_FORMAT, 99},  {"", kERROR_FORMAT, 99},     {"1,5", kOK, 1.0},
+    };
+
+    for (const auto& c : cases)
+    {
+        k64f value = 99;
+        EXPECT_EQ(k64f_Parse(&value, c.text), c.status) << "'" << c.text << "'";
+        EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    }
+
+    k64f value = 0;
+    EXPECT_EQ(k64f_Parse(&value, "nan"), kOK);
+    EXPECT_TRUE(std::isnan(value));
+    EXPECT_EQ(k64f_Parse(&value, "-inf"), kOK);
+    EXPECT_EQ(value, -INFINITY);
+
+    if (previous)
+        std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(kParse, NullArgumentsAreRefused)
+{
+    k32s value = 0;
+    EXPECT_EQ(k32s_Parse(&value, kNULL), kERROR_PARAMETER);
+    EXPECT_EQ(k32s_Parse(kNULL, "1"), kERROR_PARAMETER);
+}

@@ -1,0 +1,29 @@
+/*
+ * The data messages in one include, and the list of their types for an assembly that holds the SDK.
+ *
+ * RO_MESSAGE_TYPES(X): X(NAME) for every type of the data messages (the value types, the data set, the
+ * data serializer, the message base and every message class), registered by xxNAME_Register. An
+ * assembly adds them in any order: bases and field types are resolved by name when it is finalised.
+ */
+#ifndef RO_RER_MESSAGES_RO_MESSAGES_H
+#define RO_RER_MESSAGES_RO_MESSAGES_H
+
+#include <RoRer/Messages/RoDataMsg.h>
+#include <RoRer/Messages/RoDataSet.h>
+#include <RoRer/Messages/RoHealthMsg.h>
+#include <RoRer/Messages/RoMsgDef.h>
+#include <RoRer/Messages/RoStampMsg.h>
+#include <RoRer/RoSerializer.h>
+
+#define RO_MESSAGE_TYPES(X)                                                                                      \
+    X(RoHealthIndicatorId)                                                                                       \
+    X(RoIndicator)                                                                                               \
+    X(RoStamp)                                                                                                   \
+    X(RoSerializerTypeInfo)                                                                                      \
+    X(RoDataSet)                                                                                                 \
+    X(RoSerializer)                                                                                              \
+    X(RoDataMsg)                                                                                                 \
+    X(RoHealthMsg)                                                                                               \
+    X(RoStampMsg)
+
+#endif

@@ -1,0 +1,79 @@
+/*
+ * What every SDK class declares and how it registers.
+ *
+ * RO_DECLARE_CLASS(CLASS, BASE), after the record CLASSClass (which begins with BASE's record):
+ *   xxCLASS_type                        the type handle, null until an assembly has registered the class;
+ *   xxCLASS_Register(assembly, name)    the class's registration function;
+ *   xxCLASS_Base(), xxCLASS_BaseName()  the base type and its name ("kObject", "RoDataMsg" ...);
+ *   xxCLASS_Cast(object, file, line)    the verifying cast, used as kCast(CLASS, object): the record when
+ *                                       the object is a live object of the class or of a class derived
+ *                                       from it, else the cast-failure handler's result (called with the
+ *                                       header's path when the class is not registered, then with the
+ *                                       caller's file and line);
+ *   xCLASS_CastRaw(object)              the object as CLASSClass*, without a check.
+ */
+#ifndef RO_RER_RO_CLASS_H
+#define RO_RER_RO_CLASS_H
+
+#include <Basis/kApi.h>
+
+kBeginHeader()
+
+#define RO_DECLARE_CLASS(CLASS, BASE)                                                                            \
+    extern kType xx##CLASS##_type;                                                                               \
+    kStatus xx##CLASS##_Register(kAssembly assembly, const kChar* name);                                         \
+    kInlineFx(kType) xx##CLASS##_Base(void)                                                                      \
+    {                                                                                                            \
+        return xx##BASE##_type;                                                                                  \
+    }                                                                                                            \
+    kInlineFx(const kChar*) xx##CLASS##_BaseName(void)                                                           \
+    {                                                                                                            \
+        return #BASE;                                                                                            \
+    }                                                                                                            \
+    kInlineFx(CLASS##Class*) x##CLASS##_CastRaw(kObject object)                                                  \
+    {                                                                                                            \
+        return (CLASS##Class*)object;                                                                            \
+    }                                                                                                            \
+    kDeclareCastFx(CLASS, CLASS##Class, __FILE__)
+
+/* Slots of the object's virtual operations that SDK classes bind. */
+#define RO_SLOT_RELEASE ((kSize)0)
+#define RO_SLOT_INIT_CLONE ((kSize)2)
+#define RO_SLOT_SIZE ((kSize)7)
+
+/* The object operations that a class with its own clone, release and size binds: an initialiser list
+   of xRoMethod entries naming CLASS_VInitClone, CLASS_VRelease and CLASS_VSize. */
+#define RO_OBJECT_METHODS(CLASS)                                                                                 \
+    {RO_SLOT_INIT_CLONE, (kFunction)CLASS##_VInitClone, "VInitClone"},                                           \
+        {RO_SLOT_RELEASE, (kFunction)CLASS##_VRelease, "VRelease"}, {RO_SLOT_SIZE, (kFunction)CLASS##_VSize, "VSize"}
+
+/* One virtual operation of a class: its slot, its function and its name ("VRelease"). */
+typedef struct xRoMethod
+{
+    kSize slot;
+    kFunction function;
+    const kChar* name;
+} xRoMethod;
+
+/* One serialization version: format, format version text, guid, write and read functions. */
+typedef struct xRoVersion
+{
+    const kChar* format;
+    const kChar* formatVersion;
+    const kChar* guid;
+    kFunction write;
+    kFunction read;
+} xRoVersion;
+
+/*
+ * Registers a class: the class (name, base, size of its record), then its serialization versions in
+ * order (each with the legacy-reader flag 1), then its virtual operations in order. Every step is
+ * checked; the first failure is returned.
+ */
+kStatus xRoClass_Register(kAssembly assembly, kType* type, const kChar* name, kType base, const kChar* baseName,
+                          kSize size, const xRoVersion* versions, kSize versionCount, const xRoMethod* methods,
+                          kSize methodCount);
+
+kEndHeader()
+
+#endif

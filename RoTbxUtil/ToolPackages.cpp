@@ -1,0 +1,191 @@
+// Loading tool packages: tar files are checked and unpacked beside themselves, then every package's
+// manifest and its file entries for the selected platforms are read.
+#include "ConfigMode.h"
+
+#include "Console.h"
+#include "Program.h"
+#include "Raised.h"
+#include "TarListing.h"
+
+#include <Basis/Io/kDirectory.h>
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace
+{
+using RoTbxUtil::linePrefix;
+
+const char* const toolManifestName = "tbx_manifest.xml";
+
+bool IsSymbolicLink(const std::string& path)
+{
+    struct stat info = {};
+    return lstat(RoTbxUtil::NativePath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string RealPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return realpath(RoTbxUtil::NativePath(path).c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+// A "Source" names a file inside its tool package: relative, without "..", and, when it exists, not
+// reached through a link that leads out of the package folder.
+void CheckSource(const std::string& packageFolder, const std::string& source, const std::string& sourcePath)
+{
+    std::string folder = RealPath(packageFolder);
+    std::string file = RealPath(sourcePath);
+    bool inside = RoTbxUtil::IsContainedPath(source);
+
+    if (inside && !file.empty())
+        inside = !folder.empty() && (file == folder || file.compare(0, folder.size() + 1, folder + "/") == 0);
+    if (!inside)
+        throw Ro::Exception(kERROR_PARAMETER, "Source leaves the tool package: " + source);
+}
+
+[[noreturn]] void FailUntar(const std::string& path, int result)
+{
+    RoTbxUtil::PrintErr(std::string(linePrefix) + "Failed to untar: " + path);
+    RoTbxUtil::PrintErr(std::string(linePrefix) + "Result: " + std::to_string(result));
+    throw Ro::Exception(kERROR);
+}
+
+// Lists the members first and refuses the file when any of them could land or point outside the folder.
+void CheckTarMembers(const std::string& path)
+{
+    std::string listing;
+    int result = RoTbxUtil::RunProgram(RoTbxUtil::TarListCommand(RoTbxUtil::NativePath(path)), &listing);
+
+    if (result != 0)
+        FailUntar(path, result);
+
+    std::optional<std::vector<RoTbxUtil::TarMember>> members = RoTbxUtil::ParseTarListing(listing);
+    if (!members)
+        throw Ro::Exception(kERROR_FORMAT, "Unreadable tool package listing: " + path);
+
+    for (const RoTbxUtil::TarMember& member : *members)
+    {
+        if (!RoTbxUtil::IsSafeTarMember(member))
+        {
+            RoTbxUtil::PrintErr(std::string(linePrefix) + "Unsafe member in tool package: " + member.name);
+            throw Ro::Exception(kERROR_FORMAT, "Unsafe tool package: " + path);
+        }
+    }
+}
+
+std::string ElementText(kXml document, kXmlItem parent, const char* child, kSize capacity)
+{
+    return RoTbxUtil::XmlItemText(document, RoTbxUtil::XmlFindChild(document, parent, child), capacity);
+}
+} // namespace
+
+namespace RoTbxUtil
+{
+void LoadToolPackages(ConfigContext& context)
+{
+    try
+    {
+        for (const std::string& path : context.packagesToLoad)
+        {
+            PackageRec record;
+            std::string folder = ExtractTar(path, pathCapacity);
+
+            if (folder.empty())
+                folder = path;
+
+            Ro::Test(kXml_Load(&record.manifest, PathCombine(folder, toolManifestName).c_str(), kNULL));
+            kXml manifest = record.manifest.Get();
+            kXmlItem root = kXml_Root(manifest);
+            if (root == kNULL)
+                Ro::Test(kERROR_NOT_FOUND);
+
+            record.version = XmlChildText(manifest, root, "SentrelVersion", 32);
+            kXmlItem app = XmlFindChild(manifest, root, "TbxApp");
+            record.name = XmlAttr(manifest, app, "name", 256);
+
+            for (kSize i = 0; i < kXml_ChildCount(manifest, app); ++i)
+                LoadPlatformFiles(context.platform, manifest, kXml_ChildAt(manifest, app, i), folder, record);
+
+            if (!record.files.empty())
+                context.toolPackages.push_back(std::move(record));
+        }
+    }
+    catch (const Ro::Exception&)
+    {
+        PrintErr(std::string(linePrefix) + "Failed to load tbx manifest file from tbx package(s).");
+        throw;
+    }
+}
+
+void LoadPlatformFiles(const std::string& platform, kXml manifest, kXmlItem platformItem,
+                       const std::string& packageFolder, PackageRec& record)
+{
+    try
+    {
+        std::string name = XmlAttr(manifest, platformItem, "name", pathCapacity);
+
+        if (platform != name && platform != "all")
+            return;
+
+        for (kSize i = 0; i < kXml_ChildCount(manifest, platformItem); ++i)
+        {
+            kXmlItem entry = kXml_ChildAt(manifest, platformItem, i);
+            FileRec file;
+
+            file.platform = name.substr(0, 31);
+            file.type = XmlAttr(manifest, entry, "type", 32);
+            file.source = ElementText(manifest, entry, "Source", pathCapacity);
+            file.destination = ElementText(manifest, entry, "Destination", pathCapacity);
+            file.sourcePath = PathCombine(packageFolder, file.source);
+            CheckSource(packageFolder, file.source, file.sourcePath);
+            record.files.push_back(file);
+        }
+    }
+    catch (const Ro::Exception&)
+    {
+        PrintErr(std::string(linePrefix) + "Failed to load tbxapp platform files.");
+        throw;
+    }
+}
+
+std::string ExtractTar(const std::string& path, kSize capacity)
+{
+    if (path.find(".tar") == std::string::npos)
+        return std::string();
+
+    std::string target = PathStripExtension(path);
+    if (!kDirectory_Exists(target.c_str()))
+        Ro::Test(kDirectory_Create(target.c_str()));
+
+    CheckTarMembers(path);
+    int result = RunProgram({"tar", "--extract", "--no-same-owner", "--no-same-permissions", "--force-local",
+                             "--directory", NativePath(target), "--file", NativePath(path)},
+                            nullptr);
+    if (result != 0)
+        FailUntar(path, result);
+
+    return PathDirectory(FindFileRecursive(target, toolManifestName), capacity);
+}
+
+std::string FindFileRecursive(const std::string& folder, const std::string& fileName)
+{
+    for (const std::string& name : ListFiles(folder))
+    {
+        std::string path = PathCombine(folder, name);
+        if (name == fileName && !IsSymbolicLink(path))
+            return path;
+    }
+    for (const std::string& name : ListDirectories(folder))
+    {
+        std::string path = PathCombine(folder, name);
+        if (IsSymbolicLink(path))
+            continue;
+        std::string found = FindFileRecursive(path, fileName);
+        if (!found.empty())
+            return found;
+    }
+    return std::string();
+}
+} // namespace RoTbxUtil

@@ -1,0 +1,128 @@
+// Configuration mode failures: the lines of every level, innermost first, and the exit code.
+#include "ConfigFixture.h"
+
+using namespace UtilTest;
+
+namespace
+{
+class ConfigErrorsTest : public ConfigFixture
+{
+protected:
+    std::string RunLine(const std::string& error) const
+    {
+        return "RoTbxUtil: Failed updating upgrade packages using configuration file: " +
+               (root / "config.xml").string() + " Error: " + error + "\n";
+    }
+
+    // Standard error without the lines of the tar program itself.
+    static std::string OwnLines(const std::string& err)
+    {
+        std::string own;
+        for (const std::string& line : Lines(err))
+        {
+            if (line.rfind("tar: ", 0) != 0)
+                own += line + "\n";
+        }
+        return own;
+    }
+};
+
+const std::string packageFailed = "RoTbxUtil: Failed injecting files into upgrade package.\n"
+                                  "RoTbxUtil: Failed process upgrade package.\n";
+const std::string toolFailed = "RoTbxUtil: Failed to load tbx manifest file from tbx package(s).\n";
+} // namespace
+
+TEST_F(ConfigErrorsTest, AConfigurationWithoutOutputPrefixFails)
+{
+    Config config{std::nullopt, {StockPackage("14-a-6.3.10.10.dat", "arm7")}, {}, {}};
+
+    Result result = RunConfig(config);
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "RoTbxUtil: Failed to load config file.\n" + RunLine("kERROR_NOT_FOUND"));
+}
+
+TEST_F(ConfigErrorsTest, NoStockPackageAnywhereEndsTheRun)
+{
+    Result missingFolder = RunConfig({"new", {}, {}, {}});
+    fs::create_directories(pkgDir);
+    Result emptyFolder = RunConfig({"new", {}, {}, {}});
+
+    const std::string noneFound = "RoTbxUtil: Could not find any packages to process.\n";
+    EXPECT_EQ(missingFolder.exitCode, 1);
+    EXPECT_EQ(missingFolder.out, "RoTbxUtil: No Stock packages specified. Using default stock images.\n"
+                                 "*** Exception thrown ***\nStatus: -999\nReason: kERROR_NOT_FOUND\n");
+    EXPECT_EQ(missingFolder.err, "RoTbxUtil: Failed finding stock packages.\n" + noneFound);
+    EXPECT_EQ(emptyFolder.exitCode, 1);
+    EXPECT_EQ(emptyFolder.err, noneFound);
+}
+
+TEST_F(ConfigErrorsTest, AToolPackageWithoutManifestFails)
+{
+    fs::create_directories(toolsDir / "Empty");
+
+    Result result = RunConfig({"new", {StockPackage("14-a-6.3.10.10.dat", "arm7")}, {toolsDir / "Empty"}, {}});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, toolFailed + RunLine("kERROR_NOT_FOUND"));
+}
+
+TEST_F(ConfigErrorsTest, ADamagedTarFileFails)
+{
+    WriteText(toolsDir / "Broken.tar", std::string(1024, 'x'));
+
+    Result result = RunConfig({"new", {StockPackage("14-a-6.3.10.10.dat", "arm7")}, {toolsDir / "Broken.tar"}, {}});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(OwnLines(result.err), "RoTbxUtil: Failed to untar: " + (toolsDir / "Broken.tar").string() +
+                                        "\nRoTbxUtil: Result: 2\n" + toolFailed + RunLine("kERROR"));
+}
+
+TEST_F(ConfigErrorsTest, AMissingTarProgramFails)
+{
+    const fs::path tar = SpotTar();
+
+    Result result =
+        RunConfig({"new", {StockPackage("14-a-6.3.10.10.dat", "arm7")}, {tar}, {}}, {}, {"PATH=" + root.string()});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "RoTbxUtil: Failed to untar: " + tar.string() + "\nRoTbxUtil: Result: 127\n" + toolFailed +
+                              RunLine("kERROR"));
+}
+
+TEST_F(ConfigErrorsTest, AToolToRemoveThatAPackageLacksEndsTheRunAfterEarlierPackages)
+{
+    const fs::path arm7 = StockPackage("14-arm7-6.3.10.10.dat", "arm7");
+    const fs::path arm64 = StockPackage("0-nx-6.3.10.10.dat", "linux_arm64");
+    ASSERT_EQ(RunConfig({"new", {arm7}, {SpotFolder()}, {}}).exitCode, 0);
+    const fs::path withSpot = stockDir / "new-14-arm7-6.3.10.10.dat";
+
+    Result result = RunConfig({"clean", {withSpot, arm64}, {}, {"Spot"}});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, packageFailed + RunLine("Package Spot not found in archive"));
+    EXPECT_TRUE(fs::exists(stockDir / "clean-new-14-arm7-6.3.10.10.dat"));
+    EXPECT_FALSE(fs::exists(stockDir / "clean-0-nx-6.3.10.10.dat"));
+}
+
+TEST_F(ConfigErrorsTest, AWindowsEntryWithoutDestinationFailsEveryPackageOfItsVersion)
+{
+    const fs::path tool = toolsDir / "WinOnly";
+    WriteToolPackage(tool, "6.3.10.10", "WinOnly", {{"win", "TbxApp", "w.dll", "", "w"}});
+
+    Result result = RunConfig({"new", {StockPackage("14-arm7-6.3.10.10.dat", "arm7")}, {tool}, {}});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, packageFailed + RunLine("Default Destination for Windows Platform is Not Supported"));
+}
+
+TEST_F(ConfigErrorsTest, AnUnreadableConfigurationFails)
+{
+    WriteText(root / "config.xml", "<Config><OutputPrefix>new</Output");
+
+    Result result = Run({"--config", (root / "config.xml").string()});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "*** Exception thrown ***\nStatus: -984\nReason: kERROR_FORMAT\n");
+    EXPECT_EQ(result.err, RunLine("kERROR_FORMAT"));
+}
