@@ -7,6 +7,7 @@
 #include <ProfileOutputs.h>
 
 #include <TbxHelperLib/ThlGraphic.h>
+#include <Basis/Threads/kTimer.h>
 #include <ZuZazevo/RvDataMsg.h>
 
 #include <cfloat>

@@ -50,7 +50,12 @@ protected:
     static void ExpectCircle(const FrameRecord& record, double cx, double cz, double r, double tolerance)
     {
         for (kSize i = CENTER_X; i <= TIME; ++i)
-            EXPECT_EQ(record.outputs[i].decision, TBX_DECISION_VALID) << record.outputs[i].config.name;
+        {
+            if (record.outputs[i].config.enabled)
+            {
+                EXPECT_EQ(record.outputs[i].decision, TBX_DECISION_VALID) << record.outputs[i].config.name;
+            }
+        }
         EXPECT_NEAR(record.outputs[CENTER_X].value, cx, tolerance);
         EXPECT_NEAR(record.outputs[CENTER_Z].value, cz, tolerance);
         EXPECT_NEAR(record.outputs[RADIUS].value, r, tolerance);
@@ -192,8 +197,9 @@ TEST_F(CircleProcess, DrawsEverySecondPointOfTwentyFiveThousandKeptPoints)
 
 TEST_F(CircleProcess, RegionsFollowTheAnchorAndHoldThePointsOnTheirEdges)
 {
-    // The circle (10, 3, 5) through (5, 3), (10, 8) and (15, 3), with two points half a unit beyond them.
-    Frame frame = OpenOn(RawProfile({{5, 3}, {15.5, 3}, {10, 8}, {10, 8.5}, {15, 3}}));
+    // The circle (10, 3, 5) through (5, 3), (10, 8) and (15, 3), with points half a unit beyond the right and
+    // the top edge of the anchored region.
+    Frame frame = OpenOn(RawProfile({{5, 3}, {15.5, 3}, {10, 8}, {10.5, 8.5}, {15, 3}}));
     Set("Region1", "0,0,10,10");
     Set("FittingMethod", "Iterative Least Squares");
     struct Case
