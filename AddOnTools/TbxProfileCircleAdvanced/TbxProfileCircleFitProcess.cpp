@@ -79,14 +79,31 @@ struct Regions
     }
 };
 
-kStatus AddPoint(kArrayList points, const Regions& regions, k64f x, k64f z)
+// Room for count more points at the end of the list; Commit then adds the ones written.
+class PointWriter
 {
-    if (!regions.Contain(x, z))
+public:
+    kStatus Open(kArrayList list, kSize count)
+    {
+        points = list;
+        kCheck(kArrayList_Reserve(points, kArrayList_Count(points) + count));
+        next = kArrayList_DataT(points, kPoint64f) + kArrayList_Count(points);
         return kOK;
+    }
 
-    kPoint64f point = {x, z};
-    return kArrayList_Add(points, &point);
-}
+    void AddIn(const Regions& regions, k64f x, k64f z)
+    {
+        if (regions.Contain(x, z))
+            next[written++] = {x, z};
+    }
+
+    kStatus Commit() { return kArrayList_AddCount(points, written); }
+
+private:
+    kArrayList points = kNULL;
+    kPoint64f* next = kNULL;
+    kSize written = 0;
+};
 
 // Adds the valid points of one item that lie in a region. A missing item, a data type other than a
 // uniform or raw profile, or an item without its points is kERROR_PARAMETER.
@@ -105,27 +122,33 @@ kStatus CollectItemPoints(TbxInputItem item, const Regions& regions, kArrayList 
         const k16s* ranges = TbxProfileInput_Ranges(item);
         kSize count = TbxProfileInput_Count(item);
 
+        PointWriter writer;
+
         if (!ranges && count > 0)
             return kERROR_PARAMETER;
+        kCheck(writer.Open(points, count));
         for (kSize j = 0; j < count; ++j)
         {
             if (ranges[j] != TBX_INVALID_RANGE)
-                kCheck(AddPoint(points, regions, (k64f)j * scale.x + offset.x, ranges[j] * scale.z + offset.z));
+                writer.AddIn(regions, (k64f)j * scale.x + offset.x, ranges[j] * scale.z + offset.z);
         }
-        return kOK;
+        return writer.Commit();
     }
     case TBX_DATA_TYPE_RAW_PROFILE: {
         const kPoint16s* ranges = TbxRawProfileInput_Ranges(item);
         kSize count = TbxRawProfileInput_Count(item);
 
+        PointWriter writer;
+
         if (!ranges && count > 0)
             return kERROR_PARAMETER;
+        kCheck(writer.Open(points, count));
         for (kSize j = 0; j < count; ++j)
         {
             if (ranges[j].y != TBX_INVALID_RANGE)
-                kCheck(AddPoint(points, regions, ranges[j].x * scale.x + offset.x, ranges[j].y * scale.z + offset.z));
+                writer.AddIn(regions, ranges[j].x * scale.x + offset.x, ranges[j].y * scale.z + offset.z);
         }
-        return kOK;
+        return writer.Commit();
     }
     default:
         return kERROR_PARAMETER;
@@ -188,21 +211,19 @@ kStatus TbxProfileCircleFit_InlierGraphic(TbxTool tool, kArrayList points, kArra
         return kOK;
 
     kSize step = (n > GraphicPointLimit) ? n / GraphicPointLimit : 1;
+    kSize drawn = (n + step - 1) / step;
     const kPoint64f* p = kArrayList_DataT(points, kPoint64f);
     kArrayList list = kNULL;
 
-    kCheck(kArrayList_Construct(&list, kTypeOf(kPoint3d32f), (n > GraphicPointLimit) ? GraphicPointLimit : n,
-                                kObject_Alloc(tool)));
-    for (kSize i = 0; i < n; i += step)
+    kCheck(kArrayList_Construct(&list, kTypeOf(kPoint3d32f), drawn, kObject_Alloc(tool)));
+    kPoint3d32f* out = kArrayList_DataT(list, kPoint3d32f);
+    for (kSize k = 0; k < drawn; ++k)
+        out[k] = {(k32f)p[k * step].x, 0.0f, (k32f)p[k * step].y};
+    kStatus status = kArrayList_AddCount(list, drawn);
+    if (!kSuccess(status))
     {
-        kPoint3d32f point = {(k32f)p[i].x, 0.0f, (k32f)p[i].y};
-        kStatus status = kArrayList_Add(list, &point);
-
-        if (!kSuccess(status))
-        {
-            kObject_Destroy(list);
-            return status;
-        }
+        kObject_Destroy(list);
+        return status;
     }
     *kept = list;
     return kOK;
