@@ -49,7 +49,7 @@ TEST_F(CircleConfig, ANewConfigurationHoldsTheSensorsDefaultRegionInEveryRegion)
     // The default region the helper library gives for this sensor's first data source.
     TbxSensorInfo sensor = kNULL;
     ASSERT_EQ(TbxKit::NewSensorInfo(&sensor), kOK);
-    const SourceInfo& source = SensorOf(SensorFrame())[0];
+    const SourceInfo source = SensorOf(SensorFrame())[0];
     ASSERT_EQ(TbxKit::AddDataSource(sensor, {source.type, source.scale, source.region, source.hasIntensity}), kOK);
     TbxProfileRegion64f expected = {0, 0, 0, 0};
     ThlDefaultProfileRegionInit(TbxSensorInfo_DataSource(sensor, 0), &expected, 0, 0, 0, 0);
