@@ -1,0 +1,263 @@
+// The profile circle tool's description, configuration and start. The frame is processed in
+// TbxProfileCircleFitProcess.cpp.
+#include "TbxProfileCircleFit.h"
+
+#include <TbxHelperLib/ThlGeometry.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr const kChar* TypeName = "ProfileCircleFitExt";
+constexpr const kChar* Label = "Profile Circle Advanced";
+
+constexpr const kChar* RegionCountParam = "numRegions";
+constexpr const kChar* FittingMethodParam = "FittingMethod";
+constexpr const kChar* IterateTimesParam = "IterateTimes";
+constexpr const kChar* ToleranceParam = "Tolerance";
+constexpr const kChar* OutlierPercentageParam = "OutlierPercentage";
+
+// The source options in the order offered: single items first, each followed by its pair.
+constexpr k32s SourceOptions[] = {0, 1, 4, 2, 3, 5};
+
+struct FittingMethodOption
+{
+    k32s value;
+    const kChar* label;
+};
+constexpr FittingMethodOption FittingMethods[] = {
+    {0, "Iterative Least Squares"},
+    {2, "Iterative Robust Least Squares"},
+    {1, "RANSAC"},
+};
+
+struct MeasurementRow
+{
+    const kChar* name;
+    const kChar* label; // null: the label stays the name
+    TbxValueType valueType;
+};
+constexpr MeasurementRow Measurements[] = {
+    {"CenterX", "X", TBX_VALUE_TYPE_X},
+    {"CenterY", "Z", TBX_VALUE_TYPE_Z},
+    {"Radius", kNULL, TBX_VALUE_TYPE_PLAIN},
+    {"StandardDeviation", "Standard Deviation", TBX_VALUE_TYPE_PLAIN},
+    {"Time", kNULL, TBX_VALUE_TYPE_PLAIN},
+};
+
+struct FeatureRow
+{
+    const kChar* name;
+    TbxFeatureType type;
+};
+constexpr FeatureRow Features[] = {
+    {"Center", TBX_FEATURE_TYPE_POINT},
+    {"Circle", TBX_FEATURE_TYPE_CIRCLE},
+};
+
+TbxParam Param(TbxToolCfg config, const kChar* name)
+{
+    return TbxParams_Find(TbxToolCfg_Parameters(config), name);
+}
+
+// "Region1" ... "Region16" for the regions 1 to 16.
+kStatus RegionName(k32s region, kChar (&name)[20])
+{
+    return kStrPrintf(name, sizeof(name), "Region%d", region);
+}
+
+kStatus DescribeRegions(TbxToolInfo info)
+{
+    const k32s defaultCount = 1;
+    const TbxProfileRegion64f defaultRegion = {0, 0, 1.0, 1.0};
+    TbxParamInfo count = kNULL;
+
+    kCheck(TbxToolInfo_AddParam(info, TBX_PARAM_KIND_INT, RegionCountParam, "Number of Regions", &defaultCount,
+                                &count));
+    kCheck(TbxParamInfo_AddOptionInt(count, 0, "0 (Use all Profile)"));
+
+    for (k32s i = 1; i <= TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS; ++i)
+    {
+        kChar option[20];
+        kChar name[20];
+
+        kCheck(kStrPrintf(option, sizeof(option), "%d", i));
+        kCheck(TbxParamInfo_AddOptionInt(count, i, option));
+        kCheck(RegionName(i, name));
+        kCheck(TbxToolInfo_AddParam(info, TBX_PARAM_KIND_PROFILE_REGION, name, name, &defaultRegion, kNULL));
+    }
+    return kOK;
+}
+
+kStatus DescribeFitting(TbxToolInfo info)
+{
+    TbxParamsInfo params = TbxToolInfo_Params(info);
+    TbxParamInfo param = kNULL;
+    const k64f tolerance = 0.5;
+    const k64f outliers = 0;
+
+    kCheck(TbxParamsInfo_AddInt(params, FittingMethodParam, "Fitting Method", 2, &param));
+    for (const FittingMethodOption& option : FittingMethods)
+        kCheck(TbxParamInfo_AddOptionInt(param, option.value, option.label));
+
+    kCheck(TbxParamsInfo_AddInt(params, IterateTimesParam, "Iterate Times", 100, &param));
+    kCheck(TbxParamInfo_SetMinInt(param, 1));
+    kCheck(TbxParamInfo_SetIsOptional(param, kTRUE));
+
+    kCheck(TbxParamsInfo_AddParam(params, TBX_PARAM_KIND_FLOAT, ToleranceParam, "Tolerance", &tolerance, &param));
+    kCheck(TbxParamInfo_SetUnits(param, "mm"));
+    kCheck(TbxParamInfo_SetMinFloat(param, 0));
+    kCheck(TbxParamInfo_SetIsOptional(param, kTRUE));
+
+    kCheck(TbxParamsInfo_AddParam(params, TBX_PARAM_KIND_FLOAT, OutlierPercentageParam, "Outlier Fraction", &outliers,
+                                  &param));
+    kCheck(TbxParamInfo_SetUnits(param, "%"));
+    kCheck(TbxParamInfo_SetMinFloat(param, 0));
+    kCheck(TbxParamInfo_SetMaxFloat(param, 100));
+    kCheck(TbxParamInfo_SetIsOptional(param, kTRUE));
+    return kOK;
+}
+
+kStatus DescribeOutputs(TbxToolInfo info)
+{
+    for (const MeasurementRow& row : Measurements)
+    {
+        TbxMeasurementInfo measurement = kNULL;
+
+        kCheck(TbxToolInfo_AddMeasurement(info, row.name, &measurement));
+        if (row.label)
+            kCheck(TbxMeasurementInfo_SetLabel(measurement, row.label));
+        kCheck(TbxMeasurementInfo_SetValueType(measurement, row.valueType));
+    }
+    for (const FeatureRow& row : Features)
+        kCheck(TbxToolInfo_AddFeature(info, row.name, row.type, kNULL));
+    return kOK;
+}
+} // namespace
+
+const kChar* TbxProfileCircleFit_VName(void)
+{
+    return TypeName;
+}
+
+kStatus TbxProfileCircleFit_VDescribe(TbxToolInfo info)
+{
+    kCheck(TbxToolInfo_SetLabel(info, Label));
+    kCheck(TbxToolInfo_SetTypeName(info, TypeName));
+    kCheck(TbxToolInfo_SetInternal(info));
+    kCheck(TbxToolInfo_SetSourceType(info, TBX_DATA_TYPE_UNIFORM_PROFILE));
+    kCheck(TbxToolInfo_AddSourceType(info, TBX_DATA_TYPE_RAW_PROFILE));
+    for (k32s source : SourceOptions)
+        kCheck(TbxToolInfo_AddSourceOption(info, source));
+    kCheck(TbxToolInfo_EnableAnchoring(info, TBX_ANCHOR_X, kTRUE));
+    kCheck(TbxToolInfo_EnableAnchoring(info, TBX_ANCHOR_Z, kTRUE));
+
+    kCheck(DescribeRegions(info));
+    kCheck(DescribeFitting(info));
+    kCheck(DescribeOutputs(info));
+    return kOK;
+}
+
+kStatus TbxProfileCircleFit_VInit(TbxTool tool, kType type, kAlloc alloc)
+{
+    kCheck(TbxTool_VInit(tool, type, alloc));
+
+    TbxProfileCircleFitClass* obj = kCast(TbxProfileCircleFit, tool);
+    std::memset((kByte*)obj + sizeof(TbxToolClass), 0, sizeof(TbxProfileCircleFitClass) - sizeof(TbxToolClass));
+    return kOK;
+}
+
+kStatus TbxProfileCircleFit_VRelease(TbxTool tool)
+{
+    return TbxTool_VRelease(tool);
+}
+
+kStatus TbxProfileCircleFit_VNewToolConfigInstanced(TbxTool tool, TbxToolCfg config)
+{
+    TbxProfileRegion64f region = {0, 0, 0, 0};
+
+    ThlDefaultProfileRegionInit(TbxSensorInfo_DataSource(TbxTool_SensorInfo(tool), 0), &region, 0, 0, 0, 0);
+    for (k32s i = 1; i <= TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS; ++i)
+    {
+        kChar name[20];
+
+        kCheck(RegionName(i, name));
+        kCheck(TbxParam_SetProfileRegion(Param(config, name), &region));
+    }
+    return kOK;
+}
+
+kStatus TbxProfileCircleFit_VNewMeasurementConfig(const TbxToolEnv*, TbxToolCfg, TbxMeasurementCfg)
+{
+    return kOK;
+}
+
+kStatus TbxProfileCircleFit_VUpdateConfig(const TbxToolEnv*, TbxToolCfg config)
+{
+    k32s count = TbxParam_AsInt(Param(config, RegionCountParam));
+
+    for (k32s i = 1; i <= TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS; ++i)
+    {
+        kChar name[20];
+
+        kCheck(RegionName(i, name));
+        kCheck(TbxParam_SetUsed(Param(config, name), i <= count));
+    }
+
+    // The two least-squares methods take an outlier share; RANSAC (and any other value) an iteration
+    // count and a tolerance.
+    k32s method = TbxParam_AsInt(Param(config, FittingMethodParam));
+    kBool fraction = (method == 0 || method == 2);
+
+    kCheck(TbxParam_SetUsed(Param(config, OutlierPercentageParam), fraction));
+    kCheck(TbxParam_SetUsed(Param(config, IterateTimesParam), !fraction));
+    kCheck(TbxParam_SetUsed(Param(config, ToleranceParam), !fraction));
+    return kOK;
+}
+
+// Copies the configuration into the instance. A region switched off by a lower count is cleared in the
+// configuration but kept by the instance; a region switched on again that the configuration holds as
+// all zero gets the instance's region back.
+kStatus TbxProfileCircleFit_VStart(TbxTool tool)
+{
+    TbxProfileCircleFitClass* obj = kCast(TbxProfileCircleFit, tool);
+    TbxToolCfg config = TbxTool_Config(tool);
+    const TbxProfileRegion64f zero = {0, 0, 0, 0};
+
+    obj->source = TbxToolCfg_Source(config);
+    // A stored count outside 0..16 is taken at the nearest bound: the tool never reaches past its regions.
+    obj->regionCount = std::clamp<k64s>(TbxParam_AsInt(Param(config, RegionCountParam)), 0,
+                                        TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS);
+    obj->fittingMethod = TbxParam_AsInt(Param(config, FittingMethodParam));
+    obj->iterateTimes = TbxParam_AsInt(Param(config, IterateTimesParam));
+    obj->tolerance = TbxParam_AsFloat(Param(config, ToleranceParam));
+
+    for (k64s i = 0; i < TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS; ++i)
+    {
+        kChar name[20];
+
+        kCheck(RegionName((k32s)i + 1, name));
+        TbxParam param = Param(config, name);
+
+        if (i < obj->regionCount)
+        {
+            TbxProfileRegion64f region = TbxParam_AsProfileRegion(param);
+
+            if (region.x == 0 && region.z == 0 && region.width == 0 && region.height == 0)
+                TbxParam_SetProfileRegion(param, &obj->regions[i]);
+            else
+                obj->regions[i] = region;
+        }
+        else
+            TbxParam_SetProfileRegion(param, &zero);
+    }
+
+    obj->outlierPercentage = TbxParam_AsFloat(Param(config, OutlierPercentageParam));
+    return kOK;
+}
+
+kStatus TbxProfileCircleFit_VStop(TbxTool)
+{
+    return kOK;
+}
