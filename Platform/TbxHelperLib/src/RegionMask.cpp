@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Thl
 {
@@ -32,16 +33,6 @@ bool Finite(const RegionShape& shape)
 kPoint64f Centre(const RegionShape& shape)
 {
     return {shape.x + shape.width / 2, shape.y + shape.length / 2};
-}
-
-// The point in the shape's own frame: origin at the box centre, axes along the box's sides.
-kPoint64f ToLocal(const RegionShape& shape, k64f x, k64f y)
-{
-    const kPoint64f centre = Centre(shape);
-    const k64f c = std::cos(shape.zAngle * degree), s = std::sin(shape.zAngle * degree);
-    const k64f dx = x - centre.x, dy = y - centre.y;
-
-    return {dx * c + dy * s, -dx * s + dy * c};
 }
 
 kPoint64f ToWorld(const RegionShape& shape, k64f u, k64f v)
@@ -160,6 +151,65 @@ void IndexRange(k64f low, k64f high, k64f offset, k64f scale, kSize count, long&
     last = (long)std::clamp(lastIndex, -1.0, (k64f)count - 1);
 }
 
+// A shape made ready for many point tests: its checks, rotation and radii are worked out once, not per point.
+class ShapeTest
+{
+  public:
+    ShapeTest(const RegionShape& shape, k64f tolerance)
+        : shape(shape), tolerance(tolerance), usable(Finite(shape)), centre(Centre(shape)),
+          cosAngle(std::cos(shape.zAngle * degree)), sinAngle(std::sin(shape.zAngle * degree)),
+          halfX(std::fabs(shape.width) / 2), halfY(std::fabs(shape.length) / 2)
+    {
+        const bool majorAlongX = halfX >= halfY;
+
+        innerX = (majorAlongX ? shape.innerMajorAxis : shape.innerMinorAxis) / 2;
+        innerY = (majorAlongX ? shape.innerMinorAxis : shape.innerMajorAxis) / 2;
+    }
+
+    bool Contains(k64f x, k64f y) const
+    {
+        if (!usable)
+            return false;
+
+        // The point in the shape's own frame: origin at the box centre, axes along the box's sides.
+        const k64f dx = x - centre.x, dy = y - centre.y;
+        const kPoint64f q = {dx * cosAngle + dy * sinAngle, -dx * sinAngle + dy * cosAngle};
+
+        switch (shape.type)
+        {
+        case THL_REGION_TYPE_RECTANGLE:
+            return std::fabs(q.x) <= halfX + tolerance && std::fabs(q.y) <= halfY + tolerance;
+
+        case THL_REGION_TYPE_CIRCLE:
+        {
+            const k64f radius = std::hypot(q.x, q.y);
+            return radius <= halfX + tolerance && radius >= shape.innerDiameter / 2 - tolerance &&
+                   InSector(shape, q);
+        }
+
+        case THL_REGION_TYPE_ELLIPSE:
+        {
+            const bool inHole = innerX > 0 && innerY > 0 && InEllipse(q, innerX, innerY, -tolerance);
+            return halfX > 0 && halfY > 0 && InEllipse(q, halfX, halfY, tolerance) && !inHole && InSector(shape, q);
+        }
+
+        case THL_REGION_TYPE_POLYGON:
+            return InPolygon(shape.vertices, q, tolerance);
+
+        default:
+            return false;
+        }
+    }
+
+  private:
+    const RegionShape& shape;
+    k64f tolerance;
+    bool usable;
+    kPoint64f centre;
+    k64f cosAngle, sinAngle;
+    k64f halfX, halfY, innerX, innerY;
+};
+
 kStatus SetRegion(Tvl::ROI& roi, const Tvl::Rect2d<int>& box, kArray2 mask)
 {
     try
@@ -176,39 +226,7 @@ kStatus SetRegion(Tvl::ROI& roi, const Tvl::Rect2d<int>& box, kArray2 mask)
 
 bool ShapeContains(const RegionShape& shape, k64f x, k64f y, k64f tolerance)
 {
-    if (!Finite(shape))
-        return false;
-
-    const kPoint64f q = ToLocal(shape, x, y);
-    const k64f halfX = std::fabs(shape.width) / 2, halfY = std::fabs(shape.length) / 2;
-
-    switch (shape.type)
-    {
-    case THL_REGION_TYPE_RECTANGLE:
-        return std::fabs(q.x) <= halfX + tolerance && std::fabs(q.y) <= halfY + tolerance;
-
-    case THL_REGION_TYPE_CIRCLE:
-    {
-        const k64f radius = std::hypot(q.x, q.y);
-        return radius <= halfX + tolerance && radius >= shape.innerDiameter / 2 - tolerance && InSector(shape, q);
-    }
-
-    case THL_REGION_TYPE_ELLIPSE:
-    {
-        const bool majorAlongX = halfX >= halfY;
-        const k64f innerX = (majorAlongX ? shape.innerMajorAxis : shape.innerMinorAxis) / 2;
-        const k64f innerY = (majorAlongX ? shape.innerMinorAxis : shape.innerMajorAxis) / 2;
-        const bool inHole = innerX > 0 && innerY > 0 && InEllipse(q, innerX, innerY, -tolerance);
-
-        return halfX > 0 && halfY > 0 && InEllipse(q, halfX, halfY, tolerance) && !inHole && InSector(shape, q);
-    }
-
-    case THL_REGION_TYPE_POLYGON:
-        return InPolygon(shape.vertices, q, tolerance);
-
-    default:
-        return false;
-    }
+    return ShapeTest(shape, tolerance).Contains(x, y);
 }
 
 void ShapeOutlineBox(const RegionShape& shape, kPoint64f corners[4])
@@ -324,6 +342,8 @@ kStatus RasteriseRegion(const RegionShape* shape, const SurfaceGrid& grid, const
     k64f lowRaw, highRaw;
     RawWindow(filter, grid, lowRaw, highRaw);
     const k64f tolerance = stepTolerance * std::min(grid.scale.x, grid.scale.y);
+    const std::optional<ShapeTest> test = shape ? std::optional<ShapeTest>(std::in_place, *shape, tolerance)
+                                                : std::nullopt;
     k8u* bytes = (k8u*)kArray2_Data(mask.Get());
 
     for (int r = 0; r < box.height; ++r)
@@ -340,8 +360,8 @@ kStatus RasteriseRegion(const RegionShape* shape, const SurfaceGrid& grid, const
             if (filter.byIntensity &&
                 (!grid.intensity || grid.intensity[at] < filter.low || grid.intensity[at] > filter.high))
                 continue;
-            if (shape && !ShapeContains(*shape, (k64f)column * grid.scale.x + grid.offset.x,
-                                        (k64f)row * grid.scale.y + grid.offset.y, tolerance))
+            if (test && !test->Contains((k64f)column * grid.scale.x + grid.offset.x,
+                                        (k64f)row * grid.scale.y + grid.offset.y))
                 continue;
             bytes[(kSize)r * (kSize)box.width + (kSize)c] = 1;
         }
