@@ -5,6 +5,7 @@
 #include <TbxKit/Kit.h>
 
 #include <string>
+#include <vector>
 
 namespace TbxKit
 {
@@ -31,6 +32,23 @@ struct OutputLayout
 inline OutputLayout LayoutOf(const ToolCfgModel& config)
 {
     return {config.measurements.size(), config.features.size(), config.dataOutputs.size()};
+}
+
+// Appends a new item to a list of a description or configuration and hands out its handle (the list
+// keeps it).
+template <class ItemModel, class Fill>
+kStatus AppendItem(std::vector<Ref>& list, kObject* out, Fill&& fill)
+{
+    kObject item = kNULL;
+
+    kCheck(Create<ItemModel>(&item, kNULL));
+    Ref held(item);
+    fill(ModelOf<ItemModel>(item));
+    list.push_back(std::move(held));
+
+    if (out)
+        *out = item;
+    return kOK;
 }
 
 // The model of a tool's configuration; null when the tool has none.

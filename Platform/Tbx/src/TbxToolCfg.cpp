@@ -8,21 +8,6 @@ using namespace TbxKit;
 
 namespace
 {
-template <class ItemModel, class Fill>
-kStatus AppendItem(std::vector<Ref>& list, kObject* out, Fill&& fill)
-{
-    kObject item = kNULL;
-
-    kCheck(Create<ItemModel>(&item, kNULL));
-    Ref held(item);
-    fill(ModelOf<ItemModel>(item));
-    list.push_back(std::move(held));
-
-    if (out)
-        *out = item;
-    return kOK;
-}
-
 kStatus RemoveItem(std::vector<Ref>& list, kSize index)
 {
     if (index >= list.size())

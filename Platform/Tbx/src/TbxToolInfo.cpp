@@ -9,22 +9,6 @@ using namespace TbxKit;
 
 namespace
 {
-// Appends a new item to a list of a description and hands out its handle (the list keeps it).
-template <class ItemModel, class Fill>
-kStatus AddItem(std::vector<Ref>& list, kObject* out, Fill&& fill)
-{
-    kObject item = kNULL;
-
-    kCheck(Create<ItemModel>(&item, kNULL));
-    Ref held(item);
-    fill(ModelOf<ItemModel>(item));
-    list.push_back(std::move(held));
-
-    if (out)
-        *out = item;
-    return kOK;
-}
-
 template <class ItemModel>
 bool HasName(const std::vector<Ref>& list, const std::string& name)
 {
@@ -65,7 +49,7 @@ kStatus AddParamTo(TbxParamsInfo params, TbxParamKind kind, const kChar* name, c
         if (HasName<ParamInfoModel>(model->params, name))
             return kERROR_ALREADY_EXISTS;
 
-        return AddItem<ParamInfoModel>(model->params, paramInfo, [&](ParamInfoModel& param) {
+        return AppendItem<ParamInfoModel>(model->params, paramInfo, [&](ParamInfoModel& param) {
             param.name = name;
             param.label = label ? label : name;
             param.kind = kind;
@@ -79,7 +63,7 @@ kStatus AddMeasurementTo(ToolInfoModel& info, const kChar* name, const kChar* la
     if (HasName<MeasurementInfoModel>(info.measurements, name))
         return kERROR_ALREADY_EXISTS;
 
-    return AddItem<MeasurementInfoModel>(info.measurements, out, [&](MeasurementInfoModel& measurement) {
+    return AppendItem<MeasurementInfoModel>(info.measurements, out, [&](MeasurementInfoModel& measurement) {
         measurement.name = name;
         measurement.label = label ? label : name;
     });
@@ -90,7 +74,7 @@ kStatus AddFeatureTo(ToolInfoModel& info, const kChar* name, const kChar* label,
     if (HasName<FeatureInfoModel>(info.features, name))
         return kERROR_ALREADY_EXISTS;
 
-    return AddItem<FeatureInfoModel>(info.features, out, [&](FeatureInfoModel& feature) {
+    return AppendItem<FeatureInfoModel>(info.features, out, [&](FeatureInfoModel& feature) {
         feature.name = name;
         feature.label = label ? label : name;
         feature.type = type;
@@ -102,7 +86,7 @@ kStatus AddDataOutputTo(ToolInfoModel& info, TbxDataType type, const kChar* name
     if (HasName<DataOutputInfoModel>(info.dataOutputs, name))
         return kERROR_ALREADY_EXISTS;
 
-    return AddItem<DataOutputInfoModel>(info.dataOutputs, out, [&](DataOutputInfoModel& output) {
+    return AppendItem<DataOutputInfoModel>(info.dataOutputs, out, [&](DataOutputInfoModel& output) {
         output.type = type;
         output.name = name;
         output.label = label ? label : name;
@@ -344,7 +328,7 @@ kStatus TbxToolInfo_AddDiagnostic(TbxToolInfo info, const kChar* name, k32s kind
         if (HasName<DiagnosticInfoModel>(model.diagnostics, name))
             return kERROR_ALREADY_EXISTS;
 
-        return AddItem<DiagnosticInfoModel>(model.diagnostics, kNULL, [&](DiagnosticInfoModel& diagnostic) {
+        return AppendItem<DiagnosticInfoModel>(model.diagnostics, kNULL, [&](DiagnosticInfoModel& diagnostic) {
             diagnostic.name = name;
             diagnostic.kind = kind;
             diagnostic.flags = flags;
