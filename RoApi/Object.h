@@ -3,7 +3,7 @@
 #ifndef RO_API_OBJECT_H
 #define RO_API_OBJECT_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <RoApi/Exceptions/Exception.h>
 
 #include <memory>

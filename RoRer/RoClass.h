@@ -15,7 +15,7 @@
 #ifndef RO_RER_RO_CLASS_H
 #define RO_RER_RO_CLASS_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

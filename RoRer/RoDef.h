@@ -10,7 +10,7 @@
 #ifndef RO_RER_RO_DEF_H
 #define RO_RER_RO_DEF_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <RoRer/RoDefExpand.h>
 #include <RoRer/RoDefTable.h>
 

@@ -18,7 +18,7 @@
 #ifndef RO_RER_RO_DEF_EXPAND_H
 #define RO_RER_RO_DEF_EXPAND_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <stddef.h>
 

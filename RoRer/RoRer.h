@@ -2,7 +2,7 @@
 #ifndef RO_RER_RO_RER_H
 #define RO_RER_RO_RER_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

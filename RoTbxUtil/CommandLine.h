@@ -2,7 +2,7 @@
 #ifndef RO_TBX_UTIL_COMMAND_LINE_H
 #define RO_TBX_UTIL_COMMAND_LINE_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <string>
 

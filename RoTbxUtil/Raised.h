@@ -5,7 +5,7 @@
 #define RO_TBX_UTIL_RAISED_H
 
 #include <Basis/Data/kXml.h>
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <RoApi/Exceptions/Exception.h>
 
 #include <optional>

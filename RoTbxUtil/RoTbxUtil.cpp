@@ -3,7 +3,7 @@
 #include "Console.h"
 #include "Modes.h"
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 using namespace RoTbxUtil;
 

@@ -5,7 +5,7 @@
 #define RO_TBX_UTIL_UPGRADE_PACKAGE_H
 
 #include <Basis/Data/kXml.h>
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Cadence/kArchive.h>
 #include <RoApi/Object.h>
 

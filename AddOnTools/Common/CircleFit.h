@@ -6,7 +6,7 @@
 #ifndef RO_PROFILE_CIRCLE_FIT_H
 #define RO_PROFILE_CIRCLE_FIT_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Data/kArrayList.h>
 #include <RoApi/Object.h>
 

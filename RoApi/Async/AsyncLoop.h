@@ -3,7 +3,7 @@
 #ifndef RO_API_ASYNC_LOOP_H
 #define RO_API_ASYNC_LOOP_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <RoApi/Object.h>
 #include <RoApi/RoApiDef.h>
 

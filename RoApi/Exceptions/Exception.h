@@ -2,7 +2,7 @@
 #ifndef RO_API_EXCEPTION_H
 #define RO_API_EXCEPTION_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <RoApi/RoApiDef.h>
 
 #include <exception>

@@ -4,7 +4,7 @@
 #ifndef RO_API_LOGGING_H
 #define RO_API_LOGGING_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <RoApi/RoApiDef.h>
 
 #include <stdarg.h>

@@ -2,7 +2,7 @@
 #ifndef RO_API_TESTS_LOG_CAPTURE_H
 #define RO_API_TESTS_LOG_CAPTURE_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <optional>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include <RoTest/CheckRecorder.h>
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <mutex>
 

@@ -2,7 +2,7 @@
 #ifndef BASIS_K_TYPE_H
 #define BASIS_K_TYPE_H
 
-#include <Basis/kApiDef.h>
+#include <Basis/BasisRecords.h>
 #include <Basis/kType.x.h>
 
 kBeginHeader()

@@ -3,7 +3,7 @@
 #ifndef BASIS_K_VALUE_H
 #define BASIS_K_VALUE_H
 
-#include <Basis/kApiDef.h>
+#include <Basis/BasisRecords.h>
 
 kBeginHeader()
 

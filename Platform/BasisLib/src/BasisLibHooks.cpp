@@ -1,5 +1,5 @@
 // The assertion hook and the cast-failure handler.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <atomic>
 

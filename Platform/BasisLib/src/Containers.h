@@ -3,7 +3,7 @@
 #ifndef BASIS_LIB_CONTAINERS_H
 #define BASIS_LIB_CONTAINERS_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 namespace BasisLib
 {

@@ -2,7 +2,7 @@
 #ifndef BASIS_LIB_FILE_PATHS_H
 #define BASIS_LIB_FILE_PATHS_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <string>
 

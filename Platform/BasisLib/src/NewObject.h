@@ -3,7 +3,7 @@
 #ifndef BASIS_LIB_NEW_OBJECT_H
 #define BASIS_LIB_NEW_OBJECT_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <new>
 

@@ -3,7 +3,7 @@
 #ifndef BASIS_LIB_REGISTRY_H
 #define BASIS_LIB_REGISTRY_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <string>
 #include <vector>

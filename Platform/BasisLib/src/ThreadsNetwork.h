@@ -3,7 +3,7 @@
 #ifndef BASIS_LIB_THREADS_NETWORK_H
 #define BASIS_LIB_THREADS_NETWORK_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 namespace BasisLib
 {

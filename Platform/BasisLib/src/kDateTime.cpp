@@ -1,5 +1,5 @@
 // Date-time values as text.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Utils/kDateTime.h>
 
 #include <ctime>

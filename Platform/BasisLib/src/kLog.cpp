@@ -1,5 +1,5 @@
 // The platform log: entries are formatted once and handed to every installed handler.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Memory and text functions.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <cctype>
 #include <cstdio>

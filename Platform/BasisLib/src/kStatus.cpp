@@ -1,5 +1,5 @@
 // Status names and version parsing.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <cstdlib>
 

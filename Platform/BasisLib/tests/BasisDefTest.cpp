@@ -1,5 +1,5 @@
 // Statuses, versions, pointer helpers and the relative double comparison of the header layer.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <RoTest/CheckRecorder.h>
 

@@ -1,6 +1,6 @@
 // Assemblies and the type registry: sharing, registration order, late resolution of bases and field
 // types, virtual tables, static data, failure release.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <BasisTest/kFaultInjection.h>
 #include <BasisTest/kTestAlloc.h>
 

@@ -1,5 +1,5 @@
 // The 32-bit atomic integer: the values each operation returns and leaves, and increments that race.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <gtest/gtest.h>
 

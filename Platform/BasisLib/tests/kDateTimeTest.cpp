@@ -1,5 +1,5 @@
 // Date-time text of the platform library.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Utils/kDateTime.h>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Dynamic libraries: a library is loaded and its functions found; what is missing is not found.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Utils/kDynamicLib.h>
 
 #include <gtest/gtest.h>

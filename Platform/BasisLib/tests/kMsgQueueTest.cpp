@@ -2,7 +2,7 @@
 // measured by their size and destroyed by dispose, many threads at once.
 #include "ThreadTestSupport.h"
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Threads/kMsgQueue.h>
 #include <RoTest/CheckRecorder.h>
 

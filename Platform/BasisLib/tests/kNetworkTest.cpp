@@ -1,5 +1,5 @@
 // IP addresses (text forms, equality, loopback, registered types) and the local interface list.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Io/kNetwork.h>
 #include <BasisTest/kTestNetwork.h>

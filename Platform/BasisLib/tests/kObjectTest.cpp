@@ -1,6 +1,6 @@
 // The object header, type tests, verifying casts, references and allocators of the header layer over
 // the platform's object model.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <BasisTest/kTestAlloc.h>
 #include <RoTest/CheckRecorder.h>
 

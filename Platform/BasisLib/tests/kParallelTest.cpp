@@ -1,6 +1,6 @@
 // Parallel execution: every worker runs once, at the same time as the others; shares cover a range
 // exactly once; a failing worker's status is passed on.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Threads/kParallel.h>
 
 #include <gtest/gtest.h>

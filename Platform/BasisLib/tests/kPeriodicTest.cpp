@@ -2,7 +2,7 @@
 // stopping from the callback and from another thread, a lock held across callbacks.
 #include "ThreadTestSupport.h"
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Threads/kLock.h>
 #include <Basis/Threads/kPeriodic.h>
 

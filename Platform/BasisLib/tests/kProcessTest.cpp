@@ -2,7 +2,7 @@
 // clock, termination, and the refusals of each state.
 #include "ThreadTestSupport.h"
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Utils/kProcess.h>
 
 #include <filesystem>

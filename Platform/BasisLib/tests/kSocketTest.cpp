@@ -1,7 +1,7 @@
 // Sockets on loopback: binding to free and taken ports, and waits for read and write readiness.
 #include "ThreadTestSupport.h"
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Io/kSocket.h>
 
 #include <arpa/inet.h>

@@ -2,7 +2,7 @@
 // and cancel slices on the manual clock, write faults, state refusals, the loopback seam.
 #include "ThreadTestSupport.h"
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Io/kTcpClient.h>
 #include <BasisTest/kFaultInjection.h>
 #include <BasisTest/kTestNetwork.h>

@@ -1,6 +1,6 @@
 // TCP clients in real time on loopback: a connection that does not come times out on time, and a
 // blocked connect or read ends within 150 ms of its cancel handler starting to refuse.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Io/kTcpClient.h>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Threads, recursive locks and semaphores; time-outs run on the manual clock.
 #include "ThreadTestSupport.h"
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Threads/kLock.h>
 #include <Basis/Threads/kSemaphore.h>
 #include <Basis/Threads/kThread.h>

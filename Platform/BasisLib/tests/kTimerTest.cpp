@@ -1,7 +1,7 @@
 // The time source and timers: tick conversion, the system clock, and timers on the manual clock.
 #include "ThreadTestSupport.h"
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Threads/kTimer.h>
 
 using namespace TestSupport;

@@ -2,7 +2,7 @@
 // seam's redirect, packet information, long datagrams, association, time-outs and write faults.
 #include "ThreadTestSupport.h"
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Io/kUdpClient.h>
 #include <BasisTest/kFaultInjection.h>
 #include <BasisTest/kTestNetwork.h>

@@ -2,7 +2,7 @@
 #ifndef CADENCE_ARCHIVE_CONTENT_H
 #define CADENCE_ARCHIVE_CONTENT_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <string>
 #include <vector>

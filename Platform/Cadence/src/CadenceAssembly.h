@@ -3,7 +3,7 @@
 #ifndef CADENCE_ASSEMBLY_H
 #define CADENCE_ASSEMBLY_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 namespace Cadence
 {

@@ -2,7 +2,7 @@
 #ifndef TBX_HELPER_LIB_GUARD_H
 #define TBX_HELPER_LIB_GUARD_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <RoApi/Exceptions/Exception.h>
 
 #include <new>

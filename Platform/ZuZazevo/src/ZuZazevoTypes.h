@@ -2,7 +2,7 @@
 #ifndef ZUZAZEVO_TYPES_H
 #define ZUZAZEVO_TYPES_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 namespace ZuZazevo
 {

@@ -2,7 +2,7 @@
 #ifndef BASIS_K_ARRAY1_H
 #define BASIS_K_ARRAY1_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Data/kArray1.x.h>
 
 kBeginHeader()

@@ -2,7 +2,7 @@
 #ifndef BASIS_K_ARRAY2_H
 #define BASIS_K_ARRAY2_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Data/kArray2.x.h>
 
 kBeginHeader()

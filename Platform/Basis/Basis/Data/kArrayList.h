@@ -5,7 +5,7 @@
 #ifndef BASIS_K_ARRAY_LIST_H
 #define BASIS_K_ARRAY_LIST_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Data/kArrayList.x.h>
 
 kBeginHeader()

@@ -2,7 +2,7 @@
 #ifndef BASIS_K_IMAGE_H
 #define BASIS_K_IMAGE_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Data/kImage.x.h>
 
 kBeginHeader()

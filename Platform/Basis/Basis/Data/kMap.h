@@ -5,7 +5,7 @@
 #ifndef BASIS_K_MAP_H
 #define BASIS_K_MAP_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Data/kMap.x.h>
 
 kBeginHeader()

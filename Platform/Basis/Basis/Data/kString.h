@@ -2,7 +2,7 @@
 #ifndef BASIS_K_STRING_H
 #define BASIS_K_STRING_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Data/kString.x.h>
 

@@ -14,7 +14,7 @@
 #ifndef BASIS_K_XML_H
 #define BASIS_K_XML_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Data/kString.h>
 #include <Basis/Io/kStream.h>
 

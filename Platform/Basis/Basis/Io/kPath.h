@@ -7,7 +7,7 @@
 #ifndef BASIS_IO_K_PATH_H
 #define BASIS_IO_K_PATH_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

@@ -7,7 +7,7 @@
 #ifndef BASIS_K_SERIALIZER_H
 #define BASIS_K_SERIALIZER_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Io/kStream.h>
 #include <Basis/Io/kSerializer.x.h>

@@ -5,7 +5,7 @@
 #ifndef BASIS_K_STREAM_H
 #define BASIS_K_STREAM_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Io/kStream.x.h>
 
 kBeginHeader()

@@ -3,7 +3,7 @@
 #ifndef BASIS_K_PERIODIC_H
 #define BASIS_K_PERIODIC_H
 
-#include <Basis/kApiDef.h>
+#include <Basis/BasisRecords.h>
 
 kBeginHeader()
 

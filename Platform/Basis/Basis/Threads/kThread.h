@@ -2,7 +2,7 @@
 #ifndef BASIS_K_THREAD_H
 #define BASIS_K_THREAD_H
 
-#include <Basis/kApiDef.h>
+#include <Basis/BasisRecords.h>
 
 kBeginHeader()
 

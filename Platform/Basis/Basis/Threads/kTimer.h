@@ -2,7 +2,7 @@
 #ifndef BASIS_K_TIMER_H
 #define BASIS_K_TIMER_H
 
-#include <Basis/kApiDef.h>
+#include <Basis/BasisRecords.h>
 #include <Basis/BasisLib.x.h>
 
 kBeginHeader()

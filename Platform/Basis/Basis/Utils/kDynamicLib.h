@@ -2,7 +2,7 @@
 #ifndef BASIS_K_DYNAMIC_LIB_H
 #define BASIS_K_DYNAMIC_LIB_H
 
-#include <Basis/kApiDef.h>
+#include <Basis/BasisRecords.h>
 
 kBeginHeader()
 

@@ -3,7 +3,7 @@
 #ifndef BASIS_K_PROCESS_H
 #define BASIS_K_PROCESS_H
 
-#include <Basis/kApiDef.h>
+#include <Basis/BasisRecords.h>
 
 kBeginHeader()
 

@@ -3,7 +3,7 @@
 #ifndef BASIS_TEST_K_TEST_ALLOC_H
 #define BASIS_TEST_K_TEST_ALLOC_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

@@ -1,6 +1,6 @@
 // A small library that builds its assembly once per process, as every plug-in does: a second request
 // shares the assembly instead of building another.
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 namespace
 {

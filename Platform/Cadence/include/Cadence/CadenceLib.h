@@ -2,7 +2,7 @@
 #ifndef CADENCE_LIB_H
 #define CADENCE_LIB_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

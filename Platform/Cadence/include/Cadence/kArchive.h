@@ -5,7 +5,7 @@
 #ifndef CADENCE_K_ARCHIVE_H
 #define CADENCE_K_ARCHIVE_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

@@ -2,7 +2,7 @@
 #ifndef OPTIC_LIB_H
 #define OPTIC_LIB_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

@@ -4,7 +4,7 @@
 #ifndef OPTIC_K_L3D_CHART_PLOTTER_H
 #define OPTIC_K_L3D_CHART_PLOTTER_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Optic/kL3dTransform2d.h>
 
 kBeginHeader()

@@ -3,7 +3,7 @@
 #ifndef OPTIC_K_L3D_TRANSFORM_2D_H
 #define OPTIC_K_L3D_TRANSFORM_2D_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

@@ -4,7 +4,7 @@
 #ifndef OPTIC_K_L3D_TRANSFORM_3D_H
 #define OPTIC_K_L3D_TRANSFORM_3D_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

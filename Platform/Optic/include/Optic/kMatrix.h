@@ -2,7 +2,7 @@
 #ifndef OPTIC_K_MATRIX_H
 #define OPTIC_K_MATRIX_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Basis/Data/kArray2.h>
 
 kBeginHeader()

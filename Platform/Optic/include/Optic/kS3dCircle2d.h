@@ -2,7 +2,7 @@
 #ifndef OPTIC_K_S3D_CIRCLE_2D_H
 #define OPTIC_K_S3D_CIRCLE_2D_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

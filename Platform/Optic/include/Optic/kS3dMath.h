@@ -2,7 +2,7 @@
 #ifndef OPTIC_K_S3D_MATH_H
 #define OPTIC_K_S3D_MATH_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

@@ -6,7 +6,7 @@
 #ifndef TBX_DEF_H
 #define TBX_DEF_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

@@ -2,7 +2,7 @@
 #ifndef TBX_TEST_EXTRAS_H
 #define TBX_TEST_EXTRAS_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

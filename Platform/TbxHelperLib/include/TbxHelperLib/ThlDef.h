@@ -2,7 +2,7 @@
 #ifndef TBX_HELPER_LIB_THL_DEF_H
 #define TBX_HELPER_LIB_THL_DEF_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 #include <Tbx/TbxDef.h>
 
 #define ThlExport __attribute__((visibility("default")))

@@ -7,7 +7,7 @@
 #ifndef TBX_HELPER_LIB_THL_FLEXIBLE_REGION_PARAMS_H
 #define TBX_HELPER_LIB_THL_FLEXIBLE_REGION_PARAMS_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #include <limits>
 #include <string>

@@ -2,7 +2,7 @@
 #ifndef TBX_VISION_LIB_TVL_DEF_H
 #define TBX_VISION_LIB_TVL_DEF_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 #define TvlExport __attribute__((visibility("default")))
 

@@ -2,7 +2,7 @@
 #ifndef ZUZAZEVO_RV_DATA_MSG_H
 #define ZUZAZEVO_RV_DATA_MSG_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

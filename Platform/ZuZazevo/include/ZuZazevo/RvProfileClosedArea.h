@@ -4,7 +4,7 @@
 #ifndef ZUZAZEVO_RV_PROFILE_CLOSED_AREA_H
 #define ZUZAZEVO_RV_PROFILE_CLOSED_AREA_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

@@ -4,7 +4,7 @@
 #ifndef ZUZAZEVO_RV_SURFACE_OPENING_H
 #define ZUZAZEVO_RV_SURFACE_OPENING_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

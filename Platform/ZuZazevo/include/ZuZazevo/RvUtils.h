@@ -2,7 +2,7 @@
 #ifndef ZUZAZEVO_RV_UTILS_H
 #define ZUZAZEVO_RV_UTILS_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

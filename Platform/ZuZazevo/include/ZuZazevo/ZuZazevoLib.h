@@ -3,7 +3,7 @@
 #ifndef ZUZAZEVO_LIB_H
 #define ZUZAZEVO_LIB_H
 
-#include <Basis/kApi.h>
+#include <Basis/Basis.h>
 
 kBeginHeader()
 

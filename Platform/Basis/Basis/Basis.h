@@ -1,6 +1,6 @@
 /* The object model of the header layer in one include. */
-#ifndef BASIS_K_API_H
-#define BASIS_K_API_H
+#ifndef BASIS_UMBRELLA_H
+#define BASIS_UMBRELLA_H
 
 #include <Basis/BasisDef.h>
 #include <Basis/kObject.h>

@@ -3,8 +3,8 @@
  * header, type records, allocators and assemblies, with their virtual-table slot orders.
  * Field order is binding: the header layer reads these records field by field.
  */
-#ifndef BASIS_K_API_DEF_H
-#define BASIS_K_API_DEF_H
+#ifndef BASIS_RECORDS_H
+#define BASIS_RECORDS_H
 
 #include <Basis/BasisDef.h>
 #include <Basis/Threads/kAtomic.h>
