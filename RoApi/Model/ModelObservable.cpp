@@ -1,5 +1,6 @@
 #include <RoApi/Model/ModelObservable.h>
 #include <RoApi/Model/ModelObserver.h>
+#include <RoApi/Model/RenameEntry.h>
 
 #include <utility>
 
@@ -76,14 +77,7 @@ void ModelObservable::TakeLinksFrom(ModelObservable& other)
     observers = std::move(other.observers);
     other.observers.clear();
     for (ModelObserver* observer : observers)
-    {
-        auto entry = observer->observed.extract(&other);
-        if (entry)
-        {
-            entry.key() = this;
-            observer->observed.insert(std::move(entry));
-        }
-    }
+        RenameEntry(observer->observed, &other, this);
 }
 
 void ModelObservable::DropLinks()

@@ -1,6 +1,7 @@
 #include <RoApi/Exceptions/Exception.h>
 #include <RoApi/Model/AddressTable.h>
 #include <RoApi/Model/ModelObserver.h>
+#include <RoApi/Model/RenameEntry.h>
 
 #include <utility>
 #include <vector>
@@ -123,14 +124,7 @@ void ModelObserver::TakeObservedFrom(ModelObserver& other)
     observed = std::move(other.observed);
     other.observed.clear();
     for (auto& entry : observed)
-    {
-        auto listed = entry.first->observers.extract(&other);
-        if (listed)
-        {
-            listed.value() = this;
-            entry.first->observers.insert(std::move(listed));
-        }
-    }
+        RenameEntry(entry.first->observers, &other, this);
 }
 
 void ModelObserver::DropObserved()

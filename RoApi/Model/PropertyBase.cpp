@@ -1,5 +1,6 @@
 #include <RoApi/Model/AddressTable.h>
 #include <RoApi/Model/ReactivePropertyBase.h>
+#include <RoApi/Model/RenameEntry.h>
 
 #include <utility>
 #include <vector>
@@ -11,14 +12,7 @@ PropertyBase::PropertyBase(PropertyBase&& other) noexcept : dependents(std::move
 {
     other.dependents.clear();
     for (ReactivePropertyBase* dependent : dependents)
-    {
-        auto listed = dependent->sources.extract(&other);
-        if (listed)
-        {
-            listed.value() = this;
-            dependent->sources.insert(std::move(listed));
-        }
-    }
+        RenameEntry(dependent->sources, &other, this);
 }
 
 PropertyBase::~PropertyBase()

@@ -1,6 +1,7 @@
 #include <RoApi/Exceptions/Exception.h>
 #include <RoApi/Model/AddressTable.h>
 #include <RoApi/Model/ReactivePropertyBase.h>
+#include <RoApi/Model/RenameEntry.h>
 
 #include <utility>
 #include <vector>
@@ -12,14 +13,7 @@ ReactivePropertyBase::ReactivePropertyBase(ReactivePropertyBase&& other) noexcep
 {
     other.sources.clear();
     for (PropertyBase* source : sources)
-    {
-        auto listed = source->dependents.extract(&other);
-        if (listed)
-        {
-            listed.value() = this;
-            source->dependents.insert(std::move(listed));
-        }
-    }
+        RenameEntry(source->dependents, &other, this);
 }
 
 ReactivePropertyBase::~ReactivePropertyBase()
