@@ -1,7 +1,9 @@
 #include <RoPeers/DnsPeers.h>
 #include <RoPeers/FtpPeers.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,9 +66,14 @@ bool EnsureTestUser()
 {
     if (!RunningAsRoot())
         return false;
-    if (!getpwnam(kTestUser) && !Run({"/usr/sbin/useradd", "-m", "-s", "/bin/sh", kTestUser}))
-        return false;
-    return Run({"/usr/sbin/chpasswd"}, std::string(kTestUser) + ":" + kTestPassword + "\n");
+    // Tests run in parallel processes; the account files take one writer at a time.
+    int lock = open("/tmp/ro-peers-test-user.lock", O_CREAT | O_RDWR, 0600);
+    flock(lock, LOCK_EX);
+    bool ready = getpwnam(kTestUser) || Run({"/usr/sbin/useradd", "-m", "-s", "/bin/sh", kTestUser});
+    ready = ready && Run({"/usr/sbin/chpasswd"}, std::string(kTestUser) + ":" + kTestPassword + "\n");
+    flock(lock, LOCK_UN);
+    close(lock);
+    return ready;
 }
 
 TestUserDir::TestUserDir()
