@@ -85,6 +85,7 @@ void XmlValueWriter::EndArray()
 
 XmlValueReader::XmlValueReader()
 {
+    parser.imbue(std::locale::classic());
     Test(kString_Construct(&text, "", kNULL));
     Test(kString_Construct(&element, "", kNULL));
 }
@@ -109,10 +110,10 @@ Platform XmlValueReader::Get(Getter getter)
         return value;
     }
 
-    std::istringstream stream(kString_Chars(element.Get()));
     Parsed value{};
-    stream.imbue(std::locale::classic());
-    return stream >> value ? (Platform)value : Platform{};
+    parser.clear();
+    parser.str(kString_Chars(element.Get()));
+    return (parser >> value) ? (Platform)value : Platform{};
 }
 
 uint32_t XmlValueReader::ReadUInt32()

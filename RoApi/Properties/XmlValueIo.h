@@ -85,6 +85,7 @@ private:
     Object<kString> text;
     kSize position = 0;
     Object<kString> element;
+    std::istringstream parser; // in the classic locale, like the writer's list
 };
 } // namespace Ro::Properties
 
