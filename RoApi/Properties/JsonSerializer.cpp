@@ -4,9 +4,7 @@
 #include <RoApi/Properties/Structure.h>
 
 #include "JsonValueIo.h"
-
-#include <deque>
-#include <utility>
+#include "NodeStack.h"
 
 namespace Ro::Properties
 {
@@ -14,29 +12,21 @@ namespace
 {
 using json = nlohmann::json;
 
-// One Serialize call: nodes still to write, each with the JSON value it fills (pointers into the result,
-// which stay valid because a container is sized before its elements are pushed).
+// One Serialize call. Targets point into the result; they stay valid because a container gets all its
+// entries before any of them is pushed.
 class JsonSerializerImpl : public INodeVisitorConst
 {
 public:
     json Run(const Node& node)
     {
         json result;
-
-        stack.emplace_back(&node, &result);
-        while (!stack.empty())
-        {
-            auto [next, target] = stack.back();
-            stack.pop_back();
-            current = target;
-            next->Accept(*this);
-        }
+        stack.Run(node, &result, *this);
         return result;
     }
 
     void Visit(const Internal::ValueBase& value) override
     {
-        writer.SetTarget(*current);
+        writer.SetTarget(*stack.Current());
         value.Write(writer);
     }
 
@@ -52,50 +42,44 @@ public:
 
     void Visit(const Structure& structure) override
     {
-        json& object = *current = json::object();
+        json& object = *stack.Current() = json::object();
 
         for (const auto& [name, member] : structure)
-            stack.emplace_back(member, &object[name]);
+            stack.Push(member, &object[name]);
     }
 
 private:
     template <typename Array>
     void VisitArray(const Array& array)
     {
-        json& elements = *current = json::array();
+        json& elements = *stack.Current() = json::array();
 
         elements.get_ref<json::array_t&>().resize(array.Count());
         for (size_t i = 0; i < array.Count(); ++i)
-            stack.emplace_back(array.At(i), &elements[i]);
+            stack.Push(array.At(i), &elements[i]);
     }
 
-    std::deque<std::pair<const Node*, json*>> stack;
-    json* current = nullptr;
+    NodeStack<const Node, json*> stack;
     JsonValueWriter writer;
 };
 
-// One Deserialize call: nodes still to read, each with its source value, or null when the input has none.
+// One Deserialize call; a node's source is null when the input has no value for it.
 class JsonDeserializerImpl : public INodeVisitor
 {
 public:
     void Run(Node& node, const json& source)
     {
-        stack.emplace_back(&node, &source);
-        while (!stack.empty())
-        {
-            auto [next, value] = stack.back();
-            stack.pop_back();
-            current = value;
-            next->Accept(*this);
-        }
+        stack.Run(node, &source, *this);
     }
 
     void Visit(Internal::ValueBase& value) override
     {
-        value.SetIsRead(current != nullptr);
-        if (!current)
+        const json* source = stack.Current();
+
+        value.SetIsRead(source != nullptr);
+        if (!source)
             return;
-        reader.SetSource(*current);
+        reader.SetSource(*source);
         value.Read(reader);
     }
 
@@ -108,34 +92,38 @@ public:
     // beyond the source's length with 401.
     void Visit(Internal::ArrayBase& array) override
     {
-        array.SetIsRead(current != nullptr);
-        if (current)
-            array.Resize(current->size());
+        const json* source = stack.Current();
+
+        array.SetIsRead(source != nullptr);
+        if (source)
+            array.Resize(source->size());
         for (size_t i = 0; i < array.Count(); ++i)
-            stack.emplace_back(array.At(i), current ? &current->at(i) : nullptr);
+            stack.Push(array.At(i), source ? &source->at(i) : nullptr);
     }
 
     void Visit(Structure& structure) override
     {
-        structure.SetIsRead(current != nullptr);
+        const json* source = stack.Current();
+
+        structure.SetIsRead(source != nullptr);
         for (auto& [name, member] : structure)
         {
-            if (member->WriteOnly())
-                continue;
-            const json* value = nullptr;
-            if (current && current->is_object())
-            {
-                auto found = current->find(name);
-                if (found != current->end())
-                    value = &*found;
-            }
-            stack.emplace_back(member, value);
+            if (!member->WriteOnly())
+                stack.Push(member, Member(source, name));
         }
     }
 
 private:
-    std::deque<std::pair<Node*, const json*>> stack;
-    const json* current = nullptr;
+    // The source's entry of that name; null when the source is no object or lacks it.
+    static const json* Member(const json* source, const std::string& name)
+    {
+        if (!source || !source->is_object())
+            return nullptr;
+        auto found = source->find(name);
+        return found != source->end() ? &*found : nullptr;
+    }
+
+    NodeStack<Node, const json*> stack;
     JsonValueReader reader;
 };
 } // namespace

@@ -3,18 +3,16 @@
 #include <RoApi/Properties/Structure.h>
 #include <RoApi/Properties/XmlSerializer.h>
 
+#include "NodeStack.h"
 #include "XmlValueIo.h"
 
-#include <deque>
-#include <utility>
 #include <vector>
 
 namespace Ro::Properties
 {
 namespace
 {
-// One Serialize call: nodes still to write, each with the element it fills. A node's child elements are all
-// added, in order, before any of them is filled.
+// One Serialize call. A node's child elements are all added, in order, before any of them is filled.
 class XmlSerializerImpl : public INodeVisitorConst
 {
 public:
@@ -24,19 +22,12 @@ public:
 
     void Run(const Node& node, kXmlItem item)
     {
-        stack.emplace_back(&node, item);
-        while (!stack.empty())
-        {
-            auto [next, target] = stack.back();
-            stack.pop_back();
-            current = target;
-            next->Accept(*this);
-        }
+        stack.Run(node, item, *this);
     }
 
     void Visit(const Internal::ValueBase& value) override
     {
-        writer.SetTarget(xml, current);
+        writer.SetTarget(xml, stack.Current());
         value.Write(writer);
     }
 
@@ -52,33 +43,36 @@ public:
 
     void Visit(const Structure& structure) override
     {
+        kXmlItem parent = stack.Current();
+
         for (const auto& [name, member] : structure)
-            stack.emplace_back(member, AddChild(name.c_str()));
+            stack.Push(member, AddChild(parent, name.c_str()));
     }
 
 private:
     template <typename Array>
     void VisitArray(const Array& array)
     {
+        kXmlItem parent = stack.Current();
+
         for (size_t i = 0; i < array.Count(); ++i)
-            stack.emplace_back(array.At(i), AddChild("Item"));
+            stack.Push(array.At(i), AddChild(parent, "Item"));
     }
 
-    kXmlItem AddChild(const char* name)
+    kXmlItem AddChild(kXmlItem parent, const char* name)
     {
         kXmlItem child = kNULL;
 
-        Test(kXml_AddItem(xml, current, name, &child));
+        Test(kXml_AddItem(xml, parent, name, &child));
         return child;
     }
 
     kXml xml;
-    std::deque<std::pair<const Node*, kXmlItem>> stack;
-    kXmlItem current = kNULL;
+    NodeStack<const Node, kXmlItem> stack;
     XmlValueWriter writer;
 };
 
-// One Deserialize call: nodes still to read, each with its source element, or null when the input has none.
+// One Deserialize call; a node's source element is null when the input has none for it.
 class XmlDeserializerImpl : public INodeVisitor
 {
 public:
@@ -88,22 +82,17 @@ public:
 
     void Run(Node& node, kXmlItem item)
     {
-        stack.emplace_back(&node, item);
-        while (!stack.empty())
-        {
-            auto [next, source] = stack.back();
-            stack.pop_back();
-            current = source;
-            next->Accept(*this);
-        }
+        stack.Run(node, item, *this);
     }
 
     void Visit(Internal::ValueBase& value) override
     {
-        value.SetIsRead(current != kNULL);
-        if (!current)
+        kXmlItem source = stack.Current();
+
+        value.SetIsRead(source != kNULL);
+        if (!source)
             return;
-        reader.SetSource(xml, current);
+        reader.SetSource(xml, source);
         value.Read(reader);
     }
 
@@ -116,33 +105,35 @@ public:
     // that keeps more than asked) are read as missing.
     void Visit(Internal::ArrayBase& array) override
     {
+        kXmlItem source = stack.Current();
         std::vector<kXmlItem> children;
 
-        array.SetIsRead(current != kNULL);
-        if (current)
+        array.SetIsRead(source != kNULL);
+        if (source)
         {
-            for (kXmlItem child = kXml_FirstChild(xml, current); child; child = kXml_NextSibling(xml, child))
+            for (kXmlItem child = kXml_FirstChild(xml, source); child; child = kXml_NextSibling(xml, child))
                 children.push_back(child);
             array.Resize(children.size());
         }
         for (size_t i = 0; i < array.Count(); ++i)
-            stack.emplace_back(array.At(i), i < children.size() ? children[i] : kNULL);
+            stack.Push(array.At(i), i < children.size() ? children[i] : kNULL);
     }
 
     void Visit(Structure& structure) override
     {
-        structure.SetIsRead(current != kNULL);
+        kXmlItem source = stack.Current();
+
+        structure.SetIsRead(source != kNULL);
         for (auto& [name, member] : structure)
         {
             if (!member->WriteOnly())
-                stack.emplace_back(member, current ? kXml_Child(xml, current, name.c_str()) : kNULL);
+                stack.Push(member, source ? kXml_Child(xml, source, name.c_str()) : kNULL);
         }
     }
 
 private:
     kXml xml;
-    std::deque<std::pair<Node*, kXmlItem>> stack;
-    kXmlItem current = kNULL;
+    NodeStack<Node, kXmlItem> stack;
     XmlValueReader reader;
 };
 } // namespace
