@@ -22,6 +22,7 @@ kStatus Construct(kAssembly* assembly)
     if (kSuccess(status))                                                                                        \
         status = xkAssembly_AddType(created, xx##NAME##_Register, #NAME);
     RO_MESSAGE_TYPES(xADD_TYPE)
+    RO_DISCOVERY_TYPES(xADD_TYPE)
 #undef xADD_TYPE
     if (kSuccess(status))
         status = xkAssembly_Finalize(created);
