@@ -1,6 +1,7 @@
 // The discovery client: sockets, enumeration cycles (synchronous and periodic) and directed requests.
 #include <RoRer/Internal/RoDiscovery.h>
 #include <RoRer/Internal/RoDiscoveryReplies.h>
+#include <RoRer/Internal/RoLockScope.h>
 #include <RoRer/Internal/RoDiscoveryWire.h>
 #include <RoRer/RoDefExpand.h>
 
@@ -27,27 +28,6 @@ constexpr k64u extendedInfoTimeout = 5000000;
 
 // The cycle whose periodic callback runs on this thread, if any.
 thread_local RoDiscovery callbackOwner = kNULL;
-
-// Holds the enumeration lock for one scope.
-class EnumLockScope
-{
-  public:
-    explicit EnumLockScope(RoDiscoveryClass* obj) : lock(obj->enumLock)
-    {
-        entered = kSuccess(kLock_Enter(lock));
-    }
-    ~EnumLockScope()
-    {
-        if (entered)
-            kLock_Exit(lock);
-    }
-    EnumLockScope(const EnumLockScope&) = delete;
-    EnumLockScope& operator=(const EnumLockScope&) = delete;
-
-  private:
-    kLock lock;
-    bool entered;
-};
 
 RoDiscoveryInterface* InterfaceAt(RoDiscoveryClass* obj, kSize index)
 {
@@ -289,7 +269,8 @@ kStatus AwaitReply(RoDiscoveryClass* obj, k64u timeout, Accept accept)
 kStatus SetAddressExchange(RoDiscovery discovery, k64u requestId, k32u deviceId, const RoAddressInfo* address)
 {
     kObj(RoDiscovery, discovery);
-    EnumLockScope scope(obj);
+    RoLockScope scope(obj->enumLock);
+    kCheck(scope.Status());
 
     kCheck(SendDirected(obj, requestId, deviceId, address, setAddressTimeout));
     return AwaitReply(obj, setAddressTimeout, [&] {
@@ -480,7 +461,8 @@ kStatus RoDiscovery_Enumerate(RoDiscovery discovery, kArrayList infoList)
     if (!infoList || kArrayList_ItemType(infoList) != kTypeOf(RoDiscoveryInfo))
         return kERROR_PARAMETER;
 
-    EnumLockScope scope(obj);
+    RoLockScope scope(obj->enumLock);
+    kCheck(scope.Status());
     kCheck(BeginEnum(obj));
     kCheck(kThread_Sleep(collectDelay));
     return EndEnum(obj, infoList);
@@ -523,7 +505,8 @@ kBool RoDiscovery_CompatModeEnabled(RoDiscovery discovery)
 kStatus RoDiscovery_GetAddress(RoDiscovery discovery, k32u deviceId, RoAddressInfo* address)
 {
     kObj(RoDiscovery, discovery);
-    EnumLockScope scope(obj);
+    RoLockScope scope(obj->enumLock);
+    kCheck(scope.Status());
 
     kCheck(SendDirected(obj, RoDiscoveryWire::getAddress, deviceId, kNULL, getAddressTimeout));
     return AwaitReply(obj, getAddressTimeout, [&] {
@@ -552,9 +535,10 @@ kStatus RoDiscovery_GetExtendedInfo(RoDiscovery discovery, k32u deviceId, RoDisc
 {
     kObj(RoDiscovery, discovery);
     kAlloc alloc = kAlloc_Fallback(allocator);
-    EnumLockScope scope(obj);
 
     *info = kNULL;
+    RoLockScope scope(obj->enumLock);
+    kCheck(scope.Status());
     kCheck(SendDirected(obj, RoDiscoveryWire::getExtendedInfo, deviceId, kNULL, extendedInfoTimeout));
     return AwaitReply(obj, extendedInfoTimeout, [&] {
         RoDiscoveryExtInfo candidate = kNULL;

@@ -29,10 +29,25 @@ bool Eventually(Condition condition)
     return condition();
 }
 
-bool SomeoneWaits()
+// Moves the clock in steps of `step` µs, with a pause of real time after each, until the condition
+// holds or `limit` µs have passed; returns how far it moved. The threads under test cannot see a time
+// earlier than the start, so what they do after a wait of d µs happens no earlier than d µs in.
+template <typename Condition>
+k64u AdvanceUntil(Condition condition, k64u step, k64u limit)
 {
-    return Eventually([] { return BasisTest_TimedWaiters() > 0; });
+    k64u advanced = 0;
+
+    while (!condition() && advanced < limit)
+    {
+        BasisTest_AdvanceClock(step);
+        advanced += step;
+        std::this_thread::sleep_for(3ms);
+    }
+    return advanced;
 }
+
+constexpr k64u step = 20000;
+constexpr k64u margin = 400000; // for the threads under test to reach their waits, in steps of real time
 
 class DiscoveryOnClock : public Fixture
 {
@@ -48,16 +63,17 @@ class DiscoveryOnClock : public Fixture
         BasisTest_SetTimerSource(kNULL, 0, 0);
     }
 
-    // Runs a directed request on a thread of its own; advances the clock by `first` once it waits,
-    // checks that it still waits, then advances by `second` and returns its status.
-    kStatus Expire(const std::function<kStatus()>& request, k64u first, k64u second)
+    // Runs a directed request on a thread of its own and moves the clock until it returns; it must
+    // take its whole time-out and not much more.
+    kStatus Expire(const std::function<kStatus()>& request, k64u timeout)
     {
         std::future<kStatus> result = std::async(std::launch::async, request);
-        EXPECT_TRUE(SomeoneWaits());
-        std::this_thread::sleep_for(50ms); // any reply there is has been received and refused
-        EXPECT_EQ(BasisTest_AdvanceClock(first), kOK);
-        EXPECT_EQ(result.wait_for(100ms), std::future_status::timeout);
-        EXPECT_EQ(BasisTest_AdvanceClock(second), kOK);
+        auto done = [&] { return result.wait_for(0s) == std::future_status::ready; };
+        k64u advanced = AdvanceUntil(done, step, timeout + margin);
+
+        EXPECT_TRUE(done()) << "still waiting after " << advanced << " us";
+        EXPECT_GE(advanced, timeout);
+        BasisTest_AdvanceClock(timeout); // a request still waiting ends all the same
         return result.get();
     }
 
@@ -90,18 +106,18 @@ TEST_F(DiscoveryOnClock, DirectedRequestsWaitTheirTimeOutForAnAcceptableReply)
 
     // A sensor refusing the change: its reply does not count.
     responder->InjectFault(2, Fault::Failing(-997));
-    EXPECT_EQ(Expire([&] { return RoDiscovery_SetAddress(discovery, 10001, &address); }, 5900000, 200000),
-              kERROR_NOT_FOUND);
+    EXPECT_EQ(Expire([&] { return RoDiscovery_SetAddress(discovery, 10001, &address); }, 6000000), kERROR_NOT_FOUND);
+    EXPECT_EQ(responder->RepliesSent(), 1u);
 
     responder->InjectFault(5, Fault::Make(FaultKind::NoReply));
     RoDiscoveryExtInfo info = kNULL;
-    EXPECT_EQ(Expire([&] { return RoDiscovery_GetExtendedInfo(discovery, 10001, &info, kNULL); }, 4900000, 200000),
+    EXPECT_EQ(Expire([&] { return RoDiscovery_GetExtendedInfo(discovery, 10001, &info, kNULL); }, 5000000),
               kERROR_NOT_FOUND);
     EXPECT_EQ(info, kNULL);
 
     // Without an interface the set-address test sends nothing and waits its 6 s.
     ASSERT_EQ(RoDiscovery_SetAllInterface(discovery, kFALSE), kOK);
-    EXPECT_EQ(Expire([&] { return RoDiscovery_SetAddressTest(discovery, 10001, &address); }, 5900000, 200000),
+    EXPECT_EQ(Expire([&] { return RoDiscovery_SetAddressTest(discovery, 10001, &address); }, 6000000),
               kERROR_NOT_FOUND);
     EXPECT_EQ(Requests(), 2u);
 }
@@ -122,9 +138,8 @@ TEST_F(DiscoveryOnClock, WaitFirstRunsOneCycleAndTheHandlerBeforeReturning)
     ASSERT_EQ(RoDiscovery_SetEnumHandler(discovery, OnEnumerate, this), kOK);
 
     std::future<kStatus> started = std::async(std::launch::async, [&] { return RoDiscovery_StartEnum(discovery, kTRUE); });
-    ASSERT_TRUE(SomeoneWaits()); // the synchronous cycle sleeps its 500 ms
-    ASSERT_TRUE(Eventually([&] { return Requests() == 1; }));
-    ASSERT_EQ(BasisTest_AdvanceClock(500000), kOK);
+    k64u advanced = AdvanceUntil([&] { return started.wait_for(0s) == std::future_status::ready; }, step, 500000 + margin);
+    EXPECT_GE(advanced, 500000u); // the synchronous cycle collects 500 ms after sending
     ASSERT_EQ(started.get(), kOK);
     EXPECT_EQ(handlerCalls, 1);
     EXPECT_EQ(found, 1u);
@@ -137,23 +152,19 @@ TEST_F(DiscoveryOnClock, PeriodicCyclesCollectHalfASecondAfterSendingAndStartEve
     ASSERT_EQ(RoDiscovery_SetEnumHandler(discovery, OnEnumerate, this), kOK);
     ASSERT_EQ(RoDiscovery_StartEnum(discovery, kFALSE), kOK);
 
-    // The first cycle's requests go out at once; its replies are collected 500 ms later.
+    // The first cycle's requests go out at once, its replies are collected 500 ms later, and the next
+    // cycle starts 2 s after the first.
     ASSERT_TRUE(Eventually([&] { return Requests() == 1; }));
-    ASSERT_TRUE(SomeoneWaits());
-    ASSERT_EQ(BasisTest_AdvanceClock(499000), kOK);
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(handlerCalls, 0);
-    ASSERT_EQ(BasisTest_AdvanceClock(1000), kOK);
-    ASSERT_TRUE(Eventually([&] { return handlerCalls == 1; }));
+    k64u collected = AdvanceUntil([&] { return handlerCalls == 1; }, step, 500000 + margin);
+    EXPECT_EQ(handlerCalls, 1);
+    EXPECT_GE(collected, 500000u);
+    EXPECT_LE(collected, 500000u + margin);
     EXPECT_EQ(found, 1u);
 
-    // The next cycle starts 2 s after the first.
-    ASSERT_TRUE(SomeoneWaits());
-    ASSERT_EQ(BasisTest_AdvanceClock(1499000), kOK);
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(Requests(), 1u);
-    ASSERT_EQ(BasisTest_AdvanceClock(1000), kOK);
-    EXPECT_TRUE(Eventually([&] { return Requests() == 2; }));
+    k64u next = collected + AdvanceUntil([&] { return Requests() == 2; }, step, 2000000 + margin);
+    EXPECT_EQ(Requests(), 2u);
+    EXPECT_GE(next, 2000000u);
+    EXPECT_LE(next, 2000000u + margin);
 }
 
 TEST_F(DiscoveryOnClock, AHandlerSlowerThanThePeriodStartsTheNextCycleAtOnce)
@@ -163,14 +174,12 @@ TEST_F(DiscoveryOnClock, AHandlerSlowerThanThePeriodStartsTheNextCycleAtOnce)
     ASSERT_EQ(RoDiscovery_SetEnumHandler(discovery, OnEnumerate, this), kOK);
     handlerTakes = 1000000;
     ASSERT_EQ(RoDiscovery_StartEnum(discovery, kFALSE), kOK);
-
     ASSERT_TRUE(Eventually([&] { return Requests() == 1; }));
-    ASSERT_TRUE(SomeoneWaits());
-    ASSERT_EQ(BasisTest_AdvanceClock(500000), kOK);
+    AdvanceUntil([&] { return handlerCalls == 1; }, step, 500000 + margin);
+    ASSERT_EQ(handlerCalls, 1);
 
     // The handler's second took the cycle past its period: the next requests go out without the
     // clock moving again.
-    ASSERT_TRUE(Eventually([&] { return handlerCalls == 1; }));
     EXPECT_TRUE(Eventually([&] { return Requests() == 2; }));
 }
 
@@ -180,8 +189,7 @@ TEST_F(DiscoveryOnClock, StoppingBetweenTheHalvesLeavesTheClientFree)
     ASSERT_EQ(RoDiscovery_SetEnumPeriod(discovery, 2000000), kOK);
     ASSERT_EQ(RoDiscovery_SetEnumHandler(discovery, OnEnumerate, this), kOK);
     ASSERT_EQ(RoDiscovery_StartEnum(discovery, kFALSE), kOK);
-    ASSERT_TRUE(Eventually([&] { return Requests() == 1; }));
-    ASSERT_TRUE(SomeoneWaits()); // the sending half is done and holds the lock until collection
+    ASSERT_TRUE(Eventually([&] { return Requests() == 1; })); // sent: the lock is held until collection
 
     ASSERT_EQ(RoDiscovery_StopEnum(discovery), kOK);
 
@@ -205,9 +213,8 @@ TEST_F(DiscoveryOnClock, AHandlerCanStopTheCycles)
     stopFromHandler = true;
     ASSERT_EQ(RoDiscovery_StartEnum(discovery, kFALSE), kOK);
     ASSERT_TRUE(Eventually([&] { return Requests() == 1; }));
-    ASSERT_TRUE(SomeoneWaits());
-    ASSERT_EQ(BasisTest_AdvanceClock(500000), kOK);
-    ASSERT_TRUE(Eventually([&] { return handlerCalls == 1; }));
+    AdvanceUntil([&] { return handlerCalls == 1; }, step, 500000 + margin);
+    ASSERT_EQ(handlerCalls, 1);
 
     EXPECT_EQ(BasisTest_AdvanceClock(10000000), kOK);
     std::this_thread::sleep_for(50ms);
@@ -222,7 +229,6 @@ TEST_F(DiscoveryOnClock, DestroyingTheClientBetweenTheHalvesReturns)
     ASSERT_EQ(RoDiscovery_SetEnumHandler(discovery, OnEnumerate, this), kOK);
     ASSERT_EQ(RoDiscovery_StartEnum(discovery, kFALSE), kOK);
     ASSERT_TRUE(Eventually([&] { return Requests() == 1; }));
-    ASSERT_TRUE(SomeoneWaits());
 
     EXPECT_EQ(kObject_Destroy(discovery), kOK);
     discovery = kNULL;
