@@ -412,7 +412,7 @@ kStatus RoDiscovery_SetEnumHandler(RoDiscovery discovery, RoDiscoveryEnumFx func
 {
     kObj(RoDiscovery, discovery);
 
-    obj->onEnumerate.function = (kPointer)function;
+    obj->onEnumerate.function = (kCallbackFx)function;
     obj->onEnumerate.receiver = receiver;
     return kOK;
 }

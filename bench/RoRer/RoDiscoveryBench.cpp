@@ -2,7 +2,7 @@
 // reader alone, and the enumeration's whole dispatch of the datagram (reply id, reader, record into
 // the cycle's map), beside memcpy of the same bytes. Times are per reply, in microseconds.
 #include "RoDiscoveryReplyBytes.h"
-#include "RoMsgTestAssembly.h"
+#include "RoDiscoveryTestAssembly.h"
 
 #include <BasisTest/kTestNetwork.h>
 #include <RoRer/Internal/RoDiscovery.h>
@@ -28,7 +28,7 @@ struct Fixture
     Fixture()
     {
         BasisTest_EnableLoopbackNetwork(kTRUE);
-        Require(RoMsgTestAssembly::Construct(&assembly));
+        Require(RoDiscoveryTestAssembly::Construct(&assembly));
         Require(RoDiscovery_Construct(&discovery, kFALSE, kNULL));
 
         RoDiscoveryReplyBytes::Reply reply;

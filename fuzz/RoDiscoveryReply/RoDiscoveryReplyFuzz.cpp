@@ -2,7 +2,7 @@
 // bytes, and by the discovery client's enumeration dispatch (reply id, get-address or extended reply,
 // record into the cycle's map). Texts read must be terminated within their fields, and a datagram
 // yields at most one record.
-#include "RoMsgTestAssembly.h"
+#include "RoDiscoveryTestAssembly.h"
 
 #include <BasisTest/kTestNetwork.h>
 #include <RoRer/Internal/RoDiscovery.h>
@@ -40,7 +40,7 @@ RoDiscovery Client()
     if (!discovery)
     {
         BasisTest_EnableLoopbackNetwork(kTRUE);
-        Require(kSuccess(RoMsgTestAssembly::Construct(&assembly)), "the assembly cannot be built");
+        Require(kSuccess(RoDiscoveryTestAssembly::Construct(&assembly)), "the assembly cannot be built");
         Require(kSuccess(RoDiscovery_Construct(&discovery, kFALSE, kNULL)), "the discovery client cannot be built");
     }
     return discovery;

@@ -150,10 +150,10 @@ kInlineFx(void) kItemCopy(void* dest, const void* src, kSize size)
 /* Callback of the platform: (receiver, sender, arguments) -> status. */
 typedef kStatus (*kCallbackFx)(kPointer receiver, kPointer sender, kPointer args);
 
-/* A function with the receiver it is called for; the function's type is the holder's business. */
+/* A callback function with the receiver it is called with. */
 typedef struct kCallback
 {
-    kPointer function;
+    kCallbackFx function;
     kPointer receiver;
 } kCallback;
 

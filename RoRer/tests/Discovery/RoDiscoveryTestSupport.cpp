@@ -73,9 +73,19 @@ void ReplySender::Send(const RoDiscoveryReplyBytes::Bytes& bytes, k32u port) con
         throw std::system_error(errno, std::generic_category(), "sendto");
 }
 
+void AssemblyFixture::SetUp()
+{
+    ASSERT_EQ(RoDiscoveryTestAssembly::Construct(&assembly), kOK);
+}
+
+void AssemblyFixture::TearDown()
+{
+    EXPECT_EQ(kObject_Destroy(assembly), kOK);
+}
+
 void Fixture::SetUp()
 {
-    RoMsgTestAssembly::Fixture::SetUp();
+    AssemblyFixture::SetUp();
 
     for (int host = firstHost; host <= lastHost && !responder; ++host)
     {
@@ -100,7 +110,7 @@ void Fixture::TearDown()
 {
     EXPECT_EQ(kObject_Destroy(discovery), kOK);
     responder.reset();
-    RoMsgTestAssembly::Fixture::TearDown();
+    AssemblyFixture::TearDown();
 }
 
 std::shared_ptr<SensorModel> Fixture::AddSensor(uint32_t deviceId, const std::function<void(SensorState&)>& change)

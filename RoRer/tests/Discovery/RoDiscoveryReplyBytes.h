@@ -1,7 +1,7 @@
 // Discovery replies written field by field from their layouts, for the tests of the extended
 // information, of the discovery client and for the fuzz target's seeds.
-#ifndef RO_RER_TESTS_RO_DISCOVERY_REPLY_BYTES_H
-#define RO_RER_TESTS_RO_DISCOVERY_REPLY_BYTES_H
+#ifndef RO_RER_TESTS_DISCOVERY_RO_DISCOVERY_REPLY_BYTES_H
+#define RO_RER_TESTS_DISCOVERY_RO_DISCOVERY_REPLY_BYTES_H
 
 #include <array>
 #include <cstdint>

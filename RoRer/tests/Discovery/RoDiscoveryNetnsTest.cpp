@@ -147,12 +147,12 @@ class TestNetwork
     int emulatorOutput = -1;
 };
 
-class DiscoveryOnTestNetwork : public RoMsgTestAssembly::Fixture
+class DiscoveryOnTestNetwork : public RoDiscoveryTest::AssemblyFixture
 {
   protected:
     void SetUp() override
     {
-        RoMsgTestAssembly::Fixture::SetUp();
+        RoDiscoveryTest::AssemblyFixture::SetUp();
         if (geteuid() != 0)
             GTEST_SKIP() << "building network namespaces needs root";
         network = std::make_unique<TestNetwork>();
@@ -163,7 +163,7 @@ class DiscoveryOnTestNetwork : public RoMsgTestAssembly::Fixture
     {
         EXPECT_EQ(kObject_Destroy(discovery), kOK);
         network.reset();
-        RoMsgTestAssembly::Fixture::TearDown();
+        RoDiscoveryTest::AssemblyFixture::TearDown();
     }
 
     // A client in the host namespace, with the seam off: the namespace's own interfaces are its world.

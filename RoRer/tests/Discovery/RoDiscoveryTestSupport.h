@@ -3,14 +3,16 @@
 // free) and points the broadcast redirect of the loopback network seam at it; tests running at the
 // same time then never share a responder. Sensors answer by broadcast to 127.255.255.255, which
 // reaches the client's receiver.
-#ifndef RO_RER_TESTS_RO_DISCOVERY_TEST_SUPPORT_H
-#define RO_RER_TESTS_RO_DISCOVERY_TEST_SUPPORT_H
+#ifndef RO_RER_TESTS_DISCOVERY_RO_DISCOVERY_TEST_SUPPORT_H
+#define RO_RER_TESTS_DISCOVERY_RO_DISCOVERY_TEST_SUPPORT_H
 
 #include "RoDiscoveryReplyBytes.h"
-#include "RoMsgTestSupport.h"
+#include "RoDiscoveryTestAssembly.h"
 
 #include <RoRer/Internal/RoDiscovery.h>
 #include <SensorEmulator/DiscoveryResponder.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -51,9 +53,19 @@ class ReplySender
     std::string address;
 };
 
+// Holds the discovery test assembly for each test.
+class AssemblyFixture : public testing::Test
+{
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    kAssembly assembly = kNULL;
+};
+
 // The assembly, an emulator's discovery responder on a loopback address of its own that answers by
 // broadcast, the broadcast redirect pointing at it, and a discovery client with every interface on.
-class Fixture : public RoMsgTestAssembly::Fixture
+class Fixture : public AssemblyFixture
 {
   protected:
     void SetUp() override;

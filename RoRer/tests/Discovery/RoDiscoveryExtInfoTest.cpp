@@ -2,7 +2,7 @@
 // serializer over exactly the datagram's bytes: the checks in their order, the property walk and the
 // trailing block, masks from prefixes, the text fallbacks, look-ups and the clone.
 #include "RoDiscoveryReplyBytes.h"
-#include "RoMsgTestSupport.h"
+#include "RoDiscoveryTestSupport.h"
 
 #include <RoRer/Messages/RoDiscoveryExtInfo.h>
 
@@ -14,11 +14,6 @@ namespace
 {
 using namespace RoDiscoveryReplyBytes;
 
-kIpAddress V4(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
-{
-    return kIpAddress{kIP_VERSION_4, {a, b, c, d}};
-}
-
 std::string Text(kIpAddress address)
 {
     kChar text[64] = {};
@@ -26,18 +21,18 @@ std::string Text(kIpAddress address)
     return std::string(text) + "/v" + std::to_string(address.version);
 }
 
-class ExtInfo : public RoMsgTestAssembly::Fixture
+class ExtInfo : public RoDiscoveryTest::AssemblyFixture
 {
   protected:
     void SetUp() override
     {
-        Fixture::SetUp();
+        AssemblyFixture::SetUp();
         ASSERT_EQ(RoDiscoveryExtInfo_Construct(&info, kNULL), kOK);
     }
     void TearDown() override
     {
         EXPECT_EQ(kObject_Destroy(info), kOK);
-        Fixture::TearDown();
+        AssemblyFixture::TearDown();
     }
 
     // Reads the datagram from a memory stream whose length is the datagram's.
