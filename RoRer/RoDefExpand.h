@@ -45,11 +45,15 @@ typedef struct xRoFieldEntry
 /* The name of the base of every value type: one literal shared by all. */
 extern const kChar xRoDef_valueBaseName[];
 
-kStatus xRoDef_RegisterEnumeration(kAssembly assembly, kType* handle, const kChar* name, kType base,
-                                   const kChar* baseName, kSize size, const xRoEnumeratorEntry* items, kSize count);
-kStatus xRoDef_RegisterStructure(kAssembly assembly, kType* handle, const kChar* name, kType base,
-                                 const kChar* baseName, kSize size, const xRoFieldEntry* fields, kSize count,
-                                 kFunction equals);
+/* Registration with the base the type's pair names (the expanded tables use these). */
+kStatus xRoDef_RegisterEnumerationOn(kAssembly assembly, kType* handle, const kChar* name, kType base,
+                                     const kChar* baseName, kSize size, const xRoEnumeratorEntry* items, kSize count);
+kStatus xRoDef_RegisterStructureOn(kAssembly assembly, kType* handle, const kChar* name, kType base,
+                                   const kChar* baseName, kSize size, const xRoFieldEntry* fields, kSize count,
+                                   kFunction equals);
+/* A structure on the base kValue, for value structures registered by hand. */
+kStatus xRoDef_RegisterStructure(kAssembly assembly, kType* handle, const kChar* name, kSize size,
+                                 const xRoFieldEntry* fields, kSize count, kFunction equals);
 
 kEndHeader()
 
@@ -96,16 +100,16 @@ kEndHeader()
     kStatus xx##TYPE##_Register(kAssembly assembly, const kChar*)                                                \
     {                                                                                                            \
         const kChar* baseName = xx##TYPE##_BaseName();                                                           \
-        return xRoDef_RegisterEnumeration(assembly, &xx##TYPE##_type, #TYPE, xx##TYPE##_Base(), baseName,        \
-                                          sizeof(TYPE), TYPE##_enumerators, kCountOf(TYPE##_enumerators));       \
+        return xRoDef_RegisterEnumerationOn(assembly, &xx##TYPE##_type, #TYPE, xx##TYPE##_Base(), baseName,      \
+                                            sizeof(TYPE), TYPE##_enumerators, kCountOf(TYPE##_enumerators));     \
     }
 #define xRO_DEFINE_STRUCT_REGISTER(TYPE, EQUALS)                                                                 \
     kStatus xx##TYPE##_Register(kAssembly assembly, const kChar*)                                                \
     {                                                                                                            \
         const kChar* baseName = xx##TYPE##_BaseName();                                                           \
-        return xRoDef_RegisterStructure(assembly, &xx##TYPE##_type, #TYPE, xx##TYPE##_Base(), baseName,          \
-                                        sizeof(TYPE), TYPE##_fields, kCountOf(TYPE##_fields),                    \
-                                        (kFunction)(EQUALS));                                                    \
+        return xRoDef_RegisterStructureOn(assembly, &xx##TYPE##_type, #TYPE, xx##TYPE##_Base(), baseName,        \
+                                          sizeof(TYPE), TYPE##_fields, kCountOf(TYPE##_fields),                  \
+                                          (kFunction)(EQUALS));                                                  \
     }
 
 #define RO_DEFINE_VALUE_TYPES(ENUMERATIONS, STRUCTURES)                                                          \
