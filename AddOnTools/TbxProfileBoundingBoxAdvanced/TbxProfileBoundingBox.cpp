@@ -52,9 +52,6 @@ const kChar* TbxProfileBoundingBox_VName(void)
 
 kStatus TbxProfileBoundingBox_VDescribe(TbxToolInfo info)
 {
-    const TbxProfileRegion64f defaultRegion = {0, 0, 1.0, 1.0};
-    kChar region[20];
-
     kCheck(TbxToolInfo_SetLabel(info, Label));
     kCheck(TbxToolInfo_SetTypeName(info, TypeName));
     kCheck(TbxToolInfo_SetInternal(info));
@@ -67,8 +64,7 @@ kStatus TbxProfileBoundingBox_VDescribe(TbxToolInfo info)
     kCheck(TbxToolInfo_EnableAnchoring(info, TBX_ANCHOR_Z, kTRUE));
 
     kCheck(AddOptionalBool(info, UseRegionParam, "Use Region"));
-    kCheck(ProfileRegionName(1, region));
-    kCheck(TbxToolInfo_AddParam(info, TBX_PARAM_KIND_PROFILE_REGION, region, region, &defaultRegion, kNULL));
+    kCheck(DescribeProfileRegions(info, kNULL, 1));
     kCheck(AddOptionalBool(info, RotatedParam, "Rotated"));
 
     for (const MeasurementRow& row : Measurements)
@@ -108,10 +104,7 @@ kStatus TbxProfileBoundingBox_VNewMeasurementConfig(const TbxToolEnv*, TbxToolCf
 
 kStatus TbxProfileBoundingBox_VUpdateConfig(const TbxToolEnv*, TbxToolCfg config)
 {
-    kChar name[20];
-
-    kCheck(ProfileRegionName(1, name));
-    return TbxParam_SetUsed(Param(config, name), TbxParam_AsBool(Param(config, UseRegionParam)) == 1);
+    return ShowProfileRegions(config, TbxParam_AsBool(Param(config, UseRegionParam)) == 1 ? 1 : 0, 1);
 }
 
 // Copies the configuration into the instance. While "UseRegion" is off the configured region is cleared

@@ -64,24 +64,12 @@ TbxParam Param(TbxToolCfg config, const kChar* name)
 kStatus DescribeRegions(TbxToolInfo info)
 {
     const k32s defaultCount = 1;
-    const TbxProfileRegion64f defaultRegion = {0, 0, 1.0, 1.0};
     TbxParamInfo count = kNULL;
 
     kCheck(TbxToolInfo_AddParam(info, TBX_PARAM_KIND_INT, RegionCountParam, "Number of Regions", &defaultCount,
                                 &count));
     kCheck(TbxParamInfo_AddOptionInt(count, 0, "0 (Use all Profile)"));
-
-    for (k32s i = 1; i <= TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS; ++i)
-    {
-        kChar option[20];
-        kChar name[20];
-
-        kCheck(kStrPrintf(option, sizeof(option), "%d", i));
-        kCheck(TbxParamInfo_AddOptionInt(count, i, option));
-        kCheck(ProfileRegionName(i, name));
-        kCheck(TbxToolInfo_AddParam(info, TBX_PARAM_KIND_PROFILE_REGION, name, name, &defaultRegion, kNULL));
-    }
-    return kOK;
+    return DescribeProfileRegions(info, count, TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS);
 }
 
 kStatus DescribeFitting(TbxToolInfo info)
@@ -179,15 +167,8 @@ kStatus TbxProfileCircleFit_VNewMeasurementConfig(const TbxToolEnv*, TbxToolCfg,
 
 kStatus TbxProfileCircleFit_VUpdateConfig(const TbxToolEnv*, TbxToolCfg config)
 {
-    k32s count = TbxParam_AsInt(Param(config, RegionCountParam));
-
-    for (k32s i = 1; i <= TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS; ++i)
-    {
-        kChar name[20];
-
-        kCheck(ProfileRegionName(i, name));
-        kCheck(TbxParam_SetUsed(Param(config, name), i <= count));
-    }
+    kCheck(ShowProfileRegions(config, TbxParam_AsInt(Param(config, RegionCountParam)),
+                              TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS));
 
     // The two least-squares methods take an outlier share; RANSAC (and any other value) an iteration
     // count and a tolerance.
