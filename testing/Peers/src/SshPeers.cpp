@@ -54,4 +54,17 @@ void Sshd::KillSessions()
 {
     KillDescendants(process.Pid());
 }
+bool ScriptedSftpServer::Start(const std::string& mode)
+{
+    if (!MakeKey(dir.Path(), "hostkey"))
+        return false;
+    std::filesystem::create_directories(dir / "files");
+    port = FreeTcpPort();
+    std::vector<std::string> argv = {SystemPython(), (ScriptDir() / "sftp_scripted.py").string(), "--port",
+                                     std::to_string(port), "--host-key", (dir / "hostkey").string(), "--root",
+                                     (dir / "files").string(), "--user", user, "--password", password};
+    if (!mode.empty())
+        argv.insert(argv.end(), {"--mode", mode});
+    return process.Start(argv, dir / "server.log") && WaitForLog(process, "ready");
+}
 } // namespace RoPeers
