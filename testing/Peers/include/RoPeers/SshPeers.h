@@ -17,7 +17,8 @@ class Sshd
 {
 public:
     bool Start();
-    // Lets the test user log in with the key (for the batch-mode anchors of benchmarks).
+    // Lets the test user log in with the key (for the batch-mode anchors of benchmarks); the server's
+    // own authorized-keys file, in its folder, so the account's home is not touched.
     bool AuthorizeKey(const std::filesystem::path& publicKey);
     void KillSessions();
     std::string KnownHosts() const { return KnownHostsLine(port, dir / "hostkey.pub"); }
