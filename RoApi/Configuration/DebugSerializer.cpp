@@ -1,4 +1,4 @@
-#include <Basis/BasisLib.h>
+#include <Basis/Basis.h>
 #include <RoApi/Configuration/DebugSerializer.h>
 #include <RoApi/Configuration/ValueBase.h>
 

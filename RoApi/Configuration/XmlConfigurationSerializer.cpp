@@ -5,7 +5,9 @@
 #include <RoApi/Logging/Profile.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace Ro::Configuration
@@ -232,27 +234,42 @@ void kXmlConfigurationSerializer::ParseDynamicContainer(ParseState& state, Dynam
         }
     }
 
+    // Entries by key (name, id, id name), each list in document order, so every child finds the first entry
+    // of its key at once.
+    std::map<std::tuple<std::string, int, std::string>, std::deque<size_t>> byKey;
+    for (size_t index = 0; index < entries.size(); ++index)
+    {
+        const Key& key = entries[index].key;
+        byKey[{key.name, key.id, key.idName}].push_back(index);
+    }
+
+    std::vector<bool> matched(entries.size(), false);
     std::vector<Key> unmatched;
     for (size_t index = 0; index < container.Count(); ++index)
     {
         Node& child = container.At(index);
         const Key key = child.GetKey();
-        auto entry = std::find_if(entries.begin(), entries.end(), [&key](const Entry& e) { return e.key == key; });
-        if (entry == entries.end())
+        auto found = byKey.find({key.name, key.id, key.idName});
+        if (found == byKey.end() || found->second.empty())
         {
             unmatched.push_back(key);
             continue;
         }
-        state.stack.push_back({&child, entry->element});
-        entries.erase(entry);
+        const size_t entry = found->second.front();
+        found->second.pop_front();
+        matched[entry] = true;
+        state.stack.push_back({&child, entries[entry].element});
     }
 
     std::sort(unmatched.begin(), unmatched.end());
     for (const Key& key : unmatched)
         container.Remove(key);
 
-    for (Entry& entry : entries)
+    for (size_t index = 0; index < entries.size(); ++index)
     {
+        if (matched[index])
+            continue;
+        Entry& entry = entries[index];
         Profile::ProbeScope creating(Profile::xmlSerializer_create);
         Node& created = container.Create(entry.key.name, entry.key.id, std::move(entry.attributes));
         state.stack.push_back({&created, entry.element});
