@@ -5,9 +5,8 @@
 #include <RoApi/Logging/Profile.h>
 
 #include <algorithm>
-#include <deque>
 #include <map>
-#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace Ro::Configuration
@@ -148,10 +147,8 @@ kXmlItem kXmlConfigurationSerializer::FindChild(kXml document, kXmlItem parent, 
         return child;
     }
 
-    const kSize count = kXml_ChildCount(document, parent);
-    for (kSize index = 0; index < count; ++index)
+    for (kXmlItem child = kXml_FirstChild(document, parent); child != kNULL; child = kXml_NextSibling(document, child))
     {
-        kXmlItem child = kXml_ChildAt(document, parent, index);
         if (kStrCompare(kXml_ItemName(document, child), key.name.c_str()) != 0)
             continue;
 
@@ -210,38 +207,24 @@ void kXmlConfigurationSerializer::ParseDynamicContainer(ParseState& state, Dynam
     std::vector<Entry> entries;
     {
         Profile::ProbeScope readChildren(Profile::xmlSerializer_readChildren);
-        const kSize count = kXml_ChildCount(document, element);
-        for (kSize index = 0; index < count; ++index)
+        for (kXmlItem child = kXml_FirstChild(document, element); child != kNULL;
+             child = kXml_NextSibling(document, child))
         {
-            Entry entry{kXml_ChildAt(document, element, index), Key(), {}};
-            entry.key = Key(kXml_ItemName(document, entry.element), Key::NoId, idName);
-            if (kXml_AttrExists(document, entry.element, idName.c_str()))
+            Entry entry{child, Key(kXml_ItemName(document, child), Key::NoId, idName), {}};
+            if (kXml_AttrExists(document, child, idName.c_str()))
             {
                 k32s id = 0;
-                Test(kXml_Attr32s(document, entry.element, idName.c_str(), &id));
+                Test(kXml_Attr32s(document, child, idName.c_str(), &id));
                 entry.key.id = id;
-            }
-            const kSize attributeCount = kXml_AttrCount(document, entry.element);
-            for (kSize at = 0; at < attributeCount; ++at)
-            {
-                const kChar* name = kXml_AttrNameAt(document, entry.element, at);
-                if (idName == name)
-                    continue;
-                Test(kXml_AttrString(document, entry.element, name, state.text.Get()));
-                entry.attributes[name] = state.Text();
             }
             entries.push_back(std::move(entry));
         }
     }
 
-    // Entries by key (name, id, id name), each list in document order, so every child finds the first entry
-    // of its key at once.
-    std::map<std::tuple<std::string, int, std::string>, std::deque<size_t>> byKey;
+    // Entries by id, each list in document order, so every child finds the first entry of its key at once.
+    std::unordered_map<int, std::vector<size_t>> byId;
     for (size_t index = 0; index < entries.size(); ++index)
-    {
-        const Key& key = entries[index].key;
-        byKey[{key.name, key.id, key.idName}].push_back(index);
-    }
+        byId[entries[index].key.id].push_back(index);
 
     std::vector<bool> matched(entries.size(), false);
     std::vector<Key> unmatched;
@@ -249,16 +232,26 @@ void kXmlConfigurationSerializer::ParseDynamicContainer(ParseState& state, Dynam
     {
         Node& child = container.At(index);
         const Key key = child.GetKey();
-        auto found = byKey.find({key.name, key.id, key.idName});
-        if (found == byKey.end() || found->second.empty())
+        auto candidates = byId.find(key.id);
+        auto entry = entries.end();
+        if (candidates != byId.end())
+        {
+            for (size_t candidate : candidates->second)
+            {
+                if (!matched[candidate] && entries[candidate].key == key)
+                {
+                    entry = entries.begin() + static_cast<std::ptrdiff_t>(candidate);
+                    break;
+                }
+            }
+        }
+        if (entry == entries.end())
         {
             unmatched.push_back(key);
             continue;
         }
-        const size_t entry = found->second.front();
-        found->second.pop_front();
-        matched[entry] = true;
-        state.stack.push_back({&child, entries[entry].element});
+        matched[static_cast<size_t>(entry - entries.begin())] = true;
+        state.stack.push_back({&child, entry->element});
     }
 
     std::sort(unmatched.begin(), unmatched.end());
@@ -269,7 +262,17 @@ void kXmlConfigurationSerializer::ParseDynamicContainer(ParseState& state, Dynam
     {
         if (matched[index])
             continue;
+        // The element's attributes other than its id, by name: only the entries handed to Create need them.
         Entry& entry = entries[index];
+        const kSize attributeCount = kXml_AttrCount(document, entry.element);
+        for (kSize at = 0; at < attributeCount; ++at)
+        {
+            const kChar* name = kXml_AttrNameAt(document, entry.element, at);
+            if (idName == name)
+                continue;
+            Test(kXml_AttrString(document, entry.element, name, state.text.Get()));
+            entry.attributes[name] = state.Text();
+        }
         Profile::ProbeScope creating(Profile::xmlSerializer_create);
         Node& created = container.Create(entry.key.name, entry.key.id, std::move(entry.attributes));
         state.stack.push_back({&created, entry.element});
