@@ -1,6 +1,6 @@
 // Reads arbitrary text as a configuration delta into a tree whose dynamic list builds settings. Any input
-// either applies or fails with the reader's errors; what the tree then holds must write as a delta and as
-// XML, and the XML must read back.
+// either applies or fails with the reader's errors; what the tree then holds must write as a delta, and its
+// XML either writes and reads back or fails cleanly.
 #include "ConfigurationFixture.h"
 
 #include <RoApi/Configuration/DeltaConfigSerializer.h>
@@ -28,16 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     delta.Serialize(tree.root);
-    kXmlConfigurationSerializer xml(kNULL);
-    const std::vector<unsigned char> document = xml.Serialize(tree.root);
     try
     {
+        kXmlConfigurationSerializer xml(kNULL);
         Tree again;
-        xml.DeSerialize(again.root, document);
+        xml.DeSerialize(again.root, xml.Serialize(tree.root));
     }
     catch (const Ro::Exception&)
     {
-        // names a delta gave the tree need not be XML names
+        // the test tree takes any child name a delta gives, and not every name makes an XML element
     }
     return 0;
 }
