@@ -8,6 +8,7 @@
 #include <Basis/Data/kArray2.h>
 #include <Basis/Data/kImage.h>
 #include <Basis/Io/kSerializer.h>
+#include <RoRer/Messages/RoDataMsg.h>
 
 #include <array>
 
@@ -20,11 +21,11 @@ using ReleaseFx = kStatus (*)(kObject msg);
 // failure the memory is freed, msg is null and init's status is returned.
 kStatus Construct(kObject* msg, kType type, InitFx init, kAlloc allocator);
 
-// Runs init() on a message, then fill(); when fill fails the message is released again and fill's
-// status returned. The frame of every body reader (init: the class's VInit) and clone (init: the base's
-// clone).
-template <typename Init, typename Fill>
-kStatus Build(kObject msg, Init init, Fill fill, ReleaseFx release)
+// Runs init() on a message, then fill(); when fill fails the message is released again (release(msg))
+// and fill's status returned. The frame of every body reader (init: the class's VInit) and clone (init:
+// the base's clone).
+template <typename Init, typename Fill, typename Release>
+kStatus Build(kObject msg, Init init, Fill fill, Release release)
 {
     kCheck(init());
 
@@ -117,5 +118,25 @@ kStatus ReadRecords(kSerializer serializer, void* records, kSize count, kSize si
 // the caller's file and line, as a checked cast of the missing container would.
 void ReportMissing(const kChar* file, k32s line);
 } // namespace RoMsgPattern
+
+/*
+ * The type handle xxCLASS_type and the registration xxCLASS_Register of a message class with one message
+ * id (RO_DATA_MSG_REGISTER) or a plain and an arrayed one (RO_DATA_MSG_REGISTER2), whose bodies are
+ * CLASS_WriteVN and CLASS_ReadVN, and whose operations are RO_DATA_MSG_METHODS(CLASS).
+ */
+#define RO_DATA_MSG_REGISTER_IDS(CLASS, ...)                                                                     \
+    kType xx##CLASS##_type = kNULL;                                                                              \
+    kStatus xx##CLASS##_Register(kAssembly assembly, const kChar*)                                               \
+    {                                                                                                            \
+        const xRoMsgVersion ids[] = {__VA_ARGS__};                                                               \
+        const xRoMethod methods[] = {RO_DATA_MSG_METHODS(CLASS)};                                                \
+        return xRoDataMsg_RegisterClass(assembly, &xx##CLASS##_type, #CLASS, xx##CLASS##_Base(),                 \
+                                        xx##CLASS##_BaseName(), sizeof(CLASS##Class), ids, kCountOf(ids),        \
+                                        methods, kCountOf(methods));                                             \
+    }
+#define xRO_DATA_MSG_ID(CLASS, ID, VN) {ID, (kFunction)CLASS##_Write##VN, (kFunction)CLASS##_Read##VN}
+#define RO_DATA_MSG_REGISTER(CLASS, ID, VN) RO_DATA_MSG_REGISTER_IDS(CLASS, xRO_DATA_MSG_ID(CLASS, ID, VN))
+#define RO_DATA_MSG_REGISTER2(CLASS, ID, VN, ARRAYED_ID, ARRAYED_VN)                                            \
+    RO_DATA_MSG_REGISTER_IDS(CLASS, xRO_DATA_MSG_ID(CLASS, ID, VN), xRO_DATA_MSG_ID(CLASS, ARRAYED_ID, ARRAYED_VN))
 
 #endif

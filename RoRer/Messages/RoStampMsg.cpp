@@ -4,8 +4,6 @@
 
 #include <cstddef>
 
-kType xxRoStampMsg_type = kNULL;
-
 namespace
 {
 constexpr RoMsgPattern::Own own = RoMsgPattern::OwnOf<RoDataMsgClass, RoStampMsgClass>(offsetof(RoStampMsgClass, stamps));
@@ -181,11 +179,4 @@ RoStamp* RoStampMsg_At(RoStampMsg msg, kSize index)
     return (RoStamp*)kArray1_Data(obj->stamps) + index;
 }
 
-kStatus xxRoStampMsg_Register(kAssembly assembly, const kChar*)
-{
-    const xRoMsgVersion ids[] = {{messageId, (kFunction)RoStampMsg_WriteV1, (kFunction)RoStampMsg_ReadV1}};
-    const xRoMethod methods[] = {RO_DATA_MSG_METHODS(RoStampMsg)};
-    return xRoDataMsg_RegisterClass(assembly, &xxRoStampMsg_type, "RoStampMsg", xxRoStampMsg_Base(),
-                                    xxRoStampMsg_BaseName(), sizeof(RoStampMsgClass), ids, kCountOf(ids), methods,
-                                    kCountOf(methods));
-}
+RO_DATA_MSG_REGISTER(RoStampMsg, messageId, V1)
