@@ -1,4 +1,5 @@
 // The measurement message: values in thousandths, decision bytes, the plain and the arrayed body.
+#include <RoRer/Messages/RoFixedPoint.h>
 #include <RoRer/Messages/RoMeasurementMsg.h>
 #include <RoRer/Messages/RoMsgLayout.h>
 #include <RoRer/Messages/RoMsgPattern.h>
@@ -22,11 +23,11 @@ constexpr Field arrayedBlock[] = {Rows, Reserved(2), RO_MSG_FIELD(Half, Record, 
 // become the no-result marker.
 k32s EncodeValue(k64f value)
 {
-    k64f scaled = value * 1000.0;
+    k32s thousandths = noResult;
 
-    if (value == -DBL_MAX || !(scaled > -2147483649.0 && scaled < 2147483648.0))
+    if (value == -DBL_MAX || !RoFixedPoint::ToThousandths(value, &thousandths))
         return noResult;
-    return (k32s)scaled;
+    return thousandths;
 }
 
 k64f DecodeValue(k32s value)

@@ -96,6 +96,25 @@ TEST_F(RoMeasurementMsgTest, ValuesTravelAsTruncatedThousandthsWithOneNoResultMa
     }
 }
 
+TEST_F(RoMeasurementMsgTest, ValuesReadAreWrittenBackUnchanged)
+{
+    // Thousandths whose quotient by 1000.0, multiplied by 1000.0 again, falls just below them (-65526,
+    // -65523, ...) among others, up to the ends of the range.
+    Bytes body = Concat({Le<k32u>(40002), {0, 0}, Le<k16u>(3)});
+    for (k32s i = 0; i < 40000; ++i)
+    {
+        Bytes record = Concat({Le<k32s>(3 * i - 65526), {0x01, 0, 0, 0}});
+        body.insert(body.end(), record.begin(), record.end());
+    }
+    body = Concat({body, Le<k32s>(INT32_MAX), {0, 0, 0, 0}, Le<k32s>(INT32_MIN + 1), {0, 0, 0, 0}});
+    RoMeasurementMsg msg = kNULL;
+
+    ASSERT_EQ(RoMsgTestAssembly::ReadBody(body, kTypeOf(RoMeasurementMsg), (kFunction)RoMeasurementMsg_ReadV10, &msg),
+              kOK);
+    EXPECT_EQ(RoMsgTestAssembly::WriteBody(msg, (kFunction)RoMeasurementMsg_WriteV10), body);
+    EXPECT_EQ(kObject_Destroy(msg), kOK);
+}
+
 TEST_F(RoMeasurementMsgTest, DecisionByteHoldsTheDecisionInBitZeroAndTheCodeAbove)
 {
     struct Case
