@@ -94,7 +94,8 @@ kStatus InitClone(const Class& cls, kObject msg, kObject source, kAlloc alloc)
 {
     return RoMsgPattern::Build(
         msg, [&] { return RoDataMsg_VInitClone(msg, source, alloc); },
-        [&] { return RoMsgPattern::CopyFrom(msg, source, cls.own, alloc); }, [&](kObject m) { return Release(cls, m); });
+        [&] { return RoMsgPattern::CopyFrom(msg, source, cls.own, alloc); },
+        [&](kObject m) { return Release(cls, m); });
 }
 
 kStatus Release(const Class& cls, kObject msg)

@@ -95,6 +95,15 @@ kStatus ReadBody(RoMeasurementMsg msg, kSerializer serializer, kAlloc alloc, Fie
                                    kTypeOf(RoMeasurementData), dims.rows, recordSize, alloc, ReadRecords, kNULL);
 }
 
+kStatus Write(RoMeasurementMsg msg, kSerializer serializer, Fields head, bool block)
+{
+    kArray1 measurements = Required(msg);
+    Dimensions dims = CountOf(measurements);
+
+    kCheck(block ? WriteFieldBlock(msg, serializer, head, dims) : WriteFields(msg, serializer, head, dims));
+    return WriteRecords(serializer, measurements);
+}
+
 kStatus Read(RoMeasurementMsg msg, kSerializer serializer, kAlloc alloc, Fields head, bool block)
 {
     return RoMsgPattern::Build(
@@ -103,49 +112,17 @@ kStatus Read(RoMeasurementMsg msg, kSerializer serializer, kAlloc alloc, Fields 
 }
 } // namespace
 
-kStatus RoMeasurementMsg_Construct(RoMeasurementMsg* msg, kAlloc allocator)
-{
-    return RoMsgPattern::Construct(msg, kTypeOf(RoMeasurementMsg), RoMeasurementMsg_VInit, allocator);
-}
-
-kStatus RoMeasurementMsg_VInit(RoMeasurementMsg msg, kType type, kAlloc alloc)
-{
-    kCheck(RoDataMsg_Init(msg, type, RO_DATA_MESSAGE_TYPE_MEASUREMENT, alloc));
-    RoMsgPattern::Clear(msg, own);
-    return kOK;
-}
-
-kStatus RoMeasurementMsg_VInitClone(RoMeasurementMsg msg, RoMeasurementMsg source, kAlloc alloc)
-{
-    return RoMsgPattern::Build(
-        msg, [&] { return RoDataMsg_VInitClone(msg, source, alloc); },
-        [&] { return RoMsgPattern::CopyFrom(msg, kCast(RoMeasurementMsg, source), own, alloc); },
-        RoMeasurementMsg_VRelease);
-}
-
-kStatus RoMeasurementMsg_VRelease(RoMeasurementMsg msg)
-{
-    kCheck(RoMsgPattern::DestroyContainers(kCast(RoMeasurementMsg, msg), own));
-    return RoDataMsg_VRelease(msg);
-}
-
-kSize RoMeasurementMsg_VSize(RoMeasurementMsg msg)
-{
-    return RoMsgPattern::Size(kCast(RoMeasurementMsg, msg), own);
-}
+RO_OWNING_MSG_OPERATIONS(RoMeasurementMsg, RO_DATA_MESSAGE_TYPE_MEASUREMENT, own)
 
 kStatus RoMeasurementMsg_Allocate(RoMeasurementMsg msg, kSize count)
 {
-    return RoMsgPattern::AllocateArray(msg, &kCast(RoMeasurementMsg, msg)->measurements,
-                                       kTypeOf(RoMeasurementData), count);
+    return RoMsgPattern::AllocateArray(msg, &kCast(RoMeasurementMsg, msg)->measurements, kTypeOf(RoMeasurementData),
+                                       count);
 }
 
 kStatus RoMeasurementMsg_WriteV10(RoMeasurementMsg msg, kSerializer serializer)
 {
-    kArray1 measurements = Required(kCast(RoMeasurementMsg, msg));
-
-    kCheck(WriteFields(msg, serializer, plainHead, CountOf(measurements)));
-    return WriteRecords(serializer, measurements);
+    return Write(kCast(RoMeasurementMsg, msg), serializer, plainHead, false);
 }
 
 kStatus RoMeasurementMsg_ReadV10(RoMeasurementMsg msg, kSerializer serializer, kAlloc alloc)
@@ -155,10 +132,7 @@ kStatus RoMeasurementMsg_ReadV10(RoMeasurementMsg msg, kSerializer serializer, k
 
 kStatus RoMeasurementMsg_WriteV31(RoMeasurementMsg msg, kSerializer serializer)
 {
-    kArray1 measurements = Required(kCast(RoMeasurementMsg, msg));
-
-    kCheck(WriteFieldBlock(msg, serializer, arrayedBlock, CountOf(measurements)));
-    return WriteRecords(serializer, measurements);
+    return Write(kCast(RoMeasurementMsg, msg), serializer, arrayedBlock, true);
 }
 
 kStatus RoMeasurementMsg_ReadV31(RoMeasurementMsg msg, kSerializer serializer, kAlloc alloc)

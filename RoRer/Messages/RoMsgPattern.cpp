@@ -26,9 +26,9 @@ kSize BufferedRecords(kSerializer serializer, kSize wireSize)
 struct Growing
 {
     kSerializer serializer;
-    k64u count;          // records
-    kSize wireSize;      // bytes of a record on the wire
-    kSize memorySize;    // bytes of a record in the container
+    k64u count;           // records
+    kSize wireSize;       // bytes of a record on the wire
+    kSize memorySize;     // bytes of a record in the container
     kSize itemsPerRecord; // what `read` is handed per record
     RoMsgPattern::ReadRecordsFx read;
     const void* context;
@@ -152,8 +152,8 @@ kStatus AllocateArray2(kObject msg, kArray2* array, kType itemType, kSize rows, 
     return kArray2_Construct(array, itemType, rows, columns, kObject_Alloc(msg));
 }
 
-kStatus ReadArray(kSerializer serializer, kArray1* array, kType itemType, k64u count, kSize wireSize,
-                  kAlloc allocator, ReadRecordsFx read, const void* context)
+kStatus ReadArray(kSerializer serializer, kArray1* array, kType itemType, k64u count, kSize wireSize, kAlloc allocator,
+                  ReadRecordsFx read, const void* context)
 {
     const Growing g = {serializer, count, wireSize, kType_Size(itemType), 1, read, context};
 
@@ -163,8 +163,8 @@ kStatus ReadArray(kSerializer serializer, kArray1* array, kType itemType, k64u c
         [](kObject store) { return kArray1_Data(store); });
 }
 
-kStatus ReadArray2(kSerializer serializer, kArray2* array, kType itemType, k64u rows, k64u columns,
-                   kSize wireItemSize, kAlloc allocator, ReadRecordsFx read, const void* context)
+kStatus ReadArray2(kSerializer serializer, kArray2* array, kType itemType, k64u rows, k64u columns, kSize wireItemSize,
+                   kAlloc allocator, ReadRecordsFx read, const void* context)
 {
     k64u rowBytes = 0;
     k64u rowMemory = 0;

@@ -22,17 +22,8 @@ constexpr Field block[] = {
     ArrayedPair,
 };
 
-const RoContentMsg::Class info = {
-    &xxRoProfileIntensityMsg_type,
-    RO_DATA_MESSAGE_TYPE_PROFILE_INTENSITY,
-    RoMsgPattern::OwnOf<RoDataMsgClass, Record>(offsetof(Record, content)),
-    true,
-    &xxk8u_type,
-    1,
-    1,
-    block,
-    false,
-};
+constexpr RoContentMsg::Class info = RoContentMsg::GridClass<Record>(
+    &xxRoProfileIntensityMsg_type, RO_DATA_MESSAGE_TYPE_PROFILE_INTENSITY, &xxk8u_type, 1, 1, block);
 } // namespace
 
 RO_CONTENT_MSG_DEFINE(RoProfileIntensityMsg, info, V7)

@@ -24,17 +24,8 @@ constexpr Field block[] = {
     ArrayedPair,
 };
 
-const RoContentMsg::Class info = {
-    &xxRoProfilePointCloudMsg_type,
-    RO_DATA_MESSAGE_TYPE_PROFILE,
-    RoMsgPattern::OwnOf<RoDataMsgClass, Record>(offsetof(Record, content)),
-    true,
-    &xxkPoint16s_type,
-    2,
-    2,
-    block,
-    false,
-};
+constexpr RoContentMsg::Class info = RoContentMsg::GridClass<Record>(
+    &xxRoProfilePointCloudMsg_type, RO_DATA_MESSAGE_TYPE_PROFILE, &xxkPoint16s_type, 2, 2, block);
 } // namespace
 
 RO_CONTENT_MSG_DEFINE(RoProfilePointCloudMsg, info, V5)

@@ -1,12 +1,13 @@
 // The stamp message: its stamps, its body and its registration.
-#include <RoRer/Messages/RoStampMsg.h>
 #include <RoRer/Messages/RoMsgPattern.h>
+#include <RoRer/Messages/RoStampMsg.h>
 
 #include <cstddef>
 
 namespace
 {
-constexpr RoMsgPattern::Own own = RoMsgPattern::OwnOf<RoDataMsgClass, RoStampMsgClass>(offsetof(RoStampMsgClass, stamps));
+constexpr RoMsgPattern::Own own =
+    RoMsgPattern::OwnOf<RoDataMsgClass, RoStampMsgClass>(offsetof(RoStampMsgClass, stamps));
 
 constexpr k16u messageId = 1;
 // The record that a writer declares, and the part that every record holds (all fields but the PTP time).
@@ -95,39 +96,11 @@ kStatus ReadBody(RoStampMsg msg, kSerializer serializer, kAlloc alloc)
 }
 } // namespace
 
-kStatus RoStampMsg_Construct(RoStampMsg* msg, kAlloc allocator)
-{
-    return RoMsgPattern::Construct(msg, kTypeOf(RoStampMsg), RoStampMsg_VInit, allocator);
-}
-
-kStatus RoStampMsg_VInit(RoStampMsg msg, kType type, kAlloc alloc)
-{
-    kCheck(RoDataMsg_Init(msg, type, RO_DATA_MESSAGE_TYPE_STAMP, alloc));
-    RoMsgPattern::Clear(msg, own);
-    return kOK;
-}
-
-kStatus RoStampMsg_VInitClone(RoStampMsg msg, RoStampMsg source, kAlloc alloc)
-{
-    return RoMsgPattern::Build(
-        msg, [&] { return RoDataMsg_VInitClone(msg, source, alloc); },
-        [&] { return RoMsgPattern::CopyFrom(msg, kCast(RoStampMsg, source), own, alloc); }, RoStampMsg_VRelease);
-}
+RO_OWNING_MSG_OPERATIONS(RoStampMsg, RO_DATA_MESSAGE_TYPE_STAMP, own)
 
 kStatus RoStampMsg_Allocate(RoStampMsg msg, kSize count)
 {
     return RoMsgPattern::AllocateArray(msg, &kCast(RoStampMsg, msg)->stamps, kTypeOf(RoStamp), count);
-}
-
-kStatus RoStampMsg_VRelease(RoStampMsg msg)
-{
-    kCheck(RoMsgPattern::DestroyContainers(kCast(RoStampMsg, msg), own));
-    return RoDataMsg_VRelease(msg);
-}
-
-kSize RoStampMsg_VSize(RoStampMsg msg)
-{
-    return RoMsgPattern::Size(kCast(RoStampMsg, msg), own);
 }
 
 kStatus RoStampMsg_WriteV1(RoStampMsg msg, kSerializer serializer)

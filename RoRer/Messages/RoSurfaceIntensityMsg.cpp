@@ -23,17 +23,8 @@ constexpr Field block[] = {
     ArrayedPair,
 };
 
-const RoContentMsg::Class info = {
-    &xxRoSurfaceIntensityMsg_type,
-    RO_DATA_MESSAGE_TYPE_SURFACE_INTENSITY,
-    RoMsgPattern::OwnOf<RoDataMsgClass, Record>(offsetof(Record, content)),
-    true,
-    &xxk8u_type,
-    1,
-    1,
-    block,
-    false,
-};
+constexpr RoContentMsg::Class info = RoContentMsg::GridClass<Record>(
+    &xxRoSurfaceIntensityMsg_type, RO_DATA_MESSAGE_TYPE_SURFACE_INTENSITY, &xxk8u_type, 1, 1, block);
 } // namespace
 
 RO_CONTENT_MSG_DEFINE(RoSurfaceIntensityMsg, info, V9)

@@ -24,17 +24,8 @@ constexpr Field block[] = {
     ArrayedPair,
 };
 
-const RoContentMsg::Class info = {
-    &xxRoSurfacePointCloudMsg_type,
-    RO_DATA_MESSAGE_TYPE_SURFACE_POINT_CLOUD,
-    RoMsgPattern::OwnOf<RoDataMsgClass, Record>(offsetof(Record, content)),
-    true,
-    &xxkPoint3d16s_type,
-    2,
-    3,
-    block,
-    false,
-};
+constexpr RoContentMsg::Class info = RoContentMsg::GridClass<Record>(
+    &xxRoSurfacePointCloudMsg_type, RO_DATA_MESSAGE_TYPE_SURFACE_POINT_CLOUD, &xxkPoint3d16s_type, 2, 3, block);
 } // namespace
 
 RO_CONTENT_MSG_DEFINE(RoSurfacePointCloudMsg, info, V8)

@@ -23,17 +23,8 @@ constexpr Field block[] = {
     ArrayedPair,
 };
 
-const RoContentMsg::Class info = {
-    &xxRoUniformProfileMsg_type,
-    RO_DATA_MESSAGE_TYPE_RESAMPLED_PROFILE,
-    RoMsgPattern::OwnOf<RoDataMsgClass, Record>(offsetof(Record, content)),
-    true,
-    &xxk16s_type,
-    2,
-    1,
-    block,
-    false,
-};
+constexpr RoContentMsg::Class info = RoContentMsg::GridClass<Record>(
+    &xxRoUniformProfileMsg_type, RO_DATA_MESSAGE_TYPE_RESAMPLED_PROFILE, &xxk16s_type, 2, 1, block);
 } // namespace
 
 RO_CONTENT_MSG_DEFINE(RoUniformProfileMsg, info, V6)

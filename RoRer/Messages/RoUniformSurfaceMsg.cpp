@@ -25,17 +25,8 @@ constexpr Field block[] = {
     ArrayedPair,
 };
 
-const RoContentMsg::Class info = {
-    &xxRoUniformSurfaceMsg_type,
-    RO_DATA_MESSAGE_TYPE_SURFACE,
-    RoMsgPattern::OwnOf<RoDataMsgClass, Record>(offsetof(Record, content)),
-    true,
-    &xxk16s_type,
-    2,
-    1,
-    block,
-    false,
-};
+constexpr RoContentMsg::Class info = RoContentMsg::GridClass<Record>(
+    &xxRoUniformSurfaceMsg_type, RO_DATA_MESSAGE_TYPE_SURFACE, &xxk16s_type, 2, 1, block);
 } // namespace
 
 RO_CONTENT_MSG_DEFINE(RoUniformSurfaceMsg, info, V8)

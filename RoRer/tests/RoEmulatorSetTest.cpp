@@ -61,7 +61,8 @@ TEST_F(RoEmulatorSetTest, SurfaceFramesReadBackWithTheEmulatorsValues)
         {
             for (k32u column = 0; column < 9; ++column)
             {
-                EXPECT_EQ(RoUniformSurfaceMsg_RowAt(surface, row)[column], SensorEmulator::FrameHeight(frame, row, column));
+                EXPECT_EQ(RoUniformSurfaceMsg_RowAt(surface, row)[column],
+                          SensorEmulator::FrameHeight(frame, row, column));
                 EXPECT_EQ(RoSurfaceIntensityMsg_RowAt(intensity, row)[column],
                           SensorEmulator::FrameIntensity(frame, row, column));
                 EXPECT_EQ(RoSurfacePointCloudMsg_RowAt(cloud, row)[column].z,
@@ -81,7 +82,8 @@ TEST_F(RoEmulatorSetTest, SurfaceFramesReadBackWithTheEmulatorsValues)
             EXPECT_EQ(RoDataMsg_ArrayedIndex(msg), i);
             ASSERT_EQ(RoMeasurementMsg_Count(msg), 1u);
             const RoMeasurementData* data = RoMeasurementMsg_At(msg, 0);
-            k64f value = expected.value == SensorEmulator::Rovdat::InvalidMeasurement ? -DBL_MAX : expected.value / 1000.0;
+            k64f value =
+                expected.value == SensorEmulator::Rovdat::InvalidMeasurement ? -DBL_MAX : expected.value / 1000.0;
             EXPECT_EQ(data->value, value) << frame;
             EXPECT_EQ(data->decision, expected.decision) << frame;
             EXPECT_EQ(data->decisionCode, expected.code) << frame;

@@ -25,8 +25,8 @@ class RoMeasurementMsgTest : public RoMsgTestAssembly::Fixture
 };
 
 // Records: 12.345 pass; no result, failed, code 1 (invalid value); -1.5 fail, code 2.
-const Bytes records = Concat({Le<k32s>(12345), {0x01, 0, 0, 0}, Le<k32s>(INT32_MIN), {0x02, 0, 0, 0},
-                              Le<k32s>(-1500), {0x04, 0, 0, 0}});
+const Bytes records =
+    Concat({Le<k32s>(12345), {0x01, 0, 0, 0}, Le<k32s>(INT32_MIN), {0x02, 0, 0, 0}, Le<k32s>(-1500), {0x04, 0, 0, 0}});
 const Bytes plainBody = Concat({Le<k32u>(3), {0, 0}, Le<k16u>(42), records});
 const Bytes arrayedFields = Concat({Le<k32u>(3), {0, 0}, Le<k16u>(42), Le<k32s>(4), Le<k32s>(1)});
 const Bytes arrayedBody = Concat({Block(arrayedFields), records});
@@ -89,8 +89,9 @@ TEST_F(RoMeasurementMsgTest, ValuesTravelAsTruncatedThousandthsWithOneNoResultMa
         ASSERT_EQ(body.size(), 16u) << c.value;
         EXPECT_EQ(Bytes(body.begin() + 8, body.begin() + 12), Le<k32s>(c.wire)) << c.value;
 
-        ASSERT_EQ(RoMsgTestAssembly::ReadBody(body, kTypeOf(RoMeasurementMsg), (kFunction)RoMeasurementMsg_ReadV10, &msg),
-                  kOK);
+        ASSERT_EQ(
+            RoMsgTestAssembly::ReadBody(body, kTypeOf(RoMeasurementMsg), (kFunction)RoMeasurementMsg_ReadV10, &msg),
+            kOK);
         EXPECT_EQ(RoMeasurementMsg_At(msg, 0)->value, c.read) << c.value;
         EXPECT_EQ(kObject_Destroy(msg), kOK);
     }
@@ -129,8 +130,9 @@ TEST_F(RoMeasurementMsgTest, DecisionByteHoldsTheDecisionInBitZeroAndTheCodeAbov
         Bytes body = Concat({Le<k32u>(1), {0, 0}, Le<k16u>(1), Le<k32s>(1000), {c.byte, 0, 0, 0}});
         RoMeasurementMsg msg = kNULL;
 
-        ASSERT_EQ(RoMsgTestAssembly::ReadBody(body, kTypeOf(RoMeasurementMsg), (kFunction)RoMeasurementMsg_ReadV10, &msg),
-                  kOK);
+        ASSERT_EQ(
+            RoMsgTestAssembly::ReadBody(body, kTypeOf(RoMeasurementMsg), (kFunction)RoMeasurementMsg_ReadV10, &msg),
+            kOK);
         EXPECT_EQ(RoMeasurementMsg_At(msg, 0)->decision, c.decision) << (int)c.byte;
         EXPECT_EQ(RoMeasurementMsg_At(msg, 0)->decisionCode, c.code) << (int)c.byte;
         EXPECT_EQ(RoMsgTestAssembly::WriteBody(msg, (kFunction)RoMeasurementMsg_WriteV10), body) << (int)c.byte;
@@ -158,7 +160,8 @@ TEST_F(RoMeasurementMsgTest, BothBodiesReadAndWriteBackByteForByte)
         RoMeasurementMsg msg = kNULL;
         kSize consumed = 0;
 
-        ASSERT_EQ(RoMsgTestAssembly::ReadBody(c.body, kTypeOf(RoMeasurementMsg), c.read, &msg, &consumed), kOK) << c.label;
+        ASSERT_EQ(RoMsgTestAssembly::ReadBody(c.body, kTypeOf(RoMeasurementMsg), c.read, &msg, &consumed), kOK)
+            << c.label;
         EXPECT_EQ(consumed, c.body.size()) << c.label;
         EXPECT_EQ(RoDataMsg_Type(msg), RO_DATA_MESSAGE_TYPE_MEASUREMENT) << c.label;
         EXPECT_EQ(RoDataMsg_StreamStep(msg), RO_DATA_STEP_NONE) << c.label;
@@ -182,7 +185,8 @@ TEST_F(RoMeasurementMsgTest, ArrayedBlocksAreReadInFullAndTheirRestSkipped)
     const Case cases[] = {
         {"block of 20: four bytes skipped", Block(Concat({arrayedFields, {0xEE, 0xEE, 0xEE, 0xEE}})), kOK},
         {"block of 14: no arrayed index", Block(Bytes(arrayedFields.begin(), arrayedFields.end() - 4)), kERROR_FORMAT},
-        {"block of 8: no arrayed fields", Block(Bytes(arrayedFields.begin(), arrayedFields.begin() + 8)), kERROR_FORMAT},
+        {"block of 8: no arrayed fields", Block(Bytes(arrayedFields.begin(), arrayedFields.begin() + 8)),
+         kERROR_FORMAT},
     };
     for (const Case& c : cases)
     {
@@ -262,7 +266,8 @@ TEST_F(RoMeasurementMsgTest, ClonesOwnTheirRecords)
 
     ExpectGoldenRecords(clone);
     EXPECT_EQ(RoDataMsg_ArrayedIndex(clone), 1);
-    EXPECT_EQ(kObject_Size(clone), sizeof(RoMeasurementMsgClass) + kObject_Size(xRoMeasurementMsg_CastRaw(clone)->measurements));
+    EXPECT_EQ(kObject_Size(clone),
+              sizeof(RoMeasurementMsgClass) + kObject_Size(xRoMeasurementMsg_CastRaw(clone)->measurements));
     EXPECT_EQ(kObject_Destroy(clone), kOK);
 }
 
@@ -277,8 +282,8 @@ TEST_F(RoMeasurementMsgTest, CountsTheItemCannotHoldFailWithoutAllocating)
     const Case cases[] = {
         {"count 2^31 in a 16-byte body", Item(0x800A, Concat({Le<k32u>(0x80000000), {0, 0}, Le<k16u>(1), Bytes(8, 0)})),
          kERROR_FORMAT},
-        {"arrayed count 0xFFFFFFFF", Item(0x801F, Concat({Block(Concat({Le<k32u>(0xFFFFFFFF), Bytes(12, 0)})), Bytes(8, 0)})),
-         kERROR_FORMAT},
+        {"arrayed count 0xFFFFFFFF",
+         Item(0x801F, Concat({Block(Concat({Le<k32u>(0xFFFFFFFF), Bytes(12, 0)})), Bytes(8, 0)})), kERROR_FORMAT},
         {"item ending inside a record", Item(0x800A, Bytes(plainBody.begin(), plainBody.end() - 2)), kERROR_FORMAT},
     };
     constexpr kSize limit = 4096;
