@@ -23,6 +23,24 @@ struct Class
     bool section;           // initialised with stream step RO_DATA_STEP_SECTION and step id 0
 };
 
+// A class whose record Record holds its content in the field `content`: a grid (kArray2) or an array
+// (kArray1) of items of the item type, each valuesPerItem values of valueSize bytes on the wire.
+template <typename Record>
+constexpr Class GridClass(const kType* type, RoDataMessageType typeId, const kType* itemType, k8u valueSize,
+                          k8u valuesPerItem, RoMsgLayout::Fields block, bool section = false)
+{
+    return {type,     typeId,    RoMsgPattern::OwnOf<RoDataMsgClass, Record>(offsetof(Record, content)), true,
+            itemType, valueSize, valuesPerItem, block, section};
+}
+
+template <typename Record>
+constexpr Class ArrayClass(const kType* type, RoDataMessageType typeId, const kType* itemType, k8u valueSize,
+                           RoMsgLayout::Fields block)
+{
+    return {type, typeId, RoMsgPattern::OwnOf<RoDataMsgClass, Record>(offsetof(Record, content)), false, itemType,
+            valueSize, 1, block, false};
+}
+
 // RoDataMsg_Init with the class's type id, own fields 0, no content (and the section's stream step).
 kStatus Init(const Class& cls, kObject msg, kType type, kAlloc alloc);
 // The base's clone, the own fields copied and the content cloned; the clone is released on failure.

@@ -120,6 +120,39 @@ void ReportMissing(const kChar* file, k32s line);
 } // namespace RoMsgPattern
 
 /*
+ * The construction and object operations of a message class CLASS of type id TYPE_ID whose own fields
+ * are described by OWN (a RoMsgPattern::Own): VInit sets them 0, VInitClone copies them and clones the
+ * containers (releasing the clone when that fails), VRelease destroys the containers, VSize adds their
+ * sizes.
+ */
+#define RO_OWNING_MSG_OPERATIONS(CLASS, TYPE_ID, OWN)                                                            \
+    kStatus CLASS##_Construct(CLASS* msg, kAlloc allocator)                                                      \
+    {                                                                                                            \
+        return RoMsgPattern::Construct(msg, kTypeOf(CLASS), CLASS##_VInit, allocator);                           \
+    }                                                                                                            \
+    kStatus CLASS##_VInit(CLASS msg, kType type, kAlloc alloc)                                                   \
+    {                                                                                                            \
+        kCheck(RoDataMsg_Init(msg, type, TYPE_ID, alloc));                                                       \
+        RoMsgPattern::Clear(msg, OWN);                                                                           \
+        return kOK;                                                                                              \
+    }                                                                                                            \
+    kStatus CLASS##_VInitClone(CLASS msg, CLASS source, kAlloc alloc)                                            \
+    {                                                                                                            \
+        return RoMsgPattern::Build(                                                                              \
+            msg, [&] { return RoDataMsg_VInitClone(msg, source, alloc); },                                       \
+            [&] { return RoMsgPattern::CopyFrom(msg, kCast(CLASS, source), OWN, alloc); }, CLASS##_VRelease);    \
+    }                                                                                                            \
+    kStatus CLASS##_VRelease(CLASS msg)                                                                          \
+    {                                                                                                            \
+        kCheck(RoMsgPattern::DestroyContainers(kCast(CLASS, msg), OWN));                                         \
+        return RoDataMsg_VRelease(msg);                                                                          \
+    }                                                                                                            \
+    kSize CLASS##_VSize(CLASS msg)                                                                               \
+    {                                                                                                            \
+        return RoMsgPattern::Size(kCast(CLASS, msg), OWN);                                                       \
+    }
+
+/*
  * The type handle xxCLASS_type and the registration xxCLASS_Register of a message class with one message
  * id (RO_DATA_MSG_REGISTER) or a plain and an arrayed one (RO_DATA_MSG_REGISTER2), whose bodies are
  * CLASS_WriteVN and CLASS_ReadVN, and whose operations are RO_DATA_MSG_METHODS(CLASS).
