@@ -34,7 +34,10 @@ function(ro_add_test name)
   # Discovered tests take one label only: several labels are joined with "-" into one
   # ("threads-slow"); ctest -L matches a regular expression, so -L slow still selects it.
   list(JOIN A_LABELS "-" label)
-  set(props LABELS "${label}")
+  set(props "")
+  if(label)
+    set(props LABELS "${label}")
+  endif()
   if(A_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK "${A_RESOURCE_LOCK}")
   endif()

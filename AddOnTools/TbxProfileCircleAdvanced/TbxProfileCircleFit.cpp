@@ -2,7 +2,7 @@
 // TbxProfileCircleFitProcess.cpp.
 #include "TbxProfileCircleFit.h"
 
-#include <TbxHelperLib/ThlGeometry.h>
+#include <ProfileRegionParams.h>
 
 #include <algorithm>
 #include <cstring>
@@ -61,12 +61,6 @@ TbxParam Param(TbxToolCfg config, const kChar* name)
     return TbxParams_Find(TbxToolCfg_Parameters(config), name);
 }
 
-// "Region1" ... "Region16" for the regions 1 to 16.
-kStatus RegionName(k32s region, kChar (&name)[20])
-{
-    return kStrPrintf(name, sizeof(name), "Region%d", region);
-}
-
 kStatus DescribeRegions(TbxToolInfo info)
 {
     const k32s defaultCount = 1;
@@ -84,7 +78,7 @@ kStatus DescribeRegions(TbxToolInfo info)
 
         kCheck(kStrPrintf(option, sizeof(option), "%d", i));
         kCheck(TbxParamInfo_AddOptionInt(count, i, option));
-        kCheck(RegionName(i, name));
+        kCheck(ProfileRegionName(i, name));
         kCheck(TbxToolInfo_AddParam(info, TBX_PARAM_KIND_PROFILE_REGION, name, name, &defaultRegion, kNULL));
     }
     return kOK;
@@ -175,17 +169,7 @@ kStatus TbxProfileCircleFit_VRelease(TbxTool tool)
 
 kStatus TbxProfileCircleFit_VNewToolConfigInstanced(TbxTool tool, TbxToolCfg config)
 {
-    TbxProfileRegion64f region = {0, 0, 0, 0};
-
-    ThlDefaultProfileRegionInit(TbxSensorInfo_DataSource(TbxTool_SensorInfo(tool), 0), &region, 0, 0, 0, 0);
-    for (k32s i = 1; i <= TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS; ++i)
-    {
-        kChar name[20];
-
-        kCheck(RegionName(i, name));
-        kCheck(TbxParam_SetProfileRegion(Param(config, name), &region));
-    }
-    return kOK;
+    return SetDefaultProfileRegions(TbxTool_SensorInfo(tool), config, TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS);
 }
 
 kStatus TbxProfileCircleFit_VNewMeasurementConfig(const TbxToolEnv*, TbxToolCfg, TbxMeasurementCfg)
@@ -201,7 +185,7 @@ kStatus TbxProfileCircleFit_VUpdateConfig(const TbxToolEnv*, TbxToolCfg config)
     {
         kChar name[20];
 
-        kCheck(RegionName(i, name));
+        kCheck(ProfileRegionName(i, name));
         kCheck(TbxParam_SetUsed(Param(config, name), i <= count));
     }
 
@@ -223,7 +207,6 @@ kStatus TbxProfileCircleFit_VStart(TbxTool tool)
 {
     TbxProfileCircleFitClass* obj = kCast(TbxProfileCircleFit, tool);
     TbxToolCfg config = TbxTool_Config(tool);
-    const TbxProfileRegion64f zero = {0, 0, 0, 0};
 
     obj->source = TbxToolCfg_Source(config);
     // A stored count outside 0..16 is taken at the nearest bound: the tool never reaches past its regions.
@@ -233,26 +216,7 @@ kStatus TbxProfileCircleFit_VStart(TbxTool tool)
     obj->iterateTimes = TbxParam_AsInt(Param(config, IterateTimesParam));
     obj->tolerance = TbxParam_AsFloat(Param(config, ToleranceParam));
 
-    for (k64s i = 0; i < TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS; ++i)
-    {
-        kChar name[20];
-
-        kCheck(RegionName((k32s)i + 1, name));
-        TbxParam param = Param(config, name);
-
-        if (i < obj->regionCount)
-        {
-            TbxProfileRegion64f region = TbxParam_AsProfileRegion(param);
-
-            if (region.x == 0 && region.z == 0 && region.width == 0 && region.height == 0)
-                TbxParam_SetProfileRegion(param, &obj->regions[i]);
-            else
-                obj->regions[i] = region;
-        }
-        else
-            TbxParam_SetProfileRegion(param, &zero);
-    }
-
+    kCheck(KeepProfileRegions(config, (kSize)obj->regionCount, obj->regions, TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS));
     obj->outlierPercentage = TbxParam_AsFloat(Param(config, OutlierPercentageParam));
     return kOK;
 }

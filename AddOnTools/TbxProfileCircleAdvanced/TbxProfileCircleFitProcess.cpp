@@ -4,7 +4,9 @@
 
 #include <CircleFit.h>
 #include <MeasurementOutput.h>
+#include <ProfileGraphics.h>
 #include <ProfileOutputs.h>
+#include <ProfilePoints.h>
 
 #include <TbxHelperLib/ThlGraphic.h>
 #include <Basis/Threads/kTimer.h>
@@ -39,148 +41,31 @@ constexpr k32u KeptPointColour = 0xFF00FFFF;
 constexpr k32u CentreColour = 0xFFFFFFFF;
 constexpr k32u CircleColour = 0xFFADD8E6;
 
-// The items of the configured source: one, or the two of a sensor pair (null where the frame has none).
-struct SourceItems
-{
-    TbxInputItem items[2] = {kNULL, kNULL};
-    kSize count = 0;
-};
-
-SourceItems ItemsOf(TbxToolInput input, k32s source)
-{
-    switch (source)
-    {
-    case 4:
-        return {{TbxToolInput_Find(input, 0), TbxToolInput_Find(input, 1)}, 2};
-    case 5:
-        return {{TbxToolInput_Find(input, 2), TbxToolInput_Find(input, 3)}, 2};
-    default:
-        return {{TbxToolInput_Find(input, source), kNULL}, 1};
-    }
-}
-
-// The regions moved by the anchor; none means the whole profile.
-struct Regions
-{
-    TbxProfileRegion64f moved[TBX_PROFILE_CIRCLE_FIT_MAX_REGIONS];
-    kSize count = 0;
-
-    bool Contain(k64f x, k64f z) const
-    {
-        if (count == 0)
-            return true;
-        for (kSize i = 0; i < count; ++i)
-        {
-            const TbxProfileRegion64f& r = moved[i];
-            if (r.x <= x && x <= r.x + r.width && r.z <= z && z <= r.z + r.height)
-                return true;
-        }
-        return false;
-    }
-};
-
-// Room for count more points at the end of the list; Commit then adds the ones written.
-class PointWriter
-{
-public:
-    kStatus Open(kArrayList list, kSize count)
-    {
-        points = list;
-        kCheck(kArrayList_Reserve(points, kArrayList_Count(points) + count));
-        next = kArrayList_DataT(points, kPoint64f) + kArrayList_Count(points);
-        return kOK;
-    }
-
-    void AddIn(const Regions& regions, k64f x, k64f z)
-    {
-        if (regions.Contain(x, z))
-            next[written++] = {x, z};
-    }
-
-    kStatus Commit() { return kArrayList_AddCount(points, written); }
-
-private:
-    kArrayList points = kNULL;
-    kPoint64f* next = kNULL;
-    kSize written = 0;
-};
-
-// Adds the valid points of one item that lie in a region. A missing item, a data type other than a
-// uniform or raw profile, or an item without its points is kERROR_PARAMETER.
-kStatus CollectItemPoints(TbxInputItem item, const Regions& regions, kArrayList points)
-{
-    if (!item)
-        return kERROR_PARAMETER;
-
-    TbxDataInfo info = TbxInputItem_Info(item);
-    kPoint3d64f offset = TbxInputItem_Offset(item);
-    kPoint3d64f scale = TbxDataInfo_Scale(info);
-
-    switch (TbxDataInfo_Type(info))
-    {
-    case TBX_DATA_TYPE_UNIFORM_PROFILE: {
-        const k16s* ranges = TbxProfileInput_Ranges(item);
-        kSize count = TbxProfileInput_Count(item);
-
-        PointWriter writer;
-
-        if (!ranges && count > 0)
-            return kERROR_PARAMETER;
-        kCheck(writer.Open(points, count));
-        for (kSize j = 0; j < count; ++j)
-        {
-            if (ranges[j] != TBX_INVALID_RANGE)
-                writer.AddIn(regions, (k64f)j * scale.x + offset.x, ranges[j] * scale.z + offset.z);
-        }
-        return writer.Commit();
-    }
-    case TBX_DATA_TYPE_RAW_PROFILE: {
-        const kPoint16s* ranges = TbxRawProfileInput_Ranges(item);
-        kSize count = TbxRawProfileInput_Count(item);
-
-        PointWriter writer;
-
-        if (!ranges && count > 0)
-            return kERROR_PARAMETER;
-        kCheck(writer.Open(points, count));
-        for (kSize j = 0; j < count; ++j)
-        {
-            if (ranges[j].y != TBX_INVALID_RANGE)
-                writer.AddIn(regions, ranges[j].x * scale.x + offset.x, ranges[j].y * scale.z + offset.z);
-        }
-        return writer.Commit();
-    }
-    default:
-        return kERROR_PARAMETER;
-    }
-}
-
-kStatus TbxProfileCircleFit_CollectRegionPoints(TbxProfileCircleFitClass* obj, const SourceItems& source,
+kStatus TbxProfileCircleFit_CollectRegionPoints(TbxProfileCircleFitClass* obj, const ProfileSourceItems& source,
                                                 const kPoint3d64f& anchor, kArrayList points)
 {
-    Regions regions;
+    ProfileRegions regions(obj->regions, (kSize)obj->regionCount, anchor);
 
-    regions.count = (kSize)obj->regionCount;
-    for (kSize i = 0; i < regions.count; ++i)
-    {
-        regions.moved[i] = obj->regions[i];
-        regions.moved[i].x += anchor.x;
-        regions.moved[i].z += anchor.z;
-    }
+    // A missing item, or one of neither profile type, fails the frame; each item is read as its own type.
     for (kSize i = 0; i < source.count; ++i)
-        kCheck(CollectItemPoints(source.items[i], regions, points));
+    {
+        if (!source.items[i])
+            return kERROR_PARAMETER;
+        kCheck(CollectProfilePoints(source.items[i], TbxDataInfo_Type(TbxInputItem_Info(source.items[i])), regions,
+                                    points));
+    }
     return kOK;
 }
 
 // The seed of the robust fit: the low 32 bits of the time stamp of the first item's message.
-k32u RobustSeed(const SourceItems& source)
+k32u RobustSeed(const ProfileSourceItems& source)
 {
     kObject message = source.items[0] ? TbxInputItem_InputMsg(source.items[0]) : kNULL;
 
     return kObject_Is(message, xxRvDataMsg_type) ? (k32u)RvDataMsg_Stamp(message)->time : 0;
 }
 
-kStatus Fit(TbxTool tool, TbxProfileCircleFitClass* obj, const SourceItems& source, kArrayList* points,
+kStatus Fit(TbxTool tool, TbxProfileCircleFitClass* obj, const ProfileSourceItems& source, kArrayList* points,
             k64f centre[2], k64f* radius)
 {
     switch (obj->fittingMethod)
@@ -229,36 +114,17 @@ kStatus TbxProfileCircleFit_InlierGraphic(TbxTool tool, kArrayList points, kArra
     return kOK;
 }
 
-// Adds a part to the graphic, which takes it over; on failure the part is destroyed.
-template <typename Add>
-kStatus AddPart(TbxGraphic graphic, kObject part, Add add)
-{
-    kStatus status = add(graphic, part);
-
-    if (!kSuccess(status))
-        kObject_Destroy(part);
-    return status;
-}
-
 // The kept points, the centre and the circle, when there is an outline to draw.
 kStatus DrawCircle(TbxGraphic graphic, kArrayList kept, kArrayList outline, const k64f centre[2], kAlloc alloc)
 {
-    TbxGraphicPointSet pointSet = kNULL;
-    TbxGraphicLineSet lineSet = kNULL;
     const kPoint3d32f centrePoint = {(k32f)centre[0], 0.0f, (k32f)centre[1]};
 
     if (kept && kArrayList_Count(kept) > 0)
-    {
-        kCheck(TbxGraphicPointSet_Construct(&pointSet, 2.0f, 1, KeptPointColour, kArrayList_DataT(kept, kPoint3d32f),
-                                            kArrayList_Count(kept), alloc));
-        kCheck(AddPart(graphic, pointSet, TbxGraphic_AddPointSet));
-    }
-    kCheck(TbxGraphicPointSet_Construct(&pointSet, 2.0f, 1, CentreColour, &centrePoint, 1, alloc));
-    kCheck(AddPart(graphic, pointSet, TbxGraphic_AddPointSet));
-    kCheck(TbxGraphicLineSet_Construct(&lineSet, 2.0f, CircleColour, kArrayList_DataT(outline, kPoint3d32f),
-                                       kArrayList_Count(outline), alloc));
-    kCheck(AddPart(graphic, lineSet, TbxGraphic_AddLineSet));
-    return kOK;
+        kCheck(AddProfilePoints(graphic, kArrayList_DataT(kept, kPoint3d32f), kArrayList_Count(kept), 2.0f, 1,
+                                KeptPointColour, alloc));
+    kCheck(AddProfilePoints(graphic, &centrePoint, 1, 2.0f, 1, CentreColour, alloc));
+    return AddProfileLine(graphic, kArrayList_DataT(outline, kPoint3d32f), kArrayList_Count(outline), CircleColour,
+                          alloc);
 }
 
 // One enabled measurement with the circle drawn on it.
@@ -266,23 +132,9 @@ kStatus TbxProfileCircleFit_OutputMeasurement(TbxToolCfg config, kSize index, k6
                                               kArrayList kept, kArrayList outline, const k64f centre[2],
                                               TbxToolOutput output, kAlloc alloc)
 {
-    TbxGraphic graphic = kNULL;
-
-    if (index >= TbxToolCfg_MeasurementCount(config) ||
-        !TbxMeasurementCfg_Enabled(TbxToolCfg_MeasurementAt(config, index)))
-        return kOK;
-
-    kCheck(TbxGraphic_Construct(&graphic, alloc));
-    kStatus status = outline ? DrawCircle(graphic, kept, outline, centre, alloc) : kOK;
-    if (kSuccess(status))
-        status = TbxToolOutput_SetRendering(output, index, graphic);
-    if (!kSuccess(status))
-    {
-        kObject_Destroy(graphic);
-        return status;
-    }
-
-    return OutputMeasurementValue(config, index, value, valid, output);
+    return OutputMeasurementWithGraphic(config, index, value, valid, output, alloc, [&](TbxGraphic graphic) {
+        return outline ? DrawCircle(graphic, kept, outline, centre, alloc) : kOK;
+    });
 }
 
 kStatus TbxProfileCircleFit_OutputCircleFeature(TbxTool, TbxToolOutput output, k64u index, const k64f centre[2],
@@ -319,7 +171,7 @@ kStatus ProcessFrame(TbxTool tool, TbxProfileCircleFitClass* obj, TbxToolInput i
 {
     TbxToolCfg config = TbxTool_Config(tool);
     kAlloc alloc = kObject_Alloc(tool);
-    SourceItems source = ItemsOf(input, obj->source);
+    ProfileSourceItems source = ProfileSourceItemsOf(input, obj->source);
     kPoint3d64f anchor = TbxToolInput_AnchorPosition(input);
     FrameLists lists;
     k64f centre[2] = {0, 0};

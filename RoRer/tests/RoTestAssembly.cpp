@@ -55,20 +55,26 @@ std::vector<std::string> AddedTypeNames()
 
 kStatus Construct(kAssembly* assembly)
 {
+    return ConstructShared(assembly, &assemblyStatic, "RoRerTest", BasisLib_Construct, AddedTypes());
+}
+
+kStatus ConstructShared(kAssembly* assembly, kAssembly* shared, const char* name, kAssemblyConstructFx dependency,
+                        const std::vector<TypeEntry>& types)
+{
     kAssembly created = kNULL;
 
-    if (assemblyStatic)
+    if (*shared)
     {
-        kCheck(kObject_Share(assemblyStatic));
-        *assembly = assemblyStatic;
+        kCheck(kObject_Share(*shared));
+        *assembly = *shared;
         return kOK;
     }
 
-    kCheck(xkAssembly_ConstructInternal(&created, &assemblyStatic, "RoRerTest", kVersion_Create(1, 0, 0, 0),
+    kCheck(xkAssembly_ConstructInternal(&created, shared, name, kVersion_Create(1, 0, 0, 0),
                                         kVersion_Create(6, 3, 10, 10)));
 
-    kStatus status = xkAssembly_AddDependency(created, BasisLib_Construct);
-    for (const TypeEntry& entry : AddedTypes())
+    kStatus status = xkAssembly_AddDependency(created, dependency);
+    for (const TypeEntry& entry : types)
     {
         if (kSuccess(status))
             status = xkAssembly_AddType(created, entry.registerFx, entry.name);

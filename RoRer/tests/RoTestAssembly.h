@@ -26,6 +26,11 @@ std::vector<std::string> AddedTypeNames();
 
 // Builds the assembly "RoRerTest" once per process and shares it afterwards.
 kStatus Construct(kAssembly* assembly);
+
+// Builds a test assembly: the one dependency, then the types in order, finalised. While it lives it is
+// held in `shared`, and later calls share it.
+kStatus ConstructShared(kAssembly* assembly, kAssembly* shared, const char* name, kAssemblyConstructFx dependency,
+                        const std::vector<TypeEntry>& types);
 } // namespace RoTestAssembly
 
 #endif

@@ -2,10 +2,7 @@
 // fitting method, beside one pass over the same points that gathers the sums of a least-squares circle: the
 // memory-bound floor of any fit. The tool runs from its built plug-in; each frame gets a fresh output, made
 // outside the timed part. At the end the time of each method is printed as a multiple of the floor.
-#include <TbxHost/ToolSession.h>
-#include <TbxKit/Kit.h>
-
-#include <benchmark/benchmark.h>
+#include <ToolFrame.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,7 +13,6 @@
 namespace
 {
 using namespace TbxHost;
-using namespace TbxKit;
 
 constexpr kSize PointCount = 2000;
 
@@ -43,81 +39,12 @@ const ProfileData& Input()
     return profile;
 }
 
-// The tool started with the given parameters, and a frame input holding the arc as data source 0.
-struct ToolFrame
-{
-    std::unique_ptr<Plugin> plugin;
-    std::unique_ptr<ToolSession> session;
-    Ref input;
-    TbxToolVTable* vTable = nullptr;
-    bool ready = false;
-
-    explicit ToolFrame(const std::map<std::string, std::string>& params)
-    {
-        Frame frame;
-        std::string error;
-        frame.sources[0].type = TBX_DATA_TYPE_UNIFORM_PROFILE;
-        frame.sources[0].profile = Input();
-
-        if (Plugin::Load(CIRCLE_PLUGIN, plugin, error) != kOK ||
-            ToolSession::Open(*plugin, SensorOf(frame), session, error) != kOK)
-            return;
-        for (const auto& [name, value] : params)
-        {
-            if (session->SetParam(name, value, error) != kOK)
-                return;
-        }
-        ready = session->Start() == kOK && MakeInput(SensorOf(frame)[0]);
-        vTable = (TbxToolVTable*)kType_VTable(plugin->ToolType());
-    }
-
-    bool MakeInput(const SourceInfo& source)
-    {
-        TbxToolInput created = kNULL;
-        TbxInputItem item = kNULL;
-        RvProfileMsg message = kNULL;
-
-        if (NewToolInput(0, &created) != kOK)
-            return false;
-        input.Reset(created);
-        if (NewInputItem({source.type, source.scale, source.region, false}, &item) != kOK)
-            return false;
-        ModelOf<ToolInputModel>(created).items[0].Reset(item);
-        if (RvProfileMsg_Construct(&message, xxk16s_type, 1, PointCount, kNULL) != kOK)
-            return false;
-        ModelOf<InputItemModel>(item).message.Reset(message);
-        ModelOf<InputItemModel>(item).offset = Input().offset;
-        memcpy(kArray1_Data(RvProfileMsg_PointsArray(message, 0)), Input().ranges.data(), PointCount * sizeof(k16s));
-        return RvProfileMsg_SetOffset(message, &Input().offset) == kOK &&
-               RvProfileMsg_SetScale(message, &Input().scale) == kOK;
-    }
-};
-
 void Tool(benchmark::State& state, std::map<std::string, std::string> params)
 {
-    ToolFrame tool(params);
-    if (!tool.ready)
-    {
-        state.SkipWithError("the tool could not be started");
-        return;
-    }
-
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        TbxToolOutput output = kNULL;
-        NewToolOutput(tool.session->ToolConfig(), &output);
-        state.ResumeTiming();
-
-        SetCurrentInput(tool.session->Tool(), tool.input.Get());
-        benchmark::DoNotOptimize(tool.vTable->VProcess(tool.session->Tool(), tool.input.Get(), output));
-
-        state.PauseTiming();
-        SetCurrentInput(tool.session->Tool(), kNULL);
-        kObject_Destroy(output);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * (k64s)PointCount);
+    Frame frame;
+    frame.sources[0].type = TBX_DATA_TYPE_UNIFORM_PROFILE;
+    frame.sources[0].profile = Input();
+    Bench::RunToolFrames(state, CIRCLE_PLUGIN, frame, 0, params, PointCount);
 }
 
 // One pass over the ranges: each point to x and z, and the seven sums of the least-squares circle.
@@ -147,33 +74,6 @@ void OnePass(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (k64s)PointCount);
 }
 
-// Prints the runs as the console does, then each run's time as a multiple of the floor's.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        double floor = 0;
-        for (const auto& [name, time] : times)
-            floor = name == "OnePass" ? time : floor;
-        if (floor <= 0)
-            return;
-        std::printf("\nper-frame time as a multiple of one pass over the %zu points:\n", (size_t)PointCount);
-        for (const auto& [name, time] : times)
-            std::printf("  %-48s %8.1f\n", name.c_str(), time / floor);
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> times;
-};
 } // namespace
 
 BENCHMARK(OnePass);
@@ -188,8 +88,11 @@ BENCHMARK_CAPTURE(Tool, IterativeRobustLeastSquares10Percent,
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nper-frame time as a multiple of one pass over the %zu points:\n", (size_t)PointCount);
+    for (const std::string& name : reporter.order)
+        std::printf("  %-48s %8.1f\n", name.c_str(), reporter.Ratio(name, "OnePass"));
     benchmark::Shutdown();
     return 0;
 }

@@ -7,16 +7,6 @@
 
 using namespace CircleTest;
 
-static bool operator==(const TbxProfileRegion64f& a, const TbxProfileRegion64f& b)
-{
-    return a.x == b.x && a.z == b.z && a.width == b.width && a.height == b.height;
-}
-
-static void PrintTo(const TbxProfileRegion64f& r, std::ostream* out)
-{
-    *out << "(" << r.x << ", " << r.z << ", " << r.width << ", " << r.height << ")";
-}
-
 namespace
 {
 class CircleConfig : public CircleSession

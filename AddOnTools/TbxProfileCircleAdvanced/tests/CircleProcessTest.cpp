@@ -30,23 +30,6 @@ protected:
         return frame;
     }
 
-    static void ExpectAllInvalid(const FrameRecord& record, k8u decision, std::vector<bool> enabled = {})
-    {
-        for (kSize i = CENTER_X; i <= TIME; ++i)
-        {
-            SCOPED_TRACE(record.outputs[i].config.name);
-            bool on = i >= enabled.size() || enabled[i];
-            EXPECT_EQ(record.outputs[i].written, on);
-            if (on)
-            {
-                EXPECT_EQ(record.outputs[i].value, -DBL_MAX);
-                EXPECT_EQ(record.outputs[i].decision, decision);
-            }
-        }
-        EXPECT_FALSE(record.outputs[CENTER_FEATURE].written);
-        EXPECT_FALSE(record.outputs[CIRCLE_FEATURE].written);
-    }
-
     static void ExpectCircle(const FrameRecord& record, double cx, double cz, double r, double tolerance)
     {
         for (kSize i = CENTER_X; i <= TIME; ++i)
@@ -291,7 +274,7 @@ TEST_F(CircleProcess, AMissingXOrZAnchorMakesEveryEnabledMeasurementInvalidWithD
     {
         SCOPED_TRACE(row.missing);
         frame.anchor = row.anchor;
-        ExpectAllInvalid(Run(frame), TBX_DECISION_INVALID_ANCHOR, {true, true, true, false, true});
+        ExpectAllInvalid(Run(frame), TBX_DECISION_INVALID_ANCHOR);
     }
 
     frame.anchor = {0, -DBL_MAX, 0, 0};

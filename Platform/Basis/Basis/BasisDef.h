@@ -150,6 +150,13 @@ kInlineFx(void) kItemCopy(void* dest, const void* src, kSize size)
 /* Callback of the platform: (receiver, sender, arguments) -> status. */
 typedef kStatus (*kCallbackFx)(kPointer receiver, kPointer sender, kPointer args);
 
+/* A callback function with the receiver it is called with. */
+typedef struct kCallback
+{
+    kCallbackFx function;
+    kPointer receiver;
+} kCallback;
+
 kEndHeader()
 
 #include <Basis/BasisLib.h>

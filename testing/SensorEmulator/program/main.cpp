@@ -37,6 +37,7 @@ const char* const Usage = R"(usage: sensor-emulator [options]
   --control P        control port of the first sensor (3190); 0 takes an ephemeral port
   --health P         health stream port (3194)
   --data P           data stream port (3196)
+  --upgrade P        upgrade channel port (3192)
   --ephemeral        every port ephemeral, discovery included
   --discovery P      discovery port (3220)
   --no-discovery     no discovery responder
@@ -83,6 +84,8 @@ Options Parse(int argc, char** argv)
             options.ports.health = static_cast<uint16_t>(Number(option, value(), 65535));
         else if (option == "--data")
             options.ports.data = static_cast<uint16_t>(Number(option, value(), 65535));
+        else if (option == "--upgrade")
+            options.ports.upgrade = static_cast<uint16_t>(Number(option, value(), 65535));
         else if (option == "--ephemeral")
         {
             options.ports = SensorPorts{};
@@ -144,7 +147,7 @@ int main(int argc, char** argv)
             EmulatedSensorOptions sensorOptions;
             sensorOptions.address = options.address;
             sensorOptions.ports = {Offset(options.ports.control, i), Offset(options.ports.health, i),
-                                   Offset(options.ports.data, i)};
+                                   Offset(options.ports.data, i), Offset(options.ports.upgrade, i)};
             auto sensor = std::make_unique<EmulatedSensor>(sensorOptions);
             sensor->Model().Update([&](SensorState& s) {
                 s.deviceId = options.deviceId + static_cast<uint32_t>(i);
@@ -157,8 +160,9 @@ int main(int argc, char** argv)
             if (discovery)
                 discovery->AddSensor(sensor->SharedModel());
             SensorPorts ports = sensor->Ports();
-            std::printf("sensor %u control %u health %u data %u\n", options.deviceId + static_cast<uint32_t>(i),
-                        ports.control, ports.health, ports.data);
+            std::printf("sensor %u control %u health %u data %u upgrade %u\n",
+                        options.deviceId + static_cast<uint32_t>(i), ports.control, ports.health, ports.data,
+                        ports.upgrade);
             sensors.push_back(std::move(sensor));
         }
         if (discovery)

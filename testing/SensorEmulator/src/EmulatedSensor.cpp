@@ -7,6 +7,7 @@ namespace SensorEmulator
 {
 EmulatedSensor::EmulatedSensor(EmulatedSensorOptions options)
     : model(std::make_shared<SensorModel>()), control(model, options.address, options.ports.control),
+      upgrade(model, options.address, options.ports.upgrade),
       data(options.address, options.ports.data), health(options.address, options.ports.health),
       generateFrames(options.generateFrames)
 {
@@ -37,11 +38,13 @@ void EmulatedSensor::Start()
                          std::chrono::microseconds(static_cast<int64_t>(1e6 / rate)));
     }
     control.Start();
+    upgrade.Start();
     data.Start();
     health.Start();
     SensorPorts ports = Ports();
     model->Update([&](SensorState& s) {
         s.ports.control = ports.control;
+        s.ports.upgrade = ports.upgrade;
         s.ports.data = ports.data;
         s.ports.health = ports.health;
     });
@@ -52,13 +55,14 @@ void EmulatedSensor::Stop()
 {
     health.Stop();
     data.Stop();
+    upgrade.Stop();
     control.Stop();
     started = false;
 }
 
 SensorPorts EmulatedSensor::Ports() const
 {
-    return SensorPorts{control.Port(), health.Port(), data.Port()};
+    return SensorPorts{control.Port(), health.Port(), data.Port(), upgrade.Port()};
 }
 
 std::optional<Rovdat::EncodedSet> EmulatedSensor::NextFrame()

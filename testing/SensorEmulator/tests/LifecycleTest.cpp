@@ -90,7 +90,8 @@ TEST(EmulatorLifecycle, ReportsTheServedPortsToDiscovery)
     EXPECT_EQ(reported.control, sensor.Ports().control);
     EXPECT_EQ(reported.health, sensor.Ports().health);
     EXPECT_EQ(reported.data, sensor.Ports().data);
-    EXPECT_EQ(reported.upgrade, 0xFFFF);
+    EXPECT_EQ(reported.upgrade, sensor.Ports().upgrade);
+    EXPECT_NE(reported.upgrade, 0);
     EXPECT_EQ(reported.web, 0xFFFF);
 }
 

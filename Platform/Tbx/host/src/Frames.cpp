@@ -159,9 +159,47 @@ SensorSetup SensorOf(const Frame& frame)
     return sensor;
 }
 
+namespace
+{
+// A raw profile of points along a closed outline: outline(t) for t from 0 below 1, in real units.
+template <class Outline>
+ProfileData OutlineProfile(kSize count, Outline outline)
+{
+    ProfileData profile;
+    profile.raw = true;
+    profile.scale = {0.01, 1, 0.01};
+    for (kSize i = 0; i < count; ++i)
+    {
+        kPoint64f p = outline((k64f)i / (k64f)count);
+        profile.points.push_back({ToRaw(p.x, profile.scale.x, 0), ToRaw(p.y, profile.scale.z, 0)});
+    }
+    return profile;
+}
+
+// The outline of a 12 x 4 rectangle turned by 20 degrees about (x0, z0).
+ProfileData TiltedRectangle(k64f x0, k64f z0)
+{
+    const k64f c = std::cos(20 * M_PI / 180), s = std::sin(20 * M_PI / 180);
+
+    return OutlineProfile(240, [&](k64f t) {
+        // Along the four sides in turn, each side in proportion to its length.
+        k64f d = t * 32, u = 0, v = 0;
+        if (d < 12)
+            u = d - 6, v = -2;
+        else if (d < 16)
+            u = 6, v = d - 14;
+        else if (d < 28)
+            u = 22 - d, v = 2;
+        else
+            u = -6, v = 30 - d;
+        return kPoint64f{x0 + u * c - v * s, z0 + u * s + v * c};
+    });
+}
+} // namespace
+
 std::vector<std::string> NamedFrameKinds()
 {
-    return {"plane", "step", "dome", "hole", "noisy", "profile", "raw-profile"};
+    return {"plane", "step", "dome", "hole", "noisy", "profile", "raw-profile", "rectangle"};
 }
 
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
@@ -169,6 +207,14 @@ bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
     SurfaceSpec surface;
     ProfileSpec profile;
     k64f shift = 0.1 * (k64f)n;
+
+    if (kind == "rectangle")
+    {
+        frame = Frame();
+        frame.sources[0].type = TBX_DATA_TYPE_RAW_PROFILE;
+        frame.sources[0].profile = TiltedRectangle(shift, 1.0 + shift);
+        return true;
+    }
 
     surface.intensity = true;
     surface.seed = (k32u)(n + 1);

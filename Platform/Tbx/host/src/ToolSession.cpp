@@ -195,6 +195,15 @@ void RecordOutputs(const ToolOutputModel& output, FrameRecord& record)
 }
 } // namespace
 
+kStatus NewFrameInput(const Frame& frame, k32s source, TbxToolInput* input)
+{
+    Ref created;
+
+    kCheck(BuildInput(frame, source, created));
+    *input = created.Release();
+    return kOK;
+}
+
 const ParamRecord* ConfigRecord::Param(const std::string& name) const
 {
     auto it = std::find_if(params.begin(), params.end(), [&](const ParamRecord& p) { return p.name == name; });

@@ -1,4 +1,4 @@
-// One emulated sensor: its model, its control server and its data and health streams, with the frame and
+// One emulated sensor: its model, its control and upgrade servers and its data and health streams, with the frame and
 // health generators. Discovery is served apart (DiscoveryResponder), since one responder answers for
 // every sensor behind an address.
 #pragma once
@@ -6,6 +6,7 @@
 #include <SensorEmulator/ControlServer.h>
 #include <SensorEmulator/SensorModel.h>
 #include <SensorEmulator/StreamServer.h>
+#include <SensorEmulator/UpgradeServer.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,10 +21,11 @@ struct SensorPorts
     uint16_t control = 0;
     uint16_t health = 0;
     uint16_t data = 0;
+    uint16_t upgrade = 0;
 };
 
 // The ports a sensor serves when the emulator is run by hand.
-inline constexpr SensorPorts DefaultPorts{3190, 3194, 3196};
+inline constexpr SensorPorts DefaultPorts{3190, 3194, 3196, 3192};
 
 struct EmulatedSensorOptions
 {
@@ -49,6 +51,7 @@ public:
     SensorModel& Model() { return *model; }
     std::shared_ptr<SensorModel> SharedModel() const { return model; }
     ControlServer& Control() { return control; }
+    UpgradeServer& Upgrade() { return upgrade; }
     StreamServer& Data() { return data; }
     StreamServer& Health() { return health; }
 
@@ -59,6 +62,7 @@ private:
 
     std::shared_ptr<SensorModel> model;
     ControlServer control;
+    UpgradeServer upgrade;
     StreamServer data;
     StreamServer health;
     bool generateFrames;

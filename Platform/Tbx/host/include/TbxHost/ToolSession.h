@@ -15,6 +15,10 @@
 
 namespace TbxHost
 {
+// The input the kit hands a tool for the frame (the items of its sources, the anchor, the feature inputs)
+// for the given source option; the caller destroys it. For benchmarks that call VProcess themselves.
+kStatus NewFrameInput(const Frame& frame, k32s source, TbxToolInput* input);
+
 class ToolSession
 {
 public:

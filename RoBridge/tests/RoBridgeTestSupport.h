@@ -1,0 +1,77 @@
+// Helpers of the bridge's tests: captured bridge-log lines, a bridge record with its lock and its
+// measurement pool, and a drive root of the test's own.
+#ifndef RO_BRIDGE_TESTS_SUPPORT_H
+#define RO_BRIDGE_TESTS_SUPPORT_H
+
+#include <RoBridge/RoBridge.h>
+#include <RoBridge/RoBridgeUtils.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Collects every RoBridgeLog line while it lives.
+class BridgeLogLines
+{
+public:
+    BridgeLogLines();
+    ~BridgeLogLines();
+    std::vector<std::string> Lines();
+    bool Contains(const std::string& text);
+
+private:
+    static void Receive(kPointer receiver, const kChar* line);
+    std::mutex lock;
+    std::vector<std::string> lines;
+};
+
+// The parts of a bridge that its records and shared operations need: defaults, the lock, the command
+// queue and the measurement pool with the given counts.
+class TestBridge
+{
+public:
+    explicit TestBridge(k32u measurementCount = 4, k32u queueCount = 1);
+    ~TestBridge();
+    RoBridge* operator->() { return &bridge; }
+    RoBridge* get() { return &bridge; }
+
+private:
+    RoBridge bridge{};
+};
+
+// A temporary folder that "C:/..." paths map into (RO_DRIVE_ROOT), removed at the end.
+class TestDrive
+{
+public:
+    TestDrive();
+    ~TestDrive();
+    // The native path of a drive path such as "C:/ViZovar/Settings/TbxArchive.xml".
+    std::filesystem::path Native(const std::string& drivePath) const;
+    void Write(const std::string& drivePath, const std::string& content) const;
+
+    std::filesystem::path root;
+};
+
+#include <RoBridge/FtpClient.h>
+
+// A transfer client record with a log text of its own, disconnected at the end.
+class TestFtpClient
+{
+public:
+    TestFtpClient();
+    ~TestFtpClient();
+    FtpClient* operator->() { return &client; }
+    FtpClient* get() { return &client; }
+    std::string Log();
+
+private:
+    FtpClient client{};
+    std::string log;
+    std::mutex logMutex;
+};
+
+// Bytes 0, 1, 2 ... 250, 0, 1 ... of the given size, so a shifted or repeated block shows.
+std::string PatternBytes(size_t size);
+
+#endif

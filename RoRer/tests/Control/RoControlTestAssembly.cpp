@@ -1,0 +1,19 @@
+#include "RoControlTestAssembly.h"
+#include "RoTestAssembly.h"
+
+#include <RoRer/Internal/RoControl.h>
+
+namespace
+{
+kAssembly assemblyStatic = kNULL;
+}
+
+namespace RoControlTestAssembly
+{
+kStatus Construct(kAssembly* assembly)
+{
+    static const std::vector<RoTestAssembly::TypeEntry> types = {{"RoControl", xxRoControl_Register}};
+    return RoTestAssembly::ConstructShared(assembly, &assemblyStatic, "RoRerControlTest", RoTestAssembly::Construct,
+                                           types);
+}
+} // namespace RoControlTestAssembly

@@ -1,0 +1,36 @@
+// DNS peers on port 53 of a loopback address of their own (the resolver's port is fixed): dnsmasq,
+// and a scripted responder that answers with the bytes of a file.
+#ifndef RO_PEERS_DNS_PEERS_H
+#define RO_PEERS_DNS_PEERS_H
+
+#include <RoPeers/PeerProcess.h>
+
+namespace RoPeers
+{
+// dnsmasq in the foreground on address:53, answering only from its command line: hostRecords are
+// "name,address" pairs, cnames "alias,target"; names of example.test that it does not know are
+// NXDOMAIN. Needs root.
+class Dnsmasq
+{
+public:
+    bool Start(const std::string& address, const std::vector<std::string>& hostRecords,
+               const std::vector<std::string>& cnames);
+    PeerProcess process;
+    TempDir dir;
+};
+
+// testing/Peers/dns_responder.py on address:53. replyFile empty: it stays silent. fromPort non-zero:
+// answers come from that port. Needs root.
+class DnsResponder
+{
+public:
+    bool Start(const std::string& address, const std::filesystem::path& replyFile, uint16_t fromPort = 0);
+    PeerProcess process;
+    TempDir dir;
+};
+
+// Waits until the log file of a peer holds the text.
+bool WaitForLog(const PeerProcess& process, const std::string& text, int timeoutMs = 5000);
+} // namespace RoPeers
+
+#endif

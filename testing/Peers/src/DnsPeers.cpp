@@ -1,0 +1,47 @@
+#include <RoPeers/DnsPeers.h>
+
+#include <chrono>
+#include <thread>
+
+namespace RoPeers
+{
+bool Dnsmasq::Start(const std::string& address, const std::vector<std::string>& hostRecords,
+                    const std::vector<std::string>& cnames)
+{
+    std::vector<std::string> argv = {"/usr/sbin/dnsmasq", "--no-daemon", "--conf-file=/dev/null", "--no-resolv",
+                                     "--no-hosts", "--bind-interfaces", "--listen-address=" + address, "--port=53",
+                                     "--user=root", "--group=root", "--pid-file=", "--log-queries",
+                                     "--local=/example.test/"};
+    for (const std::string& record : hostRecords)
+        argv.push_back("--host-record=" + record);
+    for (const std::string& cname : cnames)
+        argv.push_back("--cname=" + cname);
+    return process.Start(argv, dir / "dnsmasq.log") && WaitForLog(process, "cleared cache") &&
+           WaitForUdpBound(address, 53);
+}
+
+bool DnsResponder::Start(const std::string& address, const std::filesystem::path& replyFile, uint16_t fromPort)
+{
+    std::vector<std::string> argv = {SystemPython(), (ScriptDir() / "dns_responder.py").string(), "--address",
+                                     address};
+    if (replyFile.empty())
+        argv.push_back("--silent");
+    else
+        argv.insert(argv.end(), {"--reply", replyFile.string()});
+    if (fromPort)
+        argv.insert(argv.end(), {"--from-port", std::to_string(fromPort)});
+    return process.Start(argv, dir / "responder.log") && WaitForLog(process, "ready");
+}
+
+bool WaitForLog(const PeerProcess& process, const std::string& text, int timeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (process.Log().find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+} // namespace RoPeers
