@@ -234,7 +234,7 @@ kStatus ReadBody(const Bytes& body, kType type, kFunction read, kObject* msg, kS
 
     EXPECT_EQ(kAlloc_GetObject(kAlloc_App(), type, &memory), kOK);
 
-    kStatus status = ((kSerializerObjectDeserializeFx)read)(memory, stream.serializer, kNULL);
+    kStatus status = ((kSerializerObjectDeserializeFx)read)(memory, stream.serializer, kAlloc_App());
     if (consumed)
         *consumed = stream.Consumed();
 
