@@ -73,6 +73,11 @@ kStatus Ftp_ParsePasvEndPoint(const kChar* reply, kIpEndPoint* endPoint);
 kStatus Ftp_ReadLineFrom(kStream stream, kChar* buffer, kSize capacity);
 kStatus Ftp_ReadReplyFrom(kStream stream, k32u* code, kChar* text, kSize capacity);
 
+/* SFTP results: kOK for a libssh2 code of 0 and above, else lastReply "error code %d\n" and kERROR;
+   kOK for an SFTP status outside 1 to 21, else lastReply its table text and "\n", and kERROR. */
+kStatus Ftp_LibsshIsError(FtpClient* client, int code);
+kStatus Ftp_SftpIsError(FtpClient* client, unsigned long code);
+
 /* Appends one line to the client's log text: CR becomes LF, LF LF becomes LF, the line is led by the
    date and time; past 204,800 characters the text keeps its end under a "[...]" line. Always kOK. */
 kStatus RoBridgeLogFtp(FtpClient* client, const kChar* format, ...) __attribute__((format(printf, 2, 3)));

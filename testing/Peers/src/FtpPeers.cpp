@@ -15,52 +15,6 @@ namespace RoPeers
 const char* const kTestUser = "rotest";
 const char* const kTestPassword = "Ro-test-secret-1";
 
-namespace
-{
-// Runs a program with an argument vector and waits for it; true when it exited with 0.
-bool Run(const std::vector<std::string>& argv, const std::string& input = "")
-{
-    TempDir dir;
-    std::filesystem::path inputFile = dir / "input";
-    WriteFile(inputFile, input);
-    pid_t pid = fork();
-    if (pid == 0)
-    {
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        freopen(inputFile.c_str(), "r", stdin);
-        freopen("/dev/null", "w", stdout);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Process ids whose parent is `parent`, read from /proc.
-std::vector<pid_t> Children(pid_t parent)
-{
-    std::vector<pid_t> children;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc"))
-    {
-        std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::string stat = ReadFile(entry.path() / "stat");
-        size_t close = stat.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        int ppid = 0;
-        char state = 0;
-        if (sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
-            children.push_back(std::stoi(name));
-    }
-    return children;
-}
-} // namespace
 
 bool EnsureTestUser()
 {
@@ -69,8 +23,8 @@ bool EnsureTestUser()
     // Tests run in parallel processes; the account files take one writer at a time.
     int lock = open("/tmp/ro-peers-test-user.lock", O_CREAT | O_RDWR, 0600);
     flock(lock, LOCK_EX);
-    bool ready = getpwnam(kTestUser) || Run({"/usr/sbin/useradd", "-m", "-s", "/bin/sh", kTestUser});
-    ready = ready && Run({"/usr/sbin/chpasswd"}, std::string(kTestUser) + ":" + kTestPassword + "\n");
+    bool ready = getpwnam(kTestUser) || RunProgram({"/usr/sbin/useradd", "-m", "-s", "/bin/sh", kTestUser});
+    ready = ready && RunProgram({"/usr/sbin/chpasswd"}, std::string(kTestUser) + ":" + kTestPassword + "\n");
     flock(lock, LOCK_UN);
     close(lock);
     return ready;
@@ -109,12 +63,7 @@ bool Vsftpd::Start()
 
 void Vsftpd::KillSessions()
 {
-    for (pid_t session : Children(process.Pid()))
-    {
-        for (pid_t child : Children(session))
-            kill(child, SIGKILL);
-        kill(session, SIGKILL);
-    }
+    KillDescendants(process.Pid());
 }
 
 bool ScriptedFtpServer::Start(const std::string& mode, const std::vector<std::string>& extra)
