@@ -157,6 +157,10 @@ kStatus ReadArray(kSerializer serializer, kArray1* array, kType itemType, k64u c
 {
     const Growing g = {serializer, count, wireSize, kType_Size(itemType), 1, read, context};
 
+    // Records of no bytes cannot be read in step; no records read to an empty array whatever their size.
+    if (count > 0 && wireSize == 0)
+        return kERROR_FORMAT;
+
     return ReadGrowing(
         g, array,
         [&](kObject* store, kSize capacity) { return kArray1_Construct(store, itemType, capacity, allocator); },
