@@ -148,8 +148,13 @@ Holder NormalizeHeightmap(kArray2 heights, k16s minHeight, k16s maxHeight, kAllo
     const k16s* in = kArray2_DataT(heights, k16s);
     k8u* out = kArray2_DataT(grey.Get(), k8u);
 
-    for (kSize i = 0; i < kArray2_Count(heights); ++i)
-        out[i] = in[i] == noHeight ? Ocr::noData : (k8u)(k32s)(254.0f * ((k32f)in[i] - low) / range);
+    // Branch-free, so that the loop runs on vectors.
+    const kSize count = kArray2_Count(heights);
+    for (kSize i = 0; i < count; ++i)
+    {
+        const k32s value = (k32s)(254.0f * ((k32f)in[i] - low) / range);
+        out[i] = in[i] == noHeight ? Ocr::noData : (k8u)value;
+    }
     return grey;
 }
 
