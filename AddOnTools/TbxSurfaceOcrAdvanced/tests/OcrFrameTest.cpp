@@ -327,6 +327,12 @@ TEST_F(OcrFrame, ImageStepsShowInTheDiagnosticImage)
         {"dilate then width 30..60", {{100, 40, 28, 10}, {20, 20, 10, 10}},
          with(refine, {{"FilterCount", "2"}, {"Filter0", "Dilate"}, {"Filter1", "Width Range"}}), 50, 32, 30 * 12},
         {"every valid pixel", {}, {{"ThresholdMode", "Fixed"}, {"Threshold", "0"}}, 220, 120, 200 * 100},
+        {"local mean", {{100, 40, 30, 20}}, {{"ThresholdMode", "Local"}}, 50, 40, 600},
+        {"local mean halved", {{100, 40, 30, 20}}, {{"ThresholdMode", "Local"}, {"ThresholdMultiplier", "2"}}, 50,
+         40, 600},
+        {"local mean doubled, at most 255", {{100, 40, 30, 20}},
+         {{"ThresholdMode", "Local"}, {"ThresholdMultiplier", "0.5"}}, 220, 120, 200 * 100},
+        {"histogram split", {{100, 40, 30, 20}}, {}, 50, 40, 600},
     };
 
     for (const auto& c : cases)
@@ -342,6 +348,31 @@ TEST_F(OcrFrame, ImageStepsShowInTheDiagnosticImage)
         EXPECT_EQ(Foreground(image), c.foreground);
         EXPECT_EQ((kSize)std::count(image.intensity.begin(), image.intensity.end(), (k8u)255), c.foreground);
     }
+}
+
+TEST_F(OcrFrame, HistogramSplitLeavesPixelsOutsideTheRegionOut)
+{
+    // In the region (columns 0 to 49): a block of 600 pixels 0.5 mm high (grey 0), 4000 pixels at half that
+    // height (grey 127) and 400 at the plane (grey 254): the split takes the block alone. The other 15000
+    // pixels stand 3 mm high, outside the region's Z window; counted as grey 255 they would move the split
+    // above 127.
+    Frame frame = Blocks({{10, 40, 30, 20}});
+    SurfaceData& surface = frame.sources[0].surface;
+    for (kSize r = 0; r < surface.rows; ++r)
+    {
+        for (kSize c = 0; c < surface.columns; ++c)
+        {
+            k16s& height = surface.heights[r * surface.columns + c];
+            height = c >= 50 ? 300 : c < 4 ? 0 : height == 0 ? 25 : height;
+        }
+    }
+    Open(frame);
+    Set("Region", RegionText(surface, 0, 0, surface.columns, surface.rows, 0, 2));
+
+    const DataRecord& image = Diagnostic(Run(frame));
+    EXPECT_EQ(image.width, 50u);
+    EXPECT_EQ(image.length, 40u);
+    EXPECT_EQ(Foreground(image), 600u);
 }
 
 TEST_F(OcrFrame, NoForegroundMeansNoTextNeverTheLastFramesText)

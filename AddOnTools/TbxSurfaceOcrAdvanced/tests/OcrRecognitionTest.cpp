@@ -22,6 +22,8 @@ TEST_F(OcrRecognition, ReadsRaisedEngravedAndPrintedText)
         {"engraved", {"AB12", -50}, {{"LightOnDark", "0"}}},
         {"printed", {"AB12", 0, true}, {{"DataType", "Intensity"}, {"LightOnDark", "0"}}},
         {"digits", {"4096"}, {{"LanguageMode", "Numeric"}}},
+        {"local mean", {"AB12"}, {{"ThresholdMode", "Local"}, {"ThresholdMultiplier", "1.2"}}},
+        {"resampled", {"AB12"}, {{"ScaleFactor", "1.5"}, {"MorphFilter", "1"}, {"Filter0", "Open"}, {"KernelSizeX0", "2"}, {"KernelSizeY0", "2"}}},
     };
 
     for (const auto& c : cases)
