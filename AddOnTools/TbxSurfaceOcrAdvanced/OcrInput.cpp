@@ -8,6 +8,7 @@
 #include <ZuZazevo/RvSurfaceMsg.h>
 
 #include <algorithm>
+#include <cstring>
 
 using Ocr::Holder;
 using Ocr::PixHolder;
@@ -80,16 +81,17 @@ Holder ExtractInput(TbxSurfaceOcrAdvancedClass* obj, TbxToolInput input, kPoint3
             const k8u* in = maskRow(r);
             for (kSize c = 0; c < columns; ++c)
             {
-                if (inside(in[c], row[c]))
-                {
-                    maxHeight = std::max(maxHeight, row[c]);
-                    minHeight = std::min(minHeight, row[c]);
-                }
+                const bool valid = inside(in[c], row[c]);
+                maxHeight = std::max<k16s>(maxHeight, valid ? row[c] : (k16s)-32768);
+                minHeight = std::min<k16s>(minHeight, valid ? row[c] : (k16s)32767);
             }
         }
 
         if (obj->dataType == OCR_DATA_HEIGHTMAP)
         {
+            // Raised characters turn into the lowest heights: max + min - h.
+            const k32s sum = obj->lightOnDark ? maxHeight + minHeight : 0;
+            const k32s sign = obj->lightOnDark ? -1 : 1;
             Holder values = NewArray(kTypeOf(k16s), rows, columns, allocator, function);
             for (kSize r = 0; r < rows; ++r)
             {
@@ -97,12 +99,7 @@ Holder ExtractInput(TbxSurfaceOcrAdvancedClass* obj, TbxToolInput input, kPoint3
                 const k8u* in = maskRow(r);
                 k16s* out = kArray2_DataAtT(values.Get(), (kSSize)r, 0, k16s);
                 for (kSize c = 0; c < columns; ++c)
-                {
-                    if (!inside(in[c], row[c]))
-                        out[c] = noHeight;
-                    else
-                        out[c] = obj->lightOnDark ? (k16s)(maxHeight + minHeight - row[c]) : row[c];
-                }
+                    out[c] = inside(in[c], row[c]) ? (k16s)(sum + sign * row[c]) : noHeight;
             }
             result = NormalizeHeightmap(values.Get(), minHeight, maxHeight, allocator);
         }
@@ -228,14 +225,17 @@ PixHolder Array8uToPix(kArray2 image)
     if (!pix)
         return nullptr;
 
+    // Leptonica keeps pixel n of a line at byte n ^ 3 of its 32-bit words: the row's bytes are copied and each
+    // word's bytes reversed.
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the byte order within words is little-endian");
     const l_int32 wordsPerLine = pixGetWpl(pix.get());
     l_uint32* data = pixGetData(pix.get());
     for (l_int32 r = 0; r < rows; ++r)
     {
-        const k8u* in = kArray2_DataAtT(image, r, 0, k8u);
         l_uint32* line = data + r * wordsPerLine;
-        for (l_int32 c = 0; c < columns; ++c)
-            SET_DATA_BYTE(line, c, in[c]);
+        memcpy(line, kArray2_DataAtT(image, r, 0, k8u), (size_t)columns);
+        for (l_int32 w = 0; w < wordsPerLine; ++w)
+            line[w] = __builtin_bswap32(line[w]);
     }
     return pix;
 }

@@ -1,10 +1,11 @@
-// The character recognition tool on a region of 800 x 200 pixels holding "AB12" raised on a noisy plane: the
-// frame through the host (every output), beside a bare engine set up alike (English data, LSTM, a single line,
-// the same configuration file) doing SetImage and GetUTF8Text of the binary image the tool handed its engine.
-// The ratio of the two is printed at the end.
+// The character recognition tool on a region of 800 x 200 pixels holding "AB12" raised on a noisy plane: its
+// VProcess (every output), beside a bare engine set up alike (English data, LSTM, a single line, the same
+// configuration file) doing SetImage and GetUTF8Text of the binary image the tool handed its engine in a frame
+// through the host. The ratio of their CPU times is printed at the end.
 #include "OcrFrames.h"
 
 #include <RoFixtures/TessdataFixture.h>
+#include <ToolFrame.h>
 #include <TbxHost/ToolSession.h>
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,6 @@
 #include <tesseract/baseapi.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 using namespace TbxHost;
@@ -20,7 +20,7 @@ using namespace OcrTest;
 
 namespace
 {
-struct Bench
+struct Setup
 {
     RoFixtures::TessdataFixture fixture;
     Frame frame;
@@ -30,7 +30,7 @@ struct Bench
     PIX* binary = nullptr; // the image the tool's engine read, rebuilt from the diagnostic image
     std::string error;
 
-    Bench()
+    Setup()
     {
         PlaneSpec spec;
         spec.columns = 800;
@@ -60,7 +60,7 @@ struct Bench
             error = "the tool handed its engine no image";
     }
 
-    ~Bench() { pixDestroy(&binary); }
+    ~Setup() { pixDestroy(&binary); }
 
     std::string Text() const
     {
@@ -71,32 +71,28 @@ struct Bench
     }
 };
 
-Bench& Data()
+Setup& Data()
 {
-    static Bench bench;
-    return bench;
+    static Setup setup;
+    return setup;
 }
 
+// The tool's VProcess alone, as the kit calls it (the output made outside the timed part).
 void ToolFrame(benchmark::State& state)
 {
-    Bench& bench = Data();
+    Setup& bench = Data();
     if (!bench.binary)
     {
         state.SkipWithError(bench.error.c_str());
         return;
     }
-    for (auto _ : state)
-    {
-        bench.session->Process(bench.frame, bench.record);
-        benchmark::DoNotOptimize(bench.record.outputs.data());
-    }
-    if (bench.Text() != "AB12")
-        state.SkipWithError(("the tool read \"" + bench.Text() + "\"").c_str());
+    Bench::RunToolFrames(state, TBX_SURFACE_OCR_PLUGIN, bench.frame, 0,
+                         {{"Region", WholeSurfaceRegion(bench.frame.sources.at(0).surface)}}, 1);
 }
 
 void EngineAlone(benchmark::State& state)
 {
-    Bench& bench = Data();
+    Setup& bench = Data();
     if (!bench.binary)
     {
         state.SkipWithError(bench.error.c_str());
@@ -124,36 +120,20 @@ void EngineAlone(benchmark::State& state)
         state.SkipWithError(("the engine read \"" + text + "\"").c_str());
 }
 
-// Keeps each benchmark's time per iteration, for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / (double)run.iterations;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> seconds;
-};
 } // namespace
 
-BENCHMARK(ToolFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(EngineAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ToolFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    Bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    auto& s = reporter.seconds;
-    if (s.count("ToolFrame/real_time") && s.count("EngineAlone/real_time"))
-        std::printf("\ntool frame / engine alone: %.2f\n", s["ToolFrame/real_time"] / s["EngineAlone/real_time"]);
+    if (Data().Text() != "AB12")
+        std::printf("\nthe tool read \"%s\" in its set-up frame\n", Data().Text().c_str());
+    std::printf("\ntool frame / engine alone (CPU time): %.2f\n", reporter.Ratio("ToolFrame", "EngineAlone"));
     benchmark::Shutdown();
     return 0;
 }

@@ -287,7 +287,8 @@ TEST_F(OcrFrame, ResamplesToSquarePixelsOfTheScaleFactor)
         OpenOnWholeSurface(frame);
         Apply({{"ThresholdMode", "Fixed"}, {"ScaleFactor", c.scaleFactor}});
 
-        const DataRecord& image = Diagnostic(Run(frame));
+        const FrameRecord record = Run(frame);
+        const DataRecord& image = Diagnostic(record);
         SCOPED_TRACE(std::to_string(c.scale.x) + " x " + std::to_string(c.scale.y) + " by " + c.scaleFactor);
         EXPECT_NEAR(image.scale.x, c.spacing, 1e-12);
         EXPECT_NEAR(image.scale.y, c.spacing, 1e-12);
@@ -342,7 +343,8 @@ TEST_F(OcrFrame, ImageStepsShowInTheDiagnosticImage)
         OpenOnWholeSurface(frame);
         Apply(c.settings);
 
-        const DataRecord& image = Diagnostic(Run(frame));
+        const FrameRecord record = Run(frame);
+        const DataRecord& image = Diagnostic(record);
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.length, c.height);
         EXPECT_EQ(Foreground(image), c.foreground);
@@ -369,7 +371,8 @@ TEST_F(OcrFrame, HistogramSplitLeavesPixelsOutsideTheRegionOut)
     Open(frame);
     Set("Region", RegionText(surface, 0, 0, surface.columns, surface.rows, 0, 2));
 
-    const DataRecord& image = Diagnostic(Run(frame));
+    const FrameRecord record = Run(frame);
+    const DataRecord& image = Diagnostic(record);
     EXPECT_EQ(image.width, 50u);
     EXPECT_EQ(image.length, 40u);
     EXPECT_EQ(Foreground(image), 600u);
