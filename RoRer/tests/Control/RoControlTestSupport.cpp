@@ -3,6 +3,9 @@
 
 #include <BasisTest/kTestClock.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
 #include <thread>
 
 namespace RoControlTest
@@ -84,8 +87,52 @@ kStatus Pending::Result()
     return result.get();
 }
 
+kStatus EndsAtItsTimeout(ManualClock& clock, k64u timeout, std::function<kStatus()> call,
+                         std::function<void()> started)
+{
+    Pending pending(std::move(call));
+    if (started)
+        started();
+    EXPECT_TRUE(clock.WaitForWaiters());
+    clock.Advance(timeout - 1);
+    EXPECT_FALSE(pending.EndsWithin(30ms));
+    EXPECT_TRUE(clock.WaitForWaiters());
+    clock.Advance(1);
+    EXPECT_TRUE(pending.EndsWithin(5s));
+    return pending.Result();
+}
+
 kIpAddress Loopback()
 {
     return kIpAddress_LoopbackV4();
+}
+
+Bytes Hex(std::string_view text)
+{
+    Bytes bytes;
+    std::string digits;
+    for (char c : text)
+    {
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            digits += c;
+    }
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+Bytes Field(std::string_view text, size_t width)
+{
+    Bytes field(width, 0);
+    std::copy_n(text.begin(), std::min(text.size(), width), field.begin());
+    return field;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes joined;
+    for (const Bytes& part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
 }
 } // namespace RoControlTest

@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string_view>
 
 namespace RoControlTest
 {
@@ -66,8 +67,19 @@ private:
     std::future<kStatus> result;
 };
 
+// Runs the call and, once it waits (and `started` has returned), moves the clock to 1 µs before the
+// time-out (it must still be waiting), then to it; returns the call's result.
+kStatus EndsAtItsTimeout(ManualClock& clock, k64u timeout, std::function<kStatus()> call,
+                         std::function<void()> started = {});
+
 // An IPv4 address on this machine: 127.0.0.1.
 kIpAddress Loopback();
+
+// Bytes from hex text such as "0a00 ff"; spaces separate nothing.
+Bytes Hex(std::string_view text);
+// A text in a zero-filled field of the width.
+Bytes Field(std::string_view text, size_t width);
+Bytes Join(std::initializer_list<Bytes> parts);
 } // namespace RoControlTest
 
 #endif
