@@ -3,9 +3,6 @@
 
 #include <BasisTest/kTestClock.h>
 
-#include <algorithm>
-#include <cctype>
-#include <string>
 #include <thread>
 
 namespace RoControlTest
@@ -107,32 +104,4 @@ kIpAddress Loopback()
     return kIpAddress_LoopbackV4();
 }
 
-Bytes Hex(std::string_view text)
-{
-    Bytes bytes;
-    std::string digits;
-    for (char c : text)
-    {
-        if (std::isxdigit(static_cast<unsigned char>(c)))
-            digits += c;
-    }
-    for (size_t i = 0; i + 1 < digits.size(); i += 2)
-        bytes.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
-Bytes Field(std::string_view text, size_t width)
-{
-    Bytes field(width, 0);
-    std::copy_n(text.begin(), std::min(text.size(), width), field.begin());
-    return field;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts)
-{
-    Bytes joined;
-    for (const Bytes& part : parts)
-        joined.insert(joined.end(), part.begin(), part.end());
-    return joined;
-}
 } // namespace RoControlTest

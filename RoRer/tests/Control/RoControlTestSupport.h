@@ -7,6 +7,7 @@
 #include <RoRer/Internal/RoControl.h>
 #include <SensorEmulator/ControlServer.h>
 #include <SensorEmulator/UpgradeServer.h>
+#include <TestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <string_view>
 
 namespace RoControlTest
 {
@@ -75,11 +75,10 @@ kStatus EndsAtItsTimeout(ManualClock& clock, k64u timeout, std::function<kStatus
 // An IPv4 address on this machine: 127.0.0.1.
 kIpAddress Loopback();
 
-// Bytes from hex text such as "0a00 ff"; spaces separate nothing.
-Bytes Hex(std::string_view text);
-// A text in a zero-filled field of the width.
-Bytes Field(std::string_view text, size_t width);
-Bytes Join(std::initializer_list<Bytes> parts);
+// Bytes from hex text, a text in a zero-filled field, bytes joined.
+using EmulatorTest::Field;
+using EmulatorTest::Hex;
+using EmulatorTest::Join;
 } // namespace RoControlTest
 
 #endif
