@@ -29,7 +29,8 @@ void RoBridgeTest_SetLogCapture(RoBridgeLogCaptureFx capture, kPointer receiver)
     X(ftpServerUsername, sizeof(kText32), "qolbavi")        \
     X(ftpServerPassword, sizeof(kText32), "qolbavi")        \
     X(bridgeAdminPassword, sizeof(kText32), "quorv")        \
-    X(bridgeTechPassword, sizeof(kText32), "plim")
+    X(bridgeTechPassword, sizeof(kText32), "plim")          \
+    X(knownHostsFile, sizeof(kText256), "C:/ViZovar/Settings/known_hosts")
 
 #define RO_BRIDGE_SETTINGS_FIELD(NAME, CAPACITY, DEFAULT) kChar NAME[CAPACITY];
 typedef struct RoBridgeSettings

@@ -1,5 +1,6 @@
 #include "ProfileOutputs.h"
 
+#include <cfloat>
 #include <cmath>
 
 kStatus OutputAllMeasurements(TbxToolCfg config, TbxToolOutput output, k64f value, k8u decision)
@@ -12,6 +13,12 @@ kStatus OutputAllMeasurements(TbxToolCfg config, TbxToolOutput output, k64f valu
             kCheck(TbxToolOutput_SetResult(output, i, value, decision));
     }
     return kOK;
+}
+
+kStatus OutputFailedFrame(TbxToolCfg config, TbxToolOutput output, kStatus status, kStatus anchorMissing)
+{
+    return OutputAllMeasurements(config, output, -DBL_MAX,
+                                 (status == anchorMissing) ? TBX_DECISION_INVALID_ANCHOR : TBX_DECISION_INVALID_VALUE);
 }
 
 kStatus OutputPointFeature(TbxTool tool, TbxToolOutput output, k64u index, const k64f point[2])

@@ -10,6 +10,14 @@
 // measurements are left alone. The first failing write ends the loop and is returned.
 kStatus OutputAllMeasurements(TbxToolCfg config, TbxToolOutput output, k64f value, k8u decision);
 
+// The frame status of a missing anchor in the circle, bounding box and ellipse tools (the dimension and
+// position tools use 4).
+constexpr kStatus ProfileAnchorMissing = -4;
+
+// Rewrites a failed frame: every enabled measurement gets the invalid value, with decision 4 when the frame's
+// status is the tool's missing-anchor status, else 2.
+kStatus OutputFailedFrame(TbxToolCfg config, TbxToolOutput output, kStatus status, kStatus anchorMissing);
+
 // Writes feature `index` of the output as a point at (point[0], 0, point[1]): the profile's x and z become
 // the feature's X and Z. Written whether the feature is enabled or not; the tool is not used.
 kStatus OutputPointFeature(TbxTool tool, TbxToolOutput output, k64u index, const k64f point[2]);

@@ -1,6 +1,7 @@
 #include "ProfilePoints.h"
 
 #include <algorithm>
+#include <cfloat>
 
 bool ProfileSourceItems::Complete() const
 {
@@ -115,6 +116,31 @@ kStatus CollectProfilePoints(TbxInputItem item, TbxDataType type, const ProfileR
     default:
         return kERROR_PARAMETER;
     }
+}
+
+kStatus CollectSourcePoints(const ProfileSourceItems& source, const ProfileRegions& regions, kArrayList points)
+{
+    TbxDataType type = TbxDataInfo_Type(TbxInputItem_Info(source.items[0]));
+
+    for (kSize i = 0; i < source.count; ++i)
+        kCheck(CollectProfilePoints(source.items[i], type, regions, points));
+    return kOK;
+}
+
+kStatus CollectFramePoints(TbxToolInput input, k32s source, const TbxProfileRegion64f* regions, kSize regionCount,
+                           kStatus anchorMissing, kAlloc alloc, kArrayList* points, TbxRegion3d64f* dataRegion)
+{
+    ProfileSourceItems items = ProfileSourceItemsOf(input, source);
+    kPoint3d64f anchor = TbxToolInput_AnchorPosition(input);
+
+    if (!items.Complete())
+        return kERROR_PARAMETER;
+    if (anchor.x == -DBL_MAX || anchor.z == -DBL_MAX)
+        return anchorMissing;
+
+    *dataRegion = ProfileDataRegion(items.items[0]);
+    kCheck(kArrayList_Construct(points, kTypeOf(kPoint64f), 0, alloc));
+    return CollectSourcePoints(items, ProfileRegions(regions, regionCount, anchor), *points);
 }
 
 TbxRegion3d64f ProfileDataRegion(TbxInputItem item)

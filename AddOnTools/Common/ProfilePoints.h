@@ -44,6 +44,29 @@ private:
 // or lacks its points.
 kStatus CollectProfilePoints(TbxInputItem item, TbxDataType type, const ProfileRegions& regions, kArrayList points);
 
+// Appends the kept points of the source's items, the first item's first, each item with its own offset, scale
+// and point count but read as the data type of the first item (CollectProfilePoints): an item of the other
+// type fails with kERROR_PARAMETER.
+kStatus CollectSourcePoints(const ProfileSourceItems& source, const ProfileRegions& regions, kArrayList points);
+
+// The points of a frame as the box and ellipse tools gather them: the items of the source (a missing one, also
+// the second of a pair, fails with kERROR_PARAMETER), then the anchor (x or z missing: anchorMissing), the
+// data region of the first item, and the kept points of CollectSourcePoints in the regions moved by the anchor,
+// in a new list of kPoint64f from the allocator that the caller destroys (also on failure).
+kStatus CollectFramePoints(TbxToolInput input, k32s source, const TbxProfileRegion64f* regions, kSize regionCount,
+                           kStatus anchorMissing, kAlloc alloc, kArrayList* points, TbxRegion3d64f* dataRegion);
+
+// A list or array of one frame, destroyed with it.
+struct FrameList
+{
+    kObject list = kNULL;
+
+    FrameList() = default;
+    FrameList(const FrameList&) = delete;
+    FrameList& operator=(const FrameList&) = delete;
+    ~FrameList() { kObject_Destroy(list); }
+};
+
 // The space the item's data can cover, as the profile tools draw it: x = offset x and width = count
 // scale x for a uniform profile, x = offset x - 32768 scale x and width = 65535 scale x otherwise;
 // z = offset z - 32768 scale z and height = 65535 scale z; y, length and Z angle 0.

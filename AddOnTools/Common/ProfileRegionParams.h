@@ -8,6 +8,14 @@
 // "Region<number>", formatted into the 20 characters every tool gives it.
 kStatus ProfileRegionName(k32s number, kChar (&name)[20]);
 
+// Adds "Region1" to "Region<count>" to the description (kind 4, labelled with the name, default x 0, z 0,
+// width 1, height 1). With the description of a count parameter, each region follows its option there
+// (value i, label "i").
+kStatus DescribeProfileRegions(TbxToolInfo info, TbxParamInfo countInfo, kSize count);
+
+// Shows "Region1" to "Region<shown>" and hides the others up to "Region<count>".
+kStatus ShowProfileRegions(TbxToolCfg config, k64s shown, kSize count);
+
 // Sets "Region1" to "Region<count>" to the default region of the sensor's first data source (the helper
 // library's ThlDefaultProfileRegionInit with no cells). The sets are not checked: a missing parameter or
 // sensor leaves the description's default.

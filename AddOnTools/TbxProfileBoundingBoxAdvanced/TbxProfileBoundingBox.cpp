@@ -2,6 +2,7 @@
 // TbxProfileBoundingBoxProcess.cpp.
 #include "TbxProfileBoundingBox.h"
 
+#include <ProfileDescription.h>
 #include <ProfileRegionParams.h>
 
 #include <cstring>
@@ -13,22 +14,6 @@ constexpr const kChar* Label = "Profile Bounding Box Advanced";
 
 constexpr const kChar* UseRegionParam = "UseRegion";
 constexpr const kChar* RotatedParam = "Rotated";
-
-constexpr k32s SourceOptions[] = {0, 1, 4};
-
-struct MeasurementRow
-{
-    const kChar* name;
-    const kChar* label;
-    TbxValueType valueType;
-};
-constexpr MeasurementRow Measurements[] = {
-    {"X", "X", TBX_VALUE_TYPE_X},
-    {"Z", "Z", TBX_VALUE_TYPE_Z},
-    {"Width", "Width", TBX_VALUE_TYPE_X},
-    {"Height", "Height", TBX_VALUE_TYPE_Z},
-    {"Angle", "Angle", TBX_VALUE_TYPE_ANGLE},
-};
 
 TbxParam Param(TbxToolCfg config, const kChar* name)
 {
@@ -52,33 +37,17 @@ const kChar* TbxProfileBoundingBox_VName(void)
 
 kStatus TbxProfileBoundingBox_VDescribe(TbxToolInfo info)
 {
-    const TbxProfileRegion64f defaultRegion = {0, 0, 1.0, 1.0};
-    kChar region[20];
-
-    kCheck(TbxToolInfo_SetLabel(info, Label));
-    kCheck(TbxToolInfo_SetTypeName(info, TypeName));
-    kCheck(TbxToolInfo_SetInternal(info));
-    kCheck(TbxToolInfo_SetMultiRefFrameCompatible(info, kTRUE));
-    kCheck(TbxToolInfo_SetSourceType(info, TBX_DATA_TYPE_UNIFORM_PROFILE));
-    kCheck(TbxToolInfo_AddSourceType(info, TBX_DATA_TYPE_RAW_PROFILE));
-    for (k32s source : SourceOptions)
-        kCheck(TbxToolInfo_AddSourceOption(info, source));
-    kCheck(TbxToolInfo_EnableAnchoring(info, TBX_ANCHOR_X, kTRUE));
-    kCheck(TbxToolInfo_EnableAnchoring(info, TBX_ANCHOR_Z, kTRUE));
+    kCheck(DescribeProfileTool(info, Label, TypeName, kTRUE, {0, 1, 4}));
 
     kCheck(AddOptionalBool(info, UseRegionParam, "Use Region"));
-    kCheck(ProfileRegionName(1, region));
-    kCheck(TbxToolInfo_AddParam(info, TBX_PARAM_KIND_PROFILE_REGION, region, region, &defaultRegion, kNULL));
+    kCheck(DescribeProfileRegions(info, kNULL, 1));
     kCheck(AddOptionalBool(info, RotatedParam, "Rotated"));
 
-    for (const MeasurementRow& row : Measurements)
-    {
-        TbxMeasurementInfo measurement = kNULL;
-
-        kCheck(TbxToolInfo_AddMeasurement(info, row.name, &measurement));
-        kCheck(TbxMeasurementInfo_SetLabel(measurement, row.label));
-        kCheck(TbxMeasurementInfo_SetValueType(measurement, row.valueType));
-    }
+    kCheck(DescribeProfileMeasurements(info, {{"X", "X", TBX_VALUE_TYPE_X},
+                                              {"Z", "Z", TBX_VALUE_TYPE_Z},
+                                              {"Width", "Width", TBX_VALUE_TYPE_X},
+                                              {"Height", "Height", TBX_VALUE_TYPE_Z},
+                                              {"Angle", "Angle", TBX_VALUE_TYPE_ANGLE}}));
     return TbxToolInfo_AddFeature(info, "Center", TBX_FEATURE_TYPE_POINT, kNULL);
 }
 
@@ -108,10 +77,7 @@ kStatus TbxProfileBoundingBox_VNewMeasurementConfig(const TbxToolEnv*, TbxToolCf
 
 kStatus TbxProfileBoundingBox_VUpdateConfig(const TbxToolEnv*, TbxToolCfg config)
 {
-    kChar name[20];
-
-    kCheck(ProfileRegionName(1, name));
-    return TbxParam_SetUsed(Param(config, name), TbxParam_AsBool(Param(config, UseRegionParam)) == 1);
+    return ShowProfileRegions(config, TbxParam_AsBool(Param(config, UseRegionParam)) == 1 ? 1 : 0, 1);
 }
 
 // Copies the configuration into the instance. While "UseRegion" is off the configured region is cleared

@@ -27,31 +27,8 @@ enum Kind : kSize
     ANGLE = 4
 };
 
-// The frame status of a missing anchor, which becomes decision 4.
-constexpr kStatus AnchorMissing = -4;
-
 constexpr k32u ValueColour = 0xFFFFFFFF;
 constexpr k32u OutlineColour = 0xFFFFFF00;
-
-// A list of the frame, destroyed with it.
-struct FrameList
-{
-    kArrayList list = kNULL;
-    ~FrameList() { kObject_Destroy(list); }
-};
-
-// The kept points of the source's items, the first item's first. The data type of the first item decides
-// how both are read; each item has its own offset, scale and point count.
-kStatus TbxProfileBoundingBox_CollectPoints(TbxProfileBoundingBoxClass* obj, const ProfileSourceItems& source,
-                                           const kPoint3d64f& anchor, kArrayList points)
-{
-    ProfileRegions regions(&obj->region, (kSize)obj->regionCount, anchor);
-    TbxDataType type = TbxDataInfo_Type(TbxInputItem_Info(source.items[0]));
-
-    for (kSize i = 0; i < source.count; ++i)
-        kCheck(CollectProfilePoints(source.items[i], type, regions, points));
-    return kOK;
-}
 
 // The outline of the box: its four corners turned by its angle about the centre, the first repeated at the
 // end. The appends are not checked.
@@ -122,21 +99,12 @@ kStatus ProcessFrame(TbxTool tool, TbxProfileBoundingBoxClass* obj, TbxToolInput
 {
     TbxToolCfg config = TbxTool_Config(tool);
     kAlloc alloc = kObject_Alloc(tool);
-    ProfileSourceItems source = ProfileSourceItemsOf(input, obj->source);
-    kPoint3d64f anchor = TbxToolInput_AnchorPosition(input);
     FrameList points;
-    ProfileBox box;
+    TbxRegion3d64f dataRegion;
+    ProfileBox box = {};
 
-    // A sensor pair needs both of its items.
-    if (!source.Complete())
-        return kERROR_PARAMETER;
-    if (anchor.x == -DBL_MAX || anchor.z == -DBL_MAX)
-        return AnchorMissing;
-
-    const TbxRegion3d64f dataRegion = ProfileDataRegion(source.items[0]);
-    kCheck(kArrayList_Construct(&points.list, kTypeOf(kPoint64f), 0, alloc));
-    kCheck(TbxProfileBoundingBox_CollectPoints(obj, source, anchor, points.list));
-
+    kCheck(CollectFramePoints(input, obj->source, &obj->region, (kSize)obj->regionCount, ProfileAnchorMissing, alloc,
+                              &points.list, &dataRegion));
     const kPoint64f* p = kArrayList_DataT(points.list, kPoint64f);
     kSize count = kArrayList_Count(points.list);
     if (count == 0)
@@ -160,7 +128,6 @@ kStatus TbxProfileBoundingBox_VProcess(TbxTool tool, TbxToolInput input, TbxTool
     kStatus status = ProcessFrame(tool, obj, input, output);
 
     if (!kSuccess(status))
-        OutputAllMeasurements(TbxTool_Config(tool), output, -DBL_MAX,
-                              (status == AnchorMissing) ? TBX_DECISION_INVALID_ANCHOR : TBX_DECISION_INVALID_VALUE);
+        OutputFailedFrame(TbxTool_Config(tool), output, status, ProfileAnchorMissing);
     return kOK;
 }

@@ -31,9 +31,6 @@ enum Feature : k64u
     CIRCLE = 1
 };
 
-// The frame status of a missing anchor, which becomes decision 4.
-constexpr kStatus AnchorMissing = -4;
-
 // The kept points drawn: every point up to this many, every s-th point above.
 constexpr kSize GraphicPointLimit = 10000;
 
@@ -179,7 +176,7 @@ kStatus ProcessFrame(TbxTool tool, TbxProfileCircleFitClass* obj, TbxToolInput i
     k64f deviation = -DBL_MAX;
 
     if (anchor.x == -DBL_MAX || anchor.z == -DBL_MAX)
-        return AnchorMissing;
+        return ProfileAnchorMissing;
 
     kCheck(kArrayList_Construct(&lists.points, kTypeOf(kPoint64f), 0, alloc));
     kCheck(TbxProfileCircleFit_CollectRegionPoints(obj, source, anchor, lists.points));
@@ -209,7 +206,6 @@ kStatus TbxProfileCircleFit_VProcess(TbxTool tool, TbxToolInput input, TbxToolOu
     kStatus status = ProcessFrame(tool, obj, input, output, start);
 
     if (!kSuccess(status))
-        OutputAllMeasurements(TbxTool_Config(tool), output, -DBL_MAX,
-                              (status == AnchorMissing) ? TBX_DECISION_INVALID_ANCHOR : TBX_DECISION_INVALID_VALUE);
+        OutputFailedFrame(TbxTool_Config(tool), output, status, ProfileAnchorMissing);
     return kOK;
 }

@@ -20,9 +20,12 @@ namespace
 const char* kDnsmasqAddress = "127.53.0.1";
 const char* kResponderAddress = "127.53.0.2";
 
+// The clock stands still, so a peer slowed down by a loaded machine never meets the 2-s time-outs;
+// the time-out test moves it on purpose.
 #define SKIP_UNLESS_ROOT()                                                         \
     if (!RunningAsRoot())                                                          \
-    GTEST_SKIP() << "needs root: the DNS peers bind port 53"
+        GTEST_SKIP() << "needs root: the DNS peers bind port 53";                  \
+    ASSERT_EQ(BasisTest_UseManualClock(1000000), kOK)
 
 struct Lookup
 {
@@ -110,7 +113,6 @@ TEST(FtpDnsServicePeers, SilentServerTimesOutAfterTwoSeconds)
     SKIP_UNLESS_ROOT();
     DnsResponder responder;
     ASSERT_TRUE(responder.Start(kResponderAddress, ""));
-    ASSERT_EQ(BasisTest_UseManualClock(1000000), kOK);
 
     kText64 out = "unchanged";
     auto lookup = std::async(std::launch::async,

@@ -91,3 +91,28 @@ void TestDrive::Write(const std::string& drivePath, const std::string& content) 
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
 }
+
+TestFtpClient::TestFtpClient()
+{
+    client.log = &log;
+    client.logMutex = &logMutex;
+}
+
+TestFtpClient::~TestFtpClient()
+{
+    Ftp_Disconnect(&client);
+}
+
+std::string TestFtpClient::Log()
+{
+    std::lock_guard<std::mutex> guard(logMutex);
+    return log;
+}
+
+std::string PatternBytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = (char)(i % 251);
+    return bytes;
+}

@@ -53,4 +53,25 @@ public:
     std::filesystem::path root;
 };
 
+#include <RoBridge/FtpClient.h>
+
+// A transfer client record with a log text of its own, disconnected at the end.
+class TestFtpClient
+{
+public:
+    TestFtpClient();
+    ~TestFtpClient();
+    FtpClient* operator->() { return &client; }
+    FtpClient* get() { return &client; }
+    std::string Log();
+
+private:
+    FtpClient client{};
+    std::string log;
+    std::mutex logMutex;
+};
+
+// Bytes 0, 1, 2 ... 250, 0, 1 ... of the given size, so a shifted or repeated block shows.
+std::string PatternBytes(size_t size);
+
 #endif

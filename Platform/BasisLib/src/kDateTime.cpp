@@ -7,12 +7,13 @@
 namespace
 {
 constexpr k64s microsecondsPerSecond = 1000000;
+constexpr k32s secondsFormat = 1;
 constexpr k32s logFormat = 2;
 } // namespace
 
 kStatus kDateTime_Format(kDateTime dateTime, k32s format, kChar* text, kSize capacity)
 {
-    if (format != logFormat)
+    if (format != logFormat && format != secondsFormat)
         return kERROR_UNIMPLEMENTED;
 
     if (text == kNULL)
@@ -32,6 +33,9 @@ kStatus kDateTime_Format(kDateTime dateTime, k32s format, kChar* text, kSize cap
     if (gmtime_r(&clock, &parts) == kNULL || parts.tm_year + 1900 < 1 || parts.tm_year + 1900 > 9999)
         return kERROR_PARAMETER;
 
+    if (format == secondsFormat)
+        return kStrPrintf(text, capacity, "%04d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
+                          parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
     return kStrPrintf(text, capacity, "%04d-%02d-%02d %02d:%02d:%02d.%03d", parts.tm_year + 1900, parts.tm_mon + 1,
                       parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, (int)(micros / 1000));
 }

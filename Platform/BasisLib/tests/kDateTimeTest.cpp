@@ -26,6 +26,25 @@ TEST(kDateTime, FormatsTheLogFormInUtcWithMilliseconds)
     }
 }
 
+TEST(kDateTime, FormatsSecondsFormWithoutMilliseconds)
+{
+    const struct
+    {
+        kDateTime dateTime;
+        const char* text;
+    } table[] = {
+        {0, "1970-01-01 00:00:00"},
+        {1714571107999999, "2024-05-01 13:45:07"},
+        {-1, "1969-12-31 23:59:59"},
+    };
+    for (const auto& row : table)
+    {
+        char text[64] = "unchanged";
+        EXPECT_EQ(kDateTime_Format(row.dateTime, 1, text, sizeof(text)), kOK) << row.dateTime;
+        EXPECT_STREQ(text, row.text);
+    }
+}
+
 TEST(kDateTime, RefusesWhatItCannotWrite)
 {
     char text[64] = "";

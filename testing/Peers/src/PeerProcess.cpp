@@ -176,4 +176,56 @@ void WriteFile(const std::filesystem::path& path, const std::string& content)
 {
     std::ofstream(path, std::ios::binary) << content;
 }
+// Runs a program with an argument vector and waits for it; true when it exited with 0.
+bool RunProgram(const std::vector<std::string>& argv, const std::string& input)
+{
+    TempDir dir;
+    std::filesystem::path inputFile = dir / "input";
+    WriteFile(inputFile, input);
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        std::vector<char*> args;
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        freopen(inputFile.c_str(), "r", stdin);
+        freopen("/dev/null", "w", stdout);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Process ids whose parent is `parent`, read from /proc.
+std::vector<pid_t> ChildProcesses(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc"))
+    {
+        std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::string stat = ReadFile(entry.path() / "stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        int ppid = 0;
+        char state = 0;
+        if (sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+            children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+void KillDescendants(pid_t parent)
+{
+    for (pid_t child : ChildProcesses(parent))
+    {
+        KillDescendants(child);
+        kill(child, SIGKILL);
+    }
+}
 } // namespace RoPeers

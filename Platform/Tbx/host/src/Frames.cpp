@@ -195,11 +195,22 @@ ProfileData TiltedRectangle(k64f x0, k64f z0)
         return kPoint64f{x0 + u * c - v * s, z0 + u * s + v * c};
     });
 }
+
+// The outline of an ellipse with semi-axes 8 and 3, its major axis turned by 25 degrees, centred at (x0, z0).
+ProfileData TiltedEllipse(k64f x0, k64f z0)
+{
+    const k64f c = std::cos(25 * M_PI / 180), s = std::sin(25 * M_PI / 180);
+
+    return OutlineProfile(180, [&](k64f t) {
+        k64f u = 8 * std::cos(2 * M_PI * t), v = 3 * std::sin(2 * M_PI * t);
+        return kPoint64f{x0 + u * c - v * s, z0 + u * s + v * c};
+    });
+}
 } // namespace
 
 std::vector<std::string> NamedFrameKinds()
 {
-    return {"plane", "step", "dome", "hole", "noisy", "profile", "raw-profile", "rectangle"};
+    return {"plane", "step", "dome", "hole", "noisy", "profile", "raw-profile", "rectangle", "ellipse"};
 }
 
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
@@ -208,11 +219,12 @@ bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
     ProfileSpec profile;
     k64f shift = 0.1 * (k64f)n;
 
-    if (kind == "rectangle")
+    if (kind == "rectangle" || kind == "ellipse")
     {
         frame = Frame();
         frame.sources[0].type = TBX_DATA_TYPE_RAW_PROFILE;
-        frame.sources[0].profile = TiltedRectangle(shift, 1.0 + shift);
+        frame.sources[0].profile = (kind == "rectangle") ? TiltedRectangle(shift, 1.0 + shift)
+                                                         : TiltedEllipse(shift, 1.0 + shift);
         return true;
     }
 

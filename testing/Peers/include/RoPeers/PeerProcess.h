@@ -62,6 +62,12 @@ bool WaitForUdpBound(const std::string& address, uint16_t port, int timeoutMs = 
 bool WaitForTcpListening(const std::string& address, uint16_t port, int timeoutMs = 5000);
 // A TCP port of the address that is free now.
 uint16_t FreeTcpPort(const std::string& address = "127.0.0.1");
+// Runs a program with an argument vector, input on its standard input, and waits; true when it exited
+// with 0.
+bool RunProgram(const std::vector<std::string>& argv, const std::string& input = "");
+// Process ids whose parent is `parent`; KillDescendants kills the whole tree below it.
+std::vector<pid_t> ChildProcesses(pid_t parent);
+void KillDescendants(pid_t parent);
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
 } // namespace RoPeers

@@ -1,0 +1,140 @@
+#include "JsonValueIo.h"
+
+#include <string>
+
+namespace Ro::Properties
+{
+void JsonValueWriter::SetTarget(nlohmann::json& target)
+{
+    this->target = &target;
+    listMode = false;
+}
+
+template <typename Value>
+void JsonValueWriter::Put(Value&& value)
+{
+    if (listMode)
+        target->push_back(std::forward<Value>(value));
+    else
+        *target = std::forward<Value>(value);
+}
+
+void JsonValueWriter::WriteInt32(int32_t value)
+{
+    Put((nlohmann::json::number_integer_t)value);
+}
+
+void JsonValueWriter::WriteUInt32(uint32_t value)
+{
+    Put((nlohmann::json::number_unsigned_t)value);
+}
+
+void JsonValueWriter::WriteInt64(int64_t value)
+{
+    Put((nlohmann::json::number_integer_t)value);
+}
+
+void JsonValueWriter::WriteUInt64(uint64_t value)
+{
+    Put((nlohmann::json::number_unsigned_t)value);
+}
+
+void JsonValueWriter::WriteDouble(double value)
+{
+    Put((nlohmann::json::number_float_t)value);
+}
+
+void JsonValueWriter::WriteBool(bool value)
+{
+    Put(value);
+}
+
+void JsonValueWriter::WriteString(const char* value)
+{
+    Put(std::string(value));
+}
+
+void JsonValueWriter::BeginArray()
+{
+    *target = nlohmann::json::array();
+    listMode = true;
+}
+
+void JsonValueWriter::EndArray()
+{
+    listMode = false;
+}
+
+void JsonValueReader::SetSource(const nlohmann::json& source)
+{
+    this->source = &source;
+    state = State::Idle;
+    index = 0;
+}
+
+template <typename Value>
+Value JsonValueReader::Get() const
+{
+    const nlohmann::json& value = state == State::OnElement ? (*source)[index] : *source;
+    return value.get<Value>();
+}
+
+uint32_t JsonValueReader::ReadUInt32()
+{
+    return Get<uint32_t>();
+}
+
+int32_t JsonValueReader::ReadInt32()
+{
+    return Get<int32_t>();
+}
+
+uint64_t JsonValueReader::ReadUInt64()
+{
+    return Get<uint64_t>();
+}
+
+int64_t JsonValueReader::ReadInt64()
+{
+    return Get<int64_t>();
+}
+
+double JsonValueReader::ReadDouble()
+{
+    return Get<double>();
+}
+
+bool JsonValueReader::ReadBool()
+{
+    return Get<bool>();
+}
+
+std::string JsonValueReader::ReadString()
+{
+    return Get<std::string>();
+}
+
+void JsonValueReader::BeginArray()
+{
+    state = source->is_array() ? State::ListStarted : State::Idle;
+}
+
+bool JsonValueReader::NextItem()
+{
+    if (state == State::Idle)
+        return false;
+    index = state == State::ListStarted ? 0 : index + 1;
+    if (index < source->size())
+    {
+        state = State::OnElement;
+        return true;
+    }
+    state = State::Idle;
+    return false;
+}
+
+void JsonValueReader::EndArray()
+{
+    state = State::Idle;
+}
+} // namespace Ro::Properties

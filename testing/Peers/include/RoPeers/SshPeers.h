@@ -1,0 +1,43 @@
+// SSH peers on loopback: OpenSSH's sshd with generated host keys and password login of the test user,
+// and a scripted SFTP server with fault modes (sftp_scripted.py).
+#ifndef RO_PEERS_SSH_PEERS_H
+#define RO_PEERS_SSH_PEERS_H
+
+#include <RoPeers/FtpPeers.h>
+
+namespace RoPeers
+{
+// An ed25519 key pair made with ssh-keygen in the folder: <name> and <name>.pub.
+bool MakeKey(const std::filesystem::path& dir, const std::string& name);
+// "[127.0.0.1]:port <type> <base64>" for the public key file.
+std::string KnownHostsLine(uint16_t port, const std::filesystem::path& publicKey);
+
+// sshd in the foreground on 127.0.0.1 and a port of its own, internal-sftp, password login. Needs root.
+class Sshd
+{
+public:
+    bool Start();
+    // Lets the test user log in with the key (for the batch-mode anchors of benchmarks); the server's
+    // own authorized-keys file, in its folder, so the account's home is not touched.
+    bool AuthorizeKey(const std::filesystem::path& publicKey);
+    void KillSessions();
+    std::string KnownHosts() const { return KnownHostsLine(port, dir / "hostkey.pub"); }
+    uint16_t port = 0;
+    PeerProcess process;
+    TempDir dir;
+};
+// sftp_scripted.py on 127.0.0.1 and a port of its own, with a host key of its own; files land in dir.
+class ScriptedSftpServer
+{
+public:
+    bool Start(const std::string& mode = "");
+    std::string KnownHosts() const { return KnownHostsLine(port, dir / "hostkey.pub"); }
+    uint16_t port = 0;
+    PeerProcess process;
+    TempDir dir;
+    const std::string user = "user";
+    const std::string password = "secret";
+};
+} // namespace RoPeers
+
+#endif

@@ -1,0 +1,61 @@
+#include <RoPeers/DnsPeers.h>
+#include <RoPeers/SshPeers.h>
+
+
+namespace RoPeers
+{
+bool MakeKey(const std::filesystem::path& dir, const std::string& name)
+{
+    std::filesystem::remove(dir / name);
+    std::filesystem::remove(dir / (name + ".pub"));
+    return RunProgram({"/usr/bin/ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (dir / name).string()});
+}
+
+std::string KnownHostsLine(uint16_t port, const std::filesystem::path& publicKey)
+{
+    std::string key = ReadFile(publicKey);
+    size_t comment = key.find(' ', key.find(' ') + 1);
+    return "[127.0.0.1]:" + std::to_string(port) + " " + key.substr(0, comment) + "\n";
+}
+
+bool Sshd::Start()
+{
+    if (!EnsureTestUser() || !MakeKey(dir.Path(), "hostkey"))
+        return false;
+    std::filesystem::create_directories("/run/sshd");
+    port = FreeTcpPort();
+    std::filesystem::path config = dir / "sshd_config";
+    WriteFile(config, "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " +
+                          (dir / "hostkey").string() +
+                          "\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\nUsePAM yes\n"
+                          "PermitRootLogin no\nSubsystem sftp internal-sftp\nPidFile " +
+                          (dir / "sshd.pid").string() + "\nAuthorizedKeysFile " +
+                          (dir / "authorized_keys").string() + "\nStrictModes no\n");
+    return process.Start({"/usr/sbin/sshd", "-D", "-e", "-f", config.string()}, dir / "sshd.log") &&
+           WaitForLog(process, "Server listening");
+}
+
+bool Sshd::AuthorizeKey(const std::filesystem::path& publicKey)
+{
+    WriteFile(dir / "authorized_keys", ReadFile(publicKey));
+    return true;
+}
+
+void Sshd::KillSessions()
+{
+    KillDescendants(process.Pid());
+}
+bool ScriptedSftpServer::Start(const std::string& mode)
+{
+    if (!MakeKey(dir.Path(), "hostkey"))
+        return false;
+    std::filesystem::create_directories(dir / "files");
+    port = FreeTcpPort();
+    std::vector<std::string> argv = {SystemPython(), (ScriptDir() / "sftp_scripted.py").string(), "--port",
+                                     std::to_string(port), "--host-key", (dir / "hostkey").string(), "--root",
+                                     (dir / "files").string(), "--user", user, "--password", password};
+    if (!mode.empty())
+        argv.insert(argv.end(), {"--mode", mode});
+    return process.Start(argv, dir / "server.log") && WaitForLog(process, "ready");
+}
+} // namespace RoPeers
