@@ -2,6 +2,7 @@
 // of 5 and 6 s, the two halves of a periodic cycle, a stop between them, a handler slower than the
 // period. The emulator answers in real time; the client's time moves only when a test advances it.
 #include "RoDiscoveryTestSupport.h"
+#include "RoTestClock.h"
 
 #include <BasisTest/kTestClock.h>
 
@@ -10,41 +11,12 @@
 #include <thread>
 
 using namespace RoDiscoveryTest;
+using namespace RoTestClock;
 using namespace std::chrono_literals;
 
 namespace
 {
 constexpr k64u clockStart = 1000000000;
-
-// Waits in real time until the condition holds (false after 5 s).
-template <typename Condition>
-bool Eventually(Condition condition)
-{
-    for (auto deadline = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < deadline;)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(2ms);
-    }
-    return condition();
-}
-
-// Moves the clock in steps of `step` µs, with a pause of real time after each, until the condition
-// holds or `limit` µs have passed; returns how far it moved. The threads under test cannot see a time
-// earlier than the start, so what they do after a wait of d µs happens no earlier than d µs in.
-template <typename Condition>
-k64u AdvanceUntil(Condition condition, k64u step, k64u limit)
-{
-    k64u advanced = 0;
-
-    while (!condition() && advanced < limit)
-    {
-        BasisTest_AdvanceClock(step);
-        advanced += step;
-        std::this_thread::sleep_for(3ms);
-    }
-    return advanced;
-}
 
 constexpr k64u step = 20000;
 constexpr k64u margin = 400000; // for the threads under test to reach their waits, in steps of real time
@@ -64,7 +36,7 @@ class DiscoveryOnClock : public Fixture
     }
 
     // Runs a directed request on a thread of its own and moves the clock until it returns; it must
-    // take its whole time-out and not much more.
+    // wait its whole time-out.
     kStatus Expire(const std::function<kStatus()>& request, k64u timeout)
     {
         std::future<kStatus> result = std::async(std::launch::async, request);

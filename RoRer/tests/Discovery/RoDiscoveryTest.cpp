@@ -2,11 +2,11 @@
 // compatibility mode, how replies reach the receiver, directed requests, and the faulty replies it
 // ignores. Each test has a loopback address of its own for port 3220 (RoDiscoveryTestSupport.h).
 #include "RoDiscoveryTestSupport.h"
+#include "RoLogLines.h"
 
 #include <BasisTest/kTestNetwork.h>
 
 #include <cstring>
-#include <mutex>
 #include <thread>
 
 using namespace RoDiscoveryTest;
@@ -41,32 +41,6 @@ std::vector<uint64_t> RequestIds(const std::vector<SensorEmulator::CapturedDatag
         ids.push_back(request.bytes.size() >= 16 ? request.bytes[8] | (uint64_t{request.bytes[9]} << 8) : 0);
     return ids;
 }
-
-// Lines of the platform log while it lives.
-class LogLines
-{
-  public:
-    LogLines() { BasisLib_AddLogHandler(OnLog, this); }
-    ~LogLines() { BasisLib_RemoveLogHandler(OnLog, this); }
-
-    std::vector<std::string> Lines()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        return lines;
-    }
-
-  private:
-    static kStatus OnLog(kPointer receiver, const kLogArgs* args)
-    {
-        auto* self = static_cast<LogLines*>(receiver);
-        std::lock_guard<std::mutex> guard(self->lock);
-        self->lines.push_back(args->message);
-        return kOK;
-    }
-
-    std::mutex lock;
-    std::vector<std::string> lines;
-};
 
 using Discovery = Fixture;
 } // namespace
@@ -138,7 +112,7 @@ TEST_F(Discovery, RepliesReachTheReceiverAsBroadcastsButNotAsUnicasts)
 
 TEST_F(Discovery, NoRequestLeavesLoopback)
 {
-    LogLines log;
+    RoLogLines log;
     AddSensor(10001);
 
     RoDiscoveryClass* obj = xRoDiscovery_CastRaw(discovery);
@@ -264,7 +238,7 @@ TEST_F(Discovery, ATruncatedReplyReadsNoByteOfAnEarlierDatagram)
 
 TEST_F(Discovery, AReplyWhoseIdCannotBeReadIsLogged)
 {
-    LogLines log;
+    RoLogLines log;
     ReplySender sensor;
     sensor.Send(Bytes{9, 0, 0, 0, 0, 0, 0, 0, 5}, LocalPort()); // too short to hold a reply id
 
