@@ -1,0 +1,1 @@
+#include "PositionSession.h"
