@@ -173,8 +173,8 @@ k64s PercentileHeight(const k32u* bins, const ZRange& z, k64s count, k64f percen
     return z.first;
 }
 
-// The mean point of the pixels whose raw height lies in [low, high]; unchanged point when there are none.
-void BandMean(const Grid& grid, const Tvl::Rect2d<int>& box, kArray2 mask, k64s low, k64s high, kPoint3d64f& point)
+// The mean point of the pixels whose raw height lies in [low, high]; the point unchanged when there are none.
+void MeanOf(const Grid& grid, const Tvl::Rect2d<int>& box, kArray2 mask, k64s low, k64s high, kPoint3d64f& point)
 {
     k64s count = 0, sx = 0, sy = 0, sz = 0;
 
@@ -186,20 +186,6 @@ void BandMean(const Grid& grid, const Tvl::Rect2d<int>& box, kArray2 mask, k64s 
             sy += r;
             sz += h;
         }
-    });
-    if (count > 0)
-        point = grid.World((k64f)sx / count, (k64f)sy / count, (k64f)sz / count);
-}
-
-void AverageOf(const Grid& grid, const Tvl::Rect2d<int>& box, kArray2 mask, kPoint3d64f& point)
-{
-    k64s count = 0, sx = 0, sy = 0, sz = 0;
-
-    ForEachPixel(grid, box, mask, [&](k64s c, k64s r, k64s h) {
-        ++count;
-        sx += c;
-        sy += r;
-        sz += h;
     });
     if (count > 0)
         point = grid.World((k64f)sx / count, (k64f)sy / count, (k64f)sz / count);
@@ -291,7 +277,7 @@ void PercentileOf(const Grid& grid, const ThlFlexibleRegionUniformSurfaceInOut& 
     const k64s low = PercentileHeight(zs, z, count, rules.lowPercentile);
     const k64s high = PercentileHeight(zs, z, count, rules.highPercentile);
     if (low != high)
-        BandMean(grid, box, mask, low, high, point);
+        MeanOf(grid, box, mask, low, high, point);
 }
 } // namespace
 
@@ -308,7 +294,7 @@ void Extract(TbxInputItem item, const ThlFlexibleRegionUniformSurfaceInOut& regi
     switch (method)
     {
     case Average:
-        return AverageOf(grid, box, mask, point);
+        return MeanOf(grid, box, mask, rawLowest, rawHighest, point);
     case Median:
         return MedianOf(grid, regions, box, mask, rules, allocator, operation, point);
     case Centroid:
