@@ -1,5 +1,5 @@
-// The support library in one include: exceptions and the status test, logging, the object handle and the
-// asynchronous layer.
+// The support library in one include: exceptions and the status test, logging, the object handle, the
+// asynchronous layer, the observable model and the configuration tree.
 #ifndef RO_API_H
 #define RO_API_H
 
@@ -12,5 +12,14 @@
 #include <RoApi/Async/AsyncRunner.h>
 #include <RoApi/Async/AsyncTimer.h>
 #include <RoApi/Async/AsyncUdpSocket.h>
+#include <RoApi/Configuration/Container.h>
+#include <RoApi/Configuration/DynamicContainerBase.h>
+#include <RoApi/Configuration/Manager.h>
+#include <RoApi/Configuration/RawNode.h>
+#include <RoApi/Configuration/Value.h>
+#include <RoApi/Model/ModelObserver.h>
+#include <RoApi/Model/Property.h>
+#include <RoApi/Model/ReactivePropertyBase.h>
+#include <RoApi/Model/Updater.h>
 
 #endif

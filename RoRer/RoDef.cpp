@@ -9,15 +9,14 @@ namespace
 constexpr kTypeFlags enumerationFlags = 0x8C;
 constexpr kTypeFlags structureFlags = 0x04;
 constexpr kSize equalsSlot = 0;
-
-// The base of every SDK value type.
-const kChar baseName[] = "kValue";
 } // namespace
 
-kStatus xRoDef_RegisterEnumeration(kAssembly assembly, kType* handle, const kChar* name, kSize size,
-                                   const xRoEnumeratorEntry* items, kSize count)
+const kChar xRoDef_valueBaseName[] = "kValue";
+
+kStatus xRoDef_RegisterEnumerationOn(kAssembly assembly, kType* handle, const kChar* name, kType base,
+                                     const kChar* baseName, kSize size, const xRoEnumeratorEntry* items, kSize count)
 {
-    kCheck(xkAssembly_AddValue(assembly, handle, name, xxkValue_type, baseName, size, enumerationFlags));
+    kCheck(xkAssembly_AddValue(assembly, handle, name, base, baseName, size, enumerationFlags));
     kCheck(xkType_AddField(*handle, xxk32s_type, "k32s", sizeof(k32s), 0, 1, "value"));
 
     for (kSize i = 0; i < count; ++i)
@@ -26,10 +25,11 @@ kStatus xRoDef_RegisterEnumeration(kAssembly assembly, kType* handle, const kCha
     return kOK;
 }
 
-kStatus xRoDef_RegisterStructure(kAssembly assembly, kType* handle, const kChar* name, kSize size,
-                                 const xRoFieldEntry* fields, kSize count, kFunction equals)
+kStatus xRoDef_RegisterStructureOn(kAssembly assembly, kType* handle, const kChar* name, kType base,
+                                   const kChar* baseName, kSize size, const xRoFieldEntry* fields, kSize count,
+                                   kFunction equals)
 {
-    kCheck(xkAssembly_AddValue(assembly, handle, name, xxkValue_type, baseName, size, structureFlags));
+    kCheck(xkAssembly_AddValue(assembly, handle, name, base, baseName, size, structureFlags));
 
     for (kSize i = 0; i < count; ++i)
     {
@@ -40,6 +40,13 @@ kStatus xRoDef_RegisterStructure(kAssembly assembly, kType* handle, const kChar*
         kCheck(xkType_AddVMethod(*handle, equalsSlot, equals, "VEquals"));
 
     return kOK;
+}
+
+kStatus xRoDef_RegisterStructure(kAssembly assembly, kType* handle, const kChar* name, kSize size,
+                                 const xRoFieldEntry* fields, kSize count, kFunction equals)
+{
+    return xRoDef_RegisterStructureOn(assembly, handle, name, xxkValue_type, xRoDef_valueBaseName, size, fields,
+                                      count, equals);
 }
 
 RO_DEFINE_VALUE_TYPES(RO_ENUMERATIONS, RO_STRUCTURES)

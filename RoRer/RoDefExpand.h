@@ -5,11 +5,14 @@
  *
  *   RO_DECLARE_VALUE_TYPES(ENUMERATIONS, STRUCTURES)   in a header: the enumerations (a typedef of the
  *       storage and one constant per enumerator), the structures (records with their members in order),
- *       and per type T its handle xxT_type and its registration function xxT_Register(assembly, name).
- *   RO_DEFINE_VALUE_TYPES(ENUMERATIONS, STRUCTURES)    in one source file: the handles and the
- *       registration functions, which hand the type's enumerators or fields to the two routines below.
+ *       and per type T its handle xxT_type, its base pair xxT_Base() (the kValue type) and xxT_BaseName()
+ *       ("kValue", one literal for all) and its registration function xxT_Register(assembly, name).
+ *   RO_DEFINE_VALUE_TYPES(ENUMERATIONS, STRUCTURES)    in one source file: the handles, the base pairs and
+ *       the registration functions, which hand the type's base, enumerators or fields to the two routines
+ *       below.
  *
- * Registration adds the type under its own name (the name argument is not read) with base kValue.
+ * Registration adds the type under its own name (the name argument is not read) with the base its pair
+ * names.
  * Enumerations get flags 0x8C, their storage size, one k32s field "value" and their enumerators in
  * table order; structures flags 0x04, their size, one field per registered member and, when the table
  * names one, their own equality operation. The first failing platform status is returned as it is; what
@@ -39,8 +42,16 @@ typedef struct xRoFieldEntry
     const kChar* name;
 } xRoFieldEntry;
 
-kStatus xRoDef_RegisterEnumeration(kAssembly assembly, kType* handle, const kChar* name, kSize size,
-                                   const xRoEnumeratorEntry* items, kSize count);
+/* The name of the base of every value type: one literal shared by all. */
+extern const kChar xRoDef_valueBaseName[];
+
+/* Registration with the base the type's pair names (the expanded tables use these). */
+kStatus xRoDef_RegisterEnumerationOn(kAssembly assembly, kType* handle, const kChar* name, kType base,
+                                     const kChar* baseName, kSize size, const xRoEnumeratorEntry* items, kSize count);
+kStatus xRoDef_RegisterStructureOn(kAssembly assembly, kType* handle, const kChar* name, kType base,
+                                   const kChar* baseName, kSize size, const xRoFieldEntry* fields, kSize count,
+                                   kFunction equals);
+/* A structure on the base kValue, for value structures registered by hand. */
 kStatus xRoDef_RegisterStructure(kAssembly assembly, kType* handle, const kChar* name, kSize size,
                                  const xRoFieldEntry* fields, kSize count, kFunction equals);
 
@@ -56,6 +67,8 @@ kEndHeader()
 #define xRO_DECLARE_STRUCT_END(TYPE, EQUALS) } TYPE;
 #define xRO_DECLARE_TYPE(TYPE, ...)                                                                              \
     extern kType xx##TYPE##_type;                                                                                \
+    kType xx##TYPE##_Base(void);                                                                                 \
+    const kChar* xx##TYPE##_BaseName(void);                                                                      \
     kStatus xx##TYPE##_Register(kAssembly assembly, const kChar* name);
 
 #define RO_DECLARE_VALUE_TYPES(ENUMERATIONS, STRUCTURES)                                                         \
@@ -73,18 +86,30 @@ kEndHeader()
 #define xRO_FIELD_AS(TYPE, FIELD_TYPE, NAME, AS) {&xx##AS##_type, #AS, sizeof(AS), offsetof(TYPE, NAME), #NAME},
 #define xRO_FIELD(TYPE, FIELD_TYPE, NAME) xRO_FIELD_AS(TYPE, FIELD_TYPE, NAME, FIELD_TYPE)
 #define xRO_FIELDS_END(TYPE, EQUALS) };
-#define xRO_DEFINE_HANDLE(TYPE, ...) kType xx##TYPE##_type = kNULL;
+#define xRO_DEFINE_HANDLE(TYPE, ...)                                                                             \
+    kType xx##TYPE##_type = kNULL;                                                                               \
+    kType xx##TYPE##_Base(void)                                                                                  \
+    {                                                                                                            \
+        return xxkValue_type;                                                                                    \
+    }                                                                                                            \
+    const kChar* xx##TYPE##_BaseName(void)                                                                       \
+    {                                                                                                            \
+        return xRoDef_valueBaseName;                                                                             \
+    }
 #define xRO_DEFINE_ENUM_REGISTER(TYPE)                                                                           \
     kStatus xx##TYPE##_Register(kAssembly assembly, const kChar*)                                                \
     {                                                                                                            \
-        return xRoDef_RegisterEnumeration(assembly, &xx##TYPE##_type, #TYPE, sizeof(TYPE), TYPE##_enumerators,   \
-                                          kCountOf(TYPE##_enumerators));                                         \
+        const kChar* baseName = xx##TYPE##_BaseName();                                                           \
+        return xRoDef_RegisterEnumerationOn(assembly, &xx##TYPE##_type, #TYPE, xx##TYPE##_Base(), baseName,      \
+                                            sizeof(TYPE), TYPE##_enumerators, kCountOf(TYPE##_enumerators));     \
     }
 #define xRO_DEFINE_STRUCT_REGISTER(TYPE, EQUALS)                                                                 \
     kStatus xx##TYPE##_Register(kAssembly assembly, const kChar*)                                                \
     {                                                                                                            \
-        return xRoDef_RegisterStructure(assembly, &xx##TYPE##_type, #TYPE, sizeof(TYPE), TYPE##_fields,          \
-                                        kCountOf(TYPE##_fields), (kFunction)(EQUALS));                           \
+        const kChar* baseName = xx##TYPE##_BaseName();                                                           \
+        return xRoDef_RegisterStructureOn(assembly, &xx##TYPE##_type, #TYPE, xx##TYPE##_Base(), baseName,        \
+                                          sizeof(TYPE), TYPE##_fields, kCountOf(TYPE##_fields),                  \
+                                          (kFunction)(EQUALS));                                                  \
     }
 
 #define RO_DEFINE_VALUE_TYPES(ENUMERATIONS, STRUCTURES)                                                          \

@@ -4,6 +4,8 @@
 #include <Basis/Utils/kParse.h>
 
 #include <cmath>
+#include <new>
+#include <string>
 
 namespace
 {
@@ -255,10 +257,6 @@ kBool RoOptionList_CheckDataStream(const RoDataStream* optionList, kSize count, 
 
 kStatus RoUtils_ParseHelperDataStreamId(const kChar* text, kSize length, RoDataStreamId* value)
 {
-    // The piece is read from a copy of its own, so that neither a search nor a number reaches into
-    // the text that follows it. A piece too long for the copy cannot hold three 32-bit numbers.
-    kText64 piece;
-    const kSize pieceLength = strnlen(text, length);
     k32s numbers[3] = {0, 0, 0};
     kSize found = 0;
     kSize position = 0;
@@ -267,11 +265,18 @@ kStatus RoUtils_ParseHelperDataStreamId(const kChar* text, kSize length, RoDataS
     if (length == 0)
         return kERROR_PARAMETER;
 
-    if (pieceLength >= sizeof(piece))
-        return kERROR_MALFORMED;
-
-    kCheck(kMemCopy(piece, text, pieceLength));
-    piece[pieceLength] = '\0';
+    // The piece is read from a copy of exactly its own characters, so that neither a search nor a number
+    // reaches into the text that follows it; numbers may be padded to any length.
+    std::string copy;
+    try
+    {
+        copy.assign(text, strnlen(text, length));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kERROR_MEMORY;
+    }
+    kChar* piece = copy.data();
 
     if (length == 2)
     {

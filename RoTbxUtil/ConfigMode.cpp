@@ -152,11 +152,11 @@ void ProcessPackage(const std::vector<PackageRec>& toolPackages, const std::vect
 
     try
     {
-        std::string directory = PathDirectory(path);
-        std::string fileName = PathFileName(path);
         UpgradePackage package;
 
         UpgradePackage_Open(package, path);
+        std::string directory = PathDirectory(package.path);
+        std::string fileName = PathFileName(package.path);
         bool removed = RemovePackages(package, namesToRemove);
         bool injected = InjectPackages(package, toolPackages);
 
@@ -169,12 +169,12 @@ void ProcessPackage(const std::vector<PackageRec>& toolPackages, const std::vect
             StoreArchiveXml(package.archive.Get(), "tbxPackages.xml", package.manifest.Get());
             std::string newPath = PathCombine(directory, FormatText(pathCapacity, "%s-%s", outputPrefix, fileName));
 
-            Ro::Test(kArchive_Save(package.archive.Get(), newPath.c_str()));
+            Ro::Test(kArchive_Save(package.archive.Get(), LinkTarget(newPath).c_str()));
             PrintOut(std::string(linePrefix) + "   - Saving new package as: " + newPath);
         }
         else
         {
-            Ro::Test(kXml_Save(package.manifest.Get(), PathCombine(path, "tbxPackages.xml").c_str()));
+            Ro::Test(kXml_Save(package.manifest.Get(), PathCombine(package.path, "tbxPackages.xml").c_str()));
         }
     }
     catch (const Ro::Exception&)

@@ -29,8 +29,25 @@ struct PackageRec
     Handle manifest; // "tbx_manifest.xml", kept for the merge
 };
 
+// The folders that tool packages of one run are unpacked into: each new and empty, made in the temporary
+// folder, and removed (with what was unpacked) when the holder ends.
+class UnpackFolders
+{
+public:
+    UnpackFolders() = default;
+    UnpackFolders(const UnpackFolders&) = delete;
+    UnpackFolders& operator=(const UnpackFolders&) = delete;
+    ~UnpackFolders();
+
+    std::string Make();
+
+private:
+    std::vector<std::string> folders;
+};
+
 struct ConfigContext
 {
+    UnpackFolders unpacked; // first, so that it goes last
     std::string outputPrefix;
     std::vector<std::string> stockPackages;
     std::string platform; // "all", "arm7", "linux_arm7", "linux_arm64" or "win"
@@ -47,9 +64,9 @@ void DefaultStockPackages(std::vector<std::string>& packages);
 void LoadToolPackages(ConfigContext& context);
 void LoadPlatformFiles(const std::string& platform, kXml manifest, kXmlItem platformItem,
                        const std::string& packageFolder, PackageRec& record);
-// Unpacks a ".tar" tool package beside itself; the folder that holds its manifest, or empty text when
-// the path names no tar file.
-std::string ExtractTar(const std::string& path, kSize capacity);
+// Unpacks a ".tar" tool package into a new folder of the run; the folder that holds its manifest, or
+// empty text when the path names no tar file.
+std::string ExtractTar(const std::string& path, kSize capacity, UnpackFolders& folders);
 std::string FindFileRecursive(const std::string& folder, const std::string& fileName);
 
 // Stock packages.

@@ -37,7 +37,8 @@ int InjectMode(const char* libraryPath, const char* archivePath)
         Ro::Test(kArchive_Construct(&archive, kNULL));
         Ro::Test(kArchive_Load(archive.Get(), archivePath));
         InjectFile(libraryPath, entryName, devicePath, controllers, archive.Get());
-        Ro::Test(kArchive_Save(archive.Get(), archivePath));
+        // A package reached through a link is saved where the link leads; the link stays.
+        Ro::Test(kArchive_Save(archive.Get(), LinkTarget(archivePath).c_str()));
         return 0;
     }
     catch (const std::exception& e)

@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
 {
+// Links followed before a path counts as a loop (the system's own limit for path lookups).
+constexpr int maxLinkHops = 40;
+
 using PathFx = kStatus (*)(const kChar* path, kChar* out, kSize capacity);
 
 std::string PathResult(PathFx function, const std::string& path, kSize capacity)
@@ -87,6 +92,28 @@ std::string NativePath(const std::string& path)
 
     Ro::Test(xkPath_ToNative(path.c_str(), out.data(), out.size()));
     return out.data();
+}
+
+std::string LinkTarget(const std::string& path)
+{
+    std::string current = NativePath(path);
+    std::vector<char> target(PATH_MAX);
+
+    for (int hop = 0; hop < maxLinkHops; ++hop)
+    {
+        struct stat info = {};
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+
+        ssize_t length = readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || (size_t)length >= target.size())
+            return current;
+
+        std::string link(target.data(), (size_t)length);
+        size_t slash = current.rfind('/');
+        current = (link[0] == '/' || slash == std::string::npos) ? link : current.substr(0, slash + 1) + link;
+    }
+    throw Ro::Exception(kERROR_PARAMETER, "Too many symbolic links: " + path);
 }
 
 std::vector<std::string> ListFiles(const std::string& folder)

@@ -24,6 +24,9 @@ std::string PathStripExtension(const std::string& path, kSize capacity = pathCap
 std::string ApplicationDirectory();
 // The file-system path of a platform path (drive letters mapped), for calls outside the platform.
 std::string NativePath(const std::string& path);
+// The file that writing to the path replaces: the file-system path with symbolic links followed to their
+// target (a dangling link to where it points). Saving there keeps the links. Raised for a link loop.
+std::string LinkTarget(const std::string& path);
 // Names (not paths) of the plain files or the subfolders of a folder, sorted.
 std::vector<std::string> ListFiles(const std::string& folder);
 std::vector<std::string> ListDirectories(const std::string& folder);

@@ -25,6 +25,26 @@ void CheckInsideInstall(const std::string& destination)
         throw Ro::Exception(kERROR_PARAMETER, "Path leaves the install directory: " + destination);
 }
 
+// The device path of a "File" element for another device path that already installs from the entry:
+// the entry names carry only a file's name, so two tools shipping files of one name would share it.
+std::optional<std::string> OtherDevicePathOf(kXml script, const std::string& entryName, const std::string& devicePath)
+{
+    kXmlItem root = kXml_Root(script);
+
+    for (kSize i = 0; i < kXml_ChildCount(script, root); ++i)
+    {
+        kXmlItem item = kXml_ChildAt(script, root, i);
+        if (!kStrEquals(kXml_ItemName(script, item), "File"))
+            continue;
+
+        std::optional<std::string> source = RoTbxUtil::XmlAttrIf(script, item, "source", RoTbxUtil::pathCapacity);
+        std::string name = RoTbxUtil::XmlAttrIf(script, item, "name", RoTbxUtil::pathCapacity).value_or("");
+        if (source == entryName && !SameDevicePath(name, devicePath, true))
+            return name;
+    }
+    return std::nullopt;
+}
+
 void AddFileElement(kXml script, const std::string& devicePath, const std::string& entryName,
                     const RoTbxUtil::ControllerList& controllers)
 {
@@ -51,6 +71,9 @@ void InjectFile(const std::string& filePath, const std::string& entryName, const
     {
         Handle script = ParseArchiveXml(archive, scriptName, kAlloc_App());
         AppBuffer file;
+
+        if (std::optional<std::string> other = OtherDevicePathOf(script.Get(), entryName, devicePath))
+            throw Ro::Exception(kERROR_ALREADY_EXISTS, "Entry " + entryName + " already holds " + *other);
 
         Ro::Test(kFile_Load(filePath.c_str(), &file.data, &file.size, kAlloc_App()));
         Ro::Test(RemoveFileEntries(script.Get(), archive, devicePath, true));

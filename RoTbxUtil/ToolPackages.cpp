@@ -1,5 +1,5 @@
-// Loading tool packages: tar files are checked and unpacked beside themselves, then every package's
-// manifest and its file entries for the selected platforms are read.
+// Loading tool packages: tar files are checked and unpacked into new folders of the run, then every
+// package's manifest and its file entries for the selected platforms are read.
 #include "ConfigMode.h"
 
 #include "Console.h"
@@ -7,10 +7,9 @@
 #include "Raised.h"
 #include "TarListing.h"
 
-#include <Basis/Io/kDirectory.h>
-
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace
@@ -90,7 +89,7 @@ void LoadToolPackages(ConfigContext& context)
         for (const std::string& path : context.packagesToLoad)
         {
             PackageRec record;
-            std::string folder = ExtractTar(path, pathCapacity);
+            std::string folder = ExtractTar(path, pathCapacity, context.unpacked);
 
             if (folder.empty())
                 folder = path;
@@ -150,18 +149,37 @@ void LoadPlatformFiles(const std::string& platform, kXml manifest, kXmlItem plat
     }
 }
 
-std::string ExtractTar(const std::string& path, kSize capacity)
+UnpackFolders::~UnpackFolders()
+{
+    std::error_code ignored;
+
+    // Links that were unpacked are removed, never followed.
+    for (const std::string& folder : folders)
+        std::filesystem::remove_all(folder, ignored);
+}
+
+std::string UnpackFolders::Make()
+{
+    const char* temporary = getenv("TMPDIR");
+    std::string pattern = std::string(temporary && temporary[0] ? temporary : "/tmp") + "/RoTbxUtil-XXXXXX";
+
+    if (!mkdtemp(pattern.data()))
+        throw Ro::Exception(kERROR, "Could not make a folder to unpack into: " + pattern);
+    folders.push_back(pattern);
+    return pattern;
+}
+
+// A folder that already exists could hold links that tar writes through, or stale files that would be
+// taken for the package's: every package is unpacked into a new, empty folder instead of beside itself.
+std::string ExtractTar(const std::string& path, kSize capacity, UnpackFolders& folders)
 {
     if (path.find(".tar") == std::string::npos)
         return std::string();
 
-    std::string target = PathStripExtension(path);
-    if (!kDirectory_Exists(target.c_str()))
-        Ro::Test(kDirectory_Create(target.c_str()));
-
     CheckTarMembers(path);
+    std::string target = folders.Make();
     int result = RunProgram({"tar", "--extract", "--no-same-owner", "--no-same-permissions", "--force-local",
-                             "--directory", NativePath(target), "--file", NativePath(path)},
+                             "--directory", target, "--file", NativePath(path)},
                             nullptr);
     if (result != 0)
         FailUntar(path, result);

@@ -12,6 +12,12 @@ namespace
 {
 const char* const manifestName = "tbxPackages.xml";
 
+bool Exists(const std::string& path)
+{
+    struct stat info = {};
+    return stat(path.c_str(), &info) == 0;
+}
+
 bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -68,39 +74,39 @@ namespace RoTbxUtil
 const ControllerList ControllerList32 = {"Q1", "Q3", "Q3-uC"};
 const ControllerList ControllerList64 = {"TX2", "Xavier NX"};
 
+// The path is mapped once, here: every later step (the platform's calls and the utility's own file
+// access, such as the version of an install directory) uses the file-system path. Messages name the path
+// as it was given.
 void UpgradePackage_Open(UpgradePackage& package, const std::string& path)
 {
-    package.path = path;
+    package.path = NativePath(path);
     Ro::Test(kArchive_Construct(&package.archive, kNULL));
 
-    if (kArchive_Load(package.archive.Get(), path.c_str()) == kOK)
+    if (kArchive_Load(package.archive.Get(), package.path.c_str()) == kOK)
     {
         package.platform = DetectPlatform(package.archive.Get());
     }
     else
     {
-        if (!IsAcceleratorDir(path))
+        if (!Exists(package.path))
+            throw Ro::Exception(kERROR_NOT_FOUND, "Path not found: " + path);
+        if (!IsAcceleratorDir(package.path))
             throw Ro::Exception("Invalid Archive Path: " + path);
         package.platform = "win";
     }
 
     if (package.platform == "win")
-        LoadInstallPackages(path, package.manifest);
+        LoadInstallPackages(package.path, package.manifest);
     else
-        LoadArchivePackages(package.archive.Get(), PathFileName(path, 128), package.manifest);
+        LoadArchivePackages(package.archive.Get(), PathFileName(package.path, 128), package.manifest);
 }
 
 bool IsAcceleratorDir(const std::string& path)
 {
+    std::string program = PathCombine(PathCombine(PathCombine(path, "bin"), "win64"), "RoAccelerator.exe");
     struct stat info = {};
 
-    if (stat(NativePath(path).c_str(), &info) != 0)
-        throw Ro::Exception(kERROR_NOT_FOUND, "Path not found: " + path);
-    if (!S_ISDIR(info.st_mode))
-        return false;
-
-    std::string program = PathCombine(PathCombine(PathCombine(path, "bin"), "win64"), "RoAccelerator.exe");
-    return stat(NativePath(program).c_str(), &info) == 0;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && stat(program.c_str(), &info) == 0;
 }
 
 std::string DetectPlatform(kArchive archive)

@@ -26,12 +26,13 @@ struct UpgradePackage
 {
     Handle archive;  // the loaded archive; empty, never loaded or saved, for an install directory
     Handle manifest; // "tbxPackages.xml"
-    std::string path;
+    std::string path;     // the file-system path (drive letters mapped)
     std::string platform; // "arm7", "linux_arm7", "linux_arm64" or "win"
 };
 
 void UpgradePackage_Open(UpgradePackage& package, const std::string& path);
 
+// Whether the file-system path is a folder holding "bin/win64/RoAccelerator.exe".
 bool IsAcceleratorDir(const std::string& path);
 std::string DetectPlatform(kArchive archive);
 std::string VersionFromName(const std::string& fileName);

@@ -54,11 +54,11 @@ function(ro_add_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${props})
 endfunction()
 
-# ro_add_fuzz(NAME SOURCES ... [LINK libs...] CORPUS dir)
+# ro_add_fuzz(NAME SOURCES ... [LINK libs...] CORPUS dir...)
 # The sources define LLVMFuzzerTestOneInput. With RO_FUZZ the libFuzzer program NAME is built;
-# always, NAME-replay runs every corpus file through the same function as a CTest test.
+# always, NAME-replay runs every file of every corpus folder through the same function as a CTest test.
 function(ro_add_fuzz name)
-  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LINK;CORPUS" ${ARGN})
   add_executable(${name}-replay ${A_SOURCES})
   target_link_libraries(${name}-replay PRIVATE ${A_LINK} RoFuzzReplayMain)
   add_test(NAME ${name}-replay COMMAND ${name}-replay ${A_CORPUS})

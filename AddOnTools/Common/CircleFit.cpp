@@ -164,7 +164,9 @@ kStatus FitCircleIterativeLeastSquares(kArrayList points, k64f outlierPercent, k
     // nearest bound, so that the number kept never exceeds the points and at least one fit always runs.
     k64f percent = (outlierPercent > 100) ? 100 : (outlierPercent >= 0) ? outlierPercent : 0;
     k64f q = n * (100 - percent) / 100;
-    k32s keep = kMath_Max32s(3, (k32s)((q > 0) ? q + 0.5 : q - 0.5));
+    const k32s least = 3;
+    const k32s rounded = (k32s)((q > 0) ? q + 0.5 : q - 0.5);
+    k32s keep = kMath_Max32s(&least, &rounded);
 
     return CatchAll([&]() -> kStatus {
         if (keep == n)

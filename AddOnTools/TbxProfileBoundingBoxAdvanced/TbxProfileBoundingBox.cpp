@@ -2,6 +2,7 @@
 // TbxProfileBoundingBoxProcess.cpp.
 #include "TbxProfileBoundingBox.h"
 
+#include <ProfileDescription.h>
 #include <ProfileRegionParams.h>
 
 #include <cstring>
@@ -13,22 +14,6 @@ constexpr const kChar* Label = "Profile Bounding Box Advanced";
 
 constexpr const kChar* UseRegionParam = "UseRegion";
 constexpr const kChar* RotatedParam = "Rotated";
-
-constexpr k32s SourceOptions[] = {0, 1, 4};
-
-struct MeasurementRow
-{
-    const kChar* name;
-    const kChar* label;
-    TbxValueType valueType;
-};
-constexpr MeasurementRow Measurements[] = {
-    {"X", "X", TBX_VALUE_TYPE_X},
-    {"Z", "Z", TBX_VALUE_TYPE_Z},
-    {"Width", "Width", TBX_VALUE_TYPE_X},
-    {"Height", "Height", TBX_VALUE_TYPE_Z},
-    {"Angle", "Angle", TBX_VALUE_TYPE_ANGLE},
-};
 
 TbxParam Param(TbxToolCfg config, const kChar* name)
 {
@@ -52,29 +37,17 @@ const kChar* TbxProfileBoundingBox_VName(void)
 
 kStatus TbxProfileBoundingBox_VDescribe(TbxToolInfo info)
 {
-    kCheck(TbxToolInfo_SetLabel(info, Label));
-    kCheck(TbxToolInfo_SetTypeName(info, TypeName));
-    kCheck(TbxToolInfo_SetInternal(info));
-    kCheck(TbxToolInfo_SetMultiRefFrameCompatible(info, kTRUE));
-    kCheck(TbxToolInfo_SetSourceType(info, TBX_DATA_TYPE_UNIFORM_PROFILE));
-    kCheck(TbxToolInfo_AddSourceType(info, TBX_DATA_TYPE_RAW_PROFILE));
-    for (k32s source : SourceOptions)
-        kCheck(TbxToolInfo_AddSourceOption(info, source));
-    kCheck(TbxToolInfo_EnableAnchoring(info, TBX_ANCHOR_X, kTRUE));
-    kCheck(TbxToolInfo_EnableAnchoring(info, TBX_ANCHOR_Z, kTRUE));
+    kCheck(DescribeProfileTool(info, Label, TypeName, kTRUE, {0, 1, 4}));
 
     kCheck(AddOptionalBool(info, UseRegionParam, "Use Region"));
     kCheck(DescribeProfileRegions(info, kNULL, 1));
     kCheck(AddOptionalBool(info, RotatedParam, "Rotated"));
 
-    for (const MeasurementRow& row : Measurements)
-    {
-        TbxMeasurementInfo measurement = kNULL;
-
-        kCheck(TbxToolInfo_AddMeasurement(info, row.name, &measurement));
-        kCheck(TbxMeasurementInfo_SetLabel(measurement, row.label));
-        kCheck(TbxMeasurementInfo_SetValueType(measurement, row.valueType));
-    }
+    kCheck(DescribeProfileMeasurements(info, {{"X", "X", TBX_VALUE_TYPE_X},
+                                              {"Z", "Z", TBX_VALUE_TYPE_Z},
+                                              {"Width", "Width", TBX_VALUE_TYPE_X},
+                                              {"Height", "Height", TBX_VALUE_TYPE_Z},
+                                              {"Angle", "Angle", TBX_VALUE_TYPE_ANGLE}}));
     return TbxToolInfo_AddFeature(info, "Center", TBX_FEATURE_TYPE_POINT, kNULL);
 }
 

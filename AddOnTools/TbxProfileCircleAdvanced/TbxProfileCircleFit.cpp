@@ -2,6 +2,7 @@
 // TbxProfileCircleFitProcess.cpp.
 #include "TbxProfileCircleFit.h"
 
+#include <ProfileDescription.h>
 #include <ProfileRegionParams.h>
 
 #include <algorithm>
@@ -18,9 +19,6 @@ constexpr const kChar* IterateTimesParam = "IterateTimes";
 constexpr const kChar* ToleranceParam = "Tolerance";
 constexpr const kChar* OutlierPercentageParam = "OutlierPercentage";
 
-// The source options in the order offered: single items first, each followed by its pair.
-constexpr k32s SourceOptions[] = {0, 1, 4, 2, 3, 5};
-
 struct FittingMethodOption
 {
     k32s value;
@@ -30,20 +28,6 @@ constexpr FittingMethodOption FittingMethods[] = {
     {0, "Iterative Least Squares"},
     {2, "Iterative Robust Least Squares"},
     {1, "RANSAC"},
-};
-
-struct MeasurementRow
-{
-    const kChar* name;
-    const kChar* label; // null: the label stays the name
-    TbxValueType valueType;
-};
-constexpr MeasurementRow Measurements[] = {
-    {"CenterX", "X", TBX_VALUE_TYPE_X},
-    {"CenterY", "Z", TBX_VALUE_TYPE_Z},
-    {"Radius", kNULL, TBX_VALUE_TYPE_PLAIN},
-    {"StandardDeviation", "Standard Deviation", TBX_VALUE_TYPE_PLAIN},
-    {"Time", kNULL, TBX_VALUE_TYPE_PLAIN},
 };
 
 struct FeatureRow
@@ -103,15 +87,11 @@ kStatus DescribeFitting(TbxToolInfo info)
 
 kStatus DescribeOutputs(TbxToolInfo info)
 {
-    for (const MeasurementRow& row : Measurements)
-    {
-        TbxMeasurementInfo measurement = kNULL;
-
-        kCheck(TbxToolInfo_AddMeasurement(info, row.name, &measurement));
-        if (row.label)
-            kCheck(TbxMeasurementInfo_SetLabel(measurement, row.label));
-        kCheck(TbxMeasurementInfo_SetValueType(measurement, row.valueType));
-    }
+    kCheck(DescribeProfileMeasurements(info, {{"CenterX", "X", TBX_VALUE_TYPE_X},
+                                              {"CenterY", "Z", TBX_VALUE_TYPE_Z},
+                                              {"Radius", kNULL, TBX_VALUE_TYPE_PLAIN},
+                                              {"StandardDeviation", "Standard Deviation", TBX_VALUE_TYPE_PLAIN},
+                                              {"Time", kNULL, TBX_VALUE_TYPE_PLAIN}}));
     for (const FeatureRow& row : Features)
         kCheck(TbxToolInfo_AddFeature(info, row.name, row.type, kNULL));
     return kOK;
@@ -125,15 +105,8 @@ const kChar* TbxProfileCircleFit_VName(void)
 
 kStatus TbxProfileCircleFit_VDescribe(TbxToolInfo info)
 {
-    kCheck(TbxToolInfo_SetLabel(info, Label));
-    kCheck(TbxToolInfo_SetTypeName(info, TypeName));
-    kCheck(TbxToolInfo_SetInternal(info));
-    kCheck(TbxToolInfo_SetSourceType(info, TBX_DATA_TYPE_UNIFORM_PROFILE));
-    kCheck(TbxToolInfo_AddSourceType(info, TBX_DATA_TYPE_RAW_PROFILE));
-    for (k32s source : SourceOptions)
-        kCheck(TbxToolInfo_AddSourceOption(info, source));
-    kCheck(TbxToolInfo_EnableAnchoring(info, TBX_ANCHOR_X, kTRUE));
-    kCheck(TbxToolInfo_EnableAnchoring(info, TBX_ANCHOR_Z, kTRUE));
+    // The source options in the order offered: single items first, each followed by its pair.
+    kCheck(DescribeProfileTool(info, Label, TypeName, kFALSE, {0, 1, 4, 2, 3, 5}));
 
     kCheck(DescribeRegions(info));
     kCheck(DescribeFitting(info));

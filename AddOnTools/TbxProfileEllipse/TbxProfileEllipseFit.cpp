@@ -2,6 +2,7 @@
 // TbxProfileEllipseFitProcess.cpp.
 #include "TbxProfileEllipseFit.h"
 
+#include <ProfileDescription.h>
 #include <ProfileRegionParams.h>
 
 #include <algorithm>
@@ -14,23 +15,6 @@ constexpr const kChar* Label = "Profile Ellipse";
 
 constexpr const kChar* UseRegionParam = "UseRegion";
 constexpr const kChar* RegionCountParam = "numRegions";
-
-constexpr k32s SourceOptions[] = {0, 1, 4, 2, 3};
-
-struct MeasurementRow
-{
-    const kChar* name;
-    const kChar* label; // null: the label stays the name
-    TbxValueType valueType;
-};
-constexpr MeasurementRow Measurements[] = {
-    {"CenterX", "X", TBX_VALUE_TYPE_X},
-    {"CenterZ", "Z", TBX_VALUE_TYPE_Z},
-    {"MajorAxis", kNULL, TBX_VALUE_TYPE_PLAIN},
-    {"MinorAxis", kNULL, TBX_VALUE_TYPE_PLAIN},
-    {"StandardDeviation", kNULL, TBX_VALUE_TYPE_PLAIN},
-    {"Angle", kNULL, TBX_VALUE_TYPE_ANGLE},
-};
 
 TbxParam Param(TbxToolCfg config, const kChar* name)
 {
@@ -59,27 +43,15 @@ const kChar* TbxProfileEllipseFit_VName(void)
 
 kStatus TbxProfileEllipseFit_VDescribe(TbxToolInfo info)
 {
-    kCheck(TbxToolInfo_SetLabel(info, Label));
-    kCheck(TbxToolInfo_SetTypeName(info, TypeName));
-    kCheck(TbxToolInfo_SetInternal(info));
-    kCheck(TbxToolInfo_SetMultiRefFrameCompatible(info, kTRUE));
-    kCheck(TbxToolInfo_SetSourceType(info, TBX_DATA_TYPE_UNIFORM_PROFILE));
-    kCheck(TbxToolInfo_AddSourceType(info, TBX_DATA_TYPE_RAW_PROFILE));
-    for (k32s source : SourceOptions)
-        kCheck(TbxToolInfo_AddSourceOption(info, source));
-    kCheck(TbxToolInfo_EnableAnchoring(info, TBX_ANCHOR_X, kTRUE));
-    kCheck(TbxToolInfo_EnableAnchoring(info, TBX_ANCHOR_Z, kTRUE));
+    kCheck(DescribeProfileTool(info, Label, TypeName, kTRUE, {0, 1, 4, 2, 3}));
     kCheck(DescribeRegions(info));
-
-    for (const MeasurementRow& row : Measurements)
-    {
-        TbxMeasurementInfo measurement = kNULL;
-
-        kCheck(TbxToolInfo_AddMeasurement(info, row.name, &measurement));
-        if (row.label)
-            kCheck(TbxMeasurementInfo_SetLabel(measurement, row.label));
-        kCheck(TbxMeasurementInfo_SetValueType(measurement, row.valueType));
-    }
+    // Labels only where the tool gives them: the others keep the name.
+    kCheck(DescribeProfileMeasurements(info, {{"CenterX", "X", TBX_VALUE_TYPE_X},
+                                              {"CenterZ", "Z", TBX_VALUE_TYPE_Z},
+                                              {"MajorAxis", kNULL, TBX_VALUE_TYPE_PLAIN},
+                                              {"MinorAxis", kNULL, TBX_VALUE_TYPE_PLAIN},
+                                              {"StandardDeviation", kNULL, TBX_VALUE_TYPE_PLAIN},
+                                              {"Angle", kNULL, TBX_VALUE_TYPE_ANGLE}}));
     return TbxToolInfo_AddFeature(info, "Center", TBX_FEATURE_TYPE_POINT, kNULL);
 }
 

@@ -19,6 +19,28 @@ struct Completion
     Ro::Object<kObject> done;
     std::exception_ptr error;
 };
+
+// Callers catch Ro::Exception: the function's own is thrown on as it is, anything else as one of status
+// kERROR carrying its text where it has one.
+[[noreturn]] void ThrowOn(std::exception_ptr error)
+{
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (const Ro::Exception&)
+    {
+        throw;
+    }
+    catch (const std::exception& exception)
+    {
+        throw Ro::Exception(kERROR, std::string(exception.what()));
+    }
+    catch (...)
+    {
+        throw Ro::Exception(kERROR);
+    }
+}
 } // namespace
 
 namespace Ro
@@ -85,7 +107,7 @@ void AsyncRunner::RunAndWait(std::function<void()> callback, k64u timeout)
 
     RoAsyncTest(kSemaphore_Wait(completion->done.Get(), timeout), function);
     if (completion->error)
-        std::rethrow_exception(completion->error);
+        ThrowOn(completion->error);
 }
 
 // Runs every function queued up to the moment the queue is found empty, those added meanwhile included.

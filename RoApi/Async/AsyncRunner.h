@@ -30,8 +30,9 @@ public:
     void Run(std::function<void()> callback);
     /*
      * Runs the function on the loop thread and returns once it has returned; `timeout` in microseconds, kINFINITE
-     * for no limit. An exception of the function (of any kind) is thrown on to the caller (one derived from the
-     * standard exception is also logged). When the function has not finished within the time-out, throws
+     * for no limit. A function that throws ends the wait at once, and the caller gets Ro::Exception: the function's
+     * own as it is, any other exception as one of status kERROR with its text where it has one (one derived from
+     * the standard exception is also logged). When the function has not finished within the time-out, throws
      * Ro::Exception with kERROR_TIMEOUT; the function still runs later. On the loop thread the function cannot
      * run while the caller waits: without a limit that is refused at once with kERROR_STATE, nothing queued.
      */

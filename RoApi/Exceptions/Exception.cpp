@@ -65,10 +65,14 @@ Exception::Exception(int line, const char* file, int status, const char* functio
         kChar text[MessageCapacity];
         va_list args;
 
-        // A result longer than the buffer is cut; that is the message's documented bound.
         va_start(args, format);
-        kStrPrintvf(text, sizeof(text), format, args);
+        kStatus formatted = kStrPrintvf(text, sizeof(text), format, args);
         va_end(args);
+
+        // A result longer than the buffer is cut, the message's documented bound; any other failure to
+        // build the text propagates as the exception of that failure.
+        if (formatted != kOK && formatted != kERROR_INCOMPLETE)
+            throw Exception(formatted);
         message = text;
     }
     else

@@ -31,6 +31,7 @@ public:
     Exception(int status, const std::string& message);
     // With the raising code's location: the message is `format` filled in with the arguments (cut to 127
     // characters), or the name of the status when `format` is null. The file and line are only logged.
+    // A format that cannot be filled in (other than by being cut) throws Exception(its status) instead.
     Exception(int line, const char* file, int status, const char* function, const char* format, ...)
         __attribute__((format(printf, 6, 7)));
 

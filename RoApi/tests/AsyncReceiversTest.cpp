@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -130,76 +131,59 @@ TEST(AsyncRunner, RunAndWaitFromSeveralThreadsEachReturnAfterTheirOwnFunction)
     EXPECT_EQ(early, 0);
 }
 
-// Without a time-out the caller would otherwise wait for ever for a function that failed.
-TEST(AsyncRunner, RunAndWaitThrowsTheFunctionsExceptionOnToTheCaller)
+// A function that throws ends the wait at once, with or without a limit, and callers that catch Ro::Exception
+// only always get one.
+TEST(AsyncRunner, RunAndWaitEndsWithRoExceptionWhateverTheFunctionThrows)
 {
     struct Case
     {
         const char* what;
         std::function<void()> function;
-        std::function<void(std::exception_ptr)> check;
+        int status;
+        std::string message;
         Strings logged;
     };
+    const std::string kError = kStatus_Name(kERROR);
     const Case table[] = {
-        {"standard exception", [] { throw std::runtime_error("out of range"); },
-         [](std::exception_ptr error) {
-             try
-             {
-                 std::rethrow_exception(error);
-             }
-             catch (const std::runtime_error& exception)
-             {
-                 EXPECT_STREQ(exception.what(), "out of range");
-             }
-         },
-         {"AsyncRunner callback exception: out of range"}},
-        {"platform status", [] { Ro::Test(kERROR_NOT_FOUND); },
-         [](std::exception_ptr error) {
-             try
-             {
-                 std::rethrow_exception(error);
-             }
-             catch (const Ro::Exception& exception)
-             {
-                 EXPECT_EQ(exception.Status(), kERROR_NOT_FOUND);
-             }
-         },
+        {"standard exception", [] { throw std::runtime_error("out of range"); }, kERROR, "out of range",
+         {"AsyncRunner callback exception: out of range", "*** Exception thrown ***", "Status: 0",
+          "Reason: out of range"}},
+        {"platform status", [] { Ro::Test(kERROR_NOT_FOUND); }, kERROR_NOT_FOUND, "kERROR_NOT_FOUND",
          {"*** Exception thrown ***", "Status: -999", "Reason: kERROR_NOT_FOUND",
           "AsyncRunner callback exception: kERROR_NOT_FOUND"}},
-        {"other exception", [] { throw 7; },
-         [](std::exception_ptr error) {
-             try
-             {
-                 std::rethrow_exception(error);
-             }
-             catch (int value)
-             {
-                 EXPECT_EQ(value, 7);
-             }
-         },
-         {}},
+        {"other exception", [] { throw 7; }, kERROR, kError,
+         {"*** Exception thrown ***", "Status: 0", "Reason: " + kError}},
     };
+    const k64u waits[] = {5000000, kINFINITE};
 
     for (const Case& row : table)
     {
-        Ro::AsyncLoop loop;
-        Ro::AsyncRunner runner(loop);
-        LogCapture log;
-        std::exception_ptr error;
-        try
+        for (k64u wait : waits)
         {
-            runner.RunAndWait(row.function, kINFINITE);
-        }
-        catch (...)
-        {
-            error = std::current_exception();
-        }
+            Ro::AsyncLoop loop;
+            Ro::AsyncRunner runner(loop);
+            LogCapture log;
+            const auto start = std::chrono::steady_clock::now();
+            try
+            {
+                runner.RunAndWait(row.function, wait);
+                ADD_FAILURE() << row.what << " returned";
+            }
+            catch (const Ro::Exception& exception)
+            {
+                EXPECT_EQ(exception.Status(), row.status) << row.what;
+                EXPECT_STREQ(exception.what(), row.message.c_str()) << row.what;
+            }
+            catch (...)
+            {
+                ADD_FAILURE() << row.what << ": not a Ro::Exception";
+            }
 
-        ASSERT_TRUE(error) << row.what;
-        row.check(error);
-        EXPECT_EQ(log.Messages(), row.logged) << row.what;
-        // The loop goes on.
-        runner.RunAndWait([] {}, kINFINITE);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << row.what;
+            EXPECT_EQ(log.Messages(), row.logged) << row.what << " " << wait;
+            // The loop goes on.
+            runner.RunAndWait([] {}, kINFINITE);
+        }
     }
 }
 

@@ -82,6 +82,25 @@ TEST(RoException, MessageKeepsAtMost127Characters)
     EXPECT_EQ(Ro::Exception(std::string(127, 'y')).what(), std::string(127, 'y'));
 }
 
+// A text that cannot be built is no message: the failure propagates out of the constructor instead.
+TEST(RoException, ALocatedFormatThatCannotBeFilledInThrowsItsFailure)
+{
+    LogCapture log;
+    try
+    {
+        // A wide text that the C locale cannot write as bytes.
+        Ro::Exception exception(3, "a.cpp", kERROR_STATE, "F", "name %ls", L"caf\u00e9");
+        ADD_FAILURE() << "constructed with the message '" << exception.what() << "'";
+    }
+    catch (const Ro::Exception& failure)
+    {
+        EXPECT_EQ(failure.Status(), kERROR_FORMAT);
+        EXPECT_STREQ(failure.what(), "kERROR_FORMAT");
+    }
+    EXPECT_EQ(log.Entries(), (std::vector<LogEntry>{Line("", "*** Exception thrown ***"), Line("", "Status: -984"),
+                                                    Line("", "Reason: kERROR_FORMAT")}));
+}
+
 TEST(RoTest, PassesOnSuccessWithoutLogging)
 {
     LogCapture log;

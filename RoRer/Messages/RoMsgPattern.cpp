@@ -61,7 +61,12 @@ kStatus ReadArray(kSerializer serializer, kArray1* array, kType itemType, k64u c
 {
     k64u bytes = 0;
 
-    if (__builtin_mul_overflow(count, (k64u)wireSize, &bytes) || bytes > kSerializer_SectionRemaining(serializer))
+    // No records: an empty array, whatever their size says.
+    if (count == 0)
+        return kArray1_Construct(array, itemType, 0, allocator);
+
+    if (wireSize == 0 || __builtin_mul_overflow(count, (k64u)wireSize, &bytes) ||
+        bytes > kSerializer_SectionRemaining(serializer))
         return kERROR_FORMAT;
 
     kSize capacity = std::min((kSize)count, std::max(BufferedRecords(serializer, wireSize), MinimumRecords(wireSize)));

@@ -23,8 +23,9 @@ kStatus AllocateArray(kObject msg, kArray1* array, kType itemType, kSize count);
 using ReadRecordsFx = kStatus (*)(kSerializer serializer, void* items, kSize count, const void* context);
 
 // For a body reader: reads count records of wireSize bytes into a new array of count items of the type,
-// made with the allocator. kERROR_FORMAT, with nothing allocated, when the innermost read section (the
-// item, or the object in the platform's object format) cannot hold them. Memory follows the bytes that
+// made with the allocator (no records: an empty array, whatever wireSize says). kERROR_FORMAT, with nothing
+// allocated, for records of no bytes or when the innermost read section (the item, or the object in the
+// platform's object format) cannot hold them. Memory follows the bytes that
 // have arrived, not the count: the array first holds what the stream has buffered (at least 64 KiB
 // worth) and grows, doubling, as records are read, so a forged count or item size on a stream that
 // never delivers the bytes costs no more than the bytes received.

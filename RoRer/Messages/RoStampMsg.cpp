@@ -82,8 +82,9 @@ kStatus ReadBody(RoStampMsg msg, kSerializer serializer, kAlloc alloc)
     kCheck(kSerializer_Read8u(serializer, &reserved));
     obj->source = source;
 
-    // Records shorter than their fixed part cannot be read in step.
-    if (size < stampSizeWithoutPtp)
+    // Records shorter than their fixed part cannot be read in step; without records the size is not used
+    // (a failed set would end the receiver of the stream).
+    if (count > 0 && size < stampSizeWithoutPtp)
         return kERROR_FORMAT;
 
     return RoMsgPattern::ReadArray(serializer, &obj->stamps, kTypeOf(RoStamp), count, size, alloc, ReadStamps, &size);

@@ -2,6 +2,8 @@
 // with their values, the fields of the structures, sizes and storage, and the two equality operations.
 #include "RoTestAssembly.h"
 
+#include <RoRer/Messages/RoMsgDef.h>
+
 #include <BasisTest/kTypeLookup.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -132,6 +135,35 @@ TEST_F(RoDefAssembly, HoldsEveryTypeButTheMeshChannelEnumerations)
         EXPECT_EQ(*type.handle, Find(type.name)) << type.name;
     }
     EXPECT_NE(Find("RoMeshMsgChannel"), nullptr);
+}
+
+// Every value type of both tables names its base through a pair of its own, the one its registration asks.
+TEST(RoValueTypes, EveryTypeNamesKValueAsItsBaseThroughItsOwnPair)
+{
+    struct BasePair
+    {
+        const char* type;
+        kType (*base)(void);
+        const kChar* (*baseName)(void);
+    };
+#define xIGNORE(...)
+#define xENUM(TYPE, STORAGE) {#TYPE, xx##TYPE##_Base, xx##TYPE##_BaseName},
+#define xSTRUCT(TYPE) {#TYPE, xx##TYPE##_Base, xx##TYPE##_BaseName},
+    const BasePair pairs[] = {RO_ENUMERATIONS(xENUM, xIGNORE, xIGNORE, xIGNORE)
+                                  RO_STRUCTURES(xSTRUCT, xIGNORE, xIGNORE, xIGNORE, xIGNORE)
+                                      RO_MSG_ENUMERATIONS(xENUM, xIGNORE, xIGNORE, xIGNORE)
+                                          RO_MSG_STRUCTURES(xSTRUCT, xIGNORE, xIGNORE, xIGNORE, xIGNORE)};
+#undef xSTRUCT
+#undef xENUM
+#undef xIGNORE
+
+    EXPECT_EQ(std::size(pairs), 110u + 23u + 1u + 3u);
+    for (const BasePair& pair : pairs)
+    {
+        EXPECT_EQ(pair.base(), xxkValue_type) << pair.type;
+        EXPECT_STREQ(pair.baseName(), "kValue") << pair.type;
+        EXPECT_EQ(pair.baseName(), pairs[0].baseName()) << pair.type << ": one literal for all";
+    }
 }
 
 TEST_F(RoDefAssembly, EveryTypeIsAValueTypeBasedOnKValue)

@@ -262,11 +262,15 @@ TEST(RoUtils, DataStreamIdentifierNeedsThreeNumbersOrMinusOne)
         EXPECT_EQ(value.source, c.value.source) << c.text;
     }
 
-    // A piece too long to hold three 32-bit numbers.
-    const std::string padded = "1-2-" + std::string(70, '0') + "3";
-    RoDataStreamId value = untouched;
-    EXPECT_EQ(RoUtils_ParseHelperDataStreamId(padded.c_str(), padded.size(), &value), kERROR_MALFORMED);
-    EXPECT_EQ(value.step, 7);
+    // Long pieces: a number takes leading zeros, and what follows a number is not read.
+    for (const std::string& padded : {"1-2-" + std::string(70, '0') + "3", "1-2-3" + std::string(70, ' ')})
+    {
+        RoDataStreamId value = untouched;
+        EXPECT_EQ(RoUtils_ParseHelperDataStreamId(padded.c_str(), padded.size(), &value), kOK) << padded;
+        EXPECT_EQ(value.step, 1) << padded;
+        EXPECT_EQ(value.id, 2) << padded;
+        EXPECT_EQ(value.source, 3) << padded;
+    }
 }
 
 TEST(RoUtils, FuzzyEquivalenceIsAStrictBoundOfTheDecimals)

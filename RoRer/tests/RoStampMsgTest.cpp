@@ -117,16 +117,20 @@ TEST_F(RoStampMsgTest, ReadsRecordsOfEveryStampSizeInStep)
     }
 }
 
-TEST_F(RoStampMsgTest, BodyWithoutStampsReadsToAnEmptyArray)
+// Without records the stamp size is never used, whatever it says.
+TEST_F(RoStampMsgTest, BodyWithoutStampsReadsToAnEmptyArrayWhateverTheStampSize)
 {
-    RoMsgTestAssembly::Stream stream(StampSet(0, 64));
-    RoDataSet set = kNULL;
+    for (k16u size : {64, 56, 0, 55})
+    {
+        RoMsgTestAssembly::Stream stream(StampSet(0, size));
+        RoDataSet set = kNULL;
 
-    ASSERT_EQ(stream.Read(&set), kOK);
-    RoStampMsg msg = RoDataSet_At(set, 0);
-    EXPECT_EQ(RoStampMsg_Count(msg), 0u);
-    EXPECT_NE(xRoStampMsg_CastRaw(msg)->stamps, kNULL);
-    EXPECT_EQ(kObject_Destroy(set), kOK);
+        ASSERT_EQ(stream.Read(&set), kOK) << size;
+        RoStampMsg msg = RoDataSet_At(set, 0);
+        EXPECT_EQ(RoStampMsg_Count(msg), 0u) << size;
+        EXPECT_NE(xRoStampMsg_CastRaw(msg)->stamps, kNULL) << size;
+        EXPECT_EQ(kObject_Destroy(set), kOK);
+    }
 }
 
 TEST_F(RoStampMsgTest, WritesSixtyFourByteRecordsWhateverSizeTheyWereReadWith)

@@ -126,3 +126,26 @@ TEST_F(ConfigErrorsTest, AnUnreadableConfigurationFails)
     EXPECT_EQ(result.out, "*** Exception thrown ***\nStatus: -984\nReason: kERROR_FORMAT\n");
     EXPECT_EQ(result.err, RunLine("kERROR_FORMAT"));
 }
+
+// Entry names carry only the file's name: a second tool whose file of the same name goes elsewhere would
+// overwrite the first one's data, and removing either would delete the other's.
+TEST_F(ConfigErrorsTest, TwoToolsShippingFilesOfOneNameToTwoPlacesAreRefused)
+{
+    const fs::path arm64 = StockPackage("0-nx-6.3.10.10.dat", "linux_arm64");
+    const fs::path a = toolsDir / "A", b = toolsDir / "B";
+    WriteToolPackage(a, "6.3.10.10", "A", {{"linux_arm64", "TbxApp", "lib.so", "/app_main/A/lib.so", "A bytes"}});
+    WriteToolPackage(b, "6.3.10.10", "B", {{"linux_arm64", "TbxApp", "lib.so", "/app_main/B/lib.so", "B bytes"}});
+    const std::string refused = packageFailed + RunLine("Entry data/12345-lib.so already holds /app_main/A/lib.so");
+
+    Result together = RunConfig({"new", {arm64}, {a, b}, {}});
+    ASSERT_EQ(RunConfig({"withA", {arm64}, {a}, {}}).exitCode, 0);
+    Result later = RunConfig({"withB", {stockDir / "withA-0-nx-6.3.10.10.dat"}, {b}, {}});
+
+    EXPECT_EQ(together.exitCode, 1);
+    EXPECT_EQ(together.err, "RoTbxUtil: Failed injecting files into upgrade package.\n" + refused);
+    EXPECT_FALSE(fs::exists(stockDir / "new-0-nx-6.3.10.10.dat"));
+    EXPECT_EQ(later.exitCode, 1);
+    EXPECT_EQ(later.err, "RoTbxUtil: Failed injecting files into upgrade package.\n" + refused);
+    EXPECT_FALSE(fs::exists(stockDir / "withB-withA-0-nx-6.3.10.10.dat"));
+    EXPECT_EQ(EntryOf(ReadArchive(stockDir / "withA-0-nx-6.3.10.10.dat"), "data/12345-lib.so"), "A bytes");
+}

@@ -77,6 +77,17 @@ Result ConfigFixture::RunConfig(const Config& config, const std::vector<std::str
     return Run(arguments, environment);
 }
 
+std::string ConfigFixture::WithUnpackedFolder(const std::string& text) const
+{
+    const std::string prefix = (tmpDir / "RoTbxUtil-").string();
+    const size_t uniquePart = 6;
+    std::string result = text;
+
+    for (size_t at = result.find(prefix); at != std::string::npos; at = result.find(prefix, at))
+        result.replace(at, prefix.size() + uniquePart, "<unpacked>");
+    return result;
+}
+
 std::string ProcessingLines(const fs::path& package)
 {
     return "\nRoTbxUtil: Processing Archive: " + package.string() + "\n";

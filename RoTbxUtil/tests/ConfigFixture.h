@@ -34,6 +34,9 @@ protected:
     Result RunConfig(const Config& config, const std::vector<std::string>& more = {},
                      const std::vector<std::string>& environment = {});
 
+    // The text with the folder of a tar unpacked by the utility (tmpDir/RoTbxUtil-XXXXXX) as "<unpacked>".
+    std::string WithUnpackedFolder(const std::string& text) const;
+
     fs::path stockDir;
     fs::path toolsDir;
     fs::path install; // root/install, version 6.3.10.10, with bin/win64/tools

@@ -32,14 +32,15 @@ protected:
 TEST_F(ConfigModeTest, InstallsAToolPackageIntoEveryKindOfPackage)
 {
     const fs::path tar = SpotTar();
-    const fs::path spot = toolsDir / "Spot";
+    const fs::path spot = "<unpacked>";
     const std::string stockBefore = ReadText(arm7) + ReadText(linuxArm7) + ReadText(arm64);
 
     Result result = RunConfig({"new", {arm7, linuxArm7, arm64, install}, {tar}, {}});
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, ProcessingLines(arm7) + Loaded("Arm7", spot / "arm7/libSpot.kext") +
+    EXPECT_TRUE(fs::is_empty(tmpDir)); // the unpacked tool package is gone
+    EXPECT_EQ(WithUnpackedFolder(result.out), ProcessingLines(arm7) + Loaded("Arm7", spot / "arm7/libSpot.kext") +
                               Loaded("Arm7", spot / "doc/readme.txt") +
                               SavedLine(stockDir / "new-14-arm7-6.3.10.10.dat") + ProcessingLines(linuxArm7) +
                               Loaded("Linux_Arm7", spot / "larm7/libSpot.kext") +
@@ -195,7 +196,7 @@ TEST_F(ConfigModeTest, FindsTheManifestInsideATarDepthFirst)
     Result result = RunConfig({"new", {arm7}, {toolsDir / "Deep.tar"}, {}});
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(fs::is_regular_file(toolsDir / "Deep" / "a" / "b" / "deep.kext"));
+    EXPECT_FALSE(fs::exists(toolsDir / "Deep"));
     EXPECT_EQ(EntryOf(ReadArchive(stockDir / "new-14-arm7-6.3.10.10.dat"), "data/12345-deep.kext"), "deep");
 }
 

@@ -115,6 +115,26 @@ TEST_F(InjectModeTest, EveryEarlierInstallationOfTheDevicePathIsRemoved)
               (std::vector<std::string>{"keep.kapp|data/keep|", "tbxappX.so|data/12345-tbxappX.so|TX2,Xavier NX"}));
 }
 
+TEST_F(InjectModeTest, APackageReachedThroughLinksIsSavedWhereTheyLeadAndTheLinksStay)
+{
+    fs::create_directories(root / "links");
+    fs::create_symlink(package, root / "links" / "absolute.dat");
+    fs::create_symlink("../14-arm7-6.3.10.10.dat", root / "links" / "relative.dat");
+    fs::create_symlink("relative.dat", root / "links" / "chain.dat");
+    const char* const links[] = {"absolute.dat", "relative.dat", "chain.dat"};
+
+    for (const char* link : links)
+    {
+        Result result = Run({"--file", Library(std::string(link) + ".so").string(), "--archive",
+                             (root / "links" / link).string()});
+
+        EXPECT_EQ(result.exitCode, 0) << link << result.err;
+        EXPECT_TRUE(fs::is_symlink(root / "links" / link)) << link;
+        EXPECT_EQ(EntryOf(ReadArchive(package), std::string("data/12345-tbxapp") + link + ".so"), "library bytes")
+            << link;
+    }
+}
+
 TEST_F(InjectModeTest, AFailureLeavesThePackageAsItWas)
 {
     MakeInstallDirectory(root / "install", {6, 3, 10, 10});

@@ -84,6 +84,17 @@ TEST_F(ManifestModeTest, ReadsTheManifestOfAnInstallDirectory)
     EXPECT_EQ(ManifestSummary(ReadText(root / "stored.xml")), StoredSummary());
 }
 
+TEST_F(ManifestModeTest, AnInstallDirectoryGivenAsADrivePathIsReadThere)
+{
+    MakeInstallDirectory(root / "drives" / "C" / "Acc", {6, 3, 10, 10});
+
+    Result result = Run({"--manifest", "out.xml", "--archive", "C:/Acc"}, {"RO_DRIVE_ROOT=" + (root / "drives").string()});
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ManifestSummary(ReadText(root / "out.xml")),
+              (std::vector<std::string>{"SentrelVersion=6.3.10.10", "Platform=win"}));
+}
+
 TEST_F(ManifestModeTest, ReportsWhatCannotBeOpened)
 {
     const fs::path noVersion = root / "14-arm7.dat", q1AndTx2 = root / "14-q1-6.3.10.10.dat";

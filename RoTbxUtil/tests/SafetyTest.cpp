@@ -79,7 +79,7 @@ TEST_F(SafetyTest, ATarWhoseMembersReachOutsideIsRefusedBeforeAnythingIsUnpacked
         EXPECT_EQ(result.err, "RoTbxUtil: Unsafe member in tool package: " + c.member + "\n" + toolFailed +
                                   RunLine("Unsafe tool package: " + c.tar.string()))
             << c.tar;
-        EXPECT_TRUE(fs::is_empty(fs::path(c.tar).replace_extension())) << c.tar;
+        EXPECT_TRUE(fs::is_empty(tmpDir)) << c.tar;
     }
     EXPECT_EQ(Files(), before);
 }
@@ -98,8 +98,7 @@ TEST_F(SafetyTest, ShellCharactersInATarNameAreJustCharacters)
         Result result = RunConfig({name, {arm7}, {tar}, {}});
 
         EXPECT_EQ(result.exitCode, 0) << name << result.err;
-        EXPECT_NE(result.out.find("RoTbxUtil:    - Loaded Library for Arm7: " +
-                                  (fs::path(tar).replace_extension() / "evil.kext").string() + "\n"),
+        EXPECT_NE(WithUnpackedFolder(result.out).find("RoTbxUtil:    - Loaded Library for Arm7: <unpacked>/evil.kext\n"),
                   std::string::npos)
             << result.out;
         EXPECT_TRUE(fs::exists(stockDir / (name + "-14-arm7-6.3.10.10.dat"))) << name;
@@ -109,6 +108,29 @@ TEST_F(SafetyTest, ShellCharactersInATarNameAreJustCharacters)
         EXPECT_FALSE(fs::exists(root / marker)) << marker;
         EXPECT_FALSE(fs::exists(appDir / marker)) << marker;
     }
+}
+
+// A folder beside the tar file may hold links that tar would write through, or stale files that would be
+// taken for the package's: the package is unpacked into a new folder that is removed after the run.
+TEST_F(SafetyTest, ATarIsUnpackedIntoANewFolderNotIntoTheFolderBesideIt)
+{
+    const fs::path nested = toolsDir / "nested", elsewhere = root / "elsewhere", beside = toolsDir / "Nest";
+    WriteToolPackage(nested, "6.3.10.10", "Nest", {{"arm7", "TbxApp", "lib/nest.kext", "", "nest"}});
+    TarFolder(nested, toolsDir / "Nest.tar");
+    fs::remove_all(nested);
+    fs::create_directories(elsewhere);
+    fs::create_directories(beside);
+    fs::create_symlink(elsewhere, beside / "lib");
+    WriteText(beside / "stale.txt", "stale");
+    const auto besideBefore = Snapshot(beside);
+
+    Result result = RunConfig({"new", {arm7}, {toolsDir / "Nest.tar"}, {}});
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_EQ(Snapshot(beside), besideBefore);
+    EXPECT_TRUE(fs::is_empty(tmpDir));
+    EXPECT_EQ(EntryOf(ReadArchive(stockDir / "new-14-arm7-6.3.10.10.dat"), "data/12345-nest.kext"), "nest");
 }
 
 TEST_F(SafetyTest, ASourceOutsideItsToolPackageIsRefused)

@@ -313,7 +313,9 @@ void UtilFixture::SetUp()
     root = pattern;
     appDir = root / "app" / "bin" / "x";
     pkgDir = root / "app" / "pkg";
+    tmpDir = root / "tmp";
     fs::create_directories(appDir);
+    fs::create_directories(tmpDir);
     fs::copy_file(RO_TBX_UTIL_PROGRAM, appDir / "RoTbxUtil");
 }
 
@@ -325,9 +327,11 @@ void UtilFixture::TearDown()
 Result UtilFixture::Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) const
 {
     std::vector<std::string> command = {(appDir / "RoTbxUtil").string()};
+    std::vector<std::string> settings = {"TMPDIR=" + tmpDir.string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
+    settings.insert(settings.end(), environment.begin(), environment.end());
 
-    int exitCode = Spawn(command, root, root / "stdout.txt", root / "stderr.txt", environment);
+    int exitCode = Spawn(command, root, root / "stdout.txt", root / "stderr.txt", settings);
     Result result = {exitCode, ReadText(root / "stdout.txt"), ReadText(root / "stderr.txt")};
     fs::remove(root / "stdout.txt");
     fs::remove(root / "stderr.txt");

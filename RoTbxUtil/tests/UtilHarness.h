@@ -75,7 +75,7 @@ protected:
     void TearDown() override;
 
     // Runs the utility with the arguments, in the test's root folder, with extra environment settings
-    // ("NAME=value").
+    // ("NAME=value"); its temporary folder is tmpDir.
     Result Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) const;
 
     // Every regular file below the root, with its content, to see that nothing else changed.
@@ -84,6 +84,7 @@ protected:
     fs::path root;   // the test's own folder
     fs::path appDir; // where the utility runs from: root/app/bin/x
     fs::path pkgDir; // the default stock folder: root/app/pkg
+    fs::path tmpDir; // the utility's temporary folder: root/tmp
 };
 } // namespace UtilTest
 

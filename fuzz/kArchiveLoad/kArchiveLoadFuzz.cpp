@@ -27,9 +27,11 @@ bool SameEntries(kArchive a, kArchive b)
 
     for (kSize i = 0; i < kArchive_FileCount(a); ++i)
     {
-        if (strcmp(kArchive_FileName(a, i), kArchive_FileName(b, i)) != 0 ||
-            kArchive_FileSize(a, i) != kArchive_FileSize(b, i) ||
-            memcmp(kArchive_FileData(a, i), kArchive_FileData(b, i), kArchive_FileSize(a, i)) != 0)
+        kSize size = kArchive_FileSize(a, i);
+
+        // An empty entry may have no data pointer at all: nothing to compare, and memcmp takes no null.
+        if (strcmp(kArchive_FileName(a, i), kArchive_FileName(b, i)) != 0 || kArchive_FileSize(b, i) != size ||
+            (size > 0 && memcmp(kArchive_FileData(a, i), kArchive_FileData(b, i), size) != 0))
             return false;
     }
     return true;

@@ -84,7 +84,9 @@ inline void ExpectAllInvalid(const FrameRecord& record, k8u decision)
     {
         SCOPED_TRACE(output.config.name);
         if (output.config.kind == OutputKind::Feature)
+        {
             EXPECT_FALSE(output.feature.written);
+        }
         if (output.config.kind != OutputKind::Measurement)
             continue;
         EXPECT_EQ(output.written, output.config.enabled);

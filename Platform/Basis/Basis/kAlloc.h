@@ -2,6 +2,8 @@
 #ifndef BASIS_K_ALLOC_H
 #define BASIS_K_ALLOC_H
 
+#define xkALLOC_PATH "../../../Platform/Basis/Basis/kAlloc"
+
 #include <Basis/kObject.h>
 #include <Basis/Utils/kMemory.h>
 #include <Basis/kAlloc.x.h>
@@ -25,7 +27,7 @@ kInlineFx(kStatus) kAlloc_GetZero(kAlloc alloc, kSize size, void* mem)
 
 kInlineFx(kBool) kAlloc_CanGetObject(kAlloc alloc)
 {
-    return ((kCast(kAlloc, alloc)->traits & 0x7u) == 0) ? kTRUE : kFALSE;
+    return ((xkCastIn(xkALLOC_PATH, kAlloc, alloc)->traits & 0x7u) == 0) ? kTRUE : kFALSE;
 }
 
 /* Memory for an instance of the type; kERROR_PARAMETER without allocating when the allocator
@@ -53,7 +55,7 @@ kInlineFx(kStatus) kAlloc_FreeRef(kAlloc alloc, void* mem)
 
 kInlineFx(kAllocTrait) kAlloc_Traits(kAlloc alloc)
 {
-    return kCast(kAlloc, alloc)->traits;
+    return xkCastIn(xkALLOC_PATH, kAlloc, alloc)->traits;
 }
 
 kInlineFx(kAlloc) kAlloc_App(void)

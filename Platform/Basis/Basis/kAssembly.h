@@ -2,6 +2,8 @@
 #ifndef BASIS_K_ASSEMBLY_H
 #define BASIS_K_ASSEMBLY_H
 
+#define xkASSEMBLY_PATH "../../../Platform/Basis/Basis/kAssembly"
+
 #include <Basis/kObject.h>
 #include <Basis/kAssembly.x.h>
 
@@ -9,26 +11,26 @@ kBeginHeader()
 
 kInlineFx(kSize) kAssembly_TypeCount(kAssembly assembly)
 {
-    return kCast(kAssembly, assembly)->typeCount;
+    return xkCastIn(xkASSEMBLY_PATH, kAssembly, assembly)->typeCount;
 }
 
 /* The type at index, in registration order; an index past the end is reported and read anyway. */
 kInlineFx(kType) kAssembly_TypeAt(kAssembly assembly, kSize index)
 {
-    kAssemblyClass* obj = kCast(kAssembly, assembly);
+    kAssemblyClass* obj = xkCastIn(xkASSEMBLY_PATH, kAssembly, assembly);
 
-    xkCheckIn(xkASSEMBLY_X_PATH, index < obj->typeCount);
+    xkCheckIn(xkASSEMBLY_PATH, index < obj->typeCount);
     return obj->types[index];
 }
 
 kInlineFx(const kChar*) kAssembly_Name(kAssembly assembly)
 {
-    return kCast(kAssembly, assembly)->name;
+    return xkCastIn(xkASSEMBLY_PATH, kAssembly, assembly)->name;
 }
 
 kInlineFx(kVersion) kAssembly_Version(kAssembly assembly)
 {
-    return kCast(kAssembly, assembly)->version;
+    return xkCastIn(xkASSEMBLY_PATH, kAssembly, assembly)->version;
 }
 
 /* Finds a type by name in the assembly or, failing that, in its dependencies; null when absent. */

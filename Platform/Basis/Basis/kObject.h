@@ -2,6 +2,8 @@
 #ifndef BASIS_K_OBJECT_H
 #define BASIS_K_OBJECT_H
 
+#define xkOBJECT_PATH "../../../Platform/Basis/Basis/kObject"
+
 #include <Basis/kType.h>
 #include <Basis/kObject.x.h>
 
@@ -27,31 +29,14 @@ kInlineFx(kStatus) kObject_VRelease(kObject object)
     return kOK;
 }
 
-/* 1 only for a live object of the type (or a type it extends or implements); never reports. */
-kInlineFx(kBool) kObject_Is(kObject object, kType type)
-{
-    kObjectClass* obj = xkObject_CastRaw(object);
-
-    return (object != kNULL && type != kNULL && obj->type != kNULL && xkObject_RawVerifyTag(object) &&
-            kType_Is(obj->type, type))
-               ? kTRUE
-               : kFALSE;
-}
-
 kInlineFx(kType) kObject_Type(kObject object)
 {
-    return kCast(kObject, object)->type;
+    return xkCastIn(xkOBJECT_PATH, kObject, object)->type;
 }
 
 kInlineFx(kAlloc) kObject_Alloc(kObject object)
 {
-    return kCast(kObject, object)->alloc;
-}
-
-kInlineFx(kObjectVTable*) xkObject_VTable(kObject object)
-{
-    xkCheckIn(xkOBJECT_X_PATH, kObject_Is(object, xxkObject_type));
-    return (kObjectVTable*)kType_VTable(xkObject_CastRaw(object)->type);
+    return xkCastIn(xkOBJECT_PATH, kObject, object)->alloc;
 }
 
 kInlineFx(kSize) kObject_Size(kObject object)
@@ -72,7 +57,7 @@ kInlineFx(kSize) kObject_HashCode(kObject object)
 /* Adds one reference. */
 kInlineFx(kStatus) kObject_Share(kObject object)
 {
-    kAtomic32s_Increment(&kCast(kObject, object)->refCount);
+    kAtomic32s_Increment(&xkCastIn(xkOBJECT_PATH, kObject, object)->refCount);
     return kOK;
 }
 

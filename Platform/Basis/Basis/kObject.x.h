@@ -38,11 +38,31 @@ kInlineFx(kBool) xkObject_RawVerifyTag(kObject object)
 
 /* Casts with the caller's own file and line. */
 #define kCast(TYPE, OBJECT) xx##TYPE##_Cast((OBJECT), __FILE__, __LINE__)
+/* Casts with the given path of the calling header and the line of the cast: the accessors of this layer
+   name their own header, as their checks do. */
+#define xkCastIn(PATH, TYPE, OBJECT) xx##TYPE##_Cast((OBJECT), PATH, __LINE__)
 /* Declares `obj`, the object as its class record, through the verifying cast. */
 #define kObj(TYPE, OBJECT) TYPE##Class* obj = kCast(TYPE, OBJECT)
 #define kTypeOf(TYPE) (xx##TYPE##_type)
 
 kDeclareCastFx(kObject, kObjectClass, xkOBJECT_X_PATH)
+
+/* 1 only for a live object of the type (or a type it extends or implements); never reports. */
+kInlineFx(kBool) kObject_Is(kObject object, kType type)
+{
+    kObjectClass* obj = xkObject_CastRaw(object);
+
+    return (object != kNULL && type != kNULL && obj->type != kNULL && xkObject_RawVerifyTag(object) &&
+            kType_Is(obj->type, type))
+               ? kTRUE
+               : kFALSE;
+}
+
+kInlineFx(kObjectVTable*) xkObject_VTable(kObject object)
+{
+    xkCheckIn(xkOBJECT_X_PATH, kObject_Is(object, xxkObject_type));
+    return (kObjectVTable*)kType_VTable(xkObject_CastRaw(object)->type);
+}
 
 kEndHeader()
 

@@ -2,6 +2,8 @@
 #ifndef BASIS_K_TYPE_H
 #define BASIS_K_TYPE_H
 
+#define xkTYPE_PATH "../../../Platform/Basis/Basis/kType"
+
 #include <Basis/BasisRecords.h>
 #include <Basis/kType.x.h>
 
@@ -74,7 +76,7 @@ kInlineFx(kBool) kType_Is(kType type, kType other)
 
 kInlineFx(kFunction*) xkType_VTableT(kType type, kType other)
 {
-    xkCheckIn(xkTYPE_X_PATH, kType_Is(type, other));
+    xkCheckIn(xkTYPE_PATH, kType_Is(type, other));
     return kType_VTable(type);
 }
 
@@ -99,7 +101,7 @@ kInlineFx(kTypeVersion) kType_VersionAt(kType type, kSize index)
 {
     kTypeClass* obj = xkType_CastMin(type);
 
-    xkCheckIn(xkTYPE_X_PATH, index < obj->versionCount);
+    xkCheckIn(xkTYPE_PATH, index < obj->versionCount);
     return &obj->versionInfo[index];
 }
 

@@ -1,4 +1,6 @@
-// Number parsers: the leading number of a text, in the C locale whatever the process's locale is.
+// Number parsers (the leading number of a text) and the number formatter, in the C locale whatever the
+// process's locale is.
+#include <Basis/Utils/kMemory.h>
 #include <Basis/Utils/kParse.h>
 
 #include <charconv>
@@ -44,4 +46,21 @@ kStatus k32u_Parse(k32u* value, const kChar* text)
 kStatus k64f_Parse(k64f* value, const kChar* text)
 {
     return ParseLeading(value, text);
+}
+
+kStatus xkStrFormat64f(k64f value, kChar* text, kSize capacity, k32s digits, kBool fixed)
+{
+    if (text == kNULL || capacity == 0 || digits < 0 || digits > 100)
+        return kERROR_PARAMETER;
+
+    // The longest fixed form: a sign, 309 integer digits, the point and 100 decimals.
+    char buffer[420];
+    const std::chars_format form = fixed ? std::chars_format::fixed : std::chars_format::general;
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value, form, digits);
+
+    if (result.ec != std::errc())
+        return kERROR_FORMAT;
+
+    *result.ptr = 0;
+    return kStrCopy(text, capacity, buffer);
 }

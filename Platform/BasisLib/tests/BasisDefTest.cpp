@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 TEST(kStatus, ErrorAndSuccessAreExactNegations)
@@ -99,6 +101,16 @@ TEST(kMath, NearlyEqualsWithinOneEpsilonOfTheLarger)
         EXPECT_EQ(kMath_NearlyEquals64f(row.a, row.b), row.expected) << row.a << " " << row.b;
 }
 
+TEST(kMath, LargerAndSmallerOfTwoValuesGivenByAddress)
+{
+    const k32s table[][2] = {{3, 7}, {7, 3}, {-5, -5}, {INT32_MIN, INT32_MAX}};
+    for (const auto& row : table)
+    {
+        EXPECT_EQ(kMath_Max32s(&row[0], &row[1]), std::max(row[0], row[1])) << row[0] << " " << row[1];
+        EXPECT_EQ(kMath_Min32s(&row[0], &row[1]), std::min(row[0], row[1])) << row[0] << " " << row[1];
+    }
+}
+
 TEST(kCheck, AFailedCheckCallsTheHookWithTheHeaderAndGoesOn)
 {
     // k32s has no serialization versions: asking for the first is a failed index check.
@@ -107,7 +119,7 @@ TEST(kCheck, AFailedCheckCallsTheHookWithTheHeaderAndGoesOn)
     EXPECT_EQ(version, ((kTypeClass*)xxk32s_type)->versionInfo);
     auto failures = RoTest::TakeCheckFailures();
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].file, "../../../Platform/Basis/Basis/kType.x");
+    EXPECT_EQ(failures[0].file, "../../../Platform/Basis/Basis/kType");
     EXPECT_GT(failures[0].line, 0);
 }
 

@@ -90,3 +90,52 @@ TEST(kParse, NullArgumentsAreRefused)
     EXPECT_EQ(k32s_Parse(&value, kNULL), kERROR_PARAMETER);
     EXPECT_EQ(k32s_Parse(kNULL, "1"), kERROR_PARAMETER);
 }
+
+TEST(kParse, FormatWritesGeneralOrFixedFormsWhateverTheLocale)
+{
+    const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+
+    const struct
+    {
+        k64f value;
+        k32s digits;
+        kBool fixed;
+        const char* text;
+    } cases[] = {
+        {5.0, 10, kFALSE, "5"},
+        {0.1, 10, kFALSE, "0.1"},
+        {-2.5, 10, kFALSE, "-2.5"},
+        {1.0 / 3, 10, kFALSE, "0.3333333333"},
+        {12345.678, 10, kFALSE, "12345.678"},
+        {123456789012.0, 10, kFALSE, "1.23456789e+11"},
+        {0.00001, 10, kFALSE, "1e-05"},
+        {123.0, 0, kFALSE, "1e+02"},
+        {2.75, 1, kTRUE, "2.8"},
+        {1.0 / 3, 3, kTRUE, "0.333"},
+        {5.0, 2, kTRUE, "5.00"},
+        {INFINITY, 10, kFALSE, "inf"},
+        {-INFINITY, 10, kFALSE, "-inf"},
+        {NAN, 10, kFALSE, "nan"},
+    };
+    for (const auto& c : cases)
+    {
+        kChar text[32] = "x";
+        EXPECT_EQ(xkStrFormat64f(c.value, text, sizeof(text), c.digits, c.fixed), kOK) << c.text;
+        EXPECT_STREQ(text, c.text);
+    }
+
+    std::setlocale(LC_NUMERIC, previous);
+}
+
+TEST(kParse, FormatCutsLongTextsAndRefusesBadArguments)
+{
+    kChar text[4];
+
+    EXPECT_EQ(xkStrFormat64f(12345.0, text, sizeof(text), 10, kFALSE), kERROR_INCOMPLETE);
+    EXPECT_STREQ(text, "123");
+    EXPECT_EQ(xkStrFormat64f(1e300, text, sizeof(text), 100, kTRUE), kERROR_INCOMPLETE);
+    EXPECT_EQ(xkStrFormat64f(1.0, kNULL, 8, 10, kFALSE), kERROR_PARAMETER);
+    EXPECT_EQ(xkStrFormat64f(1.0, text, 0, 10, kFALSE), kERROR_PARAMETER);
+    EXPECT_EQ(xkStrFormat64f(1.0, text, sizeof(text), -1, kFALSE), kERROR_PARAMETER);
+    EXPECT_EQ(xkStrFormat64f(1.0, text, sizeof(text), 101, kFALSE), kERROR_PARAMETER);
+}

@@ -20,6 +20,13 @@ struct PendingInstance
 };
 thread_local PendingInstance pending;
 
+// The instance record of a tool handle: null for a null handle, quietly, as for every handle of the kit,
+// and for an object of another class, reported through the cast-failure handler.
+TbxToolClass* ToolOf(TbxTool tool)
+{
+    return tool ? kCast(TbxTool, tool) : nullptr;
+}
+
 TbxToolVTable* VTableOf(TbxTool tool)
 {
     return (TbxToolVTable*)kType_VTable(kObject_Type(tool));
@@ -220,7 +227,7 @@ kStatus ConstructTool(TbxTool* tool, kType type, TbxToolCfg config, TbxSensorInf
 
 kStatus SetCurrentInput(TbxTool tool, TbxToolInput input)
 {
-    TbxToolClass* obj = kCast(TbxTool, tool);
+    TbxToolClass* obj = ToolOf(tool);
 
     if (!obj)
         return kERROR_PARAMETER;
@@ -230,7 +237,7 @@ kStatus SetCurrentInput(TbxTool tool, TbxToolInput input)
 
 kStatus SetDiagnosticsRouted(TbxTool tool, kBool routed)
 {
-    TbxToolClass* obj = kCast(TbxTool, tool);
+    TbxToolClass* obj = ToolOf(tool);
 
     if (!obj)
         return kERROR_PARAMETER;
@@ -240,7 +247,7 @@ kStatus SetDiagnosticsRouted(TbxTool tool, kBool routed)
 
 k64s MessageAllocLive(TbxTool tool)
 {
-    ToolStateModel* state = StateOf(kCast(TbxTool, tool));
+    ToolStateModel* state = StateOf(ToolOf(tool));
 
     return (state && state->messageAlloc) ? BasisTest_LiveAllocations(state->messageAlloc) : -1;
 }
@@ -284,7 +291,7 @@ kStatus TbxTool_VInit(TbxTool tool, kType type, kAlloc alloc)
 
 kStatus TbxTool_VRelease(TbxTool tool)
 {
-    TbxToolClass* obj = kCast(TbxTool, tool);
+    TbxToolClass* obj = ToolOf(tool);
 
     if (!obj)
         return kERROR_PARAMETER;
@@ -319,25 +326,25 @@ kStatus TbxTool_VRelease(TbxTool tool)
 
 TbxToolCfg TbxTool_Config(TbxTool tool)
 {
-    TbxToolClass* obj = kCast(TbxTool, tool);
+    TbxToolClass* obj = ToolOf(tool);
     return obj ? obj->config : kNULL;
 }
 
 TbxSensorInfo TbxTool_SensorInfo(TbxTool tool)
 {
-    TbxToolClass* obj = kCast(TbxTool, tool);
+    TbxToolClass* obj = ToolOf(tool);
     return obj ? obj->sensorInfo : kNULL;
 }
 
 kAlloc TbxTool_MessageAlloc(TbxTool tool)
 {
-    ToolStateModel* state = StateOf(kCast(TbxTool, tool));
+    ToolStateModel* state = StateOf(ToolOf(tool));
     return state ? state->messageAlloc : kNULL;
 }
 
 kBool TbxTool_DiagnosticsRouted(TbxTool tool)
 {
-    TbxToolClass* obj = kCast(TbxTool, tool);
+    TbxToolClass* obj = ToolOf(tool);
     return obj ? obj->diagnosticsRouted : kFALSE;
 }
 
@@ -380,7 +387,7 @@ k64s TbxTool_FeatureIndexByType(TbxTool tool, const kChar* typeName)
 
 kStatus TbxTool_AnchorSurfaceRegion(TbxTool tool, const TbxRegion3d64f* region, TbxRegion3d64f* anchored)
 {
-    TbxToolClass* obj = kCast(TbxTool, tool);
+    TbxToolClass* obj = ToolOf(tool);
 
     if (!obj || !region || !anchored)
         return kERROR_PARAMETER;

@@ -310,6 +310,32 @@ TEST_F(TbxKitFixture, AHandleOfAnotherClassIsReportedWhereItIsUsed)
     kObject_Destroy(graphic);
 }
 
+// One rule for every handle of the kit, the tool's own included: a null handle reads as zero or fails
+// without a report (a parameter that is not there is a null handle); another class is reported.
+TEST_F(TbxKitFixture, ANullToolReadsAsZeroWithoutAReportAnotherClassIsReported)
+{
+    TbxGraphic graphic = kNULL;
+    TbxRegion3d64f region = {}, anchored = {};
+    ASSERT_EQ(TbxGraphic_Construct(&graphic, kNULL), kOK);
+
+    for (TbxTool tool : {(TbxTool)kNULL, (TbxTool)graphic})
+    {
+        EXPECT_EQ(TbxTool_Config(tool), kNULL);
+        EXPECT_EQ(TbxTool_SensorInfo(tool), kNULL);
+        EXPECT_EQ(TbxTool_MessageAlloc(tool), kNULL);
+        EXPECT_EQ(TbxTool_DiagnosticsRouted(tool), kFALSE);
+        EXPECT_EQ(TbxTool_MeasurementIndexByType(tool, "A"), -1);
+        EXPECT_EQ(TbxTool_FeatureIndexByType(tool, "P"), -1);
+        EXPECT_EQ(TbxTool_DataOutputIndexByType(tool, "Profile"), -1);
+        EXPECT_EQ(TbxTool_AnchorSurfaceRegion(tool, &region, &anchored), kERROR_PARAMETER);
+        EXPECT_EQ(TbxTool_VRelease(tool), kERROR_PARAMETER);
+
+        std::vector<RoTest::CheckFailure> failures = RoTest::TakeCheckFailures();
+        EXPECT_EQ(failures.size(), tool ? 9u : 0u) << (tool ? "another class" : "null");
+    }
+    kObject_Destroy(graphic);
+}
+
 TEST_F(TbxKitFixture, GraphicPartsCopyTheirPointsAndBelongToTheGraphic)
 {
     kAlloc alloc = kNULL;

@@ -1,96 +1,59 @@
-// The records of the flexible-region customisation: their defaults and their copies.
+// The records of the flexible-region customisation are laid out identically in the tools and in the
+// helper: their fields keep the binding order, the derived record's own fields after its base's.
 #include <TbxHelperLib/ThlFlexibleRegionParams.h>
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
 
-TEST(ThlFlexibleRegionSpecParam, DefaultsSetNoLimits)
+namespace
 {
-    const ThlFlexibleRegionSpecParam param;
+using Fields = std::vector<std::pair<std::string, size_t>>; // name, offset in the record
 
-    EXPECT_EQ(param.param.name, "");
-    EXPECT_EQ(param.param.label, "");
-    EXPECT_EQ(param.kind, 0);
-    EXPECT_EQ(param.defaultFloat, 0.0);
-    EXPECT_EQ(param.minFloat, -DBL_MAX);
-    EXPECT_EQ(param.maxFloat, -DBL_MAX);
-    EXPECT_EQ(param.defaultInt, 0);
-    EXPECT_EQ(param.minInt, INT_MIN);
-    EXPECT_EQ(param.maxInt, INT_MIN);
-    EXPECT_EQ(param.defaultBool, 0);
-    EXPECT_TRUE(param.options.empty());
-    EXPECT_EQ(param.units, "");
-    EXPECT_EQ(param.extraFlag, 1);
+template <class Record, class Field>
+std::pair<std::string, size_t> At(const Record& record, const Field& field, const char* name)
+{
+    return {name, (size_t)((const char*)&field - (const char*)&record)};
 }
 
-TEST(ThlFlexibleRegionSpecParam, CopyIsIndependentOfItsSource)
+#define xFIELD(RECORD, NAME) At(RECORD, RECORD.NAME, #NAME)
+
+// Each field lies after the one listed before it.
+void ExpectInOrder(const char* record, const Fields& fields)
 {
-    ThlFlexibleRegionSpecParam source;
-    source.param = ThlFlexibleRegionParam("FeatureType%d", "Feature %d");
-    source.kind = THL_SPEC_PARAM_KIND_DROP_DOWN;
-    source.options = {{0, "Average"}, {1, "Median"}, {2, "Centroid"}};
-
-    ThlFlexibleRegionSpecParam copy = source;
-    copy.options[1].label = "Changed";
-    copy.param.name = "Other%d";
-
-    EXPECT_EQ(source.options[1].label, "Median");
-    EXPECT_EQ(source.param.name, "FeatureType%d");
-    ASSERT_EQ(copy.options.size(), 3u);
-    EXPECT_EQ(copy.options[2].value, 2);
-    EXPECT_EQ(copy.kind, THL_SPEC_PARAM_KIND_DROP_DOWN);
-
-    ThlFlexibleRegionSpecParam assigned;
-    assigned = source;
-    assigned.options[0].label = "Changed";
-    EXPECT_EQ(source.options[0].label, "Average");
+    for (size_t i = 1; i < fields.size(); ++i)
+        EXPECT_LT(fields[i - 1].second, fields[i].second)
+            << record << ": " << fields[i - 1].first << " before " << fields[i].first;
 }
+} // namespace
 
-TEST(ThlFlexibleRegionUniformSurfaceCustomizedParams, DefaultsNameEveryParameter)
+TEST(FlexibleRegionRecords, FieldsKeepTheirBindingOrder)
 {
-    using Params = ThlFlexibleRegionUniformSurfaceCustomizedParams;
-    struct Expected
-    {
-        ThlFlexibleRegionParam Params::*member;
-        const char* name;
-        const char* label;
-    };
-    const Expected expected[] = {
-        {&Params::useRegion, "UseRegion", "Use Region"},
-        {&Params::regionCount, "RegionCount", "Number of Regions"},
-        {&Params::regionType, "RegionType", "Region Type"},
-        {&Params::circleRegion, "AnnularRegion", "Circle Region"},
-        {&Params::ellipseRegion, "EllipseRegion", "Ellipse Region"},
-        {&Params::polygonRegion, "PointSetRegion", "Polygon Region"},
-        {&Params::rectangleRegion, "RectangleRegion", "Rectangle Region"},
-        {&Params::vertexCount, "VerticesCount", "Vertex Count"},
-        {&Params::innerDiameter, "InnerCircleDiameter", "Inner Diameter"},
-        {&Params::innerMajorAxis, "InnerEllipseMajorAxis", "Inner Major Axis"},
-        {&Params::innerMinorAxis, "InnerEllipseMinorAxis", "Inner Minor Axis"},
-        {&Params::sectorStartAngle, "SectorStartAngle", "Sector Start Angle"},
-        {&Params::sectorAngleRange, "SectorAngleRange", "Sector Angle Range"},
-        {&Params::maskSource, "MaskSource", "Mask Source"},
-        {&Params::highThreshold, "HighIntensityThreshold", "High Threshold"},
-        {&Params::lowThreshold, "LowIntensityThreshold", "Low Threshold"},
-    };
-    const Params params;
+    const ThlFlexibleRegionParam param;
+    const ThlFlexibleRegionSpecDropDownOption option(0, "");
+    const ThlFlexibleRegionSpecParam spec;
+    const ThlFlexibleRegionUniformSurfaceCustomizedParams p;
 
-    for (const Expected& e : expected)
-    {
-        EXPECT_EQ((params.*e.member).name, e.name);
-        EXPECT_EQ((params.*e.member).label, e.label);
-    }
-    EXPECT_EQ(params.singleRegion, 0);
-    EXPECT_EQ(params.setting1, 1);
-    EXPECT_EQ(params.namePrefix, "");
-    EXPECT_EQ(params.setting2, 1);
-    EXPECT_EQ(params.setting3, 0);
-    EXPECT_EQ(params.settingCount, 16u);
-    EXPECT_EQ(params.setting4, 1);
-    EXPECT_EQ(params.setting5, 1);
-    EXPECT_EQ(params.maxRegionCount, 16u);
-    EXPECT_TRUE(params.specificParams.empty());
-    EXPECT_EQ(params.uniformSetting, 1);
+    ExpectInOrder("ThlFlexibleRegionParam", {xFIELD(param, name), xFIELD(param, label)});
+    ExpectInOrder("ThlFlexibleRegionSpecDropDownOption", {xFIELD(option, value), xFIELD(option, label)});
+    ExpectInOrder("ThlFlexibleRegionSpecParam",
+                  {xFIELD(spec, param), xFIELD(spec, kind), xFIELD(spec, defaultFloat), xFIELD(spec, minFloat),
+                   xFIELD(spec, maxFloat), xFIELD(spec, defaultInt), xFIELD(spec, minInt), xFIELD(spec, maxInt),
+                   xFIELD(spec, defaultBool), xFIELD(spec, options), xFIELD(spec, units), xFIELD(spec, extraFlag)});
+    ExpectInOrder("ThlFlexibleRegionUniformSurfaceCustomizedParams",
+                  {xFIELD(p, singleRegion),     xFIELD(p, setting1),         xFIELD(p, namePrefix),
+                   xFIELD(p, setting2),         xFIELD(p, setting3),         xFIELD(p, settingCount),
+                   xFIELD(p, setting4),         xFIELD(p, setting5),         xFIELD(p, maxRegionCount),
+                   xFIELD(p, useRegion),        xFIELD(p, regionCount),      xFIELD(p, regionType),
+                   xFIELD(p, circleRegion),     xFIELD(p, ellipseRegion),    xFIELD(p, polygonRegion),
+                   xFIELD(p, rectangleRegion),  xFIELD(p, vertexCount),      xFIELD(p, innerDiameter),
+                   xFIELD(p, innerMajorAxis),   xFIELD(p, innerMinorAxis),   xFIELD(p, sectorStartAngle),
+                   xFIELD(p, sectorAngleRange), xFIELD(p, specificParams),   xFIELD(p, uniformSetting),
+                   xFIELD(p, maskSource),       xFIELD(p, highThreshold),    xFIELD(p, lowThreshold)});
+
+    // The base part comes first, whole.
+    EXPECT_EQ((const void*)static_cast<const ThlFlexibleRegionCustomizedParams*>(&p), (const void*)&p);
+    EXPECT_GE(xFIELD(p, uniformSetting).second, sizeof(ThlFlexibleRegionCustomizedParams));
 }

@@ -1,8 +1,6 @@
 #include <RoPeers/DnsPeers.h>
 #include <RoPeers/SshPeers.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace RoPeers
 {
@@ -31,27 +29,33 @@ bool Sshd::Start()
                           (dir / "hostkey").string() +
                           "\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\nUsePAM yes\n"
                           "PermitRootLogin no\nSubsystem sftp internal-sftp\nPidFile " +
-                          (dir / "sshd.pid").string() + "\n");
+                          (dir / "sshd.pid").string() + "\nAuthorizedKeysFile " +
+                          (dir / "authorized_keys").string() + "\nStrictModes no\n");
     return process.Start({"/usr/sbin/sshd", "-D", "-e", "-f", config.string()}, dir / "sshd.log") &&
            WaitForLog(process, "Server listening");
 }
 
 bool Sshd::AuthorizeKey(const std::filesystem::path& publicKey)
 {
-    passwd* user = getpwnam(kTestUser);
-    if (!user)
-        return false;
-    std::filesystem::path ssh = std::filesystem::path(user->pw_dir) / ".ssh";
-    std::filesystem::create_directories(ssh);
-    WriteFile(ssh / "authorized_keys", ReadFile(publicKey));
-    chown(ssh.c_str(), user->pw_uid, user->pw_gid);
-    chown((ssh / "authorized_keys").c_str(), user->pw_uid, user->pw_gid);
-    std::filesystem::permissions(ssh, std::filesystem::perms::owner_all);
+    WriteFile(dir / "authorized_keys", ReadFile(publicKey));
     return true;
 }
 
 void Sshd::KillSessions()
 {
     KillDescendants(process.Pid());
+}
+bool ScriptedSftpServer::Start(const std::string& mode)
+{
+    if (!MakeKey(dir.Path(), "hostkey"))
+        return false;
+    std::filesystem::create_directories(dir / "files");
+    port = FreeTcpPort();
+    std::vector<std::string> argv = {SystemPython(), (ScriptDir() / "sftp_scripted.py").string(), "--port",
+                                     std::to_string(port), "--host-key", (dir / "hostkey").string(), "--root",
+                                     (dir / "files").string(), "--user", user, "--password", password};
+    if (!mode.empty())
+        argv.insert(argv.end(), {"--mode", mode});
+    return process.Start(argv, dir / "server.log") && WaitForLog(process, "ready");
 }
 } // namespace RoPeers

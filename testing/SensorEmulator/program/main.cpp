@@ -29,6 +29,7 @@ struct Options
     double frameRate = 10.0;
     bool legacy = false;
     bool security = false;
+    std::string replyTo; // empty: discovery replies to the requester
 };
 
 const char* const Usage = R"(usage: sensor-emulator [options]
@@ -41,6 +42,7 @@ const char* const Usage = R"(usage: sensor-emulator [options]
   --ephemeral        every port ephemeral, discovery included
   --discovery P      discovery port (3220)
   --no-discovery     no discovery responder
+  --reply-to A       discovery replies go to broadcast address A on the requester's port
   --device-id ID     device id of the first sensor (10001)
   --running          start in the running state (frames flow at once)
   --frame-rate HZ    frames per second while running (10)
@@ -95,6 +97,8 @@ Options Parse(int argc, char** argv)
             options.discoveryPort = static_cast<int>(Number(option, value(), 65535));
         else if (option == "--no-discovery")
             options.discoveryPort = -1;
+        else if (option == "--reply-to")
+            options.replyTo = value();
         else if (option == "--device-id")
             options.deviceId = static_cast<uint32_t>(Number(option, value(), 0xFFFFFFFFul));
         else if (option == "--running")
@@ -167,6 +171,7 @@ int main(int argc, char** argv)
         }
         if (discovery)
         {
+            discovery->ReplyTo(options.replyTo);
             discovery->Start();
             std::printf("discovery %u\n", discovery->Port());
         }

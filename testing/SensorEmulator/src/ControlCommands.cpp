@@ -114,11 +114,20 @@ Reply SensorInfoV2(const SensorState& s)
     return Ok(out);
 }
 
+// The device state of the state record: running while the sensor runs, ready otherwise (an incomplete
+// sensor included), conflict only when set.
+int32_t DeviceStateOf(const SensorState& s)
+{
+    if (s.deviceConflict)
+        return DeviceState::Conflict;
+    return s.runState == RunState::Running ? DeviceState::Running : DeviceState::Ready;
+}
+
 Reply States(const SensorState& s, const Session& session, std::chrono::microseconds uptime)
 {
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(uptime);
     const uint32_t fields[StateFields] = {
-        static_cast<uint32_t>(s.runState),
+        static_cast<uint32_t>(DeviceStateOf(s)),
         static_cast<uint32_t>(session.user),
         static_cast<uint32_t>(s.alignmentReference),
         static_cast<uint32_t>(s.alignmentState),

@@ -240,6 +240,12 @@ void DiscoveryResponder::InjectFault(uint64_t requestId, const Fault& fault)
     faults.Add(static_cast<uint32_t>(requestId), fault);
 }
 
+void DiscoveryResponder::ReplyTo(const std::string& broadcastAddress)
+{
+    std::lock_guard lock(mutex);
+    replyAddress = broadcastAddress;
+}
+
 std::vector<CapturedDatagram> DiscoveryResponder::Requests() const
 {
     std::lock_guard lock(mutex);
@@ -350,8 +356,20 @@ void DiscoveryResponder::Handle(const CapturedDatagram& request, const Net::Stop
 
 void DiscoveryResponder::Send(int from, const Bytes& reply, const CapturedDatagram& to)
 {
+    std::string broadcast;
+    {
+        std::lock_guard lock(mutex);
+        broadcast = replyAddress;
+    }
     sockaddr_in endpoint = Net::Endpoint("0.0.0.0", to.sourcePort);
-    std::memcpy(&endpoint.sin_addr, to.source.data(), 4);
+    if (broadcast.empty())
+        std::memcpy(&endpoint.sin_addr, to.source.data(), 4);
+    else
+    {
+        endpoint = Net::Endpoint(broadcast, to.sourcePort);
+        int on = 1;
+        setsockopt(from, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    }
     sendto(from, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint);
     std::lock_guard lock(mutex);
     ++replies;

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+
 using namespace SensorEmulator;
 using namespace EmulatorTest;
 
@@ -32,6 +36,35 @@ Bytes WithUptimeOf(Bytes expected, const Bytes& reply)
     if (reply.size() >= uptime + 8 && expected.size() >= uptime + 8)
         std::copy(reply.begin() + uptime, reply.begin() + uptime + 8, expected.begin() + uptime);
     return expected;
+}
+
+// The emulator's names of the command ids against a golden list written apart from its command table: a
+// wrong id in the table would otherwise be served and checked under the same wrong id.
+TEST(ControlCommandIds, EveryIdIsNamedAsTheGoldenListSaysAndNoOther)
+{
+    std::ifstream in(std::string(RO_GOLDEN_DIR) + "/ControlCommandIds.txt");
+    std::map<uint16_t, std::string> golden;
+    std::string line;
+
+    ASSERT_TRUE(in.good());
+    while (std::getline(in, line))
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        unsigned id = 0;
+        std::string name;
+        fields >> std::hex >> id >> name;
+        golden[static_cast<uint16_t>(id)] = name;
+    }
+    EXPECT_EQ(golden.size(), 82u);
+
+    for (unsigned id = 1; id <= 0xFFFF; ++id)
+    {
+        auto expected = golden.find(static_cast<uint16_t>(id));
+        EXPECT_EQ(CommandName(static_cast<uint16_t>(id)), expected == golden.end() ? "" : expected->second)
+            << std::hex << id;
+    }
 }
 
 TEST_F(ControlServerTest, AnswersTheProbeOfACurrentSensorWithAReplyThatIsNotFortyBytes)
@@ -164,6 +197,34 @@ TEST_F(ControlServerTest, ReportsAsManyStateFieldsAsConfigured)
         Configure([&](SensorState& s) { s.stateCount = c.count; });
         Bytes reply = peer.Exchange(Command::GetStates);
         EXPECT_EQ(reply, WithUptimeOf(c.expected, reply)) << c.count;
+    }
+}
+
+// The state record's device state is not the information records' run state: an incomplete sensor (-1 there)
+// is no conflict (-1 here).
+TEST_F(ControlServerTest, StatesReportTheDeviceStateNotTheRunState)
+{
+    const struct
+    {
+        int32_t runState;
+        bool conflict;
+        Bytes sensorState;
+    } cases[] = {
+        {RunState::Ready, false, Hex("00000000")},
+        {RunState::Running, false, Hex("01000000")},
+        {RunState::Incomplete, false, Hex("00000000")},
+        {RunState::Ready, true, Hex("ffffffff")},
+    };
+    TcpPeer peer(server.Port());
+    for (const auto& c : cases)
+    {
+        Configure([&](SensorState& s) {
+            s.runState = c.runState;
+            s.deviceConflict = c.conflict;
+        });
+        Bytes reply = peer.Exchange(Command::GetStates);
+        ASSERT_GE(reply.size(), 18u);
+        EXPECT_EQ(Bytes(reply.begin() + 14, reply.begin() + 18), c.sensorState) << c.runState << " " << c.conflict;
     }
 }
 

@@ -2,6 +2,8 @@
 #ifndef BASIS_K_ARRAY1_H
 #define BASIS_K_ARRAY1_H
 
+#define xkARRAY1_PATH "../../../Platform/Basis/Basis/Data/kArray1"
+
 #include <Basis/Basis.h>
 #include <Basis/Data/kArray1.x.h>
 
@@ -20,32 +22,32 @@ kExportFx(kStatus) kArray1_Item(kArray1 array, kSize index, void* item);
 
 kInlineFx(kSize) kArray1_Length(kArray1 array)
 {
-    return kCast(kArray1, array)->length;
+    return xkCastIn(xkARRAY1_PATH, kArray1, array)->length;
 }
 
 kInlineFx(kSize) kArray1_Count(kArray1 array)
 {
-    return kCast(kArray1, array)->length;
+    return xkCastIn(xkARRAY1_PATH, kArray1, array)->length;
 }
 
 kInlineFx(kType) kArray1_ItemType(kArray1 array)
 {
-    return kCast(kArray1, array)->itemType;
+    return xkCastIn(xkARRAY1_PATH, kArray1, array)->itemType;
 }
 
 kInlineFx(kSize) kArray1_ItemSize(kArray1 array)
 {
-    return kCast(kArray1, array)->itemSize;
+    return xkCastIn(xkARRAY1_PATH, kArray1, array)->itemSize;
 }
 
 kInlineFx(kPointer) kArray1_Data(kArray1 array)
 {
-    return kCast(kArray1, array)->items;
+    return xkCastIn(xkARRAY1_PATH, kArray1, array)->items;
 }
 
 kInlineFx(kSize) kArray1_DataSize(kArray1 array)
 {
-    kArray1Class* obj = kCast(kArray1, array);
+    kArray1Class* obj = xkCastIn(xkARRAY1_PATH, kArray1, array);
 
     return obj->length * obj->itemSize;
 }
@@ -53,7 +55,7 @@ kInlineFx(kSize) kArray1_DataSize(kArray1 array)
 /* Address of the item at index; no check. */
 kInlineFx(kPointer) kArray1_DataAt(kArray1 array, kSSize index)
 {
-    kArray1Class* obj = kCast(kArray1, array);
+    kArray1Class* obj = xkCastIn(xkARRAY1_PATH, kArray1, array);
 
     return kPointer_ItemOffset(obj->items, index, obj->itemSize);
 }
@@ -61,13 +63,8 @@ kInlineFx(kPointer) kArray1_DataAt(kArray1 array, kSSize index)
 /* Address of the item at index; an index past the length is reported and computed anyway. */
 kInlineFx(kPointer) kArray1_At(kArray1 array, kSize index)
 {
-    xkCheckIn(xkARRAY1_X_PATH, index < kCast(kArray1, array)->length);
+    xkCheckIn(xkARRAY1_PATH, index < xkCastIn(xkARRAY1_PATH, kArray1, array)->length);
     return kArray1_DataAt(array, (kSSize)index);
-}
-
-kInlineFx(void) xkArray1_CheckItemSize(kArray1 array, kSize itemSize)
-{
-    xkCheckIn(xkARRAY1_X_PATH, xkType_IsPointerCompatible(kCast(kArray1, array)->itemType, itemSize));
 }
 
 kInlineFx(kPointer) xkArray1_DataT(kArray1 array, kSize itemSize)
@@ -90,7 +87,7 @@ kInlineFx(kPointer) xkArray1_DataAtT(kArray1 array, kSSize index, kSize itemSize
 
 kInlineFx(kPointer) xkArray1_AsT(kArray1 array, kSize index, kSize itemSize)
 {
-    xkCheckIn(xkARRAY1_X_PATH, itemSize == kCast(kArray1, array)->itemSize);
+    xkArray1_CheckItemSizeExact(array, itemSize);
     return kArray1_At(array, index);
 }
 

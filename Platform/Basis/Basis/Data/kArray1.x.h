@@ -25,6 +25,19 @@ extern kExportData(kType) xxkArray1_type;
 
 kDeclareCastFx(kArray1, kArray1Class, xkARRAY1_X_PATH)
 
+kInlineFx(void) xkArray1_CheckItemSize(kArray1 array, kSize itemSize)
+{
+    kArray1Class* obj = xkCastIn(xkARRAY1_X_PATH, kArray1, array);
+
+    xkCheckIn(xkARRAY1_X_PATH, xkType_IsPointerCompatible(obj->itemType, itemSize));
+}
+
+/* Reports an item size other than the array's own (the AsT variants). */
+kInlineFx(void) xkArray1_CheckItemSizeExact(kArray1 array, kSize itemSize)
+{
+    xkCheckIn(xkARRAY1_X_PATH, itemSize == xkCastIn(xkARRAY1_X_PATH, kArray1, array)->itemSize);
+}
+
 kEndHeader()
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef BASIS_K_ARRAY2_H
 #define BASIS_K_ARRAY2_H
 
+#define xkARRAY2_PATH "../../../Platform/Basis/Basis/Data/kArray2"
+
 #include <Basis/Basis.h>
 #include <Basis/Data/kArray2.x.h>
 
@@ -18,37 +20,37 @@ kExportFx(kStatus) kArray2_Zero(kArray2 array);
    to read). */
 kInlineFx(kSize) kArray2_Length(kArray2 array, kSize dimension)
 {
-    kArray2Class* obj = kCast(kArray2, array);
+    kArray2Class* obj = xkCastIn(xkARRAY2_PATH, kArray2, array);
 
-    xkCheckIn(xkARRAY2_X_PATH, dimension <= 1);
+    xkCheckIn(xkARRAY2_PATH, dimension <= 1);
     return (dimension <= 1) ? obj->length[dimension] : 0;
 }
 
 kInlineFx(kSize) kArray2_Count(kArray2 array)
 {
-    kArray2Class* obj = kCast(kArray2, array);
+    kArray2Class* obj = xkCastIn(xkARRAY2_PATH, kArray2, array);
 
     return obj->length[0] * obj->length[1];
 }
 
 kInlineFx(kType) kArray2_ItemType(kArray2 array)
 {
-    return kCast(kArray2, array)->itemType;
+    return xkCastIn(xkARRAY2_PATH, kArray2, array)->itemType;
 }
 
 kInlineFx(kSize) kArray2_ItemSize(kArray2 array)
 {
-    return kCast(kArray2, array)->itemSize;
+    return xkCastIn(xkARRAY2_PATH, kArray2, array)->itemSize;
 }
 
 kInlineFx(kPointer) kArray2_Data(kArray2 array)
 {
-    return kCast(kArray2, array)->items;
+    return xkCastIn(xkARRAY2_PATH, kArray2, array)->items;
 }
 
 kInlineFx(kSize) kArray2_DataSize(kArray2 array)
 {
-    kArray2Class* obj = kCast(kArray2, array);
+    kArray2Class* obj = xkCastIn(xkARRAY2_PATH, kArray2, array);
 
     return obj->length[0] * obj->length[1] * obj->itemSize;
 }
@@ -56,7 +58,7 @@ kInlineFx(kSize) kArray2_DataSize(kArray2 array)
 /* Address of the item at (index0, index1); no check. */
 kInlineFx(kPointer) kArray2_DataAt(kArray2 array, kSSize index0, kSSize index1)
 {
-    kArray2Class* obj = kCast(kArray2, array);
+    kArray2Class* obj = xkCastIn(xkARRAY2_PATH, kArray2, array);
 
     return kPointer_ItemOffset(obj->items, index0 * (kSSize)obj->length[1] + index1, obj->itemSize);
 }
@@ -64,16 +66,11 @@ kInlineFx(kPointer) kArray2_DataAt(kArray2 array, kSSize index0, kSSize index1)
 /* Address of the item; a row and a column past their lengths are each reported, then computed anyway. */
 kInlineFx(kPointer) kArray2_At(kArray2 array, kSize index0, kSize index1)
 {
-    kArray2Class* obj = kCast(kArray2, array);
+    kArray2Class* obj = xkCastIn(xkARRAY2_PATH, kArray2, array);
 
-    xkCheckIn(xkARRAY2_X_PATH, index0 < obj->length[0]);
-    xkCheckIn(xkARRAY2_X_PATH, index1 < obj->length[1]);
+    xkCheckIn(xkARRAY2_PATH, index0 < obj->length[0]);
+    xkCheckIn(xkARRAY2_PATH, index1 < obj->length[1]);
     return kArray2_DataAt(array, (kSSize)index0, (kSSize)index1);
-}
-
-kInlineFx(void) xkArray2_CheckItemSize(kArray2 array, kSize itemSize)
-{
-    xkCheckIn(xkARRAY2_X_PATH, xkType_IsPointerCompatible(kCast(kArray2, array)->itemType, itemSize));
 }
 
 kInlineFx(kPointer) xkArray2_DataT(kArray2 array, kSize itemSize)

@@ -25,6 +25,13 @@ extern kExportData(kType) xxkArray2_type;
 
 kDeclareCastFx(kArray2, kArray2Class, xkARRAY2_X_PATH)
 
+kInlineFx(void) xkArray2_CheckItemSize(kArray2 array, kSize itemSize)
+{
+    kArray2Class* obj = xkCastIn(xkARRAY2_X_PATH, kArray2, array);
+
+    xkCheckIn(xkARRAY2_X_PATH, xkType_IsPointerCompatible(obj->itemType, itemSize));
+}
+
 kEndHeader()
 
 #endif

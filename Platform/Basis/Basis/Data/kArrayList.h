@@ -5,6 +5,8 @@
 #ifndef BASIS_K_ARRAY_LIST_H
 #define BASIS_K_ARRAY_LIST_H
 
+#define xkARRAY_LIST_PATH "../../../Platform/Basis/Basis/Data/kArrayList"
+
 #include <Basis/Basis.h>
 #include <Basis/Data/kArrayList.x.h>
 
@@ -35,33 +37,33 @@ kExportFx(kStatus) kArrayList_Purge(kArrayList list);
 /* Field accessors. */
 kInlineFx(kSize) kArrayList_Count(kArrayList list)
 {
-    return kCast(kArrayList, list)->count;
+    return xkCastIn(xkARRAY_LIST_PATH, kArrayList, list)->count;
 }
 
 kInlineFx(kSize) kArrayList_Capacity(kArrayList list)
 {
-    return kCast(kArrayList, list)->capacity;
+    return xkCastIn(xkARRAY_LIST_PATH, kArrayList, list)->capacity;
 }
 
 kInlineFx(kType) kArrayList_ItemType(kArrayList list)
 {
-    return kCast(kArrayList, list)->itemType;
+    return xkCastIn(xkARRAY_LIST_PATH, kArrayList, list)->itemType;
 }
 
 kInlineFx(kSize) kArrayList_ItemSize(kArrayList list)
 {
-    return kCast(kArrayList, list)->itemSize;
+    return xkCastIn(xkARRAY_LIST_PATH, kArrayList, list)->itemSize;
 }
 
 kInlineFx(kPointer) kArrayList_Data(kArrayList list)
 {
-    return kCast(kArrayList, list)->items;
+    return xkCastIn(xkARRAY_LIST_PATH, kArrayList, list)->items;
 }
 
 /* Address of the item at index; no check. */
 kInlineFx(kPointer) kArrayList_DataAt(kArrayList list, kSSize index)
 {
-    kArrayListClass* obj = kCast(kArrayList, list);
+    kArrayListClass* obj = xkCastIn(xkARRAY_LIST_PATH, kArrayList, list);
 
     return kPointer_ItemOffset(obj->items, index, obj->itemSize);
 }
@@ -69,20 +71,20 @@ kInlineFx(kPointer) kArrayList_DataAt(kArrayList list, kSSize index)
 /* Address of the item at index; an index at or past the count is reported and computed anyway. */
 kInlineFx(kPointer) kArrayList_At(kArrayList list, kSize index)
 {
-    kArrayListClass* obj = kCast(kArrayList, list);
+    kArrayListClass* obj = xkCastIn(xkARRAY_LIST_PATH, kArrayList, list);
 
-    xkCheckIn(xkARRAY_LIST_X_PATH, index < obj->count);
+    xkCheckIn(xkARRAY_LIST_PATH, index < obj->count);
     return kArrayList_DataAt(list, (kSSize)index);
 }
 
 kInlineFx(kPointer) kArrayList_Begin(kArrayList list)
 {
-    return kCast(kArrayList, list)->items;
+    return xkCastIn(xkARRAY_LIST_PATH, kArrayList, list)->items;
 }
 
 kInlineFx(kPointer) kArrayList_End(kArrayList list)
 {
-    kArrayListClass* obj = kCast(kArrayList, list);
+    kArrayListClass* obj = xkCastIn(xkARRAY_LIST_PATH, kArrayList, list);
 
     return kPointer_ItemOffset(obj->items, (kSSize)obj->count, obj->itemSize);
 }
@@ -90,7 +92,7 @@ kInlineFx(kPointer) kArrayList_End(kArrayList list)
 /* The last item; for an empty list one item before the first. */
 kInlineFx(kPointer) kArrayList_RBegin(kArrayList list)
 {
-    kArrayListClass* obj = kCast(kArrayList, list);
+    kArrayListClass* obj = xkCastIn(xkARRAY_LIST_PATH, kArrayList, list);
 
     return kPointer_ItemOffset(obj->items, (kSSize)obj->count - 1, obj->itemSize);
 }
@@ -102,14 +104,14 @@ kInlineFx(kPointer) kArrayList_Last(kArrayList list)
 
 kInlineFx(kStatus) kArrayList_Clear(kArrayList list)
 {
-    kCast(kArrayList, list)->count = 0;
+    xkCastIn(xkARRAY_LIST_PATH, kArrayList, list)->count = 0;
     return kOK;
 }
 
 /* Adds n uninitialised items at the end, reserving room first when needed. */
 kInlineFx(kStatus) kArrayList_AddCount(kArrayList list, kSize n)
 {
-    kArrayListClass* obj = kCast(kArrayList, list);
+    kArrayListClass* obj = xkCastIn(xkARRAY_LIST_PATH, kArrayList, list);
 
     if (obj->capacity < obj->count + n)
         kCheck(kArrayList_Reserve(list, obj->count + n));
@@ -127,62 +129,62 @@ kInlineFx(kStatus) kArrayList_Discard(kArrayList list, kSize index)
    operation runs. */
 kInlineFx(kStatus) xkArrayList_AddT(kArrayList list, const void* item, kSize itemSize)
 {
-    xkArrayList_CheckItemSize(kCast(kArrayList, list), itemSize);
+    xkArrayList_CheckItemSize(xkCastIn(xkARRAY_LIST_PATH, kArrayList, list), itemSize);
     return kArrayList_Add(list, item);
 }
 
 kInlineFx(kStatus) xkArrayList_InsertT(kArrayList list, kSize before, const void* item, kSize itemSize)
 {
-    xkArrayList_CheckItemSize(kCast(kArrayList, list), itemSize);
+    xkArrayList_CheckItemSize(xkCastIn(xkARRAY_LIST_PATH, kArrayList, list), itemSize);
     return kArrayList_Insert(list, before, item);
 }
 
 kInlineFx(kStatus) xkArrayList_RemoveT(kArrayList list, kSize index, void* item, kSize itemSize)
 {
-    xkArrayList_CheckItemSize(kCast(kArrayList, list), itemSize);
+    xkArrayList_CheckItemSize(xkCastIn(xkARRAY_LIST_PATH, kArrayList, list), itemSize);
     return kArrayList_Remove(list, index, item);
 }
 
 kInlineFx(kPointer) xkArrayList_AtT(kArrayList list, kSize index, kSize itemSize)
 {
-    xkArrayList_CheckItemSize(kCast(kArrayList, list), itemSize);
+    xkArrayList_CheckItemSize(xkCastIn(xkARRAY_LIST_PATH, kArrayList, list), itemSize);
     return kArrayList_At(list, index);
 }
 
 kInlineFx(kPointer) xkArrayList_DataAtT(kArrayList list, kSSize index, kSize itemSize)
 {
-    xkArrayList_CheckItemSize(kCast(kArrayList, list), itemSize);
+    xkArrayList_CheckItemSize(xkCastIn(xkARRAY_LIST_PATH, kArrayList, list), itemSize);
     return kArrayList_DataAt(list, index);
 }
 
 kInlineFx(kPointer) xkArrayList_DataT(kArrayList list, kSize itemSize)
 {
-    xkArrayList_CheckItemSize(kCast(kArrayList, list), itemSize);
+    xkArrayList_CheckItemSize(xkCastIn(xkARRAY_LIST_PATH, kArrayList, list), itemSize);
     return kArrayList_Data(list);
 }
 
 kInlineFx(kPointer) xkArrayList_LastT(kArrayList list, kSize itemSize)
 {
-    xkArrayList_CheckItemSize(kCast(kArrayList, list), itemSize);
+    xkArrayList_CheckItemSize(xkCastIn(xkARRAY_LIST_PATH, kArrayList, list), itemSize);
     return kArrayList_Last(list);
 }
 
 kInlineFx(kPointer) xkArrayList_BeginT(kArrayList list, kSize itemSize)
 {
-    xkArrayList_CheckItemSize(kCast(kArrayList, list), itemSize);
+    xkArrayList_CheckItemSize(xkCastIn(xkARRAY_LIST_PATH, kArrayList, list), itemSize);
     return kArrayList_Begin(list);
 }
 
 kInlineFx(kPointer) xkArrayList_EndT(kArrayList list, kSize itemSize)
 {
-    xkArrayList_CheckItemSize(kCast(kArrayList, list), itemSize);
+    xkArrayList_CheckItemSize(xkCastIn(xkARRAY_LIST_PATH, kArrayList, list), itemSize);
     return kArrayList_End(list);
 }
 
 /* Exact size check (not merely compatible), then the item's address. */
 kInlineFx(kPointer) xkArrayList_AsT(kArrayList list, kSize index, kSize itemSize)
 {
-    xkCheckIn(xkARRAY_LIST_X_PATH, itemSize == kCast(kArrayList, list)->itemSize);
+    xkArrayList_CheckItemSizeExact(xkCastIn(xkARRAY_LIST_PATH, kArrayList, list), itemSize);
     return kArrayList_At(list, index);
 }
 

@@ -28,6 +28,12 @@ kInlineFx(void) xkArrayList_CheckItemSize(kArrayListClass* obj, kSize itemSize)
     xkCheckIn(xkARRAY_LIST_X_PATH, xkType_IsPointerCompatible(obj->itemType, itemSize));
 }
 
+/* Reports an item size other than the list's own (the AsT variants). */
+kInlineFx(void) xkArrayList_CheckItemSizeExact(kArrayListClass* obj, kSize itemSize)
+{
+    xkCheckIn(xkARRAY_LIST_X_PATH, itemSize == obj->itemSize);
+}
+
 kEndHeader()
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef BASIS_K_IMAGE_H
 #define BASIS_K_IMAGE_H
 
+#define xkIMAGE_PATH "../../../Platform/Basis/Basis/Data/kImage"
+
 #include <Basis/Basis.h>
 #include <Basis/Data/kImage.x.h>
 
@@ -21,67 +23,67 @@ kExportFx(kStatus) kImage_Export(kImage image, const kChar* fileName);
 
 kInlineFx(kSize) kImage_Width(kImage image)
 {
-    return kCast(kImage, image)->width;
+    return xkCastIn(xkIMAGE_PATH, kImage, image)->width;
 }
 
 kInlineFx(kSize) kImage_Height(kImage image)
 {
-    return kCast(kImage, image)->height;
+    return xkCastIn(xkIMAGE_PATH, kImage, image)->height;
 }
 
 kInlineFx(kSize) kImage_Stride(kImage image)
 {
-    return kCast(kImage, image)->stride;
+    return xkCastIn(xkIMAGE_PATH, kImage, image)->stride;
 }
 
 kInlineFx(kType) kImage_PixelType(kImage image)
 {
-    return kCast(kImage, image)->pixelType;
+    return xkCastIn(xkIMAGE_PATH, kImage, image)->pixelType;
 }
 
 kInlineFx(kSize) kImage_PixelSize(kImage image)
 {
-    return kCast(kImage, image)->pixelSize;
+    return xkCastIn(xkIMAGE_PATH, kImage, image)->pixelSize;
 }
 
 kInlineFx(kPointer) kImage_Data(kImage image)
 {
-    return kCast(kImage, image)->pixels;
+    return xkCastIn(xkIMAGE_PATH, kImage, image)->pixels;
 }
 
 kInlineFx(kSize) kImage_DataSize(kImage image)
 {
-    kImageClass* obj = kCast(kImage, image);
+    kImageClass* obj = xkCastIn(xkIMAGE_PATH, kImage, image);
 
     return obj->stride * obj->height;
 }
 
 kInlineFx(kPixelFormat) kImage_PixelFormat(kImage image)
 {
-    return kCast(kImage, image)->format;
+    return xkCastIn(xkIMAGE_PATH, kImage, image)->format;
 }
 
 kInlineFx(kStatus) kImage_SetPixelFormat(kImage image, kPixelFormat format)
 {
-    kCast(kImage, image)->format = format;
+    xkCastIn(xkIMAGE_PATH, kImage, image)->format = format;
     return kOK;
 }
 
 kInlineFx(kCfa) kImage_Cfa(kImage image)
 {
-    return kCast(kImage, image)->cfa;
+    return xkCastIn(xkIMAGE_PATH, kImage, image)->cfa;
 }
 
 kInlineFx(kStatus) kImage_SetCfa(kImage image, kCfa cfa)
 {
-    kCast(kImage, image)->cfa = cfa;
+    xkCastIn(xkIMAGE_PATH, kImage, image)->cfa = cfa;
     return kOK;
 }
 
 /* Address of pixel (x, y); no check. */
 kInlineFx(kPointer) kImage_DataAt(kImage image, kSSize x, kSSize y)
 {
-    kImageClass* obj = kCast(kImage, image);
+    kImageClass* obj = xkCastIn(xkIMAGE_PATH, kImage, image);
 
     return kPointer_ByteOffset(obj->pixels, y * (kSSize)obj->stride + x * (kSSize)obj->pixelSize);
 }
@@ -89,22 +91,17 @@ kInlineFx(kPointer) kImage_DataAt(kImage image, kSSize x, kSSize y)
 /* Address of pixel (x, y); x and y past the image are each reported, then computed anyway. */
 kInlineFx(kPointer) kImage_At(kImage image, kSize x, kSize y)
 {
-    kImageClass* obj = kCast(kImage, image);
+    kImageClass* obj = xkCastIn(xkIMAGE_PATH, kImage, image);
 
-    xkCheckIn(xkIMAGE_X_PATH, x < obj->width);
-    xkCheckIn(xkIMAGE_X_PATH, y < obj->height);
+    xkCheckIn(xkIMAGE_PATH, x < obj->width);
+    xkCheckIn(xkIMAGE_PATH, y < obj->height);
     return kImage_DataAt(image, (kSSize)x, (kSSize)y);
 }
 
 kInlineFx(kPointer) kImage_RowAt(kImage image, kSize y)
 {
-    xkCheckIn(xkIMAGE_X_PATH, y < kCast(kImage, image)->height);
+    xkCheckIn(xkIMAGE_PATH, y < xkCastIn(xkIMAGE_PATH, kImage, image)->height);
     return kImage_DataAt(image, 0, (kSSize)y);
-}
-
-kInlineFx(void) xkImage_CheckPixelSize(kImage image, kSize pixelSize)
-{
-    xkCheckIn(xkIMAGE_X_PATH, xkType_IsPointerCompatible(kCast(kImage, image)->pixelType, pixelSize));
 }
 
 kInlineFx(kPointer) xkImage_DataT(kImage image, kSize pixelSize)

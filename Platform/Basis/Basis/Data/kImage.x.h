@@ -44,6 +44,13 @@ extern kExportData(kType) xxkImage_type;
 
 kDeclareCastFx(kImage, kImageClass, xkIMAGE_X_PATH)
 
+kInlineFx(void) xkImage_CheckPixelSize(kImage image, kSize pixelSize)
+{
+    kImageClass* obj = xkCastIn(xkIMAGE_X_PATH, kImage, image);
+
+    xkCheckIn(xkIMAGE_X_PATH, xkType_IsPointerCompatible(obj->pixelType, pixelSize));
+}
+
 kEndHeader()
 
 #endif

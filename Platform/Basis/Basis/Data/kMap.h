@@ -5,6 +5,8 @@
 #ifndef BASIS_K_MAP_H
 #define BASIS_K_MAP_H
 
+#define xkMAP_PATH "../../../Platform/Basis/Basis/Data/kMap"
+
 #include <Basis/Basis.h>
 #include <Basis/Data/kMap.x.h>
 
@@ -32,27 +34,27 @@ kExportFx(kMapItem) kMap_Next(kMap map, kMapItem item);
 
 kInlineFx(kSize) kMap_Count(kMap map)
 {
-    return kCast(kMap, map)->count;
+    return xkCastIn(xkMAP_PATH, kMap, map)->count;
 }
 
 kInlineFx(kType) kMap_KeyType(kMap map)
 {
-    return kCast(kMap, map)->keyField.type;
+    return xkCastIn(xkMAP_PATH, kMap, map)->keyField.type;
 }
 
 kInlineFx(kType) kMap_ValueType(kMap map)
 {
-    return kCast(kMap, map)->valueField.type;
+    return xkCastIn(xkMAP_PATH, kMap, map)->valueField.type;
 }
 
 kInlineFx(kPointer) kMap_Key(kMap map, kMapItem item)
 {
-    return kPointer_ByteOffset(item, (kSSize)kCast(kMap, map)->keyField.offset);
+    return kPointer_ByteOffset(item, (kSSize)xkCastIn(xkMAP_PATH, kMap, map)->keyField.offset);
 }
 
 kInlineFx(kPointer) kMap_Value(kMap map, kMapItem item)
 {
-    return kPointer_ByteOffset(item, (kSSize)kCast(kMap, map)->valueField.offset);
+    return kPointer_ByteOffset(item, (kSSize)xkCastIn(xkMAP_PATH, kMap, map)->valueField.offset);
 }
 
 kInlineFx(kBool) kMap_Has(kMap map, const void* key)
@@ -68,16 +70,6 @@ kInlineFx(kStatus) kMap_Add(kMap map, const void* key, const void* value)
 kInlineFx(kStatus) kMap_Discard(kMap map, const void* key)
 {
     return kMap_Remove(map, key, kNULL, kNULL);
-}
-
-kInlineFx(void) xkMap_CheckKeySize(kMap map, kSize keySize)
-{
-    xkCheckIn(xkMAP_X_PATH, xkType_IsPointerCompatible(kCast(kMap, map)->keyField.type, keySize));
-}
-
-kInlineFx(void) xkMap_CheckValueSize(kMap map, kSize valueSize)
-{
-    xkCheckIn(xkMAP_X_PATH, xkType_IsPointerCompatible(kCast(kMap, map)->valueField.type, valueSize));
 }
 
 kInlineFx(kBool) xkMap_HasT(kMap map, const void* key, kSize keySize)

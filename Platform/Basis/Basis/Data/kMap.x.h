@@ -43,6 +43,20 @@ extern kExportData(kType) xxkMap_type;
 
 kDeclareCastFx(kMap, kMapClass, xkMAP_X_PATH)
 
+kInlineFx(void) xkMap_CheckKeySize(kMap map, kSize keySize)
+{
+    kMapClass* obj = xkCastIn(xkMAP_X_PATH, kMap, map);
+
+    xkCheckIn(xkMAP_X_PATH, xkType_IsPointerCompatible(obj->keyField.type, keySize));
+}
+
+kInlineFx(void) xkMap_CheckValueSize(kMap map, kSize valueSize)
+{
+    kMapClass* obj = xkCastIn(xkMAP_X_PATH, kMap, map);
+
+    xkCheckIn(xkMAP_X_PATH, xkType_IsPointerCompatible(obj->valueField.type, valueSize));
+}
+
 kEndHeader()
 
 #endif

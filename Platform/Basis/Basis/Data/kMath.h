@@ -23,14 +23,15 @@ kInlineFx(kBool) kMath_NearlyEquals64f(k64f a, k64f b)
     return (xkMath_Abs64f(a - b) <= k64F_EPSILON * largest) ? kTRUE : kFALSE;
 }
 
-kInlineFx(k32s) kMath_Max32s(k32s a, k32s b)
+/* The larger and the smaller of two values, given by address. */
+kInlineFx(k32s) kMath_Max32s(const k32s* a, const k32s* b)
 {
-    return (a > b) ? a : b;
+    return (*a > *b) ? *a : *b;
 }
 
-kInlineFx(k32s) kMath_Min32s(k32s a, k32s b)
+kInlineFx(k32s) kMath_Min32s(const k32s* a, const k32s* b)
 {
-    return (a < b) ? a : b;
+    return (*a < *b) ? *a : *b;
 }
 
 kEndHeader()

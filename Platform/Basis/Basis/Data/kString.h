@@ -2,6 +2,8 @@
 #ifndef BASIS_K_STRING_H
 #define BASIS_K_STRING_H
 
+#define xkSTRING_PATH "../../../Platform/Basis/Basis/Data/kString"
+
 #include <Basis/Basis.h>
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Data/kString.x.h>
@@ -30,17 +32,17 @@ kExportFx(kStatus) kString_SplitEx(kString string, const kChar* delimiters, kArr
 
 kInlineFx(kChar*) kString_Chars(kString string)
 {
-    return kCast(kString, string)->chars;
+    return xkCastIn(xkSTRING_PATH, kString, string)->chars;
 }
 
 kInlineFx(kSize) kString_Length(kString string)
 {
-    return kCast(kString, string)->length;
+    return xkCastIn(xkSTRING_PATH, kString, string)->length;
 }
 
 kInlineFx(kSize) kString_Capacity(kString string)
 {
-    return kCast(kString, string)->capacity;
+    return xkCastIn(xkSTRING_PATH, kString, string)->capacity;
 }
 
 kInlineFx(kStatus) kString_Split(kString string, const kChar* delimiters, kArrayList* tokens, kAlloc allocator)

@@ -7,6 +7,8 @@
 #ifndef BASIS_K_SERIALIZER_H
 #define BASIS_K_SERIALIZER_H
 
+#define xkSERIALIZER_PATH "../../../Platform/Basis/Basis/Io/kSerializer"
+
 #include <Basis/Basis.h>
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Io/kStream.h>
@@ -44,12 +46,12 @@ kExportFx(k64u) kSerializer_SectionRemaining(kSerializer serializer);
 
 kInlineFx(kStream) kSerializer_Stream(kSerializer serializer)
 {
-    return kCast(kSerializer, serializer)->stream;
+    return xkCastIn(xkSERIALIZER_PATH, kSerializer, serializer)->stream;
 }
 
 kInlineFx(k32u) kSerializer_SizeEncoding(kSerializer serializer)
 {
-    return kCast(kSerializer, serializer)->sizeEncoding;
+    return xkCastIn(xkSERIALIZER_PATH, kSerializer, serializer)->sizeEncoding;
 }
 
 kInlineFx(kStatus) kSerializer_SetSizeEncoding(kSerializer serializer, k32u byteCount)
@@ -71,7 +73,8 @@ kInlineFx(kStatus) kSerializer_SetSizeEncoding(kSerializer serializer, k32u byte
 #define xkSERIALIZER_READ_BYTE_FX(NAME, TYPE, CODE)                                               \
     kInlineFx(kStatus) kSerializer_Read##NAME(kSerializer serializer, TYPE* value)                \
     {                                                                                             \
-        return kStream_Read(kCast(kSerializer, serializer)->readStream, value, 1);                \
+        kSerializerClass* obj = xkCastIn(xkSERIALIZER_PATH, kSerializer, serializer);             \
+        return kStream_Read(obj->readStream, value, 1);                                           \
     }
 #define xkSERIALIZER_WRITE_ARRAY_FX(NAME, TYPE, CODE)                                             \
     kInlineFx(kStatus) kSerializer_Write##NAME##Array(kSerializer serializer, const TYPE* values, \
@@ -87,7 +90,8 @@ kInlineFx(kStatus) kSerializer_SetSizeEncoding(kSerializer serializer, k32u byte
 #define xkSERIALIZER_READ_BYTE_ARRAY_FX(NAME, TYPE, CODE)                                         \
     kInlineFx(kStatus) kSerializer_Read##NAME##Array(kSerializer serializer, TYPE* values, kSize count) \
     {                                                                                             \
-        return kStream_Read(kCast(kSerializer, serializer)->readStream, values, count);           \
+        kSerializerClass* obj = xkCastIn(xkSERIALIZER_PATH, kSerializer, serializer);             \
+        return kStream_Read(obj->readStream, values, count);                                      \
     }
 
 /* X(NAME, TYPE, CODE) for every primitive; bytes and wider values separately. */
@@ -118,7 +122,7 @@ xkSERIALIZER_WIDE_PRIMITIVES(xkSERIALIZER_READ_ARRAY_FX)
 /* Sizes: 64-bit when the size encoding is 8, else 32-bit (sizes of 2^32 and more are then refused). */
 kInlineFx(kStatus) xkSerializer_WriteSize(kSerializer serializer, kSize size)
 {
-    if (kCast(kSerializer, serializer)->sizeEncoding == 8)
+    if (xkCastIn(xkSERIALIZER_PATH, kSerializer, serializer)->sizeEncoding == 8)
         return kSerializer_Write64u(serializer, (k64u)size);
     if ((k64u)size < ((k64u)1 << 32))
         return kSerializer_Write32u(serializer, (k32u)size);
@@ -129,7 +133,7 @@ kInlineFx(kStatus) xkSerializer_ReadSize(kSerializer serializer, kSize* size)
 {
     k32u size32 = 0;
 
-    if (kCast(kSerializer, serializer)->sizeEncoding == 8)
+    if (xkCastIn(xkSERIALIZER_PATH, kSerializer, serializer)->sizeEncoding == 8)
         return kSerializer_Read64u(serializer, (k64u*)size);
 
     kCheck(kSerializer_Read32u(serializer, &size32));
@@ -178,10 +182,10 @@ kInlineFx(kStatus) kSerializer_AdvanceRead(kSerializer serializer, kSize offset)
    section is open. */
 kInlineFx(kBool) kSerializer_ReadCompleted(kSerializer serializer)
 {
-    kSerializerClass* obj = kCast(kSerializer, serializer);
+    kSerializerClass* obj = xkCastIn(xkSERIALIZER_PATH, kSerializer, serializer);
     kSize count = kArrayList_Count(obj->readSections);
 
-    xkCheckIn(xkSERIALIZER_X_PATH, count > 0);
+    xkCheckIn(xkSERIALIZER_PATH, count > 0);
     if (count == 0) /* nothing to compare with: reported above, and not read */
         return kTRUE;
     return (kStream_BytesRead(obj->readStream) >= *(k64u*)kArrayList_DataAt(obj->readSections, (kSSize)count - 1))

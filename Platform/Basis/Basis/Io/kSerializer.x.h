@@ -91,21 +91,21 @@ kExportFx(kStatus) xkSerializer_AdvanceReadImpl(kSerializer serializer, kSize of
 
 kInlineFx(kByte*) xkSerializer_Buffer(kSerializer serializer)
 {
-    xkSerializerBuffer* buffer = kCast(kSerializer, serializer)->currentBuffer;
+    xkSerializerBuffer* buffer = xkCastIn(xkSERIALIZER_X_PATH, kSerializer, serializer)->currentBuffer;
 
     return buffer->data + buffer->written;
 }
 
 kInlineFx(kBool) xkSerializer_CanBuffer(kSerializer serializer, kSize count)
 {
-    xkSerializerBuffer* buffer = kCast(kSerializer, serializer)->currentBuffer;
+    xkSerializerBuffer* buffer = xkCastIn(xkSERIALIZER_X_PATH, kSerializer, serializer)->currentBuffer;
 
     return (buffer->capacity - buffer->written >= count) ? kTRUE : kFALSE;
 }
 
 kInlineFx(void) xkSerializer_ReorderCopyPrimitive(kSerializer serializer, void* dest, const void* src, kSize size)
 {
-    if (kCast(kSerializer, serializer)->swap)
+    if (xkCastIn(xkSERIALIZER_X_PATH, kSerializer, serializer)->swap)
         kMemReverseCopy(dest, src, size);
     else
         kItemCopy(dest, src, size);
@@ -113,7 +113,7 @@ kInlineFx(void) xkSerializer_ReorderCopyPrimitive(kSerializer serializer, void* 
 
 kInlineFx(void) xkSerializer_ReorderPrimitive(kSerializer serializer, void* buffer, kSize size)
 {
-    if (kCast(kSerializer, serializer)->swap)
+    if (xkCastIn(xkSERIALIZER_X_PATH, kSerializer, serializer)->swap)
         kMemReverse(buffer, size);
 }
 
@@ -122,7 +122,7 @@ kInlineFx(void) xkSerializer_ReorderPrimitive(kSerializer serializer, void* buff
    cast once, as it runs for every value written. */
 kInlineFx(kStatus) xkSerializer_WritePrimitive(kSerializer serializer, const void* data, xkSerializerPrimative code)
 {
-    kSerializerClass* obj = kCast(kSerializer, serializer);
+    kSerializerClass* obj = xkCastIn(xkSERIALIZER_X_PATH, kSerializer, serializer);
     xkSerializerBuffer* buffer = obj->currentBuffer;
     kSize size = (kSize)1 << code;
 
@@ -142,7 +142,7 @@ kInlineFx(kStatus) xkSerializer_WritePrimitive(kSerializer serializer, const voi
 
 kInlineFx(kStatus) xkSerializer_ReadPrimitive(kSerializer serializer, void* data, xkSerializerPrimative code)
 {
-    kSerializerClass* obj = kCast(kSerializer, serializer);
+    kSerializerClass* obj = xkCastIn(xkSERIALIZER_X_PATH, kSerializer, serializer);
     kSize size = (kSize)1 << code;
 
     kCheck(kStream_Read(obj->readStream, data, size));

@@ -5,6 +5,8 @@
 #ifndef BASIS_K_STREAM_H
 #define BASIS_K_STREAM_H
 
+#define xkSTREAM_PATH "../../../Platform/Basis/Basis/Io/kStream"
+
 #include <Basis/Basis.h>
 #include <Basis/Io/kStream.x.h>
 
@@ -24,7 +26,7 @@ kExportFx(k64u) kStream_BytesWritten(kStream stream);
 /* Reads exactly size bytes. */
 kInlineFx(kStatus) kStream_Read(kStream stream, void* buffer, kSize size)
 {
-    kStreamClass* obj = kCast(kStream, stream);
+    kStreamClass* obj = xkCastIn(xkSTREAM_PATH, kStream, stream);
 
     if (obj->readEnd - obj->readBegin < size)
         return xkStream_VTable(stream)->VReadSomeImpl(stream, buffer, size, size, kNULL);
@@ -37,7 +39,7 @@ kInlineFx(kStatus) kStream_Read(kStream stream, void* buffer, kSize size)
 /* Writes exactly size bytes. */
 kInlineFx(kStatus) kStream_Write(kStream stream, const void* buffer, kSize size)
 {
-    kStreamClass* obj = kCast(kStream, stream);
+    kStreamClass* obj = xkCastIn(xkSTREAM_PATH, kStream, stream);
 
     if (obj->writeEnd - obj->writeBegin < size)
         return xkStream_VTable(stream)->VWriteImpl(stream, buffer, size);
@@ -50,7 +52,7 @@ kInlineFx(kStatus) kStream_Write(kStream stream, const void* buffer, kSize size)
 /* The bytes the reader has consumed: those taken from the source less those still unread in the buffer. */
 kInlineFx(k64u) kStream_BytesRead(kStream stream)
 {
-    kStreamClass* obj = kCast(kStream, stream);
+    kStreamClass* obj = xkCastIn(xkSTREAM_PATH, kStream, stream);
 
     return obj->bytesRead - (obj->readEnd - obj->readBegin);
 }

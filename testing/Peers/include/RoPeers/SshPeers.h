@@ -17,13 +17,26 @@ class Sshd
 {
 public:
     bool Start();
-    // Lets the test user log in with the key (for the batch-mode anchors of benchmarks).
+    // Lets the test user log in with the key (for the batch-mode anchors of benchmarks); the server's
+    // own authorized-keys file, in its folder, so the account's home is not touched.
     bool AuthorizeKey(const std::filesystem::path& publicKey);
     void KillSessions();
     std::string KnownHosts() const { return KnownHostsLine(port, dir / "hostkey.pub"); }
     uint16_t port = 0;
     PeerProcess process;
     TempDir dir;
+};
+// sftp_scripted.py on 127.0.0.1 and a port of its own, with a host key of its own; files land in dir.
+class ScriptedSftpServer
+{
+public:
+    bool Start(const std::string& mode = "");
+    std::string KnownHosts() const { return KnownHostsLine(port, dir / "hostkey.pub"); }
+    uint16_t port = 0;
+    PeerProcess process;
+    TempDir dir;
+    const std::string user = "user";
+    const std::string password = "secret";
 };
 } // namespace RoPeers
 

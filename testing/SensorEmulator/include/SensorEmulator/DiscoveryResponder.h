@@ -60,6 +60,11 @@ public:
 
     void InjectFault(uint64_t requestId, const Fault& fault);
 
+    // Replies go to this address on the requester's port, as from a sensor that answers by broadcast
+    // ("127.255.255.255" on loopback, a subnet's broadcast address in a test network); empty (the
+    // default): to the requester's own address.
+    void ReplyTo(const std::string& broadcastAddress);
+
     std::vector<CapturedDatagram> Requests() const;
     bool WaitForRequests(size_t count, std::chrono::milliseconds timeout) const;
     uint64_t RepliesSent() const;
@@ -75,6 +80,7 @@ private:
     std::unique_ptr<Net::StopSignal> stop;
     std::thread thread;
     FaultBook faults;
+    std::string replyAddress; // guarded by mutex
 
     mutable std::mutex mutex;
     mutable std::condition_variable received;

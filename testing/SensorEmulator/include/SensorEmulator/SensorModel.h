@@ -52,6 +52,15 @@ inline constexpr int32_t Ready = 0;
 inline constexpr int32_t Running = 1;
 } // namespace RunState
 
+// Device states of the state record (GetStates): another scale than the run state of the information
+// records, with no incomplete state of its own.
+namespace DeviceState
+{
+inline constexpr int32_t Conflict = -1;
+inline constexpr int32_t Ready = 0;
+inline constexpr int32_t Running = 1;
+} // namespace DeviceState
+
 // Users and security levels of the login.
 namespace User
 {
@@ -160,6 +169,7 @@ struct SensorState
 
     // States
     uint32_t stateCount = 17; // fields in the states reply; beyond 17 they are zeros
+    bool deviceConflict = false; // the state record's device state is Conflict, else it follows the run state
     int32_t security = Security::None;
     int32_t alignmentReference = 0;
     int32_t alignmentState = 0;

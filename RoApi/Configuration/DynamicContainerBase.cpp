@@ -1,0 +1,197 @@
+#include <RoApi/Configuration/DynamicContainerBase.h>
+#include <RoApi/Exceptions/Exception.h>
+#include <RoApi/Logging/Profile.h>
+
+#include <algorithm>
+
+namespace Ro::Configuration
+{
+namespace
+{
+// Brackets a step with a profiling probe, also when the step throws.
+class ProbeScope
+{
+public:
+    explicit ProbeScope(void* probe) : probe(probe)
+    {
+        Profile::Start(probe);
+    }
+
+    ~ProbeScope()
+    {
+        Profile::Stop(probe);
+    }
+
+    ProbeScope(const ProbeScope&) = delete;
+    ProbeScope& operator=(const ProbeScope&) = delete;
+
+private:
+    void* probe;
+};
+} // namespace
+
+DynamicContainerBase::DynamicContainerBase() = default;
+
+DynamicContainerBase::DynamicContainerBase(const std::string& name) : ContainerBase(name)
+{
+}
+
+bool DynamicContainerBase::RequiresSerialization() const
+{
+    return ContainerBase::RequiresSerialization() || ChildrenUpdated();
+}
+
+void DynamicContainerBase::SetSerialized()
+{
+    ContainerBase::SetSerialized();
+    removedNodes.clear();
+    newNodes.clear();
+}
+
+Node& DynamicContainerBase::Add(std::unique_ptr<Node> node, const int& id)
+{
+    ownedChildren.reserve(ownedChildren.size() + 1);
+    const Key key = Register(*node, id);
+
+    try
+    {
+        newNodes.insert(key);
+    }
+    catch (...)
+    {
+        DeregisterInternal(key);
+        idPool.Recycle(key.id);
+        throw;
+    }
+    childrenChanged = true;
+    changed = true;
+    ownedChildren.push_back(std::move(node));
+    return *ownedChildren.back();
+}
+
+Node& DynamicContainerBase::Add(std::unique_ptr<Node> node, const std::string& name, const int& id)
+{
+    Rename(*node, name);
+    return Add(std::move(node), id);
+}
+
+void DynamicContainerBase::Remove(const int& id)
+{
+    RemoveOwned(FindOwned(id, nullptr), id);
+}
+
+void DynamicContainerBase::Remove(const Key& key)
+{
+    RemoveOwned(FindOwned(key.id, &key.name), key.id);
+}
+
+Key DynamicContainerBase::RemoveAt(size_t index)
+{
+    if (index >= ownedChildren.size())
+        throw Exception(kERROR_PARAMETER);
+
+    auto child = ownedChildren.begin() + static_cast<std::ptrdiff_t>(index);
+    Key key = (*child)->GetKey();
+    RemoveOwned(child, key.id);
+    return key;
+}
+
+void DynamicContainerBase::Clear()
+{
+    idPool.Reset();
+    for (const std::unique_ptr<Node>& child : ownedChildren)
+    {
+        const Key key = child->GetKey();
+        DeregisterInternal(key);
+        removedNodes.insert(key);
+    }
+    ownedChildren.clear();
+    childrenChanged = true;
+    changed = true;
+}
+
+bool DynamicContainerBase::ChildrenUpdated() const
+{
+    return !removedNodes.empty() || !newNodes.empty();
+}
+
+void DynamicContainerBase::SetChildIdName(const std::string& name)
+{
+    childIdName = name;
+    for (Node* child : children)
+        Rename(IdOf(*child), name);
+}
+
+void DynamicContainerBase::SetDefaultChildName(const std::string& name)
+{
+    defaultChildName = name;
+}
+
+Key DynamicContainerBase::Register(Node& node, const int& id)
+{
+    ProbeScope registration(Profile::DynamicContainerBase_Register);
+
+    if (node.Name().empty())
+    {
+        if (defaultChildName.empty())
+            throw Exception(kERROR_PARAMETER, "Shouldn't register a child node without a name!");
+        Rename(node, defaultChildName);
+    }
+    children.reserve(children.size() + 1);
+
+    int assigned = id;
+    {
+        ProbeScope findId(Profile::DynamicContainerBase_Register_FindId);
+        if (id == Key::NoId)
+        {
+            ProbeScope any(Profile::DynamicContainerBase_Register_FindId_Any);
+            assigned = idPool.Get();
+        }
+        else
+        {
+            ProbeScope specific(Profile::DynamicContainerBase_Register_FindId_Specific);
+            idPool.Reserve(id);
+        }
+    }
+
+    try
+    {
+        IdOf(node) = assigned;
+    }
+    catch (...)
+    {
+        idPool.Recycle(assigned);
+        throw;
+    }
+    Rename(IdOf(node), childIdName);
+    return RegisterInternal(node);
+}
+
+Key DynamicContainerBase::Register(Node& node, const std::string& name, const int& id)
+{
+    Rename(node, name);
+    return Register(node, id);
+}
+
+std::vector<std::unique_ptr<Node>>::iterator DynamicContainerBase::FindOwned(int id, const std::string* name)
+{
+    auto child = std::find_if(ownedChildren.begin(), ownedChildren.end(), [id, name](const std::unique_ptr<Node>& node) {
+        return node->GetChildId() == id && (name == nullptr || node->Name() == *name);
+    });
+    if (child == ownedChildren.end())
+        throw Exception(kERROR_NOT_FOUND);
+    return child;
+}
+
+void DynamicContainerBase::RemoveOwned(std::vector<std::unique_ptr<Node>>::iterator child, int id)
+{
+    const Key key = (*child)->GetKey();
+
+    removedNodes.insert(key);
+    DeregisterInternal(key);
+    idPool.Recycle(id);
+    ownedChildren.erase(child);
+    childrenChanged = true;
+    changed = true;
+}
+} // namespace Ro::Configuration

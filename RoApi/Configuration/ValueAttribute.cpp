@@ -1,0 +1,23 @@
+#include <RoApi/Configuration/ValueAttribute.h>
+
+namespace Ro::Configuration
+{
+template <>
+std::string ValueAttribute<std::string>::Format() const
+{
+    return value;
+}
+
+template <>
+void ValueAttribute<std::string>::Parse(const std::string& text)
+{
+    if (text == value)
+        return;
+    value = text;
+    PropagateDirty();
+}
+
+template class ValueAttribute<int>;
+template class ValueAttribute<double>;
+template class ValueAttribute<std::string>;
+} // namespace Ro::Configuration

@@ -1,0 +1,70 @@
+// An attribute holding a typed value; assigning it marks it for writing and tells its owner and whatever is
+// computed from it.
+#ifndef RO_API_CONFIGURATION_VALUE_ATTRIBUTE_H
+#define RO_API_CONFIGURATION_VALUE_ATTRIBUTE_H
+
+#include <RoApi/Configuration/Attribute.h>
+#include <RoApi/Model/Property.h>
+
+#include <locale>
+#include <sstream>
+
+namespace Ro::Configuration
+{
+/*
+ * Format and Parse use the standard text streams in the C locale (an int as plain decimal digits; a text that
+ * starts with no number parses as 0); the text form is the text itself. Parse stores the value and marks
+ * the dependents dirty every time (a text only when it differs); it neither marks the attribute pending nor
+ * tells the owner nor calls the callback.
+ */
+template <typename T>
+class RoApiExport ValueAttribute : public Attribute, public Model::Property<T>
+{
+public:
+    ValueAttribute() = default;
+    explicit ValueAttribute(const std::string& name, const T& value = T())
+        : Attribute(name), Model::Property<T>(value)
+    {
+    }
+    ValueAttribute(ValueAttribute&& other) noexcept = default;
+
+    // Pending, stored, dependents marked, owner told, then the update callback when one is bound.
+    ValueAttribute& operator=(const T& newValue) override
+    {
+        pending = true;
+        this->value = newValue;
+        this->PropagateDirty();
+        NotifyParent();
+        if (updateCallback)
+            updateCallback();
+        return *this;
+    }
+
+    std::string Format() const override
+    {
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        text << this->value;
+        return text.str();
+    }
+
+    void Parse(const std::string& text) override
+    {
+        std::istringstream input(text);
+        input.imbue(std::locale::classic());
+        input >> this->value;
+        this->PropagateDirty();
+    }
+};
+
+template <>
+RoApiExport std::string ValueAttribute<std::string>::Format() const;
+template <>
+RoApiExport void ValueAttribute<std::string>::Parse(const std::string& text);
+
+extern template class ValueAttribute<int>;
+extern template class ValueAttribute<double>;
+extern template class ValueAttribute<std::string>;
+} // namespace Ro::Configuration
+
+#endif

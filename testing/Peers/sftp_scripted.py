@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+"""Scripted SFTP server for tests (paramiko), on a loopback address and port of the test's choice.
+
+Password login (--user, --password), files under --root. Like a server without the fsync extension, it
+refuses fsync. Every open is logged as "open <path> flags 0x<SFTP flags> mode 0<permission bits>". Fault modes
+(--mode):
+  root-unopenable   opening "/" as a directory is refused (permission denied)
+  close-mid-write   the connection is closed once 1 MiB has been written
+  no-space          every write is answered with status 14 (no space on the file system)
+  slow-handshake    the SSH handshake starts 1.5 s after the connection
+  stall             the connection is accepted and never answered
+Prints "ready" once listening.
+"""
+import argparse
+import ipaddress
+import os
+import socket
+import sys
+import threading
+import time
+
+import paramiko
+from paramiko.sftp import SFTP_NO_SUCH_FILE, SFTP_PERMISSION_DENIED
+
+parser = argparse.ArgumentParser()
+parser.add_argument("--address", default="127.0.0.1")
+parser.add_argument("--port", type=int, required=True)
+parser.add_argument("--host-key", required=True)
+parser.add_argument("--root", required=True)
+parser.add_argument("--user", default="user")
+parser.add_argument("--password", default="secret")
+parser.add_argument("--mode", default="")
+args = parser.parse_args()
+if not ipaddress.ip_address(args.address).is_loopback:
+    sys.exit("loopback addresses only")
+
+
+def log(text):
+    print(text, flush=True)
+
+
+class Server(paramiko.ServerInterface):
+    def check_auth_password(self, username, password):
+        ok = username == args.user and password == args.password
+        return paramiko.AUTH_SUCCESSFUL if ok else paramiko.AUTH_FAILED
+
+    def get_allowed_auths(self, username):
+        return "password"
+
+    def check_channel_request(self, kind, chanid):
+        return paramiko.OPEN_SUCCEEDED if kind == "session" else paramiko.OPEN_FAILED_ADMINISTRATIVELY_PROHIBITED
+
+
+class Handle(paramiko.SFTPHandle):
+    written = 0
+
+    def write(self, offset, data):
+        if args.mode == "no-space":
+            return 14
+        if args.mode == "close-mid-write" and Handle.written >= 1 << 20:
+            log("closing mid-write")
+            os._exit(0)
+        Handle.written += len(data)
+        return super().write(offset, data)
+
+
+class Files(paramiko.SFTPServerInterface):
+    def _local(self, path):
+        return os.path.join(args.root, path.lstrip("/"))
+
+    def open(self, path, flags, attr):
+        try:
+            fd = os.open(self._local(path), flags, 0o600)
+            handle = Handle(flags)
+            handle.writefile = os.fdopen(fd, "wb")
+            handle.filename = self._local(path)
+            return handle
+        except OSError:
+            return SFTP_NO_SUCH_FILE
+
+    def list_folder(self, path):
+        if args.mode == "root-unopenable" and path == "/":
+            return SFTP_PERMISSION_DENIED
+        return []
+
+    def stat(self, path):
+        return paramiko.SFTPAttributes.from_stat(os.stat(self._local(path)))
+
+
+class LoggingSftpServer(paramiko.SFTPServer):
+    def _process(self, t, request_number, msg):
+        if t == paramiko.sftp.CMD_OPEN:
+            path = msg.get_text()
+            pflags = msg.get_int()
+            attr = paramiko.SFTPAttributes._from_msg(msg)
+            log("open %s flags 0x%x mode 0%o" % (path, pflags, (attr.st_mode or 0) & 0o7777))
+            handle = self.server.open(path, self._convert_pflags(pflags), attr)
+            return self._send_handle_response(request_number, handle)
+        return super()._process(t, request_number, msg)
+
+
+def serve(conn):
+    if args.mode == "stall":
+        time.sleep(3600)
+    if args.mode == "slow-handshake":
+        time.sleep(1.5)
+    transport = paramiko.Transport(conn)
+    transport.add_server_key(paramiko.Ed25519Key.from_private_key_file(args.host_key))
+    transport.set_subsystem_handler("sftp", LoggingSftpServer, Files)
+    transport.start_server(server=Server())
+    while transport.is_active():
+        time.sleep(0.05)
+
+
+listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.bind((args.address, args.port))
+listener.listen(4)
+log("ready")
+while True:
+    conn, peer = listener.accept()
+    log("connection from %s:%d" % peer)
+    threading.Thread(target=serve, args=(conn,), daemon=True).start()
