@@ -1,5 +1,5 @@
-// Checked calls of the tools that use exceptions: a call whose status is not kOK raises Ro::Exception with the
-// line, the source file, that status and the name of the operation, and no message. Each call is made once.
+// Checked calls of the tools that report failures by exception: a call whose status is not kOK raises Ro::Exception with the line, the
+// source file, that status and the name of the operation, and no message. Each call is made once.
 #ifndef RO_TOOL_CHECKED_CALL_H
 #define RO_TOOL_CHECKED_CALL_H
 

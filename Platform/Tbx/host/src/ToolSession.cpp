@@ -48,9 +48,9 @@ DataInfoModel DataInfoOf(const SourceData& source)
     DataInfoModel info;
 
     info.type = source.type;
-    info.scale = surface ? source.surface.scale : source.profile.scale;
+    info.scale = surface ? source.surface.scale : GeometryProfileOf(source).scale;
     info.region = RegionOf(source);
-    info.hasIntensity = surface ? !source.surface.intensity.empty() : !source.profile.intensity.empty();
+    info.hasIntensity = surface ? !source.surface.intensity.empty() : !GeometryProfileOf(source).intensity.empty();
     return info;
 }
 
@@ -67,7 +67,7 @@ kStatus BuildInputItem(const SourceData& source, TbxInputItem* item)
 
     kCheck(NewInputItem(DataInfoOf(source), item));
     InputItemModel& model = ModelOf<InputItemModel>(*item);
-    model.offset = surface ? source.surface.offset : source.profile.offset;
+    model.offset = surface ? source.surface.offset : GeometryProfileOf(source).offset;
     model.message = std::move(heldMessage);
     return kOK;
 }
