@@ -220,6 +220,7 @@ TEST_F(SpikeFrame, TimeIsWrittenWhenEnabledAndAMissingInputWritesNothing)
     elsewhere.sources[1] = frame.sources.at(0);
     Frame unscaled = frame;
     unscaled.sources[0].surface.scale.x = 0;
+    const Frame empty = SurfaceFrame(0, 0, {}, {0.1, 0.1, 0.01}, {});
 
     const struct
     {
@@ -232,6 +233,7 @@ TEST_F(SpikeFrame, TimeIsWrittenWhenEnabledAndAMissingInputWritesNothing)
         {"time disabled", frame, false, true, false},
         {"no input of the source", elsewhere, true, false, false},
         {"no kernel size without an x pitch", unscaled, true, false, false},
+        {"a surface of no points", empty, true, true, true},
     };
 
     for (const auto& c : cases)
