@@ -1,12 +1,17 @@
 // Parallel execution: the calling thread runs worker 0 and a thread per further worker runs the rest.
 #include <Basis/Threads/kParallel.h>
+#include <BasisTest/kParallelSeams.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
 namespace
 {
+// Workers for a request of 0: set by tests; 0 means one per processor.
+std::atomic<kSize> defaultWorkers{0};
+
 // Start of share `index` of `count` shares of `length` items: index x length / count, rounded down.
 kSSize ShareStart(kSize index, kSize count, kSSize first, kSSize last)
 {
@@ -23,7 +28,10 @@ kStatus kParallel_Execute(kParallelFx function, kPointer receiver, kSize workerC
     if (!function)
         return kERROR_PARAMETER;
 
-    kSize count = (workerCount > 0) ? workerCount : std::max(1u, std::thread::hardware_concurrency());
+    const kSize chosen = defaultWorkers.load();
+    kSize count = (workerCount > 0) ? workerCount
+                  : (chosen > 0)    ? chosen
+                                    : std::max(1u, std::thread::hardware_concurrency());
     std::vector<kParallelArgsClass> args(count);
     std::vector<kStatus> results(count, kOK);
     std::vector<std::thread> threads;
@@ -54,6 +62,12 @@ kStatus kParallel_Execute(kParallelFx function, kPointer receiver, kSize workerC
         if (!kSuccess(result))
             return result;
     }
+    return kOK;
+}
+
+kStatus BasisTest_SetParallelWorkerCount(kSize count)
+{
+    defaultWorkers = count;
     return kOK;
 }
 

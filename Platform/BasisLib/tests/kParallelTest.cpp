@@ -2,6 +2,7 @@
 // exactly once; a failing worker's status is passed on.
 #include <Basis/Basis.h>
 #include <Basis/Threads/kParallel.h>
+#include <BasisTest/kParallelSeams.h>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,25 @@ TEST(kParallel, ZeroWorkersMeansOnePerProcessor)
 
     ASSERT_EQ(kParallel_Execute(MeetAll, &run, 0), kOK);
     EXPECT_EQ(run.arrived, run.expected);
+}
+
+TEST(kParallel, TestsChooseTheWorkerCountOfZero)
+{
+    for (kSize workers : {1, 3})
+    {
+        Meeting run;
+        run.expected = workers;
+        ASSERT_EQ(BasisTest_SetParallelWorkerCount(workers), kOK);
+
+        ASSERT_EQ(kParallel_Execute(MeetAll, &run, 0), kOK);
+        EXPECT_EQ(run.arrived, workers);
+    }
+    // An explicit count is kept.
+    Meeting run;
+    run.expected = 2;
+    ASSERT_EQ(kParallel_Execute(MeetAll, &run, 2), kOK);
+    EXPECT_EQ(run.arrived, 2u);
+    ASSERT_EQ(BasisTest_SetParallelWorkerCount(0), kOK);
 }
 
 TEST(kParallel, FirstFailingWorkerStatusIsPassedOnAfterAllFinish)
