@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     cv::setNumThreads(1);
     if (!std::getenv("RO_BENCH_RETURN_MEMORY"))
     {
-        mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest glibc takes
         mallopt(M_TRIM_THRESHOLD, 1 << 30);
     }
     benchmark::Initialize(&argc, argv);
