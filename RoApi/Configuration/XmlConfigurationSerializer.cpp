@@ -1,4 +1,5 @@
 #include <Basis/Data/kString.h>
+#include <RoApi/Configuration/NodeKind.h>
 #include <RoApi/Configuration/ValueBase.h>
 #include <RoApi/Configuration/XmlConfigurationSerializer.h>
 #include <RoApi/Exceptions/Exception.h>
@@ -83,12 +84,13 @@ std::vector<unsigned char> kXmlConfigurationSerializer::Serialize(RootContainer&
         auto [node, element] = state.stack.back();
         state.stack.pop_back();
 
+        const unsigned kinds = KindsOf(*node);
         CallIfSet(node->PreWriteHandler());
         WriteValue(state, *node, element);
-        if (auto* container = dynamic_cast<ContainerBase*>(node))
-            WriteContainer(state, *container, element);
-        if (auto* raw = dynamic_cast<RawNode*>(node))
-            WriteRawNode(state, *raw, element);
+        if (kinds & ContainerKind)
+            WriteContainer(state, static_cast<ContainerBase&>(*node), element);
+        if (kinds & RawKind)
+            WriteRawNode(state, static_cast<RawNode&>(*node), element);
         node->SetSerialized();
     }
 
@@ -112,14 +114,15 @@ bool kXmlConfigurationSerializer::DeSerialize(RootContainer& root, const std::ve
         auto [node, element] = state.stack.back();
         state.stack.pop_back();
 
+        const unsigned kinds = KindsOf(*node);
         node->SetIsRead(true);
         ParseValue(state, *node, element);
-        if (auto* dynamic = dynamic_cast<DynamicContainerBase*>(node))
-            ParseDynamicContainer(state, *dynamic, element);
-        else if (auto* container = dynamic_cast<ContainerBase*>(node))
-            ParseContainer(state, *container, element);
-        else if (auto* raw = dynamic_cast<RawNode*>(node))
-            ParseRawNode(state, *raw, element);
+        if (kinds & DynamicContainerKind)
+            ParseDynamicContainer(state, static_cast<DynamicContainerBase&>(*node), element);
+        else if (kinds & ContainerKind)
+            ParseContainer(state, static_cast<ContainerBase&>(*node), element);
+        else if (kinds & RawKind)
+            ParseRawNode(state, static_cast<RawNode&>(*node), element);
         node->SetSerialized();
         CallIfSet(node->PostReadHandler());
     }
@@ -177,10 +180,10 @@ void kXmlConfigurationSerializer::ParseValue(ParseState& state, Node& node, kXml
         attribute->Parse(state.Text());
         attribute->SetIsRead(true);
     }
-    if (auto* value = dynamic_cast<ValueBase*>(&node))
+    if (KindsOf(node) & ValueKind)
     {
         Test(kXml_ItemString(document, element, state.text.Get()));
-        value->Parse(state.Text());
+        static_cast<ValueBase&>(node).Parse(state.Text());
     }
 }
 
@@ -293,8 +296,8 @@ void kXmlConfigurationSerializer::WriteValue(WriteState& state, Node& node, kXml
         if (attribute->IsActive())
             Test(kXml_SetAttrText(document, element, attribute->Name().c_str(), attribute->Format().c_str()));
     }
-    if (auto* value = dynamic_cast<ValueBase*>(&node))
-        Test(kXml_SetItemText(document, element, value->Format().c_str()));
+    if (KindsOf(node) & ValueKind)
+        Test(kXml_SetItemText(document, element, static_cast<ValueBase&>(node).Format().c_str()));
 }
 
 void kXmlConfigurationSerializer::WriteContainer(WriteState& state, ContainerBase& container, kXmlItem element)
