@@ -39,16 +39,23 @@ inline kPoint3d64f World(const SurfaceData& surface, k64f column, k64f row, k64f
             height * surface.scale.z + surface.offset.z};
 }
 
-// A surface region (x,y,z,width,length,height,zAngle) holding the pixels of columns c0 .. c0 + columns - 1 and
-// rows r0 .. r0 + rows - 1, its edges half a pitch outside them, with the Z window zLow .. zHigh (world).
-inline std::string RegionText(const SurfaceData& surface, k64f c0, k64f r0, k64f columns, k64f rows,
-                              k64f zLow = -300, k64f zHigh = 300)
+// A region of whole pixels: columns c0 .. c0 + columns - 1, rows r0 .. r0 + rows - 1, Z window zLow .. zHigh
+// (world units).
+struct PixelRegion
 {
-    const kPoint3d64f corner = World(surface, c0 - 0.5, r0 - 0.5, 0);
+    k64f c0, r0, columns, rows;
+    k64f zLow = -300, zHigh = 300;
+};
 
-    return std::to_string(corner.x) + "," + std::to_string(corner.y) + "," + std::to_string(zLow) + "," +
-           std::to_string(columns * surface.scale.x) + "," + std::to_string(rows * surface.scale.y) + "," +
-           std::to_string(zHigh - zLow) + ",0";
+// The surface region parameter (x,y,z,width,length,height,zAngle) of a pixel region: its edges half a pitch
+// outside the pixels.
+inline std::string RegionText(const SurfaceData& surface, const PixelRegion& region)
+{
+    const kPoint3d64f corner = World(surface, region.c0 - 0.5, region.r0 - 0.5, 0);
+
+    return std::to_string(corner.x) + "," + std::to_string(corner.y) + "," + std::to_string(region.zLow) + "," +
+           std::to_string(region.columns * surface.scale.x) + "," + std::to_string(region.rows * surface.scale.y) +
+           "," + std::to_string(region.zHigh - region.zLow) + ",0";
 }
 
 class SurfaceSession : public testing::Test

@@ -189,7 +189,7 @@ TEST_F(PositionConfig, FirstLoadedJobIsCutToTheLimitOnceAndALaterOneIsNot)
     EXPECT_EQ(OutputNames(config), RegionOutputs(16));
 
     // The regions still work after the cut.
-    Set("RectangleRegion15", RegionText(frame.sources.at(0).surface, 3, 3, 1, 1));
+    Set("RectangleRegion15", RegionText(frame.sources.at(0).surface, {3, 3, 1, 1}));
     EXPECT_EQ(Output(Run(frame), "Z 16").value, 1.5);
 
     OpenStored(TBX_SURFACE_POSITION_PLUGIN, frame, Job(20));
