@@ -122,6 +122,70 @@ protected:
     std::unique_ptr<ToolSession> session;
 };
 
+// The outputs of a configuration by name, in index order.
+inline std::vector<std::string> OutputNames(const ConfigRecord& config)
+{
+    std::vector<std::string> names;
+    for (const OutputCfgRecord& output : config.outputs)
+        names.push_back(output.name);
+    return names;
+}
+
+// A described parameter by name.
+inline const TbxKit::ParamInfoModel& ParamInfoNamed(const TbxKit::ToolInfoModel& info, const std::string& name)
+{
+    using namespace TbxKit;
+    for (const Ref& param : ModelOf<ParamsInfoModel>(info.params.Get()).params)
+    {
+        if (ModelOf<ParamInfoModel>(param.Get()).name == name)
+            return ModelOf<ParamInfoModel>(param.Get());
+    }
+    static const ParamInfoModel none;
+    ADD_FAILURE() << "no parameter " << name;
+    return none;
+}
+
+// A tool's own parameter as described: label, kind, default (of an integer, boolean or float) and units.
+struct ParamRow
+{
+    const char* name;
+    const char* label;
+    TbxParamKind kind;
+    double number;
+    const char* units;
+};
+
+inline void ExpectParam(const TbxKit::ToolInfoModel& info, const ParamRow& row)
+{
+    const TbxKit::ParamInfoModel& param = ParamInfoNamed(info, row.name);
+
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(param.label, row.label);
+    EXPECT_EQ(param.kind, row.kind);
+    EXPECT_EQ(param.kind == TBX_PARAM_KIND_FLOAT ? param.defaultValue.floatValue : param.defaultValue.intValue,
+              row.number);
+    EXPECT_EQ(param.units, row.units);
+}
+
+// A frame that ended without a result: every enabled measurement written invalid with the decision (with a
+// graphic when `graphics`), disabled ones and every feature unwritten.
+inline void ExpectAllInvalid(const FrameRecord& record, k8u decision, bool graphics = false)
+{
+    for (const OutputRecord& output : record.outputs)
+    {
+        SCOPED_TRACE(output.config.name);
+        const bool measurement = output.config.kind == OutputKind::Measurement;
+
+        EXPECT_EQ(output.written, measurement && output.config.enabled);
+        EXPECT_EQ(output.rendering.has_value(), measurement && output.config.enabled && graphics);
+        if (measurement && output.config.enabled)
+        {
+            EXPECT_EQ(output.value, -DBL_MAX);
+            EXPECT_EQ(output.decision, decision);
+        }
+    }
+}
+
 // Nothing written in the frame: no value, no feature, no graphic.
 inline bool NothingWritten(const FrameRecord& record)
 {

@@ -8,14 +8,6 @@ using namespace DimensionTest;
 
 namespace
 {
-std::vector<std::string> OutputNames(const ConfigRecord& config)
-{
-    std::vector<std::string> names;
-    for (const OutputCfgRecord& output : config.outputs)
-        names.push_back(output.name);
-    return names;
-}
-
 std::vector<std::string> Measurements(kSize count)
 {
     return std::vector<std::string>(measurementNames, measurementNames + count);
@@ -78,35 +70,22 @@ TEST_F(DimensionConfig, DescriptionOfTheToolItsTwoRegionsAndTheirExtraction)
     EXPECT_EQ(PositionOf(info, "MeasureHighPercentile"), measureMethod + 1);
     EXPECT_EQ(PositionOf(info, "Absolute"), params.size() - 1);
 
-    const struct
+    for (const ParamRow& row : {ParamRow{"ExtractionMethodRef", "FeatureRef", TBX_PARAM_KIND_INT, 0, ""},
+                                ParamRow{"RefHighPercentile", "High Percentile", TBX_PARAM_KIND_FLOAT, 90, "%"},
+                                ParamRow{"RefLowPercentile", "Low Percentile", TBX_PARAM_KIND_FLOAT, 10, "%"},
+                                ParamRow{"ExtractionMethodMeasure", "Feature", TBX_PARAM_KIND_INT, 0, ""},
+                                ParamRow{"MeasureHighPercentile", "High Percentile", TBX_PARAM_KIND_FLOAT, 90, "%"},
+                                ParamRow{"MeasureLowPercentile", "Low Percentile", TBX_PARAM_KIND_FLOAT, 10, "%"},
+                                ParamRow{"Absolute", "Absolute", TBX_PARAM_KIND_BOOL, 1, ""}})
     {
-        const char* name;
-        const char* label;
-        TbxParamKind kind;
-        double number;
-        const char* units;
-    } own[] = {{"ExtractionMethodRef", "FeatureRef", TBX_PARAM_KIND_INT, 0, ""},
-               {"RefHighPercentile", "High Percentile", TBX_PARAM_KIND_FLOAT, 90, "%"},
-               {"RefLowPercentile", "Low Percentile", TBX_PARAM_KIND_FLOAT, 10, "%"},
-               {"ExtractionMethodMeasure", "Feature", TBX_PARAM_KIND_INT, 0, ""},
-               {"MeasureHighPercentile", "High Percentile", TBX_PARAM_KIND_FLOAT, 90, "%"},
-               {"MeasureLowPercentile", "Low Percentile", TBX_PARAM_KIND_FLOAT, 10, "%"},
-               {"Absolute", "Absolute", TBX_PARAM_KIND_BOOL, 1, ""}};
-    for (const auto& row : own)
-    {
-        SCOPED_TRACE(row.name);
-        const TbxKit::ParamInfoModel& param = ProfileTest::ParamInfoAt(info, PositionOf(info, row.name));
-        EXPECT_EQ(param.label, row.label);
-        EXPECT_EQ(param.kind, row.kind);
-        EXPECT_EQ(param.kind == TBX_PARAM_KIND_FLOAT ? param.defaultValue.floatValue : param.defaultValue.intValue,
-                  row.number);
-        EXPECT_EQ(param.units, row.units);
-        EXPECT_TRUE(param.configOptional);
+        ExpectParam(info, row);
+        const TbxKit::ParamInfoModel& param = ParamInfoNamed(info, row.name);
+        EXPECT_TRUE(param.configOptional) << row.name;
         if (param.kind == TBX_PARAM_KIND_FLOAT)
         {
-            EXPECT_TRUE(param.hasMinFloat && param.hasMaxFloat);
-            EXPECT_EQ(param.minFloat, 0.0);
-            EXPECT_EQ(param.maxFloat, 100.0);
+            EXPECT_TRUE(param.hasMinFloat && param.hasMaxFloat) << row.name;
+            EXPECT_EQ(param.minFloat, 0.0) << row.name;
+            EXPECT_EQ(param.maxFloat, 100.0) << row.name;
         }
     }
 

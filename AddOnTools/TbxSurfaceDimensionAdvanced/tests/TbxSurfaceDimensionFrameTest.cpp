@@ -238,17 +238,11 @@ TEST_F(DimensionFrame, FramesThatCannotBeMeasured)
                 return line.find("Status: 1 (kOK)") != std::string::npos;
             }));
         }
+        ExpectAllInvalid(record, *c.decision, c.graphics);
         for (const OutputRecord& output : record.outputs)
         {
-            SCOPED_TRACE(output.config.name);
-            EXPECT_EQ(output.written, output.config.enabled);
-            EXPECT_EQ(output.rendering.has_value(), output.config.enabled && c.graphics);
-            if (!output.config.enabled)
-                continue;
-            EXPECT_EQ(output.value, invalid);
-            EXPECT_EQ(output.decision, *c.decision);
             if (output.rendering)
-                EXPECT_EQ(output.rendering->lineSets.size(), 2u) << "the region outlines alone";
+                EXPECT_EQ(output.rendering->lineSets.size(), 2u) << output.config.name << ": the region outlines alone";
         }
     }
 }

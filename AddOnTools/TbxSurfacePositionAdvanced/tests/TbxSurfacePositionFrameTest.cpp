@@ -19,27 +19,6 @@ FeatureData Plane(kPoint3d64f normal, k64f distance)
     return plane;
 }
 
-// Every enabled measurement invalid with the decision, without graphic; no feature sent.
-void ExpectFailedFrame(const FrameRecord& record, k8u decision)
-{
-    for (const OutputRecord& output : record.outputs)
-    {
-        SCOPED_TRACE(output.config.name);
-        EXPECT_FALSE(output.rendering);
-        if (output.config.kind == OutputKind::Feature)
-        {
-            EXPECT_FALSE(output.written);
-            continue;
-        }
-        EXPECT_EQ(output.written, output.config.enabled);
-        if (output.config.enabled)
-        {
-            EXPECT_EQ(output.value, invalid);
-            EXPECT_EQ(output.decision, decision);
-        }
-    }
-}
-
 class PositionFrame : public PositionSession
 {
 protected:
@@ -172,7 +151,7 @@ TEST_F(PositionFrame, MissingAnchorGivesDecisionFourOnEveryEnabledMeasurement)
     {
         Frame unanchored = frame;
         unanchored.anchor[component] = invalid;
-        ExpectFailedFrame(Run(unanchored), TBX_DECISION_INVALID_ANCHOR);
+        ExpectAllInvalid(Run(unanchored), TBX_DECISION_INVALID_ANCHOR);
     }
 }
 
@@ -205,6 +184,6 @@ TEST_F(PositionFrame, FramesThatCannotBeMeasuredAreInvalidWithDecisionTwo)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ExpectFailedFrame(Run(c.input), TBX_DECISION_INVALID_VALUE);
+        ExpectAllInvalid(Run(c.input), TBX_DECISION_INVALID_VALUE);
     }
 }
