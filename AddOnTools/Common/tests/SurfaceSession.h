@@ -33,6 +33,23 @@ inline Frame SurfaceFrame(kSize columns, kSize rows, std::vector<k16s> heights, 
     return frame;
 }
 
+// Frames a surface tool cannot measure: the surface of source 0 moved to source 1, or source 0 holding a profile.
+inline Frame WithoutSourceZero(const Frame& frame)
+{
+    Frame moved = frame;
+    moved.sources[1] = moved.sources[0];
+    moved.sources.erase(0);
+    return moved;
+}
+
+inline Frame ProfileInsteadOfSurface(const Frame& frame)
+{
+    Frame profile = frame;
+    profile.sources[0].type = TBX_DATA_TYPE_UNIFORM_PROFILE;
+    profile.sources[0].profile.ranges = {1, 2, 3};
+    return profile;
+}
+
 inline kPoint3d64f World(const SurfaceData& surface, k64f column, k64f row, k64f height)
 {
     return {column * surface.scale.x + surface.offset.x, row * surface.scale.y + surface.offset.y,

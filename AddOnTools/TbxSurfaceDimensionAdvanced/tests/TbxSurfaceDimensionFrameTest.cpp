@@ -193,12 +193,8 @@ TEST_F(DimensionFrame, GraphicOfEachMeasurementByItsKind)
 TEST_F(DimensionFrame, FramesThatCannotBeMeasured)
 {
     const Frame frame = TestSurface(4, 4, std::vector<k16s>(16, 100));
-    Frame noSource = frame;
-    noSource.sources[1] = noSource.sources[0];
-    noSource.sources.erase(0);
-    Frame profile = frame;
-    profile.sources[0].type = TBX_DATA_TYPE_UNIFORM_PROFILE;
-    profile.sources[0].profile.ranges = {1, 2, 3};
+    const Frame noSource = WithoutSourceZero(frame);
+    const Frame profile = ProfileInsteadOfSurface(frame);
     Frame unanchored = frame;
     unanchored.anchor[TBX_ANCHOR_Y] = invalid;
 

@@ -157,13 +157,8 @@ TEST_F(PositionFrame, MissingAnchorGivesDecisionFourOnEveryEnabledMeasurement)
 
 TEST_F(PositionFrame, FramesThatCannotBeMeasuredAreInvalidWithDecisionTwo)
 {
-    Frame noSource = frame;
-    noSource.sources[1] = noSource.sources[0];
-    noSource.sources.erase(0);
-
-    Frame profile = frame;
-    profile.sources[0].type = TBX_DATA_TYPE_UNIFORM_PROFILE;
-    profile.sources[0].profile.ranges = {1, 2, 3};
+    const Frame noSource = WithoutSourceZero(frame);
+    const Frame profile = ProfileInsteadOfSurface(frame);
 
     Frame zeroNormal = frame;
     zeroNormal.features = {Plane({0, 0, 0}, 1)};
