@@ -219,7 +219,8 @@ ProfileData TiltedEllipse(k64f x0, k64f z0)
 
 std::vector<std::string> NamedFrameKinds()
 {
-    return {"plane", "step", "dome", "hole", "noisy", "profile", "raw-profile", "rectangle", "ellipse", "multi-exposure"};
+    return {"plane", "step", "dome", "hole", "noisy", "spikes", "profile", "raw-profile", "rectangle", "ellipse",
+            "multi-exposure"};
 }
 
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
@@ -285,6 +286,14 @@ bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
     {
         surface.noise = 0.05;
         surface.invalidFraction = 0.05;
+    }
+    else if (kind == "spikes")
+    {
+        // Narrow cones 2 mm high, one in each 2 mm cell, on a slightly noisy plane.
+        surface.noise = 0.02;
+        for (k64f x = -4; x < 5; x += 2)
+            for (k64f y = -4; y < 5; y += 2)
+                surface.domes.push_back({x + shift, y, 0.12, 2.0});
     }
     else if (kind == "profile" || kind == "raw-profile")
     {

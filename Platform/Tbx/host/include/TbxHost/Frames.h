@@ -145,7 +145,7 @@ struct ProfileSpec
 SurfaceData MakeSurface(const SurfaceSpec& spec);
 ProfileData MakeProfile(const ProfileSpec& spec);
 
-// The synthetic inputs tbx-run offers by name ("plane", "step", "dome", "hole", "noisy", "profile",
+// The synthetic inputs tbx-run offers by name ("plane", "step", "dome", "hole", "noisy", "spikes", "profile",
 // "raw-profile", "rectangle", "ellipse", "multi-exposure"); frame number n varies the data a little. False for
 // an unknown name.
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame);
