@@ -72,7 +72,7 @@ TEST_F(PlanarDescription, DescribesASurfaceToolAnchoredInXYAndAngle)
 TEST_F(PlanarDescription, DescribesNineParametersAndTwoPointFeatureInputs)
 {
     const ToolInfoModel& info = session->Description();
-    const ParamRow rows[] = {
+    const ProfileTest::ParamRow rows[] = {
         {"RotationCenterSource", "Rotation Center Source", TBX_PARAM_KIND_INT, 0, true},
         {"RotationCenter", "Rotation Center", TBX_PARAM_KIND_GEOMETRIC_FEATURE, -1, true},
         {"CenterX", "Rotation Center X", TBX_PARAM_KIND_FLOAT, 0, true, {}, "mm"},
@@ -85,7 +85,7 @@ TEST_F(PlanarDescription, DescribesNineParametersAndTwoPointFeatureInputs)
         {"TransY", "Translation Y", TBX_PARAM_KIND_FLOAT, 0, true, {}, "mm"},
         {"InterpolationMethod", "Interpolation Method", TBX_PARAM_KIND_INT, 0, true},
     };
-    ExpectParams(info, std::vector<ParamRow>(std::begin(rows), std::end(rows)));
+    ExpectParams(info, std::vector<ProfileTest::ParamRow>(std::begin(rows), std::end(rows)));
 
     const std::vector<ParamOption> anchorFeatureManual = {{0, "From Anchor"}, {1, "From Feature"}, {2, "Manual"}};
     ExpectOptions(ParamInfoAt(info, 0), anchorFeatureManual);
