@@ -3,6 +3,7 @@
 // SurfaceBitmap_Save beside memcpy of the same number of bytes. Both ratios are printed at the end.
 #include <RoBridge/RoBridgeUtils.h>
 #include <RoMsgTestAssembly.h>
+#include <TimesReporter.h>
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -59,13 +59,15 @@ const Input& Data()
     return input;
 }
 
-void SurfacePng(benchmark::State& state)
+// A picture writer into memory.
+template <kStatus (*writer)(RoSurfaceMsg, kBool, kBool, const kChar*, kMemory*, kBool, k64f, k64f)>
+void SaveInMemory(benchmark::State& state)
 {
     for (auto _ : state)
     {
         kMemory memory = kNULL;
-        if (SurfacePNG_Save(Data().surface, kTRUE, kTRUE, kNULL, &memory, kTRUE, 0, 0) != kOK)
-            state.SkipWithError("SurfacePNG_Save failed");
+        if (writer(Data().surface, kTRUE, kTRUE, kNULL, &memory, kTRUE, 0, 0) != kOK)
+            state.SkipWithError("the writer failed");
         benchmark::DoNotOptimize(memory);
         kObject_Destroy(memory);
     }
@@ -103,18 +105,6 @@ void LibPngStored(benchmark::State& state)
     }
 }
 
-void SurfaceBitmap(benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        kMemory memory = kNULL;
-        if (SurfaceBitmap_Save(Data().surface, kTRUE, kTRUE, kNULL, &memory, kTRUE, 0, 0) != kOK)
-            state.SkipWithError("SurfaceBitmap_Save failed");
-        benchmark::DoNotOptimize(memory);
-        kObject_Destroy(memory);
-    }
-}
-
 void CopyBitmapBytes(benchmark::State& state)
 {
     std::vector<k8u> source(Data().bitmapBytes, 7);
@@ -125,39 +115,20 @@ void CopyBitmapBytes(benchmark::State& state)
         benchmark::DoNotOptimize(copy.data());
     }
 }
-
-// Keeps each benchmark's time per iteration, for the ratios.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / (double)run.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> seconds;
-};
 } // namespace
 
-BENCHMARK(SurfacePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveInMemory<SurfacePNG_Save>)->Name("SurfacePng")->Unit(benchmark::kMillisecond);
 BENCHMARK(LibPngStored)->Unit(benchmark::kMillisecond);
-BENCHMARK(SurfaceBitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveInMemory<SurfaceBitmap_Save>)->Name("SurfaceBitmap")->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyBitmapBytes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     Data();
-    SummaryReporter reporter;
+    Bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    auto& s = reporter.seconds;
-    if (s.count("SurfacePng") && s.count("LibPngStored"))
-        std::printf("SurfacePNG_Save / libpng (level 0, no filters): %.2f\n", s["SurfacePng"] / s["LibPngStored"]);
-    if (s.count("SurfaceBitmap") && s.count("CopyBitmapBytes"))
-        std::printf("SurfaceBitmap_Save / memcpy of its bytes: %.2f\n", s["SurfaceBitmap"] / s["CopyBitmapBytes"]);
+    std::printf("SurfacePNG_Save / libpng (level 0, no filters): %.2f\n", reporter.Ratio("SurfacePng", "LibPngStored"));
+    std::printf("SurfaceBitmap_Save / memcpy of its bytes: %.2f\n", reporter.Ratio("SurfaceBitmap", "CopyBitmapBytes"));
     return 0;
 }
