@@ -141,6 +141,8 @@ void AddChunkAndPackageCommands(std::map<uint16_t, CommandHandler>& commands, st
     };
     commands[Command::ReadFileStreamed] = [&m](Session&, ByteReader& in) {
         std::string name = in.Text(TextField);
+        if (m.Update([](SensorState& s) { return s.chunkScript.has_value(); }))
+            return ChunkedReply(m, {});
         if (name == LiveStreamFile)
         {
             SensorState s = m.Snapshot();
