@@ -96,7 +96,9 @@ kStatus TbxSurfaceEllipseFit_ToPixelList(TbxSurfaceEllipseFitClass* obj, kArrayL
         return kOK;
     kObject_Destroy(*pixels);
     *pixels = kNULL;
-    kCheck(kArrayList_Construct(pixels, kTypeOf(kPoint3d32s), pixelListCapacity, kObject_Alloc(obj)));
+    // Room for every point at once: growing a list step by step copies and clears it each time.
+    kCheck(kArrayList_Construct(pixels, kTypeOf(kPoint3d32s), std::max(pixelListCapacity, kArrayList_Count(points)),
+                                kObject_Alloc(obj)));
 
     const kPoint3d64f* p = kArrayList_DataT(points, kPoint3d64f);
     for (kSize i = 0; i < kArrayList_Count(points); ++i)

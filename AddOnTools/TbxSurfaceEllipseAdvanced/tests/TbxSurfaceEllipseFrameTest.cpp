@@ -446,8 +446,10 @@ TEST_F(EllipseFrame, FramesThatCannotBeMeasured)
         for (const OutputRecord& output : record.outputs)
         {
             if (output.rendering)
+            {
                 EXPECT_TRUE(output.rendering->lineSets.empty() && output.rendering->pointSets.empty())
                     << output.config.name << ": no content";
+            }
         }
     }
 }
