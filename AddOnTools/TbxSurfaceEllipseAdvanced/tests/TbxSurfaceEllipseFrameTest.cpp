@@ -62,17 +62,6 @@ protected:
     }
 };
 
-// The line sets of a rendering with that many vertices.
-std::vector<TbxKit::LineSetModel> LinesOf(const OutputRecord& output, kSize vertices)
-{
-    std::vector<TbxKit::LineSetModel> found;
-    if (output.rendering)
-        for (const TbxKit::LineSetModel& lines : output.rendering->lineSets)
-            if (lines.points.size() == vertices)
-                found.push_back(lines);
-    return found;
-}
-
 bool Written(const FrameRecord& record, const char* name)
 {
     for (const OutputRecord& output : record.outputs)
@@ -274,8 +263,8 @@ TEST_F(EllipseFrame, BoundingBoxOfATurnedRectangle)
     {
         const OutputRecord& output = Output(record, measurementNames[i]);
         SCOPED_TRACE(measurementNames[i]);
-        EXPECT_EQ(LinesOf(output, 361).size(), i < 5 ? 1u : 0u);
-        const auto boxes = LinesOf(output, 5);
+        EXPECT_EQ(LineSetsWith(output, 361).size(), i < 5 ? 1u : 0u);
+        const auto boxes = LineSetsWith(output, 5);
         ASSERT_EQ(boxes.size(), i < 5 ? 0u : 1u);
         for (kSize k = 0; i >= 5 && k < 5; ++k)
         {
@@ -283,7 +272,7 @@ TEST_F(EllipseFrame, BoundingBoxOfATurnedRectangle)
             EXPECT_NEAR(boxes[0].points[k].y, corners[k][1], 1e-4);
         }
     }
-    const auto outline = LinesOf(Output(record, "Major"), 361)[0].points;
+    const auto outline = LineSetsWith(Output(record, "Major"), 361)[0].points;
     EXPECT_EQ(outline.front().x, outline.back().x);
     EXPECT_EQ(outline.front().y, outline.back().y);
 }
@@ -301,13 +290,13 @@ TEST_F(EllipseFrame, BoxOnlyWhenItsMeasurementsOrItsFeatureAreWanted)
     for (const char* name : {"Bounding Box X", "Bounding Box Y", "Length", "Width"})
     {
         EXPECT_FALSE(Written(ellipseOnly, name)) << name;
-        EXPECT_TRUE(LinesOf(Output(ellipseOnly, name), 5).empty()) << name;
+        EXPECT_TRUE(LineSetsWith(Output(ellipseOnly, name), 5).empty()) << name;
     }
 
     Enable("Bounding Box Center Point", true);
     const FrameRecord withFeature = Run(frame);
     EXPECT_TRUE(Written(withFeature, "Bounding Box Center Point"));
-    EXPECT_EQ(LinesOf(Output(withFeature, "Bounding Box X"), 5).size(), 1u);
+    EXPECT_EQ(LineSetsWith(Output(withFeature, "Bounding Box X"), 5).size(), 1u);
     EXPECT_FALSE(Written(withFeature, "Bounding Box X"));
 }
 
