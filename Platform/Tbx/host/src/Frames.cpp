@@ -228,13 +228,9 @@ ProfileData HalfRing(k64f x0, k64f z0, bool upper)
 
 std::vector<std::string> NamedFrameKinds()
 {
-<<<<<<< HEAD
-    return {"plane",   "step",      "dome",      "hole",    "noisy",     "spikes",
-            "profile", "raw-profile", "rectangle", "ellipse", "ring-pair", "multi-exposure"};
-=======
-    return {"plane",     "step",    "dome", "hole", "noisy", "profile", "raw-profile", "rectangle", "ellipse",
-            "ring-pair", "multi-exposure", "boss"};
->>>>>>> main
+    return {"plane",   "step",        "dome",      "hole",    "noisy",     "spikes",
+            "profile", "raw-profile", "rectangle", "ellipse", "ring-pair", "multi-exposure",
+            "boss"};
 }
 
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
