@@ -445,3 +445,33 @@ TEST(RoBayerGradient, LeavesTheXByteAsItWas)
         for (kSize x = 0; x < 6; ++x)
             EXPECT_EQ(images.Out(y, x, X), 0xAB);
 }
+
+// The vector path of the bilinear style gives the per-pixel path's bytes on every size and pattern: widths
+// around its eight-pixel stretches (one, two, three and seventeen cells and between), heights of one and
+// two cells, padded rows, random samples; the padding stays untouched on both.
+TEST(RoBayerBilinear, VectorPathEqualsThePerPixelPath)
+{
+    std::mt19937 random(11);
+
+    for (kSize width : {2, 4, 6, 8, 10, 16, 18, 34, 36})
+    {
+        for (kSize height : {2, 4})
+        {
+            for (k32s pattern : allPatterns)
+            {
+                Images vector = SameSize(width, height, 3), perPixel = SameSize(width, height, 3);
+                vector.Fill(random);
+                perPixel.raw = vector.raw;
+                std::fill(vector.colour.begin(), vector.colour.end(), 0xA5);
+                std::fill(perPixel.colour.begin(), perPixel.colour.end(), 0xA5);
+
+                RoBayerPlane in = vector.In();
+                RoBgrxPlane vectorOut = vector.OutPlane(), perPixelOut = perPixel.OutPlane();
+                xRoBayer_Bilinear(&in, pattern, &vectorOut);
+                xRoBayer_BilinearPerPixel(&in, pattern, &perPixelOut);
+
+                EXPECT_EQ(vector.colour, perPixel.colour) << width << " x " << height << ", pattern " << pattern;
+            }
+        }
+    }
+}
