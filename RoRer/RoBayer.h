@@ -45,6 +45,9 @@ void xRoBayer_BilinearPerPixel(const RoBayerPlane* input, k32s pattern, const Ro
    its own sample; the x byte is not written. Same size, even width and height of at least 4. */
 void xRoBayer_Gradient(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output);
 
+/* The same as xRoBayer_Gradient, one pixel at a time everywhere: the reference of its vector path. */
+void xRoBayer_GradientPerPixel(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output);
+
 kEndHeader()
 
 #endif

@@ -1,13 +1,10 @@
 // Bilinear demosaicing in integer arithmetic. Two-sample means drop the remainder; four-sample means
 // add 1 before the shift. The first and last columns have rules of their own. Where SSE2 is there, the
-// interior of each row goes eight pixels at a time through the same arithmetic on 16-bit lanes, so both
-// paths give the same bytes; the per-pixel path does the borders and the rest of the row.
+// inner columns go sixteen pixels at a time through the same arithmetic on 16-bit lanes, so both paths
+// give the same bytes; the per-pixel path does the borders and the rest of the row.
 #include <RoRer/RoBayer.h>
 #include <RoRer/RoBayerSites.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <RoRer/RoBayerVector.h>
 
 using namespace RoBayerSites;
 
@@ -54,78 +51,71 @@ inline void Pixel(const k8u* U, const k8u* C, const k8u* D, kSize j, k8u* out)
     }
 }
 
-#if defined(__SSE2__)
-// Eight samples from p, widened to 16-bit lanes.
-inline __m128i Load8(const k8u* p)
+// Inner pixel j of a row whose even columns are EVEN sites and odd columns ODD sites.
+template <Site EVEN, Site ODD>
+inline void InnerPixel(const k8u* U, const k8u* C, const k8u* D, kSize j, k8u* out)
 {
-    return _mm_unpacklo_epi8(_mm_loadl_epi64((const __m128i*)p), _mm_setzero_si128());
+    if (j & 1)
+        Pixel<ODD, Inner>(U, C, D, j, out + 4 * j);
+    else
+        Pixel<EVEN, Inner>(U, C, D, j, out + 4 * j);
 }
 
-// The blue, green and red of the eight lanes, each lane taken as a SITE.
-struct Lanes
+#if defined(__SSE2__)
+using namespace RoBayerVector;
+
+// The samples around eight pixels of one kind of site, as 16-bit lanes.
+struct Around
 {
-    __m128i blue, green, red;
+    __m128i own, left, right, up, down, upLeft, upRight, downLeft, downRight;
 };
 
 template <Site SITE>
-inline Lanes SiteLanes(const k8u* U, const k8u* C, const k8u* D, kSize j)
+inline Colours SiteColours(const Around& a)
 {
     const __m128i one = _mm_set1_epi16(1);
-    const __m128i own = Load8(C + j);
 
     if constexpr (SITE == GreenInRedRow || SITE == GreenInBlueRow)
     {
-        const __m128i across = _mm_srli_epi16(_mm_add_epi16(Load8(C + j - 1), Load8(C + j + 1)), 1);
-        const __m128i upDown = _mm_srli_epi16(_mm_add_epi16(Load8(U + j), Load8(D + j)), 1);
+        const __m128i across = _mm_srli_epi16(_mm_add_epi16(a.left, a.right), 1);
+        const __m128i upDown = _mm_srli_epi16(_mm_add_epi16(a.up, a.down), 1);
 
         if constexpr (SITE == GreenInRedRow)
-            return {upDown, own, across};
+            return {upDown, a.own, across};
         else
-            return {across, own, upDown};
+            return {across, a.own, upDown};
     }
     else
     {
         const __m128i green = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(Load8(C + j - 1), Load8(C + j + 1)),
-                          _mm_add_epi16(_mm_add_epi16(Load8(U + j), Load8(D + j)), one)),
-            2);
-        const __m128i diagonal = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(Load8(U + j - 1), Load8(U + j + 1)),
-                          _mm_add_epi16(_mm_add_epi16(Load8(D + j - 1), Load8(D + j + 1)), one)),
-            2);
+            _mm_add_epi16(_mm_add_epi16(a.left, a.right), _mm_add_epi16(_mm_add_epi16(a.up, a.down), one)), 2);
+        const __m128i diagonal = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(a.upLeft, a.upRight),
+                                                              _mm_add_epi16(_mm_add_epi16(a.downLeft, a.downRight), one)),
+                                                2);
 
         if constexpr (SITE == Red)
-            return {diagonal, green, own};
+            return {diagonal, green, a.own};
         else
-            return {own, green, diagonal};
+            return {a.own, green, diagonal};
     }
 }
 
-// Lanes of even mask from a, the others from b.
-inline __m128i Pick(__m128i mask, __m128i a, __m128i b)
+// Pixels j .. j + 15 of the inner columns, j even: the even ones are EVEN sites, the others ODD sites.
+template <Site EVEN, Site ODD>
+inline void SixteenPixels(const k8u* U, const k8u* C, const k8u* D, kSize j, k8u* out)
 {
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
+    const Halves c0 = Load16(C + j), cL = Load16(C + j - 1), cR = Load16(C + j + 1);
+    const Halves u0 = Load16(U + j), uL = Load16(U + j - 1), uR = Load16(U + j + 1);
+    const Halves d0 = Load16(D + j), dL = Load16(D + j - 1), dR = Load16(D + j + 1);
+    const Around even = {c0.even, cL.even, cR.even, u0.even, d0.even, uL.even, uR.even, dL.even, dR.even};
+    const Around odd = {c0.odd, cL.odd, cR.odd, u0.odd, d0.odd, uL.odd, uR.odd, dL.odd, dR.odd};
 
-// Pixels j .. j + 7 of the inner columns: lanes 0, 2, 4, 6 are FIRST sites, the others SECOND sites.
-template <Site FIRST, Site SECOND>
-inline void EightPixels(const k8u* U, const k8u* C, const k8u* D, kSize j, k8u* out)
-{
-    const __m128i firstLanes = _mm_set1_epi32(0x0000FFFF);
-    const Lanes first = SiteLanes<FIRST>(U, C, D, j), second = SiteLanes<SECOND>(U, C, D, j);
-    const __m128i blue = Pick(firstLanes, first.blue, second.blue);
-    const __m128i green = Pick(firstLanes, first.green, second.green);
-    const __m128i red = Pick(firstLanes, first.red, second.red);
-
-    // Every lane holds a value below 256: b | g << 8 and r | 0 << 8 interleave into b g r 0 words.
-    const __m128i blueGreen = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
-    _mm_storeu_si128((__m128i*)(out + 4 * j), _mm_unpacklo_epi16(blueGreen, red));
-    _mm_storeu_si128((__m128i*)(out + 4 * j + 16), _mm_unpackhi_epi16(blueGreen, red));
+    Store16<false>(SiteColours<EVEN>(even), SiteColours<ODD>(odd), out + 4 * j);
 }
 #endif
 
 // One row whose even columns are EVEN sites and odd columns ODD sites; the width is even. With VECTOR,
-// the inner columns go eight at a time from column 1 where the machine allows it.
+// the inner columns from 4 (a 16-byte boundary of the output) go sixteen at a time where the machine allows it.
 template <Site EVEN, Site ODD, bool VECTOR>
 void Row(const k8u* U, const k8u* C, const k8u* D, kSize width, k8u* out)
 {
@@ -136,18 +126,17 @@ void Row(const k8u* U, const k8u* C, const k8u* D, kSize width, k8u* out)
 
     kSize j = 1;
 #if defined(__SSE2__)
-    // Pixel j + 7 reads column j + 8 and must lie before the last column.
     if constexpr (VECTOR)
     {
-        for (; j + 9 <= width; j += 8)
-            EightPixels<ODD, EVEN>(U, C, D, j, out);
+        for (; j < 4 && j + 1 < width; ++j)
+            InnerPixel<EVEN, ODD>(U, C, D, j, out);
+        // Pixel j + 15 reads column j + 16 and must lie before the last column.
+        for (; j + 17 <= width; j += 16)
+            SixteenPixels<EVEN, ODD>(U, C, D, j, out);
     }
 #endif
-    for (; j + 2 < width; j += 2)
-    {
-        Pixel<ODD, Inner>(U, C, D, j, out + 4 * j);
-        Pixel<EVEN, Inner>(U, C, D, j + 1, out + 4 * (j + 1));
-    }
+    for (; j + 1 < width; ++j)
+        InnerPixel<EVEN, ODD>(U, C, D, j, out);
     Pixel<ODD, Last>(U, C, D, width - 1, out + 4 * (width - 1));
 }
 
