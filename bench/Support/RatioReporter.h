@@ -1,10 +1,10 @@
-// A console reporter that keeps the CPU time per iteration of every repetition of each benchmark (steadier than
-// the wall clock on a shared machine; both sides run on one thread), so that a benchmark program can print the
-// ratio of ours to its anchor as the median of the repetitions, with their spread, after the runs.
+// A times reporter that also keeps the CPU time per iteration of every repetition of each benchmark, so that a
+// benchmark program can print the ratio of ours to its anchor as the median of the repetitions, with their
+// spread, after the runs.
 #ifndef BENCH_RATIO_REPORTER_H
 #define BENCH_RATIO_REPORTER_H
 
-#include <benchmark/benchmark.h>
+#include <TimesReporter.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,25 +14,25 @@
 
 namespace Bench
 {
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public TimesReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        TimesReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                seconds[run.benchmark_name()].push_back(run.cpu_accumulated_time / (double)run.iterations);
+                repetitions[run.benchmark_name()].push_back(run.cpu_accumulated_time / (double)run.iterations);
         }
-        ConsoleReporter::ReportRuns(runs);
     }
 
-    bool Has(const std::string& name) const { return seconds.count(name) != 0; }
+    bool Has(const std::string& name) const { return repetitions.count(name) != 0; }
 
     // The median of the seconds per iteration of the named benchmark's repetitions.
     double Median(const std::string& name) const
     {
-        std::vector<double> times = seconds.at(name);
+        std::vector<double> times = repetitions.at(name);
         std::sort(times.begin(), times.end());
         const size_t n = times.size();
         return (n % 2) ? times[n / 2] : 0.5 * (times[n / 2 - 1] + times[n / 2]);
@@ -46,8 +46,8 @@ public:
     {
         if (!Has(ours) || !Has(anchor))
             return;
-        const std::vector<double>& a = seconds.at(ours);
-        const std::vector<double>& b = seconds.at(anchor);
+        const std::vector<double>& a = repetitions.at(ours);
+        const std::vector<double>& b = repetitions.at(anchor);
         std::vector<double> ratios;
         for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
             ratios.push_back(a[i] / (b[i] * anchorScale));
@@ -57,7 +57,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::vector<double>> seconds;
+    std::map<std::string, std::vector<double>> repetitions;
 };
 
 // Runs the registered benchmarks with the reporter, then calls printRatios(reporter). Build shared inputs
