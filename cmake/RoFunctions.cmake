@@ -21,6 +21,18 @@ function(ro_add_library name)
   target_compile_definitions(${name} PRIVATE ${A_DEFINES})
 endfunction()
 
+# How test programs are compiled: their own code is checks, not work, so it is built without optimisation
+# (the libraries under test keep the build type's), and every one reuses one precompiled GoogleTest header
+# (RoTestHeaders, testing/TestMain). Together they take most of the compile time of a test program away.
+function(ro_test_compile_setup name)
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+  if(TARGET RoTestHeaders AND NOT name STREQUAL "RoTestHeaders")
+    target_precompile_headers(${name} REUSE_FROM RoTestHeaders)
+  endif()
+endfunction()
+
 # ro_add_test(NAME SOURCES ... [LINK libs...] [LABELS ...] [RESOURCE_LOCK ...] [TIMEOUT s] [SERIAL])
 # A GoogleTest program linked with the common test main; each test case is a CTest test of its own,
 # so every case runs in a fresh process.
@@ -28,6 +40,7 @@ function(ro_add_test name)
   cmake_parse_arguments(A "SERIAL" "TIMEOUT" "SOURCES;LINK;LABELS;RESOURCE_LOCK;DEPENDS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINK} RoTestMain)
+  ro_test_compile_setup(${name})
   if(A_DEPENDS)
     add_dependencies(${name} ${A_DEPENDS})
   endif()

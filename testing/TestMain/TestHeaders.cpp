@@ -1,0 +1,2 @@
+// The program that compiles the test programs' shared precompiled header; it runs no test.
+#include <gtest/gtest.h>
