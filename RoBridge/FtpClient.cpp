@@ -85,15 +85,20 @@ kStatus FtpWriteData(FtpClient* client, const void* data, kSize size, const kCha
         status = Ftp_SendCommand(client, "STOR", remotePath);
     if (kSuccess(status))
         status = Ftp_WaitForPreliminaryReply(client, kNULL, client->lastReply, sizeof(client->lastReply));
-    if (kSuccess(status))
-        status = kStream_Write(dataConnection, data, size);
-    if (kSuccess(status))
-        status = kStream_Flush(dataConnection);
-    // Closing the data connection ends the transfer for the server.
+    if (!kSuccess(status))
+    {
+        CloseTcp(&dataConnection);
+        return status;
+    }
+
+    kStatus sent = kStream_Write(dataConnection, data, size);
+    if (kSuccess(sent))
+        sent = kStream_Flush(dataConnection);
+    // Closing the data connection ends the transfer for the server. Its final reply is read even
+    // when the data could not be sent, so that the next command reads its own reply.
     CloseTcp(&dataConnection);
-    if (kSuccess(status))
-        status = Ftp_WaitForFinalReply(client, kNULL, client->lastReply, sizeof(client->lastReply));
-    return status;
+    status = Ftp_WaitForFinalReply(client, kNULL, client->lastReply, sizeof(client->lastReply));
+    return kSuccess(sent) ? status : sent;
 }
 } // namespace
 
@@ -173,11 +178,14 @@ kStatus Ftp_WriteData(FtpClient* client, const void* data, kSize size, const kCh
     client->lastReply[0] = 0;
     if (!client->connected || !client->commandChannel)
         return kERROR;
+    if (!FitsOneCommandLine(remotePath))
+    {
+        kStrCopy(client->lastReply, sizeof(client->lastReply), "Remote path holds CR or LF");
+        return kERROR_PARAMETER;
+    }
     if (IsSftp(client))
         return FtpSftp_WriteData(client, data, size, remotePath, suppressLog);
 
-    if (!FitsOneCommandLine(remotePath))
-        return kERROR_PARAMETER;
     kStatus status = FtpWriteData(client, data, size, remotePath);
     if (kSuccess(status))
     {

@@ -10,6 +10,7 @@
 #include <libssh2_sftp.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -18,6 +19,9 @@ namespace
 const long kSessionTimeoutMs = FTP_CLIENT_IO_TIMEOUT / 1000;
 const int kDisconnectByApplication = 11;
 const unsigned long kWriteCreateTruncate = LIBSSH2_FXF_WRITE | LIBSSH2_FXF_CREAT | LIBSSH2_FXF_TRUNC;
+/* Bytes handed to one libssh2 write. With more in flight at once, a write that the server refuses
+   leaves libssh2 1.10 unable to close the handle until the session time-out. */
+const kSize kWriteChunk = 1 << 20;
 
 #define FTP_SFTP_ERRORS(X)                                                                              \
     X("SFTP OK") X("SFTP EOF") X("SFTP No such file") X("SFTP Permission denied") X("SFTP Failure")    \
@@ -173,7 +177,7 @@ kStatus FtpSftp_WriteData(FtpClient* client, const void* data, kSize size, const
     kSize remaining = size;
     while (remaining > 0)
     {
-        ssize_t written = libssh2_sftp_write(client->sftp_handle, next, remaining);
+        ssize_t written = libssh2_sftp_write(client->sftp_handle, next, std::min(remaining, kWriteChunk));
         if (written < 0)
         {
             kStatus status = SftpFailure(client);

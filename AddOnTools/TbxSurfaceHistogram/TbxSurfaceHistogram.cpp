@@ -3,7 +3,7 @@
 // operation still returns kOK.
 #include "TbxSurfaceHistogram.h"
 
-#include "CheckedCall.h"
+#include <CheckedCall.h>
 
 #include <cstring>
 #include <new>
@@ -41,17 +41,17 @@ void DescribeParams(TbxToolInfo info)
     TbxParamsInfo params = TbxToolInfo_Params(info);
     TbxParamInfo param = kNULL;
 
-    HistogramCheck(describe, TbxParamsInfo_AddParam(params, TBX_PARAM_KIND_INT, "NumBins", "Number of Bins", &numBins,
+    ToolCheckCall(describe, TbxParamsInfo_AddParam(params, TBX_PARAM_KIND_INT, "NumBins", "Number of Bins", &numBins,
                                                     &param));
-    HistogramCheck(describe, TbxParamInfo_SetMinInt(param, 0));
-    HistogramCheck(describe, TbxParamInfo_SetIsOptional(param, kTRUE));
+    ToolCheckCall(describe, TbxParamInfo_SetMinInt(param, 0));
+    ToolCheckCall(describe, TbxParamInfo_SetIsOptional(param, kTRUE));
 
-    HistogramCheck(describe, TbxParamsInfo_AddParam(params, TBX_PARAM_KIND_FLOAT, "PeakPercentile", "Peak Percentile",
+    ToolCheckCall(describe, TbxParamsInfo_AddParam(params, TBX_PARAM_KIND_FLOAT, "PeakPercentile", "Peak Percentile",
                                                     &peakPercentile, &param));
-    HistogramCheck(describe, TbxParamInfo_SetMinFloat(param, 0.0));
-    HistogramCheck(describe, TbxParamInfo_SetMaxFloat(param, 100.0));
-    HistogramCheck(describe, TbxParamInfo_SetIsOptional(param, kTRUE));
-    HistogramCheck(describe, TbxParamInfo_SetUnits(param, "%"));
+    ToolCheckCall(describe, TbxParamInfo_SetMinFloat(param, 0.0));
+    ToolCheckCall(describe, TbxParamInfo_SetMaxFloat(param, 100.0));
+    ToolCheckCall(describe, TbxParamInfo_SetIsOptional(param, kTRUE));
+    ToolCheckCall(describe, TbxParamInfo_SetUnits(param, "%"));
 }
 
 void DescribeOutputs(TbxToolInfo info)
@@ -60,11 +60,11 @@ void DescribeOutputs(TbxToolInfo info)
     {
         kObject outputInfo = kNULL;
 
-        HistogramCheck(describe, TbxToolInfo_AddOutput(info, row.kind, row.name, row.label, &outputInfo));
+        ToolCheckCall(describe, TbxToolInfo_AddOutput(info, row.kind, row.name, row.label, &outputInfo));
         if (row.kind == TBX_DATA_TYPE_MEASUREMENT)
-            HistogramCheck(describe, TbxMeasurementInfo_SetValueType(outputInfo, TBX_VALUE_TYPE_Z));
+            ToolCheckCall(describe, TbxMeasurementInfo_SetValueType(outputInfo, TBX_VALUE_TYPE_Z));
         else if (row.kind == TBX_DATA_TYPE_SURFACE)
-            HistogramCheck(describe, TbxToolDataOutputInfo_SetHasIntensity(outputInfo, kTRUE));
+            ToolCheckCall(describe, TbxToolDataOutputInfo_SetHasIntensity(outputInfo, kTRUE));
     }
 }
 } // namespace
@@ -76,17 +76,17 @@ const kChar* TbxSurfaceHistogram_VName(void)
 
 kStatus TbxSurfaceHistogram_VDescribe(TbxToolInfo info)
 {
-    HistogramTool::Guarded([&] {
-        HistogramCheck(describe, TbxToolInfo_SetLabel(info, "Surface Histogram"));
-        HistogramCheck(describe, TbxToolInfo_SetTypeName(info, "SurfaceHistogram"));
-        HistogramCheck(describe, TbxToolInfo_SetInternal(info));
-        HistogramCheck(describe, TbxToolInfo_SetMultiRefFrameCompatible(info, kTRUE));
+    ToolCheck::Guarded([&] {
+        ToolCheckCall(describe, TbxToolInfo_SetLabel(info, "Surface Histogram"));
+        ToolCheckCall(describe, TbxToolInfo_SetTypeName(info, "SurfaceHistogram"));
+        ToolCheckCall(describe, TbxToolInfo_SetInternal(info));
+        ToolCheckCall(describe, TbxToolInfo_SetMultiRefFrameCompatible(info, kTRUE));
 
-        HistogramCheck(describe, TbxToolInfo_SetSourceType(info, TBX_DATA_TYPE_SURFACE));
+        ToolCheckCall(describe, TbxToolInfo_SetSourceType(info, TBX_DATA_TYPE_SURFACE));
         for (k32s source = 0; source <= 3; ++source)
-            HistogramCheck(describe, TbxToolInfo_AddSourceOption(info, source));
+            ToolCheckCall(describe, TbxToolInfo_AddSourceOption(info, source));
         for (k32s component = TBX_ANCHOR_X; component <= TBX_ANCHOR_Z_ANGLE; ++component)
-            HistogramCheck(describe, TbxToolInfo_EnableAnchoring(info, component, kTRUE));
+            ToolCheckCall(describe, TbxToolInfo_EnableAnchoring(info, component, kTRUE));
 
         ThlFlexibleRegionUniformSurfaceHelper_Describe(info, FlexRegCallback); // what it adds stays, whatever fails
         DescribeParams(info);
@@ -112,8 +112,8 @@ kStatus TbxSurfaceHistogram_VNewToolConfigInstanced(TbxTool tool, TbxToolCfg con
 {
     const kChar* const function = "TbxSurfaceHistogram_VNewToolConfigInstanced";
 
-    HistogramTool::Guarded([&] {
-        HistogramCheck(function, ThlFlexibleRegionUniformSurfaceHelper_NewToolConfig(tool, config, FlexRegCallback));
+    ToolCheck::Guarded([&] {
+        ToolCheckCall(function, ThlFlexibleRegionUniformSurfaceHelper_NewToolConfig(tool, config, FlexRegCallback));
     });
     return kOK;
 }
@@ -122,8 +122,8 @@ kStatus TbxSurfaceHistogram_VUpdateConfigInstanced(TbxTool tool, TbxToolCfg conf
 {
     const kChar* const function = "TbxSurfaceHistogram_VUpdateConfigInstanced";
 
-    HistogramTool::Guarded([&] {
-        HistogramCheck(function,
+    ToolCheck::Guarded([&] {
+        ToolCheckCall(function,
                        ThlFlexibleRegionUniformSurfaceHelper_UpdateConfigInstanced(tool, config, FlexRegCallback, 0));
     });
     return kOK;
@@ -136,9 +136,9 @@ kStatus TbxSurfaceHistogram_VStart(TbxTool tool)
     TbxToolCfg config = TbxTool_Config(tool);
     TbxParams params = TbxToolCfg_Parameters(config);
 
-    HistogramTool::Guarded([&] {
+    ToolCheck::Guarded([&] {
         obj->source = TbxToolCfg_Source(config);
-        HistogramCheck(function, ThlFlexibleRegionUniformSurfaceHelper_Start(tool, &obj->regionInOut, FlexRegCallback));
+        ToolCheckCall(function, ThlFlexibleRegionUniformSurfaceHelper_Start(tool, &obj->regionInOut, FlexRegCallback));
         obj->numBins = (kSize)(k64s)TbxParam_AsInt(TbxParams_Find(params, "NumBins"));
         obj->peakPercentile = TbxParam_AsFloat(TbxParams_Find(params, "PeakPercentile"));
     });
@@ -157,8 +157,8 @@ kStatus TbxSurfaceHistogram_VRelease(TbxTool tool)
 
     const kChar* const function = "TbxSurfaceHistogram_VRelease";
 
-    HistogramTool::Guarded(
-        [&] { HistogramCheck(function, ThlFlexibleRegionUniformSurfaceHelper_Release(tool, obj->regionInOut)); });
+    ToolCheck::Guarded(
+        [&] { ToolCheckCall(function, ThlFlexibleRegionUniformSurfaceHelper_Release(tool, obj->regionInOut)); });
     obj->regionInOut.~ThlFlexibleRegionUniformSurfaceInOut();
     return TbxTool_VRelease(tool);
 }

@@ -3,7 +3,7 @@
 // filtered to the band; and the region of the profile output.
 #include "TbxSurfaceHistogram.h"
 
-#include "CheckedCall.h"
+#include <CheckedCall.h>
 #include "HeightHistogram.h"
 
 #include <Basis/Data/kArray1.h>
@@ -78,7 +78,7 @@ void CheckBoxOnSurface(TbxInputItem surface, const Tvl::Rect2d<int>& box)
 {
     if (box.x < 0 || box.y < 0 || (kSize)box.x + (kSize)box.width > TbxSurfaceInput_ColumnCount(surface) ||
         (kSize)box.y + (kSize)box.height > TbxSurfaceInput_RowCount(surface))
-        HistogramRaise(process, kERROR_PARAMETER);
+        ToolRaise(process, kERROR_PARAMETER);
 }
 
 // Every valid height of the box whose mask byte is set, row by row, written straight into the list's room.
@@ -89,12 +89,12 @@ Holder GatherHeights(TbxTool tool, TbxInputItem surface, const Tvl::ROI& roi)
     Holder heights;
     kSize count = 0;
 
-    HistogramCheck(process, kArrayList_Construct(&heights, kTypeOf(k16s), 0, TbxTool_MessageAlloc(tool)));
+    ToolCheckCall(process, kArrayList_Construct(&heights, kTypeOf(k16s), 0, TbxTool_MessageAlloc(tool)));
     if (roi.IsEmpty())
         return heights;
 
     CheckBoxOnSurface(surface, box);
-    HistogramCheck(process, kArrayList_Reserve(heights.Get(), width * (kSize)box.height));
+    ToolCheckCall(process, kArrayList_Reserve(heights.Get(), width * (kSize)box.height));
     k16s* room = kArrayList_DataT(heights.Get(), k16s);
 
     for (kSize r = 0; r < (kSize)box.height; ++r)
@@ -104,7 +104,7 @@ Holder GatherHeights(TbxTool tool, TbxInputItem surface, const Tvl::ROI& roi)
         count += HeightHistogram::GatherRow(row + box.x, kArray2_DataAtT(roi.GetMask(), (kSSize)r, 0, k8u), width,
                                             room + count);
     }
-    HistogramCheck(process, kArrayList_AddCount(heights.Get(), count));
+    ToolCheckCall(process, kArrayList_AddCount(heights.Get(), count));
     return heights;
 }
 
@@ -112,9 +112,9 @@ Holder ComputeHistogram(TbxSurfaceHistogramClass* obj, kArrayList heights, Range
 {
     Holder counts;
 
-    HistogramCheck(computeHistogram,
+    ToolCheckCall(computeHistogram,
                    kArray1_Construct(&counts, kTypeOf(k32u), obj->numBins, TbxTool_MessageAlloc((TbxTool)obj)));
-    HistogramCheck(computeHistogram, kArray1_Zero(counts.Get()));
+    ToolCheckCall(computeHistogram, kArray1_Zero(counts.Get()));
     HeightHistogram::CountBins(kArrayList_DataT(heights, k16s), kArrayList_Count(heights), range, obj->binWidth,
                                kArray1_DataT(counts.Get(), k32u), obj->numBins);
     return counts;
@@ -132,9 +132,9 @@ std::pair<k32s, k32s> AutoThreshold(kArray1 counts, k32u high, k32u low)
     k32s i = 0;
 
     if (n <= 1)
-        HistogramRaise(autoThreshold, kERROR);
+        ToolRaise(autoThreshold, kERROR);
     if (high < low)
-        HistogramRaise(autoThreshold, kERROR_PARAMETER);
+        ToolRaise(autoThreshold, kERROR_PARAMETER);
 
     while (i < n && count[i] < high)
         ++i;
@@ -295,7 +295,7 @@ Holder FilterSurface(TbxTool tool, TbxInputItem surface, const Tvl::ROI& roi, He
     const Tvl::Rect2d<int>& box = roi.GetBoundingBox();
     Holder filtered;
 
-    HistogramCheck(process, kArray2_Construct(&filtered, kTypeOf(k16s), (kSize)box.height, (kSize)box.width,
+    ToolCheckCall(process, kArray2_Construct(&filtered, kTypeOf(k16s), (kSize)box.height, (kSize)box.width,
                                               TbxTool_MessageAlloc(tool)));
     for (kSize r = 0; r < (kSize)box.height; ++r)
     {
@@ -312,14 +312,14 @@ Holder CopyIntensity(TbxTool tool, TbxInputItem surface, const Tvl::Rect2d<int>&
 {
     Holder intensity;
 
-    HistogramCheck(process, kArray2_Construct(&intensity, kTypeOf(k8u), (kSize)box.height, (kSize)box.width,
+    ToolCheckCall(process, kArray2_Construct(&intensity, kTypeOf(k8u), (kSize)box.height, (kSize)box.width,
                                               TbxTool_MessageAlloc(tool)));
     for (kSize r = 0; r < (kSize)box.height; ++r)
     {
         const k8u* row = TbxSurfaceInput_IntensityRowAt(surface, (kSize)box.y + r);
 
         if (!row)
-            HistogramRaise(process, kERROR_PARAMETER);
+            ToolRaise(process, kERROR_PARAMETER);
         memcpy(kArray2_DataAtT(intensity.Get(), (kSSize)r, 0, k8u), row + box.x, (kSize)box.width);
     }
     return intensity;
@@ -336,7 +336,7 @@ void OutputProfile(TbxSurfaceHistogramClass* obj, TbxInputItem surface, TbxToolO
     if (!DataOutputEnabled(tool, "Profile", &index))
         return;
 
-    HistogramCheck(process,
+    ToolCheckCall(process,
                    kArray1_Construct(&profile, kTypeOf(k16s), obj->numBins, TbxTool_MessageAlloc(tool)));
     const k32u* count = kArray1_DataT(counts, k32u);
     k16s* value = kArray1_DataT(profile.Get(), k16s);
@@ -348,7 +348,7 @@ void OutputProfile(TbxSurfaceHistogramClass* obj, TbxInputItem surface, TbxToolO
 
     kPoint3d64f offset = {obj->minZ, 0, obj->minZ};
     kPoint3d64f scale = {obj->binWidth * obj->scale.z, 0, (obj->maxZ - obj->minZ) / top};
-    HistogramCheck(process, ThlCreateProfile(surface, output, (kSize)index, profile.Get(), &offset, &scale, message));
+    ToolCheckCall(process, ThlCreateProfile(surface, output, (kSize)index, profile.Get(), &offset, &scale, message));
 }
 
 void OutputFilteredSurface(TbxSurfaceHistogramClass* obj, TbxInputItem surface, TbxToolInput input,
@@ -358,13 +358,13 @@ void OutputFilteredSurface(TbxSurfaceHistogramClass* obj, TbxInputItem surface, 
     RvSurfaceMsg message = kNULL;
     k64s index = -1;
 
-    HistogramCheck(process, TbxToolInput_InputDataAt(input, 0, obj->source, &message));
+    ToolCheckCall(process, TbxToolInput_InputDataAt(input, 0, obj->source, &message));
     if (!DataOutputEnabled(tool, "FilteredSurface", &index))
         return;
 
     WorldBox box = BoxInWorld(obj);
     kPoint3d64f offset = {box.x0, box.y0, obj->offset.z};
-    HistogramCheck(process, ThlCreateSurfaceAndIntensity(surface, output, (kSize)index, filtered, intensity, &offset,
+    ToolCheckCall(process, ThlCreateSurfaceAndIntensity(surface, output, (kSize)index, filtered, intensity, &offset,
                                                          &obj->scale, message));
 }
 
@@ -376,20 +376,20 @@ void Process(TbxSurfaceHistogramClass* obj, TbxToolInput input, TbxToolOutput ou
 
     // Input.
     if (!surface)
-        HistogramRaise(process, kERROR_NOT_FOUND);
-    HistogramCheck(process, TbxToolInput_InputDataAt(input, 0, obj->source, &message));
+        ToolRaise(process, kERROR_NOT_FOUND);
+    ToolCheckCall(process, TbxToolInput_InputDataAt(input, 0, obj->source, &message));
     obj->scale = *RvSurfaceMsg_Scale(message);
     obj->offset = *RvSurfaceMsg_Offset(message);
 
     // Region and heights.
-    HistogramCheck(process,
+    ToolCheckCall(process,
                    ThlFlexibleRegionUniformSurfaceHelper_Process(tool, input, obj->regionInOut, kTRUE, obj->source, 0));
     const Tvl::ROI& roi = RegionOf(obj);
     Holder heights = GatherHeights(tool, surface, roi);
     const kSize heightCount = kArrayList_Count(heights.Get());
 
     if (heightCount == 0)
-        HistogramRaise(process, kERROR);
+        ToolRaise(process, kERROR);
     const Range range = HeightHistogram::FindRange(kArrayList_DataT(heights.Get(), k16s), heightCount);
     obj->minRaw = range.min;
     obj->maxRaw = range.max;
@@ -435,7 +435,7 @@ void Process(TbxSurfaceHistogramClass* obj, TbxToolInput input, TbxToolOutput ou
     for (int i = PEAK_Z; i < MEASUREMENT_COUNT; ++i)
     {
         if (TbxMeasurementCfg_Enabled(TbxToolCfg_MeasurementAt(config, (kSize)i)))
-            HistogramCheck(process, OutputResults(obj, (Measurement)i, counts.Get(), output));
+            ToolCheckCall(process, OutputResults(obj, (Measurement)i, counts.Get(), output));
     }
     OutputProfile(obj, surface, output, counts.Get(), message);
     OutputFilteredSurface(obj, surface, input, output, filtered.Get(), intensity.Get());
@@ -446,7 +446,7 @@ kStatus TbxSurfaceHistogram_VProcess(TbxTool tool, TbxToolInput input, TbxToolOu
 {
     TbxSurfaceHistogramClass* obj = kCast(TbxSurfaceHistogram, tool);
 
-    HistogramTool::Guarded([&] { Process(obj, input, output); });
+    ToolCheck::Guarded([&] { Process(obj, input, output); });
     return kOK;
 }
 

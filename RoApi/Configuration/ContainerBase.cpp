@@ -1,4 +1,5 @@
 #include <RoApi/Configuration/ContainerBase.h>
+#include <RoApi/Configuration/NodeKind.h>
 #include <RoApi/Exceptions/Exception.h>
 
 #include <algorithm>
@@ -30,8 +31,9 @@ ContainerBase::WalkIterator<depthFirst>& ContainerBase::WalkIterator<depthFirst>
     else
         queue.pop_front();
 
-    if (auto* container = dynamic_cast<ContainerBase*>(node))
+    if (KindsOf(*node) & ContainerKind)
     {
+        auto* container = static_cast<ContainerBase*>(node);
         if (depthFirst)
             queue.insert(queue.end(), container->children.rbegin(), container->children.rend());
         else

@@ -6,30 +6,6 @@
 
 namespace Ro::Configuration
 {
-namespace
-{
-// Brackets a step with a profiling probe, also when the step throws.
-class ProbeScope
-{
-public:
-    explicit ProbeScope(void* probe) : probe(probe)
-    {
-        Profile::Start(probe);
-    }
-
-    ~ProbeScope()
-    {
-        Profile::Stop(probe);
-    }
-
-    ProbeScope(const ProbeScope&) = delete;
-    ProbeScope& operator=(const ProbeScope&) = delete;
-
-private:
-    void* probe;
-};
-} // namespace
-
 DynamicContainerBase::DynamicContainerBase() = default;
 
 DynamicContainerBase::DynamicContainerBase(const std::string& name) : ContainerBase(name)
@@ -129,7 +105,7 @@ void DynamicContainerBase::SetDefaultChildName(const std::string& name)
 
 Key DynamicContainerBase::Register(Node& node, const int& id)
 {
-    ProbeScope registration(Profile::DynamicContainerBase_Register);
+    Profile::ProbeScope registration(Profile::DynamicContainerBase_Register);
 
     if (node.Name().empty())
     {
@@ -141,15 +117,15 @@ Key DynamicContainerBase::Register(Node& node, const int& id)
 
     int assigned = id;
     {
-        ProbeScope findId(Profile::DynamicContainerBase_Register_FindId);
+        Profile::ProbeScope findId(Profile::DynamicContainerBase_Register_FindId);
         if (id == Key::NoId)
         {
-            ProbeScope any(Profile::DynamicContainerBase_Register_FindId_Any);
+            Profile::ProbeScope any(Profile::DynamicContainerBase_Register_FindId_Any);
             assigned = idPool.Get();
         }
         else
         {
-            ProbeScope specific(Profile::DynamicContainerBase_Register_FindId_Specific);
+            Profile::ProbeScope specific(Profile::DynamicContainerBase_Register_FindId_Specific);
             idPool.Reserve(id);
         }
     }

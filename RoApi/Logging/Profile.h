@@ -31,6 +31,27 @@ extern RoApiExport bool ProbesInitialized;
 #define RO_DECLARE_PROBE(NAME) extern RoApiExport void* NAME;
 RO_PROFILE_PROBES(RO_DECLARE_PROBE)
 #undef RO_DECLARE_PROBE
+
+// Brackets a step with a probe: started on construction, stopped when the scope ends, also by an exception.
+class ProbeScope
+{
+public:
+    explicit ProbeScope(void* probe) : probe(probe)
+    {
+        Start(probe);
+    }
+
+    ~ProbeScope()
+    {
+        Stop(probe);
+    }
+
+    ProbeScope(const ProbeScope&) = delete;
+    ProbeScope& operator=(const ProbeScope&) = delete;
+
+private:
+    void* probe;
+};
 } // namespace Ro::Profile
 
 #endif

@@ -334,3 +334,21 @@ TEST(FtpClientWire, FailedUploadsLeaveTheClientAbleToReconnect)
         EXPECT_EQ(Stored(server, "after.bin"), "ok") << test.name;
     }
 }
+
+TEST(FtpClientWire, FailedTransferLeavesTheControlConnectionInStep)
+{
+    ScriptedFtpServer server;
+    ASSERT_TRUE(server.Start("cut-data"));
+    TestFtpClient client;
+    ASSERT_TRUE(ConnectAndLogin(client, server));
+    std::string big = PatternBytes(32 << 20); // more than the socket buffers take: the write fails
+    EXPECT_NE(Ftp_WriteData(client.get(), big.data(), big.size(), "cut.bin", 0), kOK);
+    EXPECT_TRUE(WaitForLog(server.process, "data cut"));
+
+    // The next uploads on the same connection read their own replies.
+    for (const char* name : {"next1.bin", "next2.bin"})
+    {
+        EXPECT_EQ(Ftp_WriteData(client.get(), name, 9, name, 0), kOK) << name;
+        EXPECT_EQ(Stored(server, name), std::string(name, 9));
+    }
+}

@@ -35,6 +35,7 @@ RoControlClass* ControlOf(RoControl control)
 // Destroys the channel's objects (the first failure ends it) and marks it closed.
 kStatus DestroyChannel(RoControlChannel* channel)
 {
+    RoControlExchange::ClearSentBytes(channel);
     kCheck(kDestroyRef(&channel->timer));
     kCheck(kDestroyRef(&channel->serializer));
     kCheck(kDestroyRef(&channel->client));
@@ -163,6 +164,25 @@ namespace RoControlExchange
 void CloseChannel(RoControlChannel* channel)
 {
     DestroyChannel(channel);
+}
+
+void ClearSentBytes(RoControlChannel* channel)
+{
+    if (channel->serializer)
+    {
+        kSerializerClass* serializer = kCast(kSerializer, channel->serializer);
+
+        for (xkSerializerBuffer* list : {serializer->activeBuffers, serializer->freeBuffers})
+        {
+            for (xkSerializerBuffer* buffer = list; buffer; buffer = buffer->next)
+                kMemSet(buffer->data, 0, buffer->capacity);
+        }
+    }
+    if (channel->client)
+    {
+        kStreamClass* client = kCast(kStream, channel->client);
+        kMemSet(client->writeBuffer, 0, client->writeCapacity);
+    }
 }
 
 kStatus StopStream(RoControl control)

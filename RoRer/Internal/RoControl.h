@@ -30,6 +30,9 @@
 #ifndef RO_RER_INTERNAL_RO_CONTROL_H
 #define RO_RER_INTERNAL_RO_CONTROL_H
 
+#include <Basis/Data/kArrayList.h>
+#include <Basis/Data/kImage.h>
+#include <Basis/Data/kString.h>
 #include <Basis/Io/kNetwork.h>
 #include <Basis/Io/kSerializer.h>
 #include <Basis/Io/kTcpClient.h>
@@ -37,6 +40,7 @@
 #include <Basis/Threads/kThread.h>
 #include <Basis/Threads/kTimer.h>
 #include <RoRer/RoClass.h>
+#include <RoRer/RoDef.h>
 
 kBeginHeader()
 
@@ -126,6 +130,128 @@ kStatus RoControl_CancelHandler(RoControlChannel* channel, kPointer sender, kPoi
 
 /* GetProtocolVersion (0x4511, 1 s): major.minor.0.0. Sent to any opened sensor. */
 kStatus RoControl_GetProtocolVersion(RoControl control, kVersion* version);
+
+/*
+ * The command set. Every function returns kERROR_STATE, sending nothing, on a client that is not
+ * compatible, except ResetEncoder, ClearAlignment, Reset, RestoreFactory, BeginStop and the End halves of
+ * the two-phase commands. Texts travel in zero-filled fields (64 characters, flag names 256), cut to fit;
+ * kBool as one byte, enumerations as s32 (RoVoltageSetting as u16), kSize as u32. A received flag byte is
+ * true when not 0 (the recording flag only when 1). Outputs are written only on success.
+ *
+ * Two-phase commands: Begin sends without waiting; End reads the reply within what is left of the
+ * time-out begun by Begin.
+ */
+kStatus RoControl_BeginStart(RoControl control);
+kStatus RoControl_EndStart(RoControl control);
+kStatus RoControl_BeginScheduledStart(RoControl control, k64s value);
+kStatus RoControl_EndScheduledStart(RoControl control);
+kStatus RoControl_BeginStop(RoControl control);
+kStatus RoControl_EndStop(RoControl control);
+kStatus RoControl_BeginSnapshot(RoControl control);
+kStatus RoControl_EndSnapshot(RoControl control);
+kStatus RoControl_BeginAlignment(RoControl control);
+kStatus RoControl_EndAlignment(RoControl control);
+kStatus RoControl_BeginExposureAutoSet(RoControl control, RoRole role);
+kStatus RoControl_EndExposureAutoSet(RoControl control);
+
+kStatus RoControl_GetScanMode(RoControl control, RoMode* mode);
+kStatus RoControl_GetTimestamp(RoControl control, k64u* timestamp);
+kStatus RoControl_GetEncoder(RoControl control, k64s* encoder);
+kStatus RoControl_ResetEncoder(RoControl control);
+kStatus RoControl_Trigger(RoControl control);
+kStatus RoControl_SetDataTime(RoControl control, k64s dateTime);
+
+/* The password travels in clear (the protocol has no other form); its field and the channel's write
+   buffers are cleared once the command has left. */
+kStatus RoControl_Login(RoControl control, RoUser user, const kChar* password);
+kStatus RoControl_ChangePassword(RoControl control, RoUser user, const kChar* password);
+kStatus RoControl_SetSecurityLevel(RoControl control, RoSecurityLevel level);
+
+/* ChangeBuddy sends the id when adding and 0 when removing. A removal of 0 buddies is refused with
+   kERROR_PARAMETER, unsent; an assignment of 0 buddies is sent. */
+kStatus RoControl_ChangeBuddy(RoControl control, kBool add, k32u buddyId);
+kStatus RoControl_AssignBuddies(RoControl control, const k32u* buddyIds, kSize count);
+kStatus RoControl_RemoveBuddiesById(RoControl control, const k32u* buddyIds, kSize count);
+kStatus RoControl_RemoveBuddies(RoControl control, const kSize* buddyIndexes, kSize count);
+
+kStatus RoControl_ClearAlignment(RoControl control);
+kStatus RoControl_SetAlignmentReference(RoControl control, RoAlignmentRef reference);
+kStatus RoControl_GetAlignmentReference(RoControl control, RoAlignmentRef* reference);
+kStatus RoControl_Reset(RoControl control);
+kStatus RoControl_RestoreFactory(RoControl control, kBool restoreAddress);
+
+kStatus RoControl_PlaybackStep(RoControl control, RoSeekDirection direction);
+kStatus RoControl_PlaybackPosition(RoControl control, kSize* position, kSize* count);
+kStatus RoControl_PlaybackSeek(RoControl control, kSize position);
+kStatus RoControl_ClearReplayData(RoControl control);
+kStatus RoControl_SetRecordingEnabled(RoControl control, kBool enable);
+kStatus RoControl_GetRecordingEnabled(RoControl control, kBool* enabled);
+kStatus RoControl_SetInputSource(RoControl control, RoInputSource source);
+kStatus RoControl_GetInputSource(RoControl control, RoInputSource* source);
+kStatus RoControl_Simulate(RoControl control, kBool* isBufferValid);
+kStatus RoControl_ClearMeasurementStats(RoControl control);
+
+kStatus RoControl_ScheduleDigital(RoControl control, k16u index, k64s target, k8u value);
+kStatus RoControl_ScheduleAnalog(RoControl control, k16u index, k64s target, k32s value);
+kStatus RoControl_SetVoltage(RoControl control, RoVoltageSetting voltage, k32u cableLength);
+/* Either output may be null. */
+kStatus RoControl_GetVoltage(RoControl control, RoVoltageSetting* voltage, k32u* cableLength);
+kStatus RoControl_SetLaserState(RoControl control, kBool enable);
+kStatus RoControl_SetLeanAndMean(RoControl control, kBool enable);
+kStatus RoControl_SetIsEmulator(RoControl control, kBool value);
+
+kStatus RoControl_SetAutoStartEnabled(RoControl control, kBool enable);
+kStatus RoControl_GetAutoStartEnabled(RoControl control, kBool* enabled);
+kStatus RoControl_SetReplayProtectionEnabled(RoControl control, kBool enable);
+kStatus RoControl_GetReplayProtectionEnabled(RoControl control, kBool* enabled);
+kStatus RoControl_SetQuickEditEnabled(RoControl control, kBool enable);
+kStatus RoControl_GetQuickEditEnabled(RoControl control, kBool* enabled);
+kStatus RoControl_SetRamImageEnabled(RoControl control, kBool enable);
+kStatus RoControl_GetRamImageEnabled(RoControl control, kBool* enabled);
+/* The image travels in the serializer's object format, after its role and indexes. */
+kStatus RoControl_WriteRamImage(RoControl control, RoRole role, kSize cameraIndex, kSize stateIndex, kSize frameIndex,
+                                kImage image);
+
+kStatus RoControl_AddTool(RoControl control, const kChar* type, const kChar* name);
+kStatus RoControl_AddMeasurement(RoControl control, kSize index, const kChar* type, const kChar* name);
+kStatus RoControl_AddNewTool(RoControl control, const kChar* type, const kChar* name);
+kStatus RoControl_DeleteNewTool(RoControl control, const kChar* type, const kChar* name);
+kStatus RoControl_CreateModel(RoControl control, const kChar* name);
+kStatus RoControl_DetectModelEdges(RoControl control, const kChar* name, k16u sensitivity);
+
+/* Flags: a name that cannot be copied into its 256-character field (kStrCopy gives kERROR) is refused
+   with kERROR_PARAMETER, unsent. GetFlag fails with kERROR_FORMAT when the value's length passes the
+   reply's end, before anything is allocated. */
+kStatus RoControl_SetFlag(RoControl control, const kChar* name, const kChar* value);
+kStatus RoControl_GetFlag(RoControl control, const kChar* name, kString value);
+/* Null values or count: kERROR_PARAMETER, unsent. GetRuntimeVariables stores `length` values, the
+   count the caller asked for. */
+kStatus RoControl_GetRuntimeVariables(RoControl control, kSize startIndex, kSize length, k32s* values);
+kStatus RoControl_SetRuntimeVariables(RoControl control, kSize startIndex, kSize length, const k32s* values);
+kStatus RoControl_RuntimeVariableCount(RoControl control, kSize* count);
+
+/*
+ * Files, lists and jobs. ReadFile gives a new buffer of the file's bytes from the allocator (null: the
+ * application's), which the caller frees with it; a size that passes the reply's end fails with
+ * kERROR_FORMAT before anything is allocated, and data and size are written only on success. The lists
+ * are emptied and re-typed to kText64 before anything is sent; a list cut short keeps the names read.
+ * A null filter sends an all-zero field. Received names are terminated within their 64 characters.
+ */
+kStatus RoControl_ReadFile(RoControl control, const kChar* fileName, kByte** data, kSize* size, kAlloc allocator);
+kStatus RoControl_WriteFile(RoControl control, const kChar* fileName, const void* data, kSize size);
+kStatus RoControl_DeleteFile(RoControl control, const kChar* fileName);
+kStatus RoControl_CopyFile(RoControl control, const kChar* source, const kChar* destination);
+kStatus RoControl_ReadFileList(RoControl control, kArrayList files, const kChar* extensionFilter);
+kStatus RoControl_ListDirectory(RoControl control, const kChar* extension, const kChar* root, kBool isRecursive,
+                                kArrayList fileList);
+/* Sends the command and returns; its reply is read by the next command, whose result a failing reply
+   becomes (that command is then not sent). */
+kStatus RoControl_ClearLog(RoControl control);
+kStatus RoControl_GetUserStorageUsed(RoControl control, k64u* spaceUsed);
+kStatus RoControl_GetUserStorageFree(RoControl control, k64u* spaceAvailable);
+kStatus RoControl_GetDefaultJob(RoControl control, kChar* fileName, kSize capacity);
+kStatus RoControl_SetDefaultJob(RoControl control, const kChar* fileName);
+kStatus RoControl_GetLoadedJob(RoControl control, kChar* fileName, kSize capacity, kBool* isModified);
 
 kEndHeader()
 

@@ -33,6 +33,35 @@ void CloseChannel(RoControlChannel* channel);
 // Requests the stop of a running chunked-data stream and waits for its thread to end.
 kStatus StopStream(RoControl control);
 
+// Zeroes what the channel's serializer and TCP client keep of the bytes written through them.
+void ClearSentBytes(RoControlChannel* channel);
+
+constexpr kSize TextField = 64;
+constexpr kSize FlagNameField = 256;
+
+// A text in a zero-filled field of `width` characters (at most 256), cut to fit with its terminator; a
+// null text leaves the field zero. A secret's copy is zeroed once written.
+inline kStatus WriteText(kSerializer serializer, const kChar* text, kSize width, bool secret = false)
+{
+    kChar field[FlagNameField] = {};
+
+    if (text)
+        kStrCopy(field, width, text);
+    kStatus status = kSerializer_WriteCharArray(serializer, field, width);
+    if (secret)
+        kMemSet(field, 0, sizeof(field));
+    return status;
+}
+
+// A received 64-character field, terminated however the field ends: at most 64 characters.
+typedef kChar ReceivedText[TextField + 1];
+
+inline kStatus ReadText(kSerializer serializer, ReceivedText text)
+{
+    text[TextField] = 0;
+    return kSerializer_ReadCharArray(serializer, text, TextField);
+}
+
 inline kStatus NoArguments(kSerializer)
 {
     return kOK;
@@ -71,6 +100,24 @@ kStatus Finish(RoControl control, RoControlChannel* channel, Read&& read)
     return kSuccess(status) ? ended : status;
 }
 
+// Begins the command on the control channel, writes its arguments and sends it, without waiting.
+template <class Write>
+kStatus Send(RoControl control, const Command& command, Write&& write)
+{
+    kCheck(Begin(control, command, write));
+    return RoControl_Send(control, kCast(RoControl, control)->control);
+}
+
+// Reads the reply of a command sent earlier (a two-phase End), with no compatibility check.
+template <class Read>
+kStatus Complete(RoControl control, Read&& read)
+{
+    RoControlChannel* channel = kCast(RoControl, control)->control;
+
+    kCheck(RoControl_Receive(control, channel));
+    return Finish(control, channel, read);
+}
+
 // One command: the compatibility check when the command has it, begin, arguments, send and receive,
 // results, end. Any failure ends it with its status.
 template <class Write, class Read>
@@ -81,6 +128,19 @@ kStatus Run(RoControl control, const Command& command, Write&& write, Read&& rea
     kCheck(Begin(control, command, write));
     kCheck(RoControl_SendAndReceive(control, channel));
     return Finish(control, channel, read);
+}
+// A command without arguments whose results are one value, stored only when the whole reply was read;
+// a null output is refused, unsent.
+template <typename T>
+kStatus ReadOne(RoControl control, const Command& command, T* output, kStatus (*read)(kSerializer, T*))
+{
+    T value{};
+
+    if (!output)
+        return kERROR_PARAMETER;
+    kCheck(Run(control, command, NoArguments, [&](kSerializer s) { return read(s, &value); }));
+    *output = value;
+    return kOK;
 }
 } // namespace RoControlExchange
 

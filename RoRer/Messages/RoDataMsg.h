@@ -85,6 +85,40 @@ kStatus RoDataMsg_WriteArrayedCountAndIndex(RoDataMsg msg, kSerializer serialize
  */
 kStatus xRoDataMsg_ReadLayers(RoDataMsg msg, kSerializer serializer, kBool arrayed);
 
+/*
+ * Declarations every message class CLASS shares (the pattern above): RO_DATA_MSG_DECLARE(CLASS) the
+ * construction and the four virtual operations, RO_DATA_MSG_DECLARE_BODY(CLASS, VN) the body writer
+ * CLASS_WriteVN(msg, serializer) and reader CLASS_ReadVN(msg, serializer, alloc) of one layout.
+ */
+#define RO_DATA_MSG_DECLARE(CLASS)                                                                               \
+    kStatus CLASS##_Construct(CLASS* msg, kAlloc allocator);                                                     \
+    kStatus CLASS##_VInit(CLASS msg, kType type, kAlloc alloc);                                                  \
+    kStatus CLASS##_VInitClone(CLASS msg, CLASS source, kAlloc alloc);                                           \
+    kStatus CLASS##_VRelease(CLASS msg);                                                                         \
+    kSize CLASS##_VSize(CLASS msg);
+
+#define RO_DATA_MSG_DECLARE_BODY(CLASS, VN)                                                                      \
+    kStatus CLASS##_Write##VN(CLASS msg, kSerializer serializer);                                                \
+    kStatus CLASS##_Read##VN(CLASS msg, kSerializer serializer, kAlloc alloc);
+
+/* An accessor CLASS_NAME(msg) giving the field FIELD of CLASS's record as TYPE, without a type check. */
+#define RO_MSG_GETTER(CLASS, NAME, TYPE, FIELD)                                                                  \
+    kInlineFx(TYPE) CLASS##_##NAME(CLASS msg)                                                                    \
+    {                                                                                                            \
+        return (TYPE)x##CLASS##_CastRaw(msg)->FIELD;                                                             \
+    }
+
+/* Accessors CLASS_StreamStep and CLASS_StreamStepId that forward to the base's. */
+#define RO_MSG_STREAM_STEP_GETTERS(CLASS)                                                                        \
+    kInlineFx(RoDataStep) CLASS##_StreamStep(CLASS msg)                                                          \
+    {                                                                                                            \
+        return RoDataMsg_StreamStep(msg);                                                                        \
+    }                                                                                                            \
+    kInlineFx(k32s) CLASS##_StreamStepId(CLASS msg)                                                              \
+    {                                                                                                            \
+        return RoDataMsg_StreamStepId(msg);                                                                      \
+    }
+
 /* One message id of a class with the body writer and reader of that layout. */
 typedef struct xRoMsgVersion
 {

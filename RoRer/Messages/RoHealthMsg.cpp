@@ -9,7 +9,8 @@ kType xxRoHealthMsg_type = kNULL;
 
 namespace
 {
-using Owned = RoMsgPattern::Owned<kObjectClass, RoHealthMsgClass, &RoHealthMsgClass::indicators>;
+constexpr RoMsgPattern::Own own =
+    RoMsgPattern::OwnOf<kObjectClass, RoHealthMsgClass>(offsetof(RoHealthMsgClass, indicators));
 
 constexpr k16u messageId = 0;
 constexpr kSize indicatorSize = 16;
@@ -18,15 +19,19 @@ constexpr kSize reservedBytes = 3;
 // An indicator in memory is laid out as a 16-byte record on the wire.
 static_assert(sizeof(RoIndicator) == indicatorSize && offsetof(RoIndicator, value) == 8);
 
-kStatus WriteIndicator(kSerializer serializer, const RoIndicator* indicator)
+kStatus WriteIndicator(kSerializer serializer, const void* record)
 {
+    const RoIndicator* indicator = (const RoIndicator*)record;
+
     kCheck(kSerializer_Write32u(serializer, indicator->id));
     kCheck(kSerializer_Write32u(serializer, indicator->instance));
     return kSerializer_Write64s(serializer, indicator->value);
 }
 
-kStatus ReadIndicator(kSerializer serializer, RoIndicator* indicator)
+kStatus ReadIndicator(kSerializer serializer, void* record)
 {
+    RoIndicator* indicator = (RoIndicator*)record;
+
     kCheck(kSerializer_Read32u(serializer, &indicator->id));
     kCheck(kSerializer_Read32u(serializer, &indicator->instance));
     return kSerializer_Read64s(serializer, &indicator->value);
@@ -34,15 +39,7 @@ kStatus ReadIndicator(kSerializer serializer, RoIndicator* indicator)
 
 kStatus ReadIndicators(kSerializer serializer, void* items, kSize count, const void*)
 {
-    RoIndicator* indicators = (RoIndicator*)items;
-
-    if (RoMsgPattern::IsMachineOrder(serializer))
-        return kSerializer_ReadByteArray(serializer, (kByte*)indicators, count * indicatorSize);
-
-    for (kSize i = 0; i < count; ++i)
-        kCheck(ReadIndicator(serializer, &indicators[i]));
-
-    return kOK;
+    return RoMsgPattern::ReadRecords(serializer, items, count, indicatorSize, ReadIndicator);
 }
 
 kStatus ReadBody(RoHealthMsg msg, kSerializer serializer, kAlloc alloc)
@@ -70,19 +67,15 @@ kStatus RoHealthMsg_Construct(RoHealthMsg* msg, kAlloc allocator)
 kStatus RoHealthMsg_Init(RoHealthMsg msg, kType type, kAlloc alloc)
 {
     kCheck(kObject_Init(msg, type, alloc));
-    Owned::Clear(msg);
+    RoMsgPattern::Clear(msg, own);
     return kOK;
 }
 
 kStatus RoHealthMsg_VInitClone(RoHealthMsg msg, RoHealthMsg source, kAlloc alloc)
 {
-    kCheck(RoHealthMsg_Init(msg, kObject_Type(source), alloc));
-
-    kStatus status = Owned::CopyFrom(msg, kCast(RoHealthMsg, source), alloc);
-    if (!kSuccess(status))
-        RoHealthMsg_VRelease(msg);
-
-    return status;
+    return RoMsgPattern::Build(
+        msg, [&] { return RoHealthMsg_Init(msg, kObject_Type(source), alloc); },
+        [&] { return RoMsgPattern::CopyFrom(msg, kCast(RoHealthMsg, source), own, alloc); }, RoHealthMsg_VRelease);
 }
 
 kStatus RoHealthMsg_Allocate(RoHealthMsg msg, kSize count)
@@ -92,13 +85,13 @@ kStatus RoHealthMsg_Allocate(RoHealthMsg msg, kSize count)
 
 kStatus RoHealthMsg_VRelease(RoHealthMsg msg)
 {
-    kCheck(Owned::DestroyPayload(kCast(RoHealthMsg, msg)));
+    kCheck(RoMsgPattern::DestroyContainers(kCast(RoHealthMsg, msg), own));
     return kObject_VRelease(msg);
 }
 
 kSize RoHealthMsg_VSize(RoHealthMsg msg)
 {
-    return Owned::Size(kCast(RoHealthMsg, msg));
+    return RoMsgPattern::Size(kCast(RoHealthMsg, msg), own);
 }
 
 kStatus RoHealthMsg_WriteV0(RoHealthMsg msg, kSerializer serializer)
@@ -117,26 +110,14 @@ kStatus RoHealthMsg_WriteV0(RoHealthMsg msg, kSerializer serializer)
     if (count == 0)
         return kOK;
 
-    const RoIndicator* indicators = (const RoIndicator*)kArray1_Data(obj->indicators);
-
-    if (RoMsgPattern::IsMachineOrder(serializer))
-        return kSerializer_WriteByteArray(serializer, (const kByte*)indicators, count * indicatorSize);
-
-    for (kSize i = 0; i < count; ++i)
-        kCheck(WriteIndicator(serializer, &indicators[i]));
-
-    return kOK;
+    return RoMsgPattern::WriteRecords(serializer, kArray1_Data(obj->indicators), count, indicatorSize, WriteIndicator);
 }
 
 kStatus RoHealthMsg_ReadV0(RoHealthMsg msg, kSerializer serializer, kAlloc alloc)
 {
-    kCheck(RoHealthMsg_Init(msg, kTypeOf(RoHealthMsg), alloc));
-
-    kStatus status = ReadBody(msg, serializer, alloc);
-    if (!kSuccess(status))
-        RoHealthMsg_VRelease(msg);
-
-    return status;
+    return RoMsgPattern::Build(
+        msg, [&] { return RoHealthMsg_Init(msg, kTypeOf(RoHealthMsg), alloc); },
+        [&] { return ReadBody(msg, serializer, alloc); }, RoHealthMsg_VRelease);
 }
 
 RoDataSource RoHealthMsg_Source(RoHealthMsg msg)

@@ -11,19 +11,35 @@
 #include <RoRer/Messages/RoDataMsg.h>
 #include <RoRer/Messages/RoDataSet.h>
 #include <RoRer/Messages/RoHealthMsg.h>
+#include <RoRer/Messages/RoLegacyMsg.h>
+#include <RoRer/Messages/RoMeasurementMsg.h>
 #include <RoRer/Messages/RoMsgDef.h>
+#include <RoRer/Messages/RoProfileIntensityMsg.h>
+#include <RoRer/Messages/RoProfilePointCloudMsg.h>
 #include <RoRer/Messages/RoStampMsg.h>
+#include <RoRer/Messages/RoSurfaceIntensityMsg.h>
+#include <RoRer/Messages/RoSurfacePointCloudMsg.h>
+#include <RoRer/Messages/RoUniformProfileMsg.h>
+#include <RoRer/Messages/RoUniformSurfaceMsg.h>
 #include <RoRer/RoSerializer.h>
 
 #define RO_MESSAGE_TYPES(X)                                                                                      \
     X(RoHealthIndicatorId)                                                                                       \
     X(RoIndicator)                                                                                               \
     X(RoStamp)                                                                                                   \
+    X(RoMeasurementData)                                                                                         \
     X(RoSerializerTypeInfo)                                                                                      \
     X(RoDataSet)                                                                                                 \
     X(RoSerializer)                                                                                              \
     X(RoDataMsg)                                                                                                 \
     X(RoHealthMsg)                                                                                               \
-    X(RoStampMsg)
+    X(RoStampMsg)                                                                                                \
+    X(RoMeasurementMsg)                                                                                          \
+    X(RoUniformSurfaceMsg)                                                                                       \
+    X(RoSurfacePointCloudMsg)                                                                                    \
+    X(RoSurfaceIntensityMsg)                                                                                     \
+    X(RoProfilePointCloudMsg)                                                                                    \
+    X(RoUniformProfileMsg)                                                                                       \
+    X(RoProfileIntensityMsg)
 
 #endif

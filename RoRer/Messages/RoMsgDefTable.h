@@ -132,6 +132,14 @@
         FIELD(RoIndicator, k64s, value)                                                                               \
     END(RoIndicator, kNULL)                                                                                           \
                                                                                                                       \
+    /* One measurement result: the value (the lowest finite double: no result), the decision (0 fail, 1    \
+       pass) and the decision code (0 none, 1 invalid value, 2 invalid anchor). */                           \
+    STRUCT(RoMeasurementData)                                                                                         \
+        FIELD(RoMeasurementData, k64f, value)                                                                         \
+        FIELD_AS(RoMeasurementData, RoDecision, decision, k8u)                                                        \
+        FIELD_AS(RoMeasurementData, RoDecisionCode, decisionCode, k8u)                                                \
+    END(RoMeasurementData, kNULL)                                                                                     \
+                                                                                                                      \
     /* A message class, its "rovdat" serialization version and its message id. */                                     \
     STRUCT(RoSerializerTypeInfo)                                                                                      \
         FIELD(RoSerializerTypeInfo, kType, type)                                                                      \

@@ -1,14 +1,13 @@
 // The stamp message: its stamps, its body and its registration.
-#include <RoRer/Messages/RoStampMsg.h>
 #include <RoRer/Messages/RoMsgPattern.h>
+#include <RoRer/Messages/RoStampMsg.h>
 
 #include <cstddef>
 
-kType xxRoStampMsg_type = kNULL;
-
 namespace
 {
-using Owned = RoMsgPattern::Owned<RoDataMsgClass, RoStampMsgClass, &RoStampMsgClass::stamps>;
+constexpr RoMsgPattern::Own own =
+    RoMsgPattern::OwnOf<RoDataMsgClass, RoStampMsgClass>(offsetof(RoStampMsgClass, stamps));
 
 constexpr k16u messageId = 1;
 // The record that a writer declares, and the part that every record holds (all fields but the PTP time).
@@ -18,8 +17,10 @@ constexpr k16u stampSizeWithoutPtp = 56;
 // A stamp in memory is laid out as a 64-byte record on the wire.
 static_assert(sizeof(RoStamp) == stampSize && offsetof(RoStamp, ptpTime) == stampSizeWithoutPtp);
 
-kStatus WriteStamp(kSerializer serializer, const RoStamp* stamp)
+kStatus WriteStamp(kSerializer serializer, const void* record)
 {
+    const RoStamp* stamp = (const RoStamp*)record;
+
     kCheck(kSerializer_Write64u(serializer, stamp->frameIndex));
     kCheck(kSerializer_Write64u(serializer, stamp->timestamp));
     kCheck(kSerializer_Write64s(serializer, stamp->encoder));
@@ -53,14 +54,19 @@ kStatus ReadStamp(kSerializer serializer, RoStamp* stamp, k16u size)
     return kSerializer_AdvanceRead(serializer, size - stampSize);
 }
 
+kStatus ReadFullStamp(kSerializer serializer, void* record)
+{
+    return ReadStamp(serializer, (RoStamp*)record, stampSize);
+}
+
 // Records of the stamp size given as context: whole blocks when they are laid out as in memory.
 kStatus ReadStamps(kSerializer serializer, void* items, kSize count, const void* context)
 {
     k16u size = *(const k16u*)context;
     RoStamp* stamps = (RoStamp*)items;
 
-    if (size == stampSize && RoMsgPattern::IsMachineOrder(serializer))
-        return kSerializer_ReadByteArray(serializer, (kByte*)stamps, count * stampSize);
+    if (size == stampSize)
+        return RoMsgPattern::ReadRecords(serializer, stamps, count, stampSize, ReadFullStamp);
 
     for (kSize i = 0; i < count; ++i)
         kCheck(ReadStamp(serializer, &stamps[i], size));
@@ -91,43 +97,11 @@ kStatus ReadBody(RoStampMsg msg, kSerializer serializer, kAlloc alloc)
 }
 } // namespace
 
-kStatus RoStampMsg_Construct(RoStampMsg* msg, kAlloc allocator)
-{
-    return RoMsgPattern::Construct(msg, kTypeOf(RoStampMsg), RoStampMsg_VInit, allocator);
-}
-
-kStatus RoStampMsg_VInit(RoStampMsg msg, kType type, kAlloc alloc)
-{
-    kCheck(RoDataMsg_Init(msg, type, RO_DATA_MESSAGE_TYPE_STAMP, alloc));
-    Owned::Clear(msg);
-    return kOK;
-}
-
-kStatus RoStampMsg_VInitClone(RoStampMsg msg, RoStampMsg source, kAlloc alloc)
-{
-    kCheck(RoDataMsg_VInitClone(msg, source, alloc));
-
-    kStatus status = Owned::CopyFrom(msg, kCast(RoStampMsg, source), alloc);
-    if (!kSuccess(status))
-        RoStampMsg_VRelease(msg);
-
-    return status;
-}
+RO_OWNING_MSG_OPERATIONS(RoStampMsg, RO_DATA_MESSAGE_TYPE_STAMP, own)
 
 kStatus RoStampMsg_Allocate(RoStampMsg msg, kSize count)
 {
     return RoMsgPattern::AllocateArray(msg, &kCast(RoStampMsg, msg)->stamps, kTypeOf(RoStamp), count);
-}
-
-kStatus RoStampMsg_VRelease(RoStampMsg msg)
-{
-    kCheck(Owned::DestroyPayload(kCast(RoStampMsg, msg)));
-    return RoDataMsg_VRelease(msg);
-}
-
-kSize RoStampMsg_VSize(RoStampMsg msg)
-{
-    return Owned::Size(kCast(RoStampMsg, msg));
 }
 
 kStatus RoStampMsg_WriteV1(RoStampMsg msg, kSerializer serializer)
@@ -146,26 +120,14 @@ kStatus RoStampMsg_WriteV1(RoStampMsg msg, kSerializer serializer)
     if (count == 0)
         return kOK;
 
-    const RoStamp* stamps = (const RoStamp*)kArray1_Data(obj->stamps);
-
-    if (RoMsgPattern::IsMachineOrder(serializer))
-        return kSerializer_WriteByteArray(serializer, (const kByte*)stamps, count * stampSize);
-
-    for (kSize i = 0; i < count; ++i)
-        kCheck(WriteStamp(serializer, &stamps[i]));
-
-    return kOK;
+    return RoMsgPattern::WriteRecords(serializer, kArray1_Data(obj->stamps), count, stampSize, WriteStamp);
 }
 
 kStatus RoStampMsg_ReadV1(RoStampMsg msg, kSerializer serializer, kAlloc alloc)
 {
-    kCheck(RoStampMsg_VInit(msg, kTypeOf(RoStampMsg), alloc));
-
-    kStatus status = ReadBody(msg, serializer, alloc);
-    if (!kSuccess(status))
-        RoStampMsg_VRelease(msg);
-
-    return status;
+    return RoMsgPattern::Build(
+        msg, [&] { return RoStampMsg_VInit(msg, kTypeOf(RoStampMsg), alloc); },
+        [&] { return ReadBody(msg, serializer, alloc); }, RoStampMsg_VRelease);
 }
 
 RoDataSource RoStampMsg_Source(RoStampMsg msg)
@@ -191,11 +153,4 @@ RoStamp* RoStampMsg_At(RoStampMsg msg, kSize index)
     return (RoStamp*)kArray1_Data(obj->stamps) + index;
 }
 
-kStatus xxRoStampMsg_Register(kAssembly assembly, const kChar*)
-{
-    const xRoMsgVersion ids[] = {{messageId, (kFunction)RoStampMsg_WriteV1, (kFunction)RoStampMsg_ReadV1}};
-    const xRoMethod methods[] = {RO_DATA_MSG_METHODS(RoStampMsg)};
-    return xRoDataMsg_RegisterClass(assembly, &xxRoStampMsg_type, "RoStampMsg", xxRoStampMsg_Base(),
-                                    xxRoStampMsg_BaseName(), sizeof(RoStampMsgClass), ids, kCountOf(ids), methods,
-                                    kCountOf(methods));
-}
+RO_DATA_MSG_REGISTER(RoStampMsg, messageId, V1)

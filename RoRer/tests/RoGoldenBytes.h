@@ -3,6 +3,7 @@
 #ifndef RO_RER_TESTS_RO_GOLDEN_BYTES_H
 #define RO_RER_TESTS_RO_GOLDEN_BYTES_H
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -17,6 +18,43 @@ inline Bytes Concat(std::initializer_list<Bytes> parts)
     for (const Bytes& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+// A value's bytes, least significant first.
+template <typename T>
+Bytes Le(T value)
+{
+    Bytes bytes(sizeof(T));
+    uint64_t bits = 0;
+    __builtin_memcpy(&bits, &value, sizeof(T));
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        bytes[i] = (uint8_t)(bits >> (8 * i));
+    return bytes;
+}
+
+// Several values of one type, each least significant byte first.
+template <typename T>
+Bytes LeArray(std::initializer_list<T> values)
+{
+    Bytes all;
+    for (T value : values)
+    {
+        Bytes one = Le(value);
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    return all;
+}
+
+// An attribute block: its u16 size, not counting itself, then its bytes.
+inline Bytes Block(const Bytes& content)
+{
+    return Concat({Le((uint16_t)content.size()), content});
+}
+
+// An item of the stream: its u32 size (counting itself), the control word, the body.
+inline Bytes Item(uint16_t control, const Bytes& body)
+{
+    return Concat({Le((uint32_t)(6 + body.size())), Le(control), body});
 }
 
 // The first 56 bytes of the stamp record used throughout: frameIndex 0x102, timestamp 1000000,

@@ -227,6 +227,33 @@ kStatus ReadDat6(const Bytes& bytes, kObject* object)
     return status;
 }
 
+kStatus ReadBody(const Bytes& body, kType type, kFunction read, kObject* msg, kSize* consumed)
+{
+    Stream stream(body);
+    kObject memory = kNULL;
+
+    EXPECT_EQ(kAlloc_GetObject(kAlloc_App(), type, &memory), kOK);
+
+    kStatus status = ((kSerializerObjectDeserializeFx)read)(memory, stream.serializer, kAlloc_App());
+    if (consumed)
+        *consumed = stream.Consumed();
+
+    if (kSuccess(status))
+        *msg = memory;
+    else
+        kAlloc_Free(kAlloc_App(), memory);
+    return status;
+}
+
+Bytes WriteBody(kObject msg, kFunction write, kStatus expected)
+{
+    Stream stream;
+
+    EXPECT_EQ(((kSerializerObjectSerializeFx)write)(msg, stream.serializer), expected);
+    EXPECT_EQ(kSerializer_Flush(stream.serializer), kOK);
+    return stream.Written();
+}
+
 Bytes Stream::Written()
 {
     const uint8_t* begin = (const uint8_t*)kMemory_At(stream, 0);

@@ -63,6 +63,13 @@ kStatus TrickleStream_Construct(kStream* stream, const Bytes* bytes, kSize chunk
 kStatus LargestBlockAlloc_Construct(kAlloc* alloc, kSize limit);
 kSize LargestBlockAlloc_Largest(kAlloc alloc);
 
+// A message read from body bytes by a class's body reader (kSerializerObjectDeserializeFx), on fresh
+// object memory as the data serializer reads an item; the memory is freed again when the reader fails.
+// `consumed` (optional) receives the bytes the reader took.
+kStatus ReadBody(const Bytes& body, kType type, kFunction read, kObject* msg, kSize* consumed = nullptr);
+// The body bytes a class's body writer (kSerializerObjectSerializeFx) writes for the message.
+Bytes WriteBody(kObject msg, kFunction write, kStatus expected = kOK);
+
 // An object in the platform's object format, and back.
 Bytes WriteDat6(kObject object);
 kStatus ReadDat6(const Bytes& bytes, kObject* object);

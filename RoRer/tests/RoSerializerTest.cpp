@@ -12,6 +12,7 @@
 
 using RoGolden::Bytes;
 using RoGolden::Concat;
+using RoGolden::Item;
 using RoMsgTestAssembly::Stream;
 
 namespace
@@ -19,15 +20,6 @@ namespace
 class RoSerializerTest : public RoMsgTestAssembly::Fixture
 {
 };
-
-// An item of the given control word whose body is `body`.
-Bytes Item(k16u control, const Bytes& body)
-{
-    k32u size = (k32u)(6 + body.size());
-    Bytes head = {(uint8_t)size,    (uint8_t)(size >> 8),   (uint8_t)(size >> 16), (uint8_t)(size >> 24),
-                  (uint8_t)control, (uint8_t)(control >> 8)};
-    return Concat({head, body});
-}
 
 // The body of RoGolden::oneStampSet: everything after its size and control word.
 Bytes StampBody()
@@ -445,9 +437,19 @@ TEST_F(RoSerializerTest, TablesEveryStreamVersionOfTheAssemblyAndNothingElse)
     EXPECT_STREQ(obj->base.format, "rovdat");
     EXPECT_EQ(obj->base.formatVersion, RoRer_ProtocolVersion());
     EXPECT_EQ(kMap_Count(obj->typeToInfo), 0u);
-    ASSERT_EQ(kMap_Count(obj->idToType), 2u);
-
-    const std::pair<k16u, kType> ids[] = {{0, kTypeOf(RoHealthMsg)}, {1, kTypeOf(RoStampMsg)}};
+    const std::pair<k16u, kType> ids[] = {
+        {0, kTypeOf(RoHealthMsg)},
+        {1, kTypeOf(RoStampMsg)},
+        {5, kTypeOf(RoProfilePointCloudMsg)},
+        {6, kTypeOf(RoUniformProfileMsg)},
+        {7, kTypeOf(RoProfileIntensityMsg)},
+        {8, kTypeOf(RoUniformSurfaceMsg)},
+        {9, kTypeOf(RoSurfaceIntensityMsg)},
+        {10, kTypeOf(RoMeasurementMsg)},
+        {28, kTypeOf(RoSurfacePointCloudMsg)},
+        {31, kTypeOf(RoMeasurementMsg)},
+    };
+    ASSERT_EQ(kMap_Count(obj->idToType), kCountOf(ids));
     for (const auto& [id, type] : ids)
     {
         RoSerializerTypeInfo info = {};

@@ -11,6 +11,9 @@
 
 #include <RoRer/Internal/RoControl.h>
 
+#include <Basis/Data/kArrayList.h>
+#include <Basis/Data/kString.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,26 +38,103 @@ void Require(bool condition, const char* what)
     }
 }
 
-// A command under test: its id, the call, and whether its reply is read only by the next command.
+// A command under test: its id, the call (given the size of the reply frame it will read), and whether
+// its reply is read only by the next command.
 struct Command
 {
     k16u id;
-    std::function<kStatus(RoControl)> call;
-    bool drainedByNext;
+    std::function<kStatus(RoControl, size_t)> call;
+    bool drainedByNext = false;
 };
 
-kStatus ProtocolVersion(RoControl control)
+// Runs a call that stores no outputs.
+template <class Call>
+std::function<kStatus(RoControl, size_t)> Plain(Call call)
 {
-    kVersion version = 0;
-    return RoControl_GetProtocolVersion(control, &version);
+    return [call](RoControl control, size_t) { return call(control); };
+}
+
+kStatus ReadFile(RoControl control, size_t frame)
+{
+    kByte* data = kNULL;
+    kSize size = 0;
+    kStatus status = RoControl_ReadFile(control, "f", &data, &size, kNULL);
+    Require(size <= frame, "a file sized beyond its reply");
+    kAlloc_Free(kAlloc_App(), data);
+    return status;
+}
+
+kStatus GetFlag(RoControl control, size_t frame)
+{
+    kString value = kNULL;
+    Require(kSuccess(kString_Construct(&value, "", kNULL)), "no string");
+    kStatus status = RoControl_GetFlag(control, "f", value);
+    Require(kString_Length(value) <= frame, "a flag sized beyond its reply");
+    kObject_Destroy(value);
+    return status;
+}
+
+template <bool directory>
+kStatus ReadNames(RoControl control, size_t frame)
+{
+    kArrayList list = kNULL;
+    Require(kSuccess(kArrayList_Construct(&list, kTypeOf(kText64), 0, kNULL)), "no list");
+    kStatus status = directory ? RoControl_ListDirectory(control, kNULL, "r", kTRUE, list)
+                               : RoControl_ReadFileList(control, list, kNULL);
+    Require(kArrayList_Count(list) * 64 <= frame, "more names than the reply holds");
+    for (kSize i = 0; i < kArrayList_Count(list); ++i)
+        Require(((const kChar*)kArrayList_At(list, i))[63] == 0, "a name without its terminator");
+    kObject_Destroy(list);
+    return status;
 }
 
 const std::vector<Command>& Commands()
 {
-    static const std::vector<Command> commands = {
-        {versionId, ProtocolVersion, false},
+    static k32s values[4];
+    static kChar text[80];
+    static kBool flag;
+    static kSize first, second;
+    static k64u u64;
+    static k64s s64;
+    static k32s s32;
+    static k16u u16;
+    static k32u u32;
+    static kVersion version;
+    static const Command commands[] = {
+        {versionId, Plain([](RoControl c) { return RoControl_GetProtocolVersion(c, &version); })},
+        {0x100D, Plain([](RoControl c) { kCheck(RoControl_BeginStart(c)); return RoControl_EndStart(c); })},
+        {0x4600, Plain([](RoControl c) { kCheck(RoControl_BeginAlignment(c)); return RoControl_EndAlignment(c); })},
+        {0x4601, Plain([](RoControl c) {
+             kCheck(RoControl_BeginExposureAutoSet(c, RO_ROLE_MAIN));
+             return RoControl_EndExposureAutoSet(c);
+         })},
+        {0x1005, Plain([](RoControl c) { return RoControl_GetScanMode(c, &s32); })},
+        {0x1006, Plain([](RoControl c) { return RoControl_WriteFile(c, "f", "abc", 3); })},
+        {0x1007, ReadFile},
+        {0x100A, Plain([](RoControl c) { return RoControl_GetTimestamp(c, &u64); })},
+        {0x101A, ReadNames<false>},
+        {0x101C, Plain([](RoControl c) { return RoControl_GetEncoder(c, &s64); })},
+        {0x101D, Plain([](RoControl c) { return RoControl_ClearLog(c); }), true},
+        {0x1021, Plain([](RoControl c) { return RoControl_GetUserStorageUsed(c, &u64); })},
+        {0x4003, Plain([](RoControl c) { return RoControl_Login(c, RO_USER_ADMIN, "pw"); })},
+        {0x4100, Plain([](RoControl c) { return RoControl_GetDefaultJob(c, text, sizeof(text)); })},
+        {0x4104, Plain([](RoControl c) { return RoControl_GetAlignmentReference(c, &s32); })},
+        {0x4300, Plain([](RoControl c) { return RoControl_Reset(c); })},
+        {0x4502, Plain([](RoControl c) { return RoControl_PlaybackPosition(c, &first, &second); })},
+        {0x4512, Plain([](RoControl c) { return RoControl_GetLoadedJob(c, text, sizeof(text), &flag); })},
+        {0x4517, Plain([](RoControl c) { return RoControl_GetRecordingEnabled(c, &flag); })},
+        {0x4522, Plain([](RoControl c) { return RoControl_Simulate(c, &flag); })},
+        {0x4524, Plain([](RoControl c) { return RoControl_GetInputSource(c, &s32); })},
+        {0x452C, Plain([](RoControl c) { return RoControl_GetAutoStartEnabled(c, &flag); })},
+        {0x4533, GetFlag},
+        {0x4535, Plain([](RoControl c) { return RoControl_GetRuntimeVariables(c, 0, 4, values); })},
+        {0x4537, Plain([](RoControl c) { return RoControl_RuntimeVariableCount(c, &first); })},
+        {0x4539, Plain([](RoControl c) { return RoControl_GetVoltage(c, &u16, &u32); })},
+        {0x4605, ReadNames<true>},
+        {0x4607, Plain([](RoControl c) { return RoControl_GetRamImageEnabled(c, &flag); })},
     };
-    return commands;
+    static const std::vector<Command> list(std::begin(commands), std::end(commands));
+    return list;
 }
 
 struct Input
@@ -176,14 +256,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const Command& command = Commands()[selector - 1];
-    if (!RoControl_IsConnected(harness.control))
+    if (!RoControl_IsConnected(harness.control) || !RoControl_IsCompatible(harness.control))
     {
         harness.peer.Queue(CurrentProbeReply());
         harness.peer.Queue(VersionReply());
         Require(kSuccess(harness.Open()), "the scripted sensor cannot be opened");
     }
-    harness.peer.Queue(Frame(input, command.id));
-    command.call(harness.control);
+    Bytes frame = Frame(input, command.id);
+    uint64_t sent = harness.peer.Requests();
+    harness.peer.Queue(frame);
+    command.call(harness.control, frame.size());
+    // A command refused before sending leaves its reply unsent; it is not the next command's. (A command
+    // that returns once sent may still be on its way to the sensor.)
+    if (!command.drainedByNext && harness.peer.Requests() == sent)
+        harness.peer.Clear();
     harness.CheckInStep(command.drainedByNext);
     return 0;
 }

@@ -3,7 +3,7 @@
 #ifndef TBX_SURFACE_HISTOGRAM_TEST_SESSION_H
 #define TBX_SURFACE_HISTOGRAM_TEST_SESSION_H
 
-#include <TbxHost/ToolSession.h>
+#include <SurfaceSession.h>
 
 #include <gtest/gtest.h>
 
@@ -47,37 +47,24 @@ inline Frame RowFrame(std::vector<k16s> heights)
     return SurfaceFrame(count, 1, std::move(heights));
 }
 
-// The region parameter's text for columns c0 .. c0 + columns - 1 and rows r0 .. r0 + rows - 1 of the surface:
-// edges half a pitch outside those pixels, and a Z window wide enough for every height.
+// The region of columns c0 .. c0 + columns - 1 and rows r0 .. r0 + rows - 1, with a Z window wide enough for
+// every height.
 inline std::string RegionText(const SurfaceData& surface, kSize c0, kSize r0, kSize columns, kSize rows)
 {
-    const k64f x = surface.offset.x + ((k64f)c0 - 0.5) * surface.scale.x;
-    const k64f y = surface.offset.y + ((k64f)r0 - 0.5) * surface.scale.y;
-
-    return std::to_string(x) + "," + std::to_string(y) + ",-400," + std::to_string((k64f)columns * surface.scale.x) +
-           "," + std::to_string((k64f)rows * surface.scale.y) + ",800,0";
+    return SurfaceTest::RegionText(surface, (k64f)c0, (k64f)r0, (k64f)columns, (k64f)rows, -400, 400);
 }
 
-class HistogramSession : public testing::Test
+class HistogramSession : public SurfaceTest::SurfaceSession
 {
 protected:
     // Opens the tool on a sensor like the frame's, its region covering the whole frame.
     void Open(const Frame& frame)
     {
-        std::string error;
         const SurfaceData& surface = frame.sources.at(0).surface;
 
-        session.reset();
-        ASSERT_EQ(Plugin::Load(TBX_SURFACE_HISTOGRAM_PLUGIN, plugin, error), kOK) << error;
-        ASSERT_EQ(ToolSession::Open(*plugin, SensorOf(frame), session, error), kOK) << error;
+        SurfaceSession::Open(TBX_SURFACE_HISTOGRAM_PLUGIN, frame);
         ASSERT_EQ(session->ConfigStatus(), kOK);
         Set("Region", RegionText(surface, 0, 0, surface.columns, surface.rows));
-    }
-
-    void Set(const std::string& name, const std::string& value)
-    {
-        std::string error;
-        ASSERT_EQ(session->SetParam(name, value, error), kOK) << name << ": " << error;
     }
 
     // Outputs are given by their type ("MinZ"); the configuration names them by their labels.
@@ -88,20 +75,7 @@ protected:
                                [&](const OutputCfgRecord& o) { return o.type == type; });
 
         ASSERT_NE(it, config.outputs.end()) << type;
-        ASSERT_EQ(session->EnableOutput(it->name, enabled), kOK) << type;
-    }
-
-    // One frame between a start and a stop; the tool must give back every per-frame block.
-    FrameRecord Run(const Frame& frame)
-    {
-        FrameRecord record;
-
-        EXPECT_EQ(session->Start(), kOK);
-        EXPECT_EQ(session->Process(frame, record), kOK);
-        EXPECT_EQ(record.status, kOK);
-        EXPECT_EQ(record.leakedBlocks, 0);
-        EXPECT_EQ(session->Stop(), kOK);
-        return record;
+        SurfaceSession::Enable(it->name, enabled);
     }
 
     static const OutputRecord& Output(const FrameRecord& record, const std::string& type)
@@ -113,9 +87,6 @@ protected:
         EXPECT_NE(it, record.outputs.end()) << type;
         return it != record.outputs.end() ? *it : none;
     }
-
-    std::unique_ptr<Plugin> plugin;
-    std::unique_ptr<ToolSession> session;
 };
 } // namespace HistogramTest
 

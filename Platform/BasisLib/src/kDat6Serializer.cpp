@@ -197,7 +197,8 @@ kStatus Dat6VWriteObject(kSerializer serializer, kObject object)
     kCheck(status);
     kCheck(ended);
 
-    if (obj->depth == 0 && obj->base.objectFlushEnabled)
+    // Inside a write section of the caller the bytes stay until the section is ended.
+    if (obj->depth == 0 && obj->base.objectFlushEnabled && kArrayList_Count(obj->base.writeSections) == 0)
         return xkSerializer_FlushEx(serializer, kFALSE);
     return kOK;
 }

@@ -76,6 +76,12 @@ kStatus kMemFreeRef(void* mem)
 
 kStatus kStrCopy(kChar* dest, kSize capacity, const kChar* src)
 {
+    if (!dest || !src)
+    {
+        if (dest && capacity > 0)
+            dest[0] = 0;
+        return kERROR;
+    }
     if (capacity == 0)
         return kERROR_INCOMPLETE;
 

@@ -108,6 +108,21 @@ TEST(kDat6Serializer, WritesAnObjectAsTypeReferenceAndSizedBody)
     kObject_Destroy(text);
 }
 
+TEST(kDat6Serializer, WritesAnObjectInsideACallersSectionWithTheSection)
+{
+    kString text = kNULL;
+    ASSERT_EQ(kString_Construct(&text, "ab", kNULL), kOK);
+    SerializerFixture s(kTypeOf(kDat6Serializer));
+
+    ASSERT_EQ(kSerializer_BeginWrite(s, kTypeOf(k32u), kTRUE), kOK);
+    EXPECT_EQ(kSerializer_WriteObject(s, text), kOK);
+    ASSERT_EQ(kSerializer_EndWrite(s), kOK);
+
+    Bytes object = Bytes{1} + Text("kString") + Text("kString-0") + Le(10, 4) + Le(2, 8) + Raw("ab");
+    EXPECT_EQ(s.Written(), Le(4 + object.size(), 4) + object);
+    kObject_Destroy(text);
+}
+
 TEST(kDat6Serializer, DictionaryNamesATypeOnceThenByNumber)
 {
     kArrayList list = kNULL;

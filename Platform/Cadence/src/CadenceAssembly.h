@@ -15,6 +15,7 @@ kStatus ReleaseAssembly(kAssembly assembly);
 // Registration functions of the library's types, in the order the assembly adds them.
 kStatus RegisterLibTypes(kAssembly assembly, const kChar* name);
 kStatus RegisterArchiveTypes(kAssembly assembly, const kChar* name);
+kStatus RegisterMsgTypes(kAssembly assembly, const kChar* name);
 } // namespace Cadence
 
 #endif

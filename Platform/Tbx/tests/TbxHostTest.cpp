@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <thread>
+#include <tuple>
 
 using namespace TbxHost;
 
@@ -205,6 +206,54 @@ TEST_F(TbxHostFixture, RefusesValuesOutsideLimitsOrOptionsAndKeepsTheOldValue)
     EXPECT_EQ(session->SetSource(4), kERROR_PARAMETER);
     EXPECT_EQ(session->SetSource(1), kOK);
     EXPECT_EQ(session->Config().source, 1);
+}
+
+TEST_F(TbxHostFixture, StoredConfigurationIsTakenAsItStandsAndOnlyUpdated)
+{
+    ConfigRecord stored;
+    stored.source = 1;
+    stored.params = {{"Region", "", TBX_PARAM_KIND_SURFACE_REGION, "1,2,3,4,5,6,7"},
+                     {"Offset", "", TBX_PARAM_KIND_FLOAT, "150"}, // beyond the limits
+                     {"Mode", "", TBX_PARAM_KIND_INT, "5"},       // none of the options
+                     {"ShowLeak", "", TBX_PARAM_KIND_BOOL, "0"},
+                     {"Unknown", "", TBX_PARAM_KIND_INT, "1"}};
+    stored.outputs = {{0, OutputKind::Measurement, "Count", "N", false},
+                      {0, OutputKind::Measurement, "Extra", "Extra 1", true},
+                      {0, OutputKind::Feature, "Peak", "P", true}};
+
+    std::unique_ptr<ToolSession> loaded;
+    std::string error;
+    ASSERT_EQ(ToolSession::OpenStored(*plugin, SensorOf(DomeFrame(0)), stored, loaded, error), kOK) << error;
+
+    const ConfigRecord config = loaded->Config();
+    EXPECT_EQ(config.source, 1);
+    // VNewToolConfig did not run (it would have set the region from the sensor); the update did.
+    EXPECT_EQ(config.Param("Region")->value, "1,2,3,4,5,6,7");
+    EXPECT_EQ(config.Param("Offset")->value, "150");
+    EXPECT_EQ(config.Param("Mode")->value, "5");
+    EXPECT_FALSE(config.Param("Leak")->used);
+    EXPECT_EQ(config.Param("Unknown"), nullptr);
+
+    ASSERT_EQ(config.outputs.size(), 3u);
+    const std::tuple<const char*, const char*, OutputKind, bool> outputs[] = {
+        {"Count", "N", OutputKind::Measurement, false},
+        {"Extra", "Extra 1", OutputKind::Measurement, true},
+        {"Peak", "P", OutputKind::Feature, true}};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const auto& [type, name, kind, enabled] = outputs[i];
+        EXPECT_EQ(config.outputs[i].type, type);
+        EXPECT_EQ(config.outputs[i].name, name);
+        EXPECT_EQ(config.outputs[i].kind, kind);
+        EXPECT_EQ(config.outputs[i].enabled, enabled);
+    }
+
+    stored.params = {{"Offset", "", TBX_PARAM_KIND_FLOAT, "a lot"}};
+    EXPECT_EQ(ToolSession::OpenStored(*plugin, SensorOf(DomeFrame(0)), stored, loaded, error), kERROR_PARAMETER);
+    EXPECT_NE(error.find("Offset"), std::string::npos);
+    stored.params.clear();
+    stored.outputs = {{0, OutputKind::DataOutput, "Undescribed", "U", true}};
+    EXPECT_EQ(ToolSession::OpenStored(*plugin, SensorOf(DomeFrame(0)), stored, loaded, error), kERROR_PARAMETER);
 }
 
 TEST_F(TbxHostFixture, TwoFramesRecordValuesDecisionsRenderingsAndFeatures)

@@ -25,6 +25,18 @@ TEST_F(RoControlInRealTime, EndsACommandAtItsTimeoutWithinFiftyMilliseconds)
     EXPECT_LE(took, 1050ms);
 }
 
+TEST_F(RoControlInRealTime, WaitsHalfASecondForALogin)
+{
+    ASSERT_EQ(Open(), kOK);
+    server.InjectFault(Command::Login, Fault::Make(FaultKind::NoReply));
+
+    auto begun = Clock::now();
+    EXPECT_EQ(RoControl_Login(control, RO_USER_ADMIN, ""), kERROR_TIMEOUT);
+    auto took = Clock::now() - begun;
+    EXPECT_GE(took, 450ms);
+    EXPECT_LE(took, 550ms);
+}
+
 TEST_F(RoControlInRealTime, EndsALongWaitSoonAfterTheOwnerCancels)
 {
     std::atomic<bool> cancelled{false};

@@ -84,8 +84,24 @@ kStatus Pending::Result()
     return result.get();
 }
 
+kStatus EndsAtItsTimeout(ManualClock& clock, k64u timeout, std::function<kStatus()> call,
+                         std::function<void()> started)
+{
+    Pending pending(std::move(call));
+    if (started)
+        started();
+    EXPECT_TRUE(clock.WaitForWaiters());
+    clock.Advance(timeout - 1);
+    EXPECT_FALSE(pending.EndsWithin(30ms));
+    EXPECT_TRUE(clock.WaitForWaiters());
+    clock.Advance(1);
+    EXPECT_TRUE(pending.EndsWithin(5s));
+    return pending.Result();
+}
+
 kIpAddress Loopback()
 {
     return kIpAddress_LoopbackV4();
 }
+
 } // namespace RoControlTest

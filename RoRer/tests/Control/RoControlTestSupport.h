@@ -7,6 +7,7 @@
 #include <RoRer/Internal/RoControl.h>
 #include <SensorEmulator/ControlServer.h>
 #include <SensorEmulator/UpgradeServer.h>
+#include <TestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,18 @@ private:
     std::future<kStatus> result;
 };
 
+// Runs the call and, once it waits (and `started` has returned), moves the clock to 1 µs before the
+// time-out (it must still be waiting), then to it; returns the call's result.
+kStatus EndsAtItsTimeout(ManualClock& clock, k64u timeout, std::function<kStatus()> call,
+                         std::function<void()> started = {});
+
 // An IPv4 address on this machine: 127.0.0.1.
 kIpAddress Loopback();
+
+// Bytes from hex text, a text in a zero-filled field, bytes joined.
+using EmulatorTest::Field;
+using EmulatorTest::Hex;
+using EmulatorTest::Join;
 } // namespace RoControlTest
 
 #endif

@@ -20,23 +20,6 @@ kStatus Compose(RoControl control, k16u id, k64u timeout)
     return RoControl_EndResponse(control, channel);
 }
 
-// Runs the call and, once it waits (and `started` has returned), moves the clock to 1 µs before the
-// time-out (still waiting), then to it.
-kStatus EndsAtItsTimeout(ManualClock& clock, k64u timeout, std::function<kStatus()> call,
-                         std::function<void()> started = {})
-{
-    Pending pending(std::move(call));
-    if (started)
-        started();
-    EXPECT_TRUE(clock.WaitForWaiters());
-    clock.Advance(timeout - 1);
-    EXPECT_FALSE(pending.EndsWithin(30ms));
-    EXPECT_TRUE(clock.WaitForWaiters());
-    clock.Advance(1);
-    EXPECT_TRUE(pending.EndsWithin(5s));
-    return pending.Result();
-}
-
 TEST_F(RoControlTimeouts, EndAnOpeningThatTheSensorDoesNotAnswerAfterOneSecond)
 {
     server.InjectFault(Command::Probe, Fault::Make(FaultKind::NoReply));

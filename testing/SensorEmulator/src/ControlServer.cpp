@@ -43,7 +43,8 @@ ControlServer::ControlServer(std::shared_ptr<SensorModel> model, std::string add
 {
     for (auto& [id, handler] : CoreCommands(model))
         SetHandler(id, std::move(handler));
-
+    for (auto& [id, handler] : CommandSetCommands(model))
+        SetHandler(id, std::move(handler));
 }
 
 ControlServer::~ControlServer()

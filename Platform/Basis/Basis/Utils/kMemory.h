@@ -21,7 +21,8 @@ kExportFx(kStatus) kMemFree(void* mem);
 kExportFx(kStatus) kMemFreeRef(void* mem);
 
 /* Bounded copy: at most capacity - 1 characters and a terminating zero. kERROR_INCOMPLETE when the
-   source did not fit (the destination then holds the cut text). */
+   source did not fit (the destination then holds the cut text); kERROR when the source or the
+   destination is null (a destination given is left empty). */
 kExportFx(kStatus) kStrCopy(kChar* dest, kSize capacity, const kChar* src);
 /* Appends with the same bound and result as kStrCopy. */
 kExportFx(kStatus) kStrCat(kChar* dest, kSize capacity, const kChar* src);

@@ -117,6 +117,15 @@ ProfileData MakeProfile(const ProfileSpec& spec)
     return profile;
 }
 
+const ProfileData& GeometryProfileOf(const SourceData& source)
+{
+    static const ProfileData none;
+
+    if (source.type != TBX_DATA_TYPE_MULTI_EXPOSURE)
+        return source.profile;
+    return source.exposures.empty() ? none : source.exposures.front();
+}
+
 TbxRegion3d64f RegionOf(const SourceData& source)
 {
     if (source.type == TBX_DATA_TYPE_SURFACE || source.type == TBX_DATA_TYPE_RAW_SURFACE)
@@ -131,7 +140,7 @@ TbxRegion3d64f RegionOf(const SourceData& source)
                 0};
     }
 
-    const ProfileData& p = source.profile;
+    const ProfileData& p = GeometryProfileOf(source);
     kSize count = p.raw ? p.points.size() : p.ranges.size();
     k64f x = p.raw ? p.offset.x - 32768.0 * p.scale.x : p.offset.x;
     k64f width = p.raw ? 65535.0 * p.scale.x : (k64f)count * p.scale.x;
@@ -152,9 +161,9 @@ SensorSetup SensorOf(const Frame& frame)
         bool surface = source.type == TBX_DATA_TYPE_SURFACE || source.type == TBX_DATA_TYPE_RAW_SURFACE;
         SourceInfo& info = sensor[(size_t)number];
         info.type = source.type;
-        info.scale = surface ? source.surface.scale : source.profile.scale;
+        info.scale = surface ? source.surface.scale : GeometryProfileOf(source).scale;
         info.region = RegionOf(source);
-        info.hasIntensity = surface ? !source.surface.intensity.empty() : !source.profile.intensity.empty();
+        info.hasIntensity = surface ? !source.surface.intensity.empty() : !GeometryProfileOf(source).intensity.empty();
     }
     return sensor;
 }
@@ -210,7 +219,7 @@ ProfileData TiltedEllipse(k64f x0, k64f z0)
 
 std::vector<std::string> NamedFrameKinds()
 {
-    return {"plane", "step", "dome", "hole", "noisy", "profile", "raw-profile", "rectangle", "ellipse"};
+    return {"plane", "step", "dome", "hole", "noisy", "profile", "raw-profile", "rectangle", "ellipse", "multi-exposure"};
 }
 
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
@@ -219,6 +228,27 @@ bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
     ProfileSpec profile;
     k64f shift = 0.1 * (k64f)n;
 
+    if (kind == "multi-exposure")
+    {
+        // Three exposures of the raw step-and-arc profile, each brighter and a little higher than the one before.
+        frame = Frame();
+        frame.sources[0].type = TBX_DATA_TYPE_MULTI_EXPOSURE;
+        for (k32u e = 0; e < 3; ++e)
+        {
+            ProfileSpec exposure;
+            exposure.raw = true;
+            exposure.intensity = true;
+            exposure.seed = (k32u)n * 3 + e + 1;
+            exposure.z0 = 1.0 + shift + 0.25 * e;
+            exposure.steps.push_back({shift, 1.5});
+            exposure.arc = Dome{-5, 0, 3, 2};
+            ProfileData profile = MakeProfile(exposure);
+            for (k8u& i : profile.intensity)
+                i = (k8u)std::min<int>(255, i + 40 * (int)e);
+            frame.sources[0].exposures.push_back(profile);
+        }
+        return true;
+    }
     if (kind == "rectangle" || kind == "ellipse")
     {
         frame = Frame();

@@ -2,6 +2,7 @@
 #include "Messages.h"
 
 #include <TbxKit/Objects.h>
+#include <Cadence/kMsg.h>
 #include <ZuZazevo/RvGenericMsg.h>
 #include <ZuZazevo/RvMeasureMsg.h>
 #include <ZuZazevo/RvProfileMsg.h>
@@ -105,6 +106,30 @@ void ReadProfile(RvProfileMsg profile, DataRecord& record)
         record.points = CopyOut<kPoint16s>(count ? kArray1_Data(points) : kNULL, count);
     if (intensity)
         record.intensity = CopyOut<k8u>(count ? kArray1_Data(intensity) : kNULL, count);
+    if (kArray1 table = RvProfileMsg_StartTable(profile))
+        record.startTable = CopyOut<k32u>(kArray1_Length(table) ? kArray1_Data(table) : kNULL, kArray1_Length(table));
+}
+
+// A Cadence message holding a kArray1 of one profile message per exposure.
+kStatus MakeMultiExposureMessage(const std::vector<ProfileData>& exposures, kObject* message)
+{
+    const kMsgHeader header = {};
+    kArray1 array = kNULL;
+    kMsg created = kNULL;
+
+    kCheck(kArray1_Construct(&array, kTypeOf(kObject), exposures.size(), kNULL));
+    kStatus status = kOK;
+    for (kSize e = 0; e < exposures.size() && kSuccess(status); ++e)
+        status = MakeProfileMessage(exposures[e], (kObject*)kArray1_DataAt(array, e));
+    if (kSuccess(status))
+        status = kMsg_Construct(&created, &header, array, kNULL);
+    if (!kSuccess(status))
+    {
+        kObject_Dispose(array);
+        return status;
+    }
+    *message = created;
+    return kOK;
 }
 } // namespace
 
@@ -119,6 +144,8 @@ kStatus MakeInputMessage(const SourceData& source, kObject* message)
         if (source.profile.raw != (source.type == TBX_DATA_TYPE_RAW_PROFILE))
             return kERROR_PARAMETER;
         return MakeProfileMessage(source.profile, message);
+    case TBX_DATA_TYPE_MULTI_EXPOSURE:
+        return MakeMultiExposureMessage(source.exposures, message);
     }
     return kERROR_UNSUPPORTED;
 }

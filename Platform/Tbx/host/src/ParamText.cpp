@@ -72,7 +72,8 @@ bool ParseBool(const std::string& text, k32s& value)
     return false;
 }
 
-bool ParseInteger(const TbxKit::ParamInfoModel& info, const std::string& text, k32s& value, std::string& error)
+bool ParseInteger(const TbxKit::ParamInfoModel& info, const std::string& text, k32s& value, std::string& error,
+                  bool checked)
 {
     bool parsed = ParseInt(text, value);
 
@@ -84,6 +85,8 @@ bool ParseInteger(const TbxKit::ParamInfoModel& info, const std::string& text, k
     if (!parsed)
         return (error = "'" + text + "' is not an integer" + (info.options.empty() ? "" : " or an option")), false;
 
+    if (!checked)
+        return true;
     if (!info.options.empty())
     {
         for (const TbxKit::ParamOption& option : info.options)
@@ -128,14 +131,14 @@ std::string FormatParamValue(TbxParamKind kind, const TbxKit::ParamValue& value)
 }
 
 bool ParseParamValue(const TbxKit::ParamInfoModel& info, const std::string& text, TbxKit::ParamValue& value,
-                     std::string& error)
+                     std::string& error, bool checked)
 {
     std::vector<k64f> list;
 
     switch (info.kind)
     {
     case TBX_PARAM_KIND_INT:
-        return ParseInteger(info, text, value.intValue, error);
+        return ParseInteger(info, text, value.intValue, error, checked);
     case TBX_PARAM_KIND_GEOMETRIC_FEATURE:
         if (!ParseInt(text, value.intValue) || value.intValue < -1)
             return (error = "a feature input takes a feature index or -1"), false;
@@ -147,8 +150,8 @@ bool ParseParamValue(const TbxKit::ParamInfoModel& info, const std::string& text
     case TBX_PARAM_KIND_FLOAT:
         if (!ParseFloat(text, value.floatValue))
             return (error = "'" + text + "' is not a number"), false;
-        if ((info.hasMinFloat && value.floatValue < info.minFloat) ||
-            (info.hasMaxFloat && value.floatValue > info.maxFloat))
+        if (checked && ((info.hasMinFloat && value.floatValue < info.minFloat) ||
+                        (info.hasMaxFloat && value.floatValue > info.maxFloat)))
             return (error = text + " is outside the limits"), false;
         return true;
     case TBX_PARAM_KIND_STRING:

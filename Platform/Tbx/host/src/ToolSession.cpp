@@ -48,9 +48,9 @@ DataInfoModel DataInfoOf(const SourceData& source)
     DataInfoModel info;
 
     info.type = source.type;
-    info.scale = surface ? source.surface.scale : source.profile.scale;
+    info.scale = surface ? source.surface.scale : GeometryProfileOf(source).scale;
     info.region = RegionOf(source);
-    info.hasIntensity = surface ? !source.surface.intensity.empty() : !source.profile.intensity.empty();
+    info.hasIntensity = surface ? !source.surface.intensity.empty() : !GeometryProfileOf(source).intensity.empty();
     return info;
 }
 
@@ -67,7 +67,7 @@ kStatus BuildInputItem(const SourceData& source, TbxInputItem* item)
 
     kCheck(NewInputItem(DataInfoOf(source), item));
     InputItemModel& model = ModelOf<InputItemModel>(*item);
-    model.offset = surface ? source.surface.offset : source.profile.offset;
+    model.offset = surface ? source.surface.offset : GeometryProfileOf(source).offset;
     model.message = std::move(heldMessage);
     return kOK;
 }
@@ -193,6 +193,57 @@ void RecordOutputs(const ToolOutputModel& output, FrameRecord& record)
     for (const Ref& diagnostic : output.diagnostics)
         record.diagnostics.push_back(diagnostic ? kType_Name(kObject_Type(diagnostic.Get())) : "");
 }
+// Replaces the outputs of one kind with the stored ones of that kind, in order.
+template <typename Add, typename SetName, typename SetEnabled>
+kStatus ReplaceOutputs(TbxToolCfg config, const ConfigRecord& stored, OutputKind kind, kSize (*count)(TbxToolCfg),
+                       kStatus (*remove)(TbxToolCfg, kSize), Add add, SetName setName, SetEnabled setEnabled,
+                       std::string& error)
+{
+    while (count(config) > 0)
+        kCheck(remove(config, count(config) - 1));
+    for (const OutputCfgRecord& output : stored.outputs)
+    {
+        kObject added = kNULL;
+
+        if (output.kind != kind)
+            continue;
+        if (!kSuccess(add(config, output.type.c_str(), &added)) || !kSuccess(setName(added, output.name.c_str())) ||
+            !kSuccess(setEnabled(added, output.enabled ? kTRUE : kFALSE)))
+        {
+            error = "the configuration refuses the output '" + output.name + "' of type '" + output.type + "'";
+            return kERROR_PARAMETER;
+        }
+    }
+    return kOK;
+}
+
+kStatus ApplyStoredConfig(TbxToolCfg config, const ConfigRecord& stored, std::string& error)
+{
+    ModelOf<ToolCfgModel>(config).source = stored.source;
+
+    for (const ParamRecord& record : stored.params)
+    {
+        ParamModel* param = TBX_MODEL(ParamModel, TbxParams_Find(TbxToolCfg_Parameters(config), record.name.c_str()));
+
+        if (!param)
+            continue;
+        if (!ParseParamValue(ModelOf<ParamInfoModel>(param->editableInfo.Get()), record.value, param->value, error,
+                             false))
+        {
+            error = record.name + ": " + error;
+            return kERROR_PARAMETER;
+        }
+    }
+
+    kCheck(ReplaceOutputs(config, stored, OutputKind::Measurement, TbxToolCfg_MeasurementCount,
+                          TbxToolCfg_RemoveMeasurement, TbxToolCfg_AddMeasurement, TbxMeasurementCfg_SetName,
+                          TbxMeasurementCfg_SetEnabled, error));
+    kCheck(ReplaceOutputs(config, stored, OutputKind::Feature, TbxToolCfg_FeatureCount, TbxToolCfg_RemoveFeature,
+                          TbxToolCfg_AddFeature, TbxFeatureCfg_SetName, TbxFeatureCfg_SetEnabled, error));
+    return ReplaceOutputs(config, stored, OutputKind::DataOutput, TbxToolCfg_ToolDataOutputCount,
+                          TbxToolCfg_RemoveToolDataOutput, TbxToolCfg_AddToolDataOutput, TbxToolDataOutputCfg_SetName,
+                          TbxToolDataOutputCfg_SetEnabled, error);
+}
 } // namespace
 
 kStatus NewFrameInput(const Frame& frame, k32s source, TbxToolInput* input)
@@ -222,8 +273,8 @@ const OutputRecord* FrameRecord::Output(const std::string& name) const
     return it == outputs.end() ? nullptr : &*it;
 }
 
-kStatus ToolSession::Open(const Plugin& plugin, const SensorSetup& sensor, std::unique_ptr<ToolSession>& session,
-                          std::string& error)
+kStatus ToolSession::Prepare(const Plugin& plugin, const SensorSetup& sensor, std::unique_ptr<ToolSession>& session,
+                             std::string& error)
 {
     std::unique_ptr<ToolSession> opened(new ToolSession());
     TbxToolVTable* vTable = VTableOf(plugin.ToolType());
@@ -250,8 +301,19 @@ kStatus ToolSession::Open(const Plugin& plugin, const SensorSetup& sensor, std::
         error = std::string("VInit failed: ") + kStatus_Name(status);
         return status;
     }
+    session = std::move(opened);
+    return kOK;
+}
+
+kStatus ToolSession::Open(const Plugin& plugin, const SensorSetup& sensor, std::unique_ptr<ToolSession>& session,
+                          std::string& error)
+{
+    std::unique_ptr<ToolSession> opened;
+    kCheck(Prepare(plugin, sensor, opened, error));
 
     // The new configuration, filled by the tool, then the first update.
+    TbxToolVTable* vTable = VTableOf(plugin.ToolType());
+    LogCapture capture(opened->log);
     ToolCfgModel& config = ModelOf<ToolCfgModel>(opened->config);
     kStatus configStatus = vTable->VNewToolConfigInstanced(opened->tool, opened->config);
     for (const Ref& measurement : config.measurements)
@@ -262,6 +324,21 @@ kStatus ToolSession::Open(const Plugin& plugin, const SensorSetup& sensor, std::
         Keep(configStatus, vTable->VNewToolDataOutputConfigInstanced(opened->tool, output.Get()));
     Keep(configStatus, opened->Update());
     opened->configStatus = configStatus;
+
+    session = std::move(opened);
+    return kOK;
+}
+
+kStatus ToolSession::OpenStored(const Plugin& plugin, const SensorSetup& sensor, const ConfigRecord& stored,
+                                std::unique_ptr<ToolSession>& session, std::string& error)
+{
+    std::unique_ptr<ToolSession> opened;
+    kCheck(Prepare(plugin, sensor, opened, error));
+
+    kStatus status = ApplyStoredConfig(opened->config, stored, error);
+    if (!kSuccess(status))
+        return status;
+    opened->Update();
 
     session = std::move(opened);
     return kOK;

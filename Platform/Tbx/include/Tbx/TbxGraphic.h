@@ -10,6 +10,9 @@
 
 kBeginHeader()
 
+/* Type handle of TbxGraphic, the item type of a container of graphics. */
+extern kExportData(kType) xxTbxGraphic_type;
+
 kExportFx(kStatus) TbxGraphic_Construct(TbxGraphic* graphic, kAlloc alloc);
 /* Each takes the part on success; on failure the caller keeps it. */
 kExportFx(kStatus) TbxGraphic_AddLineSet(TbxGraphic graphic, TbxGraphicLineSet lineSet);

@@ -39,6 +39,7 @@ private:
     std::shared_ptr<SensorModel> model;
 };
 
-// The built-in handlers of the core commands, working on the model.
+// The built-in handlers, working on the model: the core commands, and the rest of the command set.
 std::map<uint16_t, CommandHandler> CoreCommands(std::shared_ptr<SensorModel> model);
+std::map<uint16_t, CommandHandler> CommandSetCommands(std::shared_ptr<SensorModel> model);
 } // namespace SensorEmulator

@@ -106,6 +106,24 @@ enum class InfoTexts
     ModelNumberAndDisplayName,
 };
 
+// A tool of the job, added by command, with the measurements added to it.
+struct Tool
+{
+    std::string type;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> measurements; // type, name
+};
+
+// An image written into the sensor's RAM: where it goes, and its bytes in the object format.
+struct RamImage
+{
+    int32_t role = 0;
+    uint32_t camera = 0;
+    uint32_t state = 0;
+    uint32_t frame = 0;
+    Bytes object;
+};
+
 struct DiscoveryProperty
 {
     std::string name;
@@ -201,6 +219,29 @@ struct SensorState
     // Streams
     FrameSettings frames;
     std::vector<Rovdat::Indicator> extraIndicators; // added to every health report
+
+    // The rest of the command set
+    int32_t scanMode = 2;
+    int64_t encoder = 0;
+    uint64_t userStorageUsed = 1u << 20;
+    uint64_t userStorageFree = 255u << 20;
+    std::map<std::string, std::string> flags;     // GetFlag, SetFlag
+    std::vector<int32_t> runtimeVariables = std::vector<int32_t>(16);
+    uint32_t replayProtectionEnabled = 0;
+    uint32_t ramImageEnabled = 0;
+    uint32_t simulateBufferValid = 1;
+    uint32_t laserState = 1;
+    uint32_t leanAndMean = 0;
+    uint32_t isEmulator = 0;
+    std::vector<Tool> tools;         // AddTool, AddMeasurement, AddNewTool, DeleteNewTool
+    std::vector<std::string> models; // CreateModel
+    std::map<std::string, uint16_t> modelEdges; // DetectModelEdges: the sensitivity asked for
+    int32_t lastOperation = 0;       // the id of the last alignment or exposure auto-set begun
+    uint64_t triggers = 0;
+    uint64_t logClears = 0;
+    uint64_t resets = 0;
+    std::vector<bool> factoryRestores; // the restore-address flag of each factory restore
+    std::optional<RamImage> ramImage; // the last image written
 };
 
 class SensorModel

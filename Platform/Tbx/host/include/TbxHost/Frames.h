@@ -41,6 +41,9 @@ struct SourceData
     TbxDataType type = TBX_DATA_TYPE_SURFACE;
     SurfaceData surface;
     ProfileData profile;
+    // A multi-exposure source (type 7): one profile per exposure, in exposure order. Its item's message is a
+    // Cadence kMsg whose data is a kArray1 of the exposures' profile messages.
+    std::vector<ProfileData> exposures;
     // A message of the caller's own for the item (a multi-exposure message, say), shared by the item;
     // the caller keeps it alive while the frame is used. Null: the host makes the item's message.
     kObject message = kNULL;
@@ -79,6 +82,10 @@ using SensorSetup = std::vector<SourceInfo>;
 
 // The sensor a frame's sources describe (their types, scales and covered regions).
 SensorSetup SensorOf(const Frame& frame);
+
+// The profile a profile source's geometry comes from: its profile, or for a multi-exposure source its first
+// exposure (an empty profile when it has none).
+const ProfileData& GeometryProfileOf(const SourceData& source);
 
 // The region a source's data covers: for a surface its columns and rows and the whole height range.
 TbxRegion3d64f RegionOf(const SourceData& source);
@@ -139,7 +146,8 @@ SurfaceData MakeSurface(const SurfaceSpec& spec);
 ProfileData MakeProfile(const ProfileSpec& spec);
 
 // The synthetic inputs tbx-run offers by name ("plane", "step", "dome", "hole", "noisy", "profile",
-// "raw-profile"); frame number n varies the data a little. False for an unknown name.
+// "raw-profile", "rectangle", "ellipse", "multi-exposure"); frame number n varies the data a little. False for
+// an unknown name.
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame);
 std::vector<std::string> NamedFrameKinds();
 

@@ -67,6 +67,7 @@ struct DataRecord
     std::vector<k16s> heights;     // uniform surfaces and profiles
     std::vector<kPoint16s> points; // raw profiles
     std::vector<k8u> intensity;
+    std::optional<std::vector<k32u>> startTable; // profiles: the start table, when the message has one
     std::vector<k8u> bytes;  // generic data
     TbxRegion3d64f region{}; // the data output's region, as VCalcDataOutputRegionInstanced left it
 };

@@ -28,6 +28,15 @@ public:
     static kStatus Open(const Plugin& plugin, const SensorSetup& sensor, std::unique_ptr<ToolSession>& session,
                         std::string& error);
 
+    // Opens an instance on a stored configuration, as the kit loads a job: the description's configuration
+    // takes the stored source, the stored parameter values as they are (not checked against limits or
+    // options; names the description does not know are left out) and the stored outputs in place of the
+    // described ones (kind, type, name and enabled of each, in order). The tool's new-configuration
+    // operations do not run; the first configuration update does. A value of the wrong form, or an output
+    // the configuration refuses, fails with kERROR_PARAMETER and a reason.
+    static kStatus OpenStored(const Plugin& plugin, const SensorSetup& sensor, const ConfigRecord& stored,
+                              std::unique_ptr<ToolSession>& session, std::string& error);
+
     // Stops a started tool, then releases the instance (VRelease).
     ~ToolSession();
     ToolSession(const ToolSession&) = delete;
@@ -66,6 +75,10 @@ public:
 
 private:
     ToolSession() = default;
+    // Describes the tool, tells it the sensor and constructs an instance on a configuration from the
+    // description.
+    static kStatus Prepare(const Plugin& plugin, const SensorSetup& sensor, std::unique_ptr<ToolSession>& session,
+                           std::string& error);
     kStatus Update();
     kStatus ReleaseLocked(k64s* leakedBlocks);
 

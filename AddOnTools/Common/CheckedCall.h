@@ -1,11 +1,11 @@
-// Checked calls of the histogram tool: a call whose status is not kOK raises Ro::Exception with the line, the
+// Checked calls of the tools that report failures by exception: a call whose status is not kOK raises Ro::Exception with the line, the
 // source file, that status and the name of the operation, and no message. Each call is made once.
-#ifndef TBX_SURFACE_HISTOGRAM_CHECKED_CALL_H
-#define TBX_SURFACE_HISTOGRAM_CHECKED_CALL_H
+#ifndef RO_TOOL_CHECKED_CALL_H
+#define RO_TOOL_CHECKED_CALL_H
 
 #include <RoApi/Exceptions/Exception.h>
 
-namespace HistogramTool
+namespace ToolCheck
 {
 [[noreturn]] inline void Raise(int line, const char* file, kStatus status, const char* function)
 {
@@ -30,9 +30,9 @@ void Guarded(Body&& body)
     {
     }
 }
-} // namespace HistogramTool
+} // namespace ToolCheck
 
-#define HistogramCheck(FUNCTION, EXPR) HistogramTool::Check(__LINE__, __FILE__, (EXPR), FUNCTION)
-#define HistogramRaise(FUNCTION, STATUS) HistogramTool::Raise(__LINE__, __FILE__, (STATUS), FUNCTION)
+#define ToolCheckCall(FUNCTION, EXPR) ToolCheck::Check(__LINE__, __FILE__, (EXPR), FUNCTION)
+#define ToolRaise(FUNCTION, STATUS) ToolCheck::Raise(__LINE__, __FILE__, (STATUS), FUNCTION)
 
 #endif

@@ -1,0 +1,6 @@
+#include <RoApi/Configuration/ISerializer.h>
+
+namespace Ro::Configuration
+{
+ISerializer::~ISerializer() = default;
+} // namespace Ro::Configuration

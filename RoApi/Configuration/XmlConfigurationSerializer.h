@@ -1,0 +1,53 @@
+// The configuration tree as one XML document: an element per node, attributes as XML attributes, values as
+// element text; read back into an existing tree.
+#ifndef RO_API_CONFIGURATION_XML_CONFIGURATION_SERIALIZER_H
+#define RO_API_CONFIGURATION_XML_CONFIGURATION_SERIALIZER_H
+
+#include <Basis/Data/kXml.h>
+#include <RoApi/Configuration/DynamicContainerBase.h>
+#include <RoApi/Configuration/ISerializer.h>
+#include <RoApi/Configuration/RawNode.h>
+#include <RoApi/Object.h>
+
+#include <string>
+
+namespace Ro::Configuration
+{
+/*
+ * Writing writes every node and every active attribute, whatever their flags, and marks them serialized.
+ * Reading looks fixed children up by name and dynamic children by name and id; dynamic children the document
+ * does not hold are removed, elements the tree does not hold are created through the container's Create.
+ * Write-only nodes and attributes are never read. A failed platform call raises its status through Ro::Test;
+ * errors of the tree (Create, an id in use or above Key::MaxId, Parse, handlers) pass through unchanged, and
+ * what was read before them stays read.
+ */
+class RoApiExport kXmlConfigurationSerializer : public ISerializer
+{
+public:
+    explicit kXmlConfigurationSerializer(kAlloc allocator);
+
+    std::vector<unsigned char> Serialize(RootContainer& root) override;
+    bool DeSerialize(RootContainer& root, const std::vector<unsigned char>& bytes) override;
+
+private:
+    struct WriteState;
+    struct ParseState;
+
+    static Object<kXml> BuildkXml(std::string text, kAlloc allocator);
+    // The element of the key below parent: the first of the key's name, and for a key with an id, the first
+    // of the name whose id attribute equals the id or cannot be read as a number. Null when none.
+    static kXmlItem FindChild(kXml document, kXmlItem parent, Key key);
+
+    void ParseValue(ParseState& state, Node& node, kXmlItem element);
+    void ParseContainer(ParseState& state, ContainerBase& container, kXmlItem element);
+    void ParseDynamicContainer(ParseState& state, DynamicContainerBase& container, kXmlItem element);
+    void ParseRawNode(ParseState& state, RawNode& node, kXmlItem element);
+    void WriteValue(WriteState& state, Node& node, kXmlItem element);
+    void WriteContainer(WriteState& state, ContainerBase& container, kXmlItem element);
+    void WriteRawNode(WriteState& state, RawNode& node, kXmlItem element);
+
+    kAlloc allocator;
+};
+} // namespace Ro::Configuration
+
+#endif

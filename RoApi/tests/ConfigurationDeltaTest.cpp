@@ -1,0 +1,217 @@
+// The delta serializer: the exact lines it writes, how it reads them back, and the lines it refuses.
+#include "ConfigurationFixture.h"
+
+#include <RoApi/Configuration/DeltaConfigSerializer.h>
+#include <RoApi/Configuration/XmlConfigurationSerializer.h>
+#include <RoApi/Exceptions/Exception.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace ConfigurationFixture;
+
+namespace
+{
+std::string Delta(Tree& tree)
+{
+    return Text(DeltaConfigSerializer(kNULL).Serialize(tree.root));
+}
+
+void Apply(Tree& tree, const std::string& delta)
+{
+    EXPECT_TRUE(DeltaConfigSerializer(kNULL).DeSerialize(tree.root, Bytes(delta)));
+}
+
+// A tree whose first delta has been written.
+struct WrittenTree : Tree
+{
+    WrittenTree()
+    {
+        Delta(*this);
+    }
+};
+} // namespace
+
+TEST(DeltaSerializer, FirstDeltaHoldsEverythingAndTheNextNothing)
+{
+    Tree tree;
+
+    EXPECT_EQ(Delta(tree), "/A/@unit::=\"mm\"\r\n/A/V::=5\r\n");
+    EXPECT_EQ(Delta(tree), "");
+}
+
+TEST(DeltaSerializer, ParsedValueGivesOneLine)
+{
+    WrittenTree tree;
+    tree.v.Parse("7");
+
+    EXPECT_EQ(Delta(tree), "/A/V::=7\r\n");
+}
+
+TEST(DeltaSerializer, AddedChildIsFollowedByItsOwnLines)
+{
+    WrittenTree tree;
+    tree.d.Add(std::make_unique<Setting>("Item", "x"), Key::NoId);
+
+    EXPECT_EQ(Delta(tree), "/D::+Item[@childId=\"0\"]\r\n"
+                           "/D/Item[@childId=\"0\"]/@childId::=\"0\"\r\n"
+                           "/D/Item[@childId=\"0\"]/@unit::=\"\"\r\n"
+                           "/D/Item[@childId=\"0\"]::=x\r\n");
+}
+
+TEST(DeltaSerializer, ChildAddedAndRemovedBeforeAWriteIsRemovedFirst)
+{
+    WrittenTree tree;
+    tree.d.Add(std::make_unique<Setting>("Item", "x"), 4);
+    tree.d.Remove(4);
+
+    EXPECT_EQ(Delta(tree), "/D::-Item[@childId=\"4\"]\r\n/D::+Item[@childId=\"4\"]\r\n");
+}
+
+// Texts holding a line break or a carriage return take the escaped form; any other text is written as it is.
+TEST(DeltaSerializer, EscapesOnlyTextsWithLineBreaks)
+{
+    WrittenTree tree;
+    tree.v.Parse("a]b\\c");
+    EXPECT_EQ(Delta(tree), "/A/V::=a]b\\c\r\n");
+
+    tree.v.Parse("one\r\ntwo\\");
+    tree.a.unit = "x\ny";
+    EXPECT_EQ(Delta(tree), "/A/@unit::#\"x\\ny\"\r\n/A/V::#one\\r\\ntwo\\\\\r\n");
+}
+
+TEST(DeltaSerializer, ReadsAddsRemovesSetsAndAttributes)
+{
+    WrittenTree tree;
+
+    Apply(tree, "/A/V::=9\r\n/D::+Item[@childId=\"4\"]\r\n/D/Item[@childId=\"4\"]/@unit::=\"cm\"\r\n"
+                "/D/Item[@childId=\"4\"]::=a]b\n/A/@unit::#\"x\\ny\"");
+
+    EXPECT_EQ(tree.v.Get(), "9");
+    EXPECT_EQ(tree.d.created, (std::vector<Key>{Key("Item", 4, "childId")}));
+    EXPECT_EQ(tree.d.createdAttributes[0].size(), 0u);
+    EXPECT_EQ(tree.d.Item(0).unit.Get(), "cm");
+    EXPECT_EQ(tree.d.Item(0).Get(), "a]b");
+    EXPECT_EQ(tree.a.unit.Get(), "x\ny");
+    EXPECT_TRUE(tree.v.HasChanged() && tree.v.ValueUpdated()) << "reading leaves the changes recorded";
+
+    Apply(tree, "/D::-Item[@childId=\"4\"]\n");
+    EXPECT_EQ(tree.d.Count(), 0u);
+}
+
+// Lines that cannot be read fail before anything is applied; changes that cannot be applied fail after the
+// lines before them were applied.
+TEST(DeltaSerializer, RefusesWhatItCannotReadOrApply)
+{
+    struct Case
+    {
+        const char* line;
+        std::function<void()> expectError; // rethrows and checks the error
+        bool earlierApplied;
+    };
+    auto status = [](int expected, const char* message = nullptr) {
+        return [expected, message] {
+            try
+            {
+                throw;
+            }
+            catch (const Ro::Exception& error)
+            {
+                EXPECT_EQ(error.Status(), expected);
+                if (message)
+                {
+                    EXPECT_STREQ(error.what(), message);
+                }
+            }
+        };
+    };
+    auto outOfRange = [] {
+        try
+        {
+            throw;
+        }
+        catch (const std::out_of_range&)
+        {
+        }
+    };
+    const char* cannotApply = "Can not apply configuration change";
+    const std::vector<Case> cases = {
+        {"/D::=1", status(kERROR_MALFORMED, cannotApply), true},
+        {"/A/V::+Item", status(kERROR_MALFORMED, cannotApply), true},
+        {"/A::=1", status(kERROR_MALFORMED, cannotApply), true},
+        {"/A/@missing::=\"1\"", status(kERROR_MALFORMED, cannotApply), true},
+        {"/D::-Item[@childId=\"3\"]", status(kERROR_NOT_FOUND), true},
+        {"/X/V::=1", status(kERROR_NOT_FOUND), true},
+        {"/A/V/W::=1", status(kERROR_PARAMETER, "Bad path"), true},
+        {"/D::+Item[@childId=\"5000\"]", status(kERROR_PARAMETER), true},
+        {"/A/V=1", status(kERROR_MALFORMED, cannotApply), false},
+        {"/A/V::?1", status(kERROR_UNIMPLEMENTED), false},
+        {"/A/@unit::=cm", status(kERROR_MALFORMED, cannotApply), false},
+        {"/A/V::#bad\\escape", status(kERROR_MALFORMED, cannotApply), false},
+        {"/D::+Item[@childId=\"99999999999\"]", status(kERROR_MALFORMED, cannotApply), false},
+        {"/A/V::", outOfRange, false},
+        {"", outOfRange, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        WrittenTree tree;
+        try
+        {
+            Apply(tree, std::string("/A/V::=applied\r\n") + c.line + "\r\n/A/V::=after\r\n");
+            ADD_FAILURE() << "nothing refused";
+        }
+        catch (...)
+        {
+            c.expectError();
+        }
+        EXPECT_EQ(tree.v.Get(), c.earlierApplied ? "applied" : "5");
+    }
+}
+
+// A child's id may be written again, never changed: the container's pool holds it.
+TEST(DeltaSerializer, RefusesToChangeAChildsId)
+{
+    WrittenTree tree;
+    tree.d.Add(std::make_unique<Setting>("Item", "x"), 2);
+
+    EXPECT_THROW(Apply(tree, "/D/Item[@childId=\"2\"]/@childId::=\"3\""), Ro::Exception);
+    EXPECT_EQ(tree.d.Item(0).GetChildId(), 2);
+    Apply(tree, "/D/Item[@childId=\"2\"]/@childId::=\"2\"");
+}
+
+TEST(DeltaSerializer, LineFeedAloneEndsALine)
+{
+    WrittenTree crlf, lf;
+
+    Apply(crlf, "/A/V::=1\r\n/D::+Item[@childId=\"1\"]\r\n");
+    Apply(lf, "/A/V::=1\n/D::+Item[@childId=\"1\"]\n");
+
+    EXPECT_EQ(crlf.v.Get(), lf.v.Get());
+    EXPECT_EQ(crlf.d.created, lf.d.created);
+}
+
+// Everything the writer writes reads back: a second tree of the same shape ends up writing the same XML, after
+// the first delta and after a later one that removes and adds children.
+TEST(DeltaSerializer, RoundTripGivesTheSameTree)
+{
+    Tree source, copy;
+    kXmlConfigurationSerializer xml(kNULL);
+    source.v.Parse("closing ] and [@x=\"1\"] inside");
+    source.a.unit = "two\nlines\r\nand \\ slash";
+    source.d.Add(std::make_unique<Setting>("Item", "first"), Key::NoId);
+    source.d.Add(std::make_unique<Setting>("Item", "line\nbreak"), 5);
+    source.d.Add(std::make_unique<Setting>("Other", "]"), Key::NoId);
+    source.d.Item(1).unit = "m]m";
+
+    Apply(copy, Delta(source));
+    EXPECT_EQ(Text(xml.Serialize(copy.root)), Text(xml.Serialize(source.root)));
+    EXPECT_EQ(copy.d.Count(), 3u);
+
+    source.d.Remove(0);
+    source.d.Add(std::make_unique<Setting>("Item", "again"), Key::NoId);
+    source.d.Item(0).Parse("changed");
+    Apply(copy, Delta(source));
+    EXPECT_EQ(Text(xml.Serialize(copy.root)), Text(xml.Serialize(source.root)));
+}

@@ -1,0 +1,22 @@
+/* What the upload service's operations share with its thread. */
+#ifndef RO_BRIDGE_FTP_CLIENT_SERVICE_THREAD_H
+#define RO_BRIDGE_FTP_CLIENT_SERVICE_THREAD_H
+
+#include <RoBridge/FtpClientService.h>
+
+/* Log lines of a connection attempt, written by the service thread and by the connection test. */
+#define FTP_CLIENT_LINE_LOOKUP_FAILED "FTP Client reserver Server IP failed %s, DNS %s\n"
+#define FTP_CLIENT_LINE_CONNECT_FAILED "FTP Client connected to server %s, %d failed\n"
+#define FTP_CLIENT_LINE_CONNECTED "FTP Client connected to server %s success\n"
+#define FTP_CLIENT_LINE_LOGIN_SUCCESS "FTP Client login success, user %s\n"
+#define FTP_CLIENT_LINE_LOGIN_FAILED "FTP Client login failed, user %s, %s\n"
+
+/* The service thread: takes commands until a destroy command or a failed wait. */
+kStatus FtpClientService_Thread(kPointer context);
+
+/* The address to connect to: the configured text when it is an IP address, else the address the DNS
+   server gives for the name (64 characters). A lookup that fails or gives no address is kERROR_NOT_FOUND
+   or the lookup's status. */
+kStatus FtpClientService_ServerAddress(const kChar* serverIp, const kChar* dnsIp, kChar* address);
+
+#endif

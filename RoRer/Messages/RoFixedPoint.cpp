@@ -1,0 +1,21 @@
+#include <RoRer/Messages/RoFixedPoint.h>
+
+#include <cmath>
+
+namespace RoFixedPoint
+{
+bool ToThousandths(k64f value, k32s* thousandths)
+{
+    k64f scaled = value * 1000.0;
+    k64f nearest = std::nearbyint(scaled);
+
+    if (std::fabs(scaled - nearest) <= 1e-6)
+        scaled = nearest;
+
+    if (!(scaled > -2147483649.0 && scaled < 2147483648.0))
+        return false;
+
+    *thousandths = (k32s)scaled;
+    return true;
+}
+} // namespace RoFixedPoint

@@ -1,0 +1,16 @@
+// Values that travel as fixed-point integers: thousandths truncated toward zero (measurement and match
+// values).
+#ifndef RO_RER_MESSAGES_RO_FIXED_POINT_H
+#define RO_RER_MESSAGES_RO_FIXED_POINT_H
+
+#include <Basis/Basis.h>
+
+namespace RoFixedPoint
+{
+// The thousandfold of value truncated toward zero. A thousandfold within 1e-6 of a whole number counts
+// as that number: a value read as n / 1000.0 is written as n again, whatever the rounding of the
+// division. False, with nothing stored, for NaN and values whose thousandfold leaves the k32s range.
+bool ToThousandths(k64f value, k32s* thousandths);
+} // namespace RoFixedPoint
+
+#endif
