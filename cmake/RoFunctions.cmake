@@ -21,15 +21,13 @@ function(ro_add_library name)
   target_compile_definitions(${name} PRIVATE ${A_DEFINES})
 endfunction()
 
-# How test programs are compiled: their own code is checks, not work, so it is built without optimisation
-# (the libraries under test keep the build type's), and every one reuses one precompiled GoogleTest header
-# (RoTestHeaders, testing/TestMain). Together they take most of the compile time of a test program away.
+# Test programs' own code is checks, not work: it is built without optimisation, which takes most of their
+# compile time away, while the libraries under test keep the build type's. (A shared precompiled header was
+# tried and left out: its compiled form differs from clone to clone, so every test compile then misses the
+# compiler cache that a fresh CI clone otherwise hits.)
 function(ro_test_compile_setup name)
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${name} PRIVATE -O0)
-  endif()
-  if(TARGET RoTestHeaders AND NOT name STREQUAL "RoTestHeaders")
-    target_precompile_headers(${name} REUSE_FROM RoTestHeaders)
   endif()
 endfunction()
 
