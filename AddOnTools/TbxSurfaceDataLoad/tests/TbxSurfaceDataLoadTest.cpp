@@ -1,6 +1,9 @@
 // The load plug-in through the host on a drive root of the test's own: what it replays from a folder, in
 // which order, with which "Sync" and "Status", how it reads the files of both forms, files the save plug-in
 // wrote, and the malformed files and vanished files it meets.
+#include <Basis/Data/kArray2.h>
+#include <Basis/Io/kDat6Serializer.h>
+#include <Cadence/kDataTree.h>
 #include <RoFixtures/DigitalSurf.h>
 #include <SurfaceSession.h>
 #include <TestDrive.h>
@@ -362,7 +365,7 @@ TEST_F(LoadSession, ReadsBothVersionsOfTheStreamForm)
 
     // Listed by name: v1, v2-seven, v2-with, v2-without.
     ASSERT_EQ(session->Start(), kOK);
-    for (const std::string& name : {"v1.srf", "v2-seven.srf", "v2-with.srf", "v2-without.srf"})
+    for (const std::string name : {"v1.srf", "v2-seven.srf", "v2-with.srf", "v2-without.srf"})
     {
         SCOPED_TRACE(name);
         const auto c = std::find_if(cases.begin(), cases.end(), [&](const Case& k) { return k.name == name; });
@@ -473,4 +476,96 @@ TEST_F(LoadSession, TheSaveToolsFilesReplay)
     EXPECT_EQ(data.scale.x, (double)(float)saved.scale.x);
     EXPECT_EQ(data.scale.z, (double)(float)saved.scale.z);
     EXPECT_EQ(data.offset.y, (double)(float)saved.offset.y);
+}
+
+namespace
+{
+enum class TreeFile
+{
+    Surface,
+    NoRoot,
+    RowsOtherThanHeight,
+    DataOf32BitItems,
+    NoWidth,
+    NotATree
+};
+
+// A data-tree surface file saved as the platform saves objects, or one spoiled as the kind says.
+void SaveTreeFile(const std::string& path, const SurfaceData& surface, TreeFile kind)
+{
+    kDataTree tree = kNULL;
+    kDataTreeItem root = kNULL;
+    kArray2 data = kNULL;
+    const kSize rows = kind == TreeFile::RowsOtherThanHeight ? surface.rows + 1 : surface.rows;
+    const kType item = kind == TreeFile::DataOf32BitItems ? kTypeOf(k32s) : kTypeOf(k16s);
+
+    if (kind == TreeFile::NotATree)
+    {
+        ASSERT_EQ(kArray2_Construct(&data, kTypeOf(k16s), surface.rows, surface.columns, kNULL), kOK);
+        ASSERT_EQ(kDat6Serializer_SaveCompressed(data, path.c_str(), 1, -3), kOK);
+        kObject_Destroy(data);
+        return;
+    }
+    ASSERT_EQ(kDataTree_Construct(&tree, kNULL), kOK);
+    if (kind != TreeFile::NoRoot)
+    {
+        ASSERT_EQ(kDataTree_AddRoot(tree, "Heightmap", &root), kOK);
+        if (kind != TreeFile::NoWidth)
+        {
+            ASSERT_EQ(kDataTree_AddChild32u(root, "Width", (k32u)surface.columns), kOK);
+        }
+        ASSERT_EQ(kDataTree_AddChild32u(root, "Height", (k32u)surface.rows), kOK);
+        const std::vector<std::pair<const char*, k64f>> values = {
+            {"Scale\\x", surface.scale.x},   {"Scale\\y", surface.scale.y},   {"Scale\\z", surface.scale.z},
+            {"Offset\\x", surface.offset.x}, {"Offset\\y", surface.offset.y}, {"Offset\\z", surface.offset.z}};
+        for (const auto& [name, value] : values)
+            ASSERT_EQ(kDataTree_AddChild64f(root, name, value), kOK);
+
+        ASSERT_EQ(kArray2_Construct(&data, item, rows, surface.columns, kNULL), kOK);
+        for (kSize r = 0; r < surface.rows && item == kTypeOf(k16s); ++r)
+            std::memcpy(kArray2_At(data, r, 0), &surface.heights[r * surface.columns], surface.columns * 2);
+        ASSERT_EQ(kDataTree_AddChildData(root, "Data", data), kOK);
+    }
+    ASSERT_EQ(kDat6Serializer_SaveCompressed(tree, path.c_str(), 1, -3), kOK);
+    kObject_Destroy(tree);
+}
+} // namespace
+
+// The stored data-tree form: a surface without intensity, and what the reader says of trees that hold none.
+TEST_F(LoadSession, ReadsTheDataTreeFormAndRefusesTreesOfNoSurface)
+{
+    const SurfaceData surface = Surface(5, 3, false, 40);
+    struct Case
+    {
+        std::string name;
+        TreeFile kind;
+        kStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"a-tree.srf", TreeFile::Surface, kOK},
+        {"b-no-root.srf", TreeFile::NoRoot, kERROR},
+        {"c-rows.srf", TreeFile::RowsOtherThanHeight, kERROR_FORMAT},
+        {"d-items.srf", TreeFile::DataOf32BitItems, kERROR_FORMAT},
+        {"e-no-width.srf", TreeFile::NoWidth, kERROR_NOT_FOUND},
+        {"f-array.srf", TreeFile::NotATree, kERROR_FORMAT},
+    };
+    fs::create_directories(drive.Native(folder));
+    for (const Case& c : cases)
+        SaveTreeFile((drive.Native(folder) / c.name).string(), surface, c.kind);
+    Refresh();
+
+    for (kSize i = 0; i < cases.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].name);
+        Set("File", std::to_string(i));
+        ASSERT_EQ(session->Start(), kOK);
+        const FrameRecord record = Frame();
+        ASSERT_EQ(session->Stop(), kOK);
+
+        EXPECT_EQ(StatusOf(record), cases[i].status == kOK ? 1 : cases[i].status);
+        if (cases[i].status == kOK)
+            ExpectSurface(SurfaceOf(record), surface, false);
+        else
+            EXPECT_EQ(SurfaceOf(record).width * SurfaceOf(record).length, 0u);
+    }
 }
