@@ -215,11 +215,21 @@ ProfileData TiltedEllipse(k64f x0, k64f z0)
         return kPoint64f{x0 + u * c - v * s, z0 + u * s + v * c};
     });
 }
+
+// Half of a ring of radius 10 about (x0, z0): the upper half (from angle 0 below 180 degrees) or the lower one.
+ProfileData HalfRing(k64f x0, k64f z0, bool upper)
+{
+    return OutlineProfile(360, [&](k64f t) {
+        k64f angle = M_PI * (t + (upper ? 0 : 1));
+        return kPoint64f{x0 + 10 * std::cos(angle), z0 + 10 * std::sin(angle)};
+    });
+}
 } // namespace
 
 std::vector<std::string> NamedFrameKinds()
 {
-    return {"plane", "step", "dome", "hole", "noisy", "profile", "raw-profile", "rectangle", "ellipse", "multi-exposure"};
+    return {"plane",     "step",    "dome", "hole", "noisy", "profile", "raw-profile", "rectangle", "ellipse",
+            "ring-pair", "multi-exposure"};
 }
 
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
@@ -246,6 +256,16 @@ bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
             for (k8u& i : profile.intensity)
                 i = (k8u)std::min<int>(255, i + 40 * (int)e);
             frame.sources[0].exposures.push_back(profile);
+        }
+        return true;
+    }
+    if (kind == "ring-pair")
+    {
+        frame = Frame();
+        for (k32s source : {0, 1})
+        {
+            frame.sources[source].type = TBX_DATA_TYPE_RAW_PROFILE;
+            frame.sources[source].profile = HalfRing(shift, 20 + shift, source == 0);
         }
         return true;
     }
