@@ -231,9 +231,13 @@ TEST_F(SaveFrames, AFailedFrameReportsAnInvalidStatusAndIsNotRepeated)
         EXPECT_EQ(Status(record), failed);
         EXPECT_EQ(Logged(record, "File not saved: "), c.notSavedLogged);
         if (c.failWrite)
+        {
             EXPECT_FALSE(Logged(record, "File saved: "));
+        }
         if (c.files > 0)
+        {
             EXPECT_EQ(Files(c.folder).size(), c.files);
+        }
 
         // The single save was spent by the failed frame.
         EXPECT_EQ(Status(Run(SingleFrame(Surface(4, 4)))), Saved(0));
