@@ -225,7 +225,9 @@ TEST_F(SaveFrames, AFailedFrameReportsAnInvalidStatusAndIsNotRepeated)
         Set("FolderPath", c.folder);
         Set("Operation", "Save Once");
         if (c.failWrite)
+        {
             ASSERT_EQ(BasisTest_InjectFault("kFile_Write", 0, kERROR_FULL), kOK);
+        }
 
         const FrameRecord record = Run(SingleFrame(Surface(4, 4)));
         EXPECT_EQ(Status(record), failed);
