@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -100,20 +99,6 @@ void RawRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * (k64s)bytes.size());
 }
 
-// Keeps each run's wall-clock time per iteration.
-class WallReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / (double)run.iterations;
-    }
-
-    std::map<std::string, double> seconds;
-};
 } // namespace
 
 BENCHMARK(ToolLoadFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -122,13 +107,11 @@ BENCHMARK(RawRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    WallReporter reporter;
+    Bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    auto& s = reporter.seconds;
-    if (s.count("RawRead/real_time") && s.count("ToolLoadFrame/real_time"))
-        std::printf("\nfread / tool frame (share of the raw bandwidth): %.2f\n",
-                    s["RawRead/real_time"] / s["ToolLoadFrame/real_time"]);
+    std::printf("\nfread / tool frame (share of the raw bandwidth): %.2f\n",
+                reporter.WallRatio("RawRead/real_time", "ToolLoadFrame/real_time"));
     fs::remove_all(Folder());
     benchmark::Shutdown();
     return 0;

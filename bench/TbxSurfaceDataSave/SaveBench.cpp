@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 
 using namespace TbxHost;
@@ -93,20 +92,6 @@ void RawWrite(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * (k64s)bytes.size());
 }
-// Keeps each run's wall-clock time per iteration.
-class WallReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / (double)run.iterations;
-    }
-
-    std::map<std::string, double> seconds;
-};
 } // namespace
 
 BENCHMARK(ToolSaveFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -115,13 +100,11 @@ BENCHMARK(RawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    WallReporter reporter;
+    Bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    auto& s = reporter.seconds;
-    if (s.count("RawWrite/real_time") && s.count("ToolSaveFrame/real_time"))
-        std::printf("\nfwrite / tool frame (share of the raw bandwidth): %.2f\n",
-                    s["RawWrite/real_time"] / s["ToolSaveFrame/real_time"]);
+    std::printf("\nfwrite / tool frame (share of the raw bandwidth): %.2f\n",
+                reporter.WallRatio("RawWrite/real_time", "ToolSaveFrame/real_time"));
     fs::remove_all(Folder());
     benchmark::Shutdown();
     return 0;

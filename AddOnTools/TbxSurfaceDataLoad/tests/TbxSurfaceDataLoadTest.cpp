@@ -112,6 +112,16 @@ protected:
         return record;
     }
 
+    // One frame by name of the listed file at the position, between a start and a stop.
+    FrameRecord RunFile(kSize position)
+    {
+        Set("File", std::to_string(position));
+        EXPECT_EQ(session->Start(), kOK);
+        const FrameRecord record = Frame();
+        EXPECT_EQ(session->Stop(), kOK);
+        return record;
+    }
+
     static k64f StatusOf(const FrameRecord& record)
     {
         return Output(record, "Status").value;
@@ -285,12 +295,9 @@ TEST_F(LoadSession, DigitalSurfFilesAreReadThroughTheEngineAndSurfaceFilesByThei
     WriteFile("part.srf.user", SrfBytes({user}));
     Refresh();
 
-    for (k32s file : {0, 1})
+    for (kSize file : {0, 1})
     {
-        Set("File", std::to_string(file));
-        ASSERT_EQ(session->Start(), kOK);
-        const FrameRecord record = Frame();
-        ASSERT_EQ(session->Stop(), kOK);
+        const FrameRecord record = RunFile(file);
         EXPECT_EQ(StatusOf(record), 1);
 
         const DataRecord& data = SurfaceOf(record);
@@ -411,10 +418,7 @@ TEST_F(LoadSession, MalformedFilesGiveTheirStatusAndAnEmptySurface)
     for (kSize i = 0; i < cases.size(); ++i)
     {
         SCOPED_TRACE(cases[i].name);
-        Set("File", std::to_string(i));
-        ASSERT_EQ(session->Start(), kOK);
-        const FrameRecord record = Frame();
-        ASSERT_EQ(session->Stop(), kOK);
+        const FrameRecord record = RunFile(i);
         EXPECT_EQ(StatusOf(record), cases[i].status);
         EXPECT_EQ(SurfaceOf(record).width * SurfaceOf(record).length, 0u);
         EXPECT_TRUE(std::isnan(SyncOf(record)));
@@ -557,11 +561,7 @@ TEST_F(LoadSession, ReadsTheDataTreeFormAndRefusesTreesOfNoSurface)
     for (kSize i = 0; i < cases.size(); ++i)
     {
         SCOPED_TRACE(cases[i].name);
-        Set("File", std::to_string(i));
-        ASSERT_EQ(session->Start(), kOK);
-        const FrameRecord record = Frame();
-        ASSERT_EQ(session->Stop(), kOK);
-
+        const FrameRecord record = RunFile(i);
         EXPECT_EQ(StatusOf(record), cases[i].status == kOK ? 1 : cases[i].status);
         if (cases[i].status == kOK)
             ExpectSurface(SurfaceOf(record), surface, false);

@@ -225,15 +225,21 @@ TEST_F(SaveFrames, AFailedFrameReportsAnInvalidStatusAndIsNotRepeated)
         Set("FolderPath", c.folder);
         Set("Operation", "Save Once");
         if (c.failWrite)
+        {
             ASSERT_EQ(BasisTest_InjectFault("kFile_Write", 0, kERROR_FULL), kOK);
+        }
 
         const FrameRecord record = Run(SingleFrame(Surface(4, 4)));
         EXPECT_EQ(Status(record), failed);
         EXPECT_EQ(Logged(record, "File not saved: "), c.notSavedLogged);
         if (c.failWrite)
+        {
             EXPECT_FALSE(Logged(record, "File saved: "));
+        }
         if (c.files > 0)
+        {
             EXPECT_EQ(Files(c.folder).size(), c.files);
+        }
 
         // The single save was spent by the failed frame.
         EXPECT_EQ(Status(Run(SingleFrame(Surface(4, 4)))), Saved(0));
