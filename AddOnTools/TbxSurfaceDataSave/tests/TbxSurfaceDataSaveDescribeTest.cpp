@@ -90,12 +90,9 @@ TEST_F(SaveDescription, DescribesItsParametersAsTheirTableSays)
         EXPECT_TRUE(param.configOptional);
         EXPECT_EQ(param.units, rows[i].units);
         EXPECT_EQ(param.hasMinInt, rows[i].hasMin);
-        if (rows[i].hasMin)
-            EXPECT_EQ(param.minInt, 2);
-        if (param.kind == TBX_PARAM_KIND_STRING)
-            EXPECT_EQ(param.defaultValue.text, rows[i].text);
-        else
-            EXPECT_EQ(param.defaultValue.intValue, rows[i].number);
+        EXPECT_EQ(param.minInt, rows[i].hasMin ? 2 : 0);
+        EXPECT_EQ(param.defaultValue.text, rows[i].text);
+        EXPECT_EQ(param.defaultValue.intValue, rows[i].number);
         ProfileTest::ExpectOptions(param, rows[i].options);
     }
 }
