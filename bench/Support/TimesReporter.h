@@ -11,8 +11,7 @@
 namespace Bench
 {
 // Prints the runs as the console does and keeps each run's CPU time per iteration, by name (steadier than
-// the wall clock on a shared machine; the tools run on one thread), and its wall-clock time for runs on
-// several threads.
+// the wall clock on a shared machine; the tools run on one thread).
 class TimesReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -24,7 +23,7 @@ public:
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
             {
                 seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
-                wallSeconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+                wallSeconds[run.benchmark_name()] = run.real_accumulated_time / (double)run.iterations;
                 order.push_back(run.benchmark_name());
             }
         }
@@ -33,25 +32,20 @@ public:
     // The time of a run as a multiple of another's; 0 when either did not run.
     double Ratio(const std::string& run, const std::string& anchor) const
     {
-        return RatioIn(seconds, run, anchor);
+        auto a = seconds.find(run), b = seconds.find(anchor);
+        return (a == seconds.end() || b == seconds.end() || b->second <= 0) ? 0 : a->second / b->second;
     }
-    // The same of the wall-clock times.
+
+    // The same runs' wall-clock seconds per iteration, for work that waits on the disk.
     double WallRatio(const std::string& run, const std::string& anchor) const
     {
-        return RatioIn(wallSeconds, run, anchor);
+        auto a = wallSeconds.find(run), b = wallSeconds.find(anchor);
+        return (a == wallSeconds.end() || b == wallSeconds.end() || b->second <= 0) ? 0 : a->second / b->second;
     }
 
     std::map<std::string, double> seconds;
     std::map<std::string, double> wallSeconds;
     std::vector<std::string> order;
-
-private:
-    static double RatioIn(const std::map<std::string, double>& times, const std::string& run,
-                          const std::string& anchor)
-    {
-        auto a = times.find(run), b = times.find(anchor);
-        return (a == times.end() || b == times.end() || b->second <= 0) ? 0 : a->second / b->second;
-    }
 };
 } // namespace Bench
 
