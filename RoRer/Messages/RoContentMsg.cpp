@@ -154,6 +154,20 @@ kStatus ReadAttr(const Class& cls, kObject msg, kSerializer serializer, k32u* ro
     return kOK;
 }
 
+kStatus ReadAttrKeeping(const Class& cls, kObject msg, kSerializer serializer, k32u* rows, kSize keptOffset)
+{
+    k32u kept = 0;
+    kByte* field = (kByte*)msg + keptOffset;
+
+    kMemCopy(&kept, field, sizeof(kept));
+
+    kStatus status = ReadAttr(cls, msg, serializer, rows, kNULL);
+    if (!kSuccess(status))
+        kMemCopy(field, &kept, sizeof(kept));
+
+    return status;
+}
+
 kStatus ReadLayer(const Class& cls, kObject msg, kSerializer serializer, kSize layer, k32u* rows, k32u* columns)
 {
     RoMsgLayout::Dimensions dims = {0, 0};

@@ -58,6 +58,8 @@ kStatus Write(const Class& cls, kObject msg, kSerializer serializer);
 kStatus Read(const Class& cls, kObject msg, kSerializer serializer, kAlloc alloc);
 // The block: every field stored in the message, the dimensions handed out.
 kStatus ReadAttr(const Class& cls, kObject msg, kSerializer serializer, k32u* rows, k32u* columns);
+// The block, leaving the 4-byte field at keptOffset (the source) as it was unless the whole block reads.
+kStatus ReadAttrKeeping(const Class& cls, kObject msg, kSerializer serializer, k32u* rows, kSize keptOffset);
 // One layer of the block (1: the first; a later one only while the block holds unread bytes).
 kStatus ReadLayer(const Class& cls, kObject msg, kSerializer serializer, kSize layer, k32u* rows, k32u* columns);
 
@@ -121,6 +123,26 @@ void* RowAt(const Class& cls, kObject msg, kSize index);
         return RoContentMsg::Columns(INFO, msg);                                                                 \
     }                                                                                                            \
     ITEM* CLASS##_##ROW_AT(CLASS msg, kSize index)                                                               \
+    {                                                                                                            \
+        return (ITEM*)RoContentMsg::RowAt(INFO, msg, index);                                                     \
+    }
+
+// For a class whose content is an array: Allocate(msg, count), the block reader CLASS_ReadVNAttr (which
+// stores the source only once every layer has been read), the count CLASS_Count and CLASS_At giving ITEM*.
+#define RO_CONTENT_MSG_ARRAY(CLASS, INFO, VN, ITEM)                                                              \
+    kStatus CLASS##_Allocate(CLASS msg, kSize count)                                                             \
+    {                                                                                                            \
+        return RoContentMsg::Allocate(INFO, kCast(CLASS, msg), count, 0);                                        \
+    }                                                                                                            \
+    kStatus CLASS##_Read##VN##Attr(CLASS msg, kSerializer serializer, k32u* count)                               \
+    {                                                                                                            \
+        return RoContentMsg::ReadAttrKeeping(INFO, msg, serializer, count, offsetof(CLASS##Class, source));      \
+    }                                                                                                            \
+    kSize CLASS##_Count(CLASS msg)                                                                               \
+    {                                                                                                            \
+        return RoContentMsg::Rows(INFO, msg);                                                                    \
+    }                                                                                                            \
+    ITEM* CLASS##_At(CLASS msg, kSize index)                                                                     \
     {                                                                                                            \
         return (ITEM*)RoContentMsg::RowAt(INFO, msg, index);                                                     \
     }

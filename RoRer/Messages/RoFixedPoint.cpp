@@ -18,4 +18,13 @@ bool ToThousandths(k64f value, k32s* thousandths)
     *thousandths = (k32s)scaled;
     return true;
 }
+
+k32s SaturatedThousandths(k64f value)
+{
+    k32s thousandths = 0;
+
+    if (ToThousandths(value, &thousandths))
+        return thousandths;
+    return (value > 0) ? INT32_MAX : INT32_MIN;
+}
 } // namespace RoFixedPoint

@@ -11,6 +11,9 @@ namespace RoFixedPoint
 // as that number: a value read as n / 1000.0 is written as n again, whatever the rounding of the
 // division. False, with nothing stored, for NaN and values whose thousandfold leaves the k32s range.
 bool ToThousandths(k64f value, k32s* thousandths);
+
+// The same, saturating: a thousandfold beyond the k32s range gives the nearer end, NaN -2147483648.
+k32s SaturatedThousandths(k64f value);
 } // namespace RoFixedPoint
 
 #endif

@@ -18,6 +18,8 @@ constexpr k32s noResult = INT32_MIN;
 
 constexpr Field plainHead[] = {Rows, Reserved(2), RO_MSG_FIELD(Half, Record, id)};
 constexpr Field arrayedBlock[] = {Rows, Reserved(2), RO_MSG_FIELD(Half, Record, id), ArrayedPair};
+constexpr Body plainBody = {plainHead, {}, {}};
+constexpr Body arrayedBody = {{}, arrayedBlock, {}};
 
 // Thousandths truncated toward zero; no result, NaN and values whose thousandfold leaves the s32 range
 // become the no-result marker.
@@ -86,29 +88,28 @@ Dimensions CountOf(kArray1 measurements)
     return {measurements ? kArray1_Count(measurements) : 0, 0};
 }
 
-kStatus ReadBody(RoMeasurementMsg msg, kSerializer serializer, kAlloc alloc, Fields head, bool block)
+kStatus ReadRecordsOf(RoMeasurementMsg msg, kSerializer serializer, kAlloc alloc, const Body& body)
 {
     Dimensions dims = {0, 0};
 
-    kCheck(block ? ReadFieldBlock(msg, serializer, head, &dims) : ReadFields(msg, serializer, head, &dims));
+    kCheck(ReadBody(msg, serializer, body, &dims));
     return RoMsgPattern::ReadArray(serializer, &xRoMeasurementMsg_CastRaw(msg)->measurements,
                                    kTypeOf(RoMeasurementData), dims.rows, recordSize, alloc, ReadRecords, kNULL);
 }
 
-kStatus Write(RoMeasurementMsg msg, kSerializer serializer, Fields head, bool block)
+kStatus Write(RoMeasurementMsg msg, kSerializer serializer, const Body& body)
 {
     kArray1 measurements = Required(msg);
-    Dimensions dims = CountOf(measurements);
 
-    kCheck(block ? WriteFieldBlock(msg, serializer, head, dims) : WriteFields(msg, serializer, head, dims));
+    kCheck(WriteBody(msg, serializer, body, CountOf(measurements)));
     return WriteRecords(serializer, measurements);
 }
 
-kStatus Read(RoMeasurementMsg msg, kSerializer serializer, kAlloc alloc, Fields head, bool block)
+kStatus Read(RoMeasurementMsg msg, kSerializer serializer, kAlloc alloc, const Body& body)
 {
     return RoMsgPattern::Build(
         msg, [&] { return RoMeasurementMsg_VInit(msg, kTypeOf(RoMeasurementMsg), alloc); },
-        [&] { return ReadBody(msg, serializer, alloc, head, block); }, RoMeasurementMsg_VRelease);
+        [&] { return ReadRecordsOf(msg, serializer, alloc, body); }, RoMeasurementMsg_VRelease);
 }
 } // namespace
 
@@ -122,22 +123,22 @@ kStatus RoMeasurementMsg_Allocate(RoMeasurementMsg msg, kSize count)
 
 kStatus RoMeasurementMsg_WriteV10(RoMeasurementMsg msg, kSerializer serializer)
 {
-    return Write(kCast(RoMeasurementMsg, msg), serializer, plainHead, false);
+    return Write(kCast(RoMeasurementMsg, msg), serializer, plainBody);
 }
 
 kStatus RoMeasurementMsg_ReadV10(RoMeasurementMsg msg, kSerializer serializer, kAlloc alloc)
 {
-    return Read(msg, serializer, alloc, plainHead, false);
+    return Read(msg, serializer, alloc, plainBody);
 }
 
 kStatus RoMeasurementMsg_WriteV31(RoMeasurementMsg msg, kSerializer serializer)
 {
-    return Write(kCast(RoMeasurementMsg, msg), serializer, arrayedBlock, true);
+    return Write(kCast(RoMeasurementMsg, msg), serializer, arrayedBody);
 }
 
 kStatus RoMeasurementMsg_ReadV31(RoMeasurementMsg msg, kSerializer serializer, kAlloc alloc)
 {
-    return Read(msg, serializer, alloc, arrayedBlock, true);
+    return Read(msg, serializer, alloc, arrayedBody);
 }
 
 kStatus RoMeasurementMsg_ReadV31Attr(RoMeasurementMsg msg, kSerializer serializer, k32u* count)

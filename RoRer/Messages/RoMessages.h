@@ -8,19 +8,29 @@
 #ifndef RO_RER_MESSAGES_RO_MESSAGES_H
 #define RO_RER_MESSAGES_RO_MESSAGES_H
 
+#include <RoRer/Messages/RoAlignMsg.h>
+#include <RoRer/Messages/RoBoundingBoxMatchMsg.h>
 #include <RoRer/Messages/RoDataMsg.h>
 #include <RoRer/Messages/RoDataSet.h>
+#include <RoRer/Messages/RoEdgeMatchMsg.h>
+#include <RoRer/Messages/RoEllipseMatchMsg.h>
+#include <RoRer/Messages/RoExposureCalMsg.h>
 #include <RoRer/Messages/RoHealthMsg.h>
 #include <RoRer/Messages/RoLegacyMsg.h>
 #include <RoRer/Messages/RoMeasurementMsg.h>
 #include <RoRer/Messages/RoMsgDef.h>
 #include <RoRer/Messages/RoProfileIntensityMsg.h>
 #include <RoRer/Messages/RoProfilePointCloudMsg.h>
+#include <RoRer/Messages/RoRangeIntensityMsg.h>
+#include <RoRer/Messages/RoRangeMsg.h>
+#include <RoRer/Messages/RoSectionIntensityMsg.h>
+#include <RoRer/Messages/RoSectionMsg.h>
 #include <RoRer/Messages/RoStampMsg.h>
 #include <RoRer/Messages/RoSurfaceIntensityMsg.h>
 #include <RoRer/Messages/RoSurfacePointCloudMsg.h>
 #include <RoRer/Messages/RoUniformProfileMsg.h>
 #include <RoRer/Messages/RoUniformSurfaceMsg.h>
+#include <RoRer/Messages/RoVideoMsg.h>
 #include <RoRer/RoSerializer.h>
 
 #define RO_MESSAGE_TYPES(X)                                                                                      \
@@ -40,6 +50,16 @@
     X(RoSurfaceIntensityMsg)                                                                                     \
     X(RoProfilePointCloudMsg)                                                                                    \
     X(RoUniformProfileMsg)                                                                                       \
-    X(RoProfileIntensityMsg)
+    X(RoProfileIntensityMsg)                                                                                     \
+    X(RoVideoMsg)                                                                                                \
+    X(RoRangeMsg)                                                                                                \
+    X(RoRangeIntensityMsg)                                                                                       \
+    X(RoSectionMsg)                                                                                              \
+    X(RoSectionIntensityMsg)                                                                                     \
+    X(RoAlignMsg)                                                                                                \
+    X(RoExposureCalMsg)                                                                                          \
+    X(RoEdgeMatchMsg)                                                                                            \
+    X(RoBoundingBoxMatchMsg)                                                                                     \
+    X(RoEllipseMatchMsg)
 
 #endif

@@ -1,5 +1,6 @@
 // The reader and writer of field lists.
 #include <RoRer/Messages/RoDataMsg.h>
+#include <RoRer/Messages/RoFixedPoint.h>
 #include <RoRer/Messages/RoMsgLayout.h>
 
 namespace
@@ -51,6 +52,7 @@ k8u LowByte(const void* field, k8u width)
 kStatus ReadField(kObject msg, kSerializer serializer, const Field& field, Dimensions* dims)
 {
     k8u byte = 0;
+    k32s thousandths = 0;
 
     switch (field.kind)
     {
@@ -65,6 +67,10 @@ kStatus ReadField(kObject msg, kSerializer serializer, const Field& field, Dimen
     case Kind::Flag:
         kCheck(kSerializer_Read8u(serializer, &byte));
         *(kBool*)At(msg, field) = (byte != 0) ? kTRUE : kFALSE;
+        return kOK;
+    case Kind::Milli:
+        kCheck(kSerializer_Read32s(serializer, &thousandths));
+        *(k64f*)At(msg, field) = thousandths / 1000.0;
         return kOK;
     case Kind::Reserved: return kSerializer_AdvanceRead(serializer, field.width);
     case Kind::StepPair: return RoDataMsg_ReadStreamStepAndId(msg, serializer);
@@ -86,6 +92,8 @@ kStatus WriteField(kObject msg, kSerializer serializer, const Field& field, cons
     case Kind::Half: return kSerializer_Write16u(serializer, *(const k16u*)At(msg, field));
     case Kind::Byte: return kSerializer_Write8u(serializer, LowByte(At(msg, field), field.width));
     case Kind::Flag: return kSerializer_Write8u(serializer, *(const kBool*)At(msg, field) ? 1 : 0);
+    case Kind::Milli:
+        return kSerializer_Write32s(serializer, RoFixedPoint::SaturatedThousandths(*(const k64f*)At(msg, field)));
     case Kind::Reserved: return kSerializer_Write8uArray(serializer, reserved, field.width);
     case Kind::StepPair:
         kCheck(kSerializer_Write32s(serializer, RoDataMsg_StreamStep(msg)));
@@ -147,5 +155,21 @@ kStatus ReadFieldBlock(kObject msg, kSerializer serializer, Fields fields, Dimen
 kStatus WriteFieldBlock(kObject msg, kSerializer serializer, Fields fields, const Dimensions& dims)
 {
     return WriteBlock(serializer, [&] { return WriteFields(msg, serializer, fields, dims); });
+}
+
+kStatus ReadBody(kObject msg, kSerializer serializer, const Body& body, Dimensions* dims)
+{
+    kCheck(ReadFields(msg, serializer, body.head, dims));
+    if (!body.block.empty())
+        kCheck(ReadFieldBlock(msg, serializer, body.block, dims));
+    return ReadFields(msg, serializer, body.tail, dims);
+}
+
+kStatus WriteBody(kObject msg, kSerializer serializer, const Body& body, const Dimensions& dims)
+{
+    kCheck(WriteFields(msg, serializer, body.head, dims));
+    if (!body.block.empty())
+        kCheck(WriteFieldBlock(msg, serializer, body.block, dims));
+    return WriteFields(msg, serializer, body.tail, dims);
 }
 } // namespace RoMsgLayout

@@ -20,6 +20,8 @@ enum class Kind : k8u
     Half,        // u16: a 2-byte field of the record
     Byte,        // u8: a field of 1, 4 or 8 bytes, zero-extended when read; its low byte is written
     Flag,        // u8: a kBool, read as 1 when the byte is not 0, written as 0 or 1
+    Milli,       // s32 thousandths: a k64f field, read as n / 1000.0, written truncated (saturating, NaN as
+                 // -2147483648)
     Reserved,    // `width` bytes written as 0, skipped when read
     StepPair,    // the message's stream step and step id, two s32
     ArrayedPair, // the message's arrayed count and index, two s32
@@ -38,7 +40,8 @@ struct Field
 constexpr Field Member(Kind kind, kSize width, kSize offset)
 {
     bool fits = (kind == Kind::Word && width == 4) || (kind == Kind::Half && width == 2) ||
-                (kind == Kind::Byte && (width == 1 || width == 4 || width == 8)) || (kind == Kind::Flag && width == 4);
+                (kind == Kind::Byte && (width == 1 || width == 4 || width == 8)) || (kind == Kind::Flag && width == 4) ||
+                (kind == Kind::Milli && width == 8);
     if (!fits)
         throw "a field kind that does not suit its member";
     return {kind, (k8u)width, (k16u)offset};
@@ -100,6 +103,18 @@ kStatus WriteBlock(kSerializer serializer, Fill fill)
 // A block holding the fields of the list.
 kStatus ReadFieldBlock(kObject msg, kSerializer serializer, Fields fields, Dimensions* dims);
 kStatus WriteFieldBlock(kObject msg, kSerializer serializer, Fields fields, const Dimensions& dims);
+
+// A body of fields: those before the attribute block, the block's (no block when empty) and those after
+// it.
+struct Body
+{
+    Fields head;
+    Fields block;
+    Fields tail;
+};
+
+kStatus ReadBody(kObject msg, kSerializer serializer, const Body& body, Dimensions* dims);
+kStatus WriteBody(kObject msg, kSerializer serializer, const Body& body, const Dimensions& dims);
 } // namespace RoMsgLayout
 
 // A field of a record type in a constant table: RO_MSG_FIELD(Word, RoRangeMsgClass, zResolution).

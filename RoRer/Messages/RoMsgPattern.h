@@ -9,6 +9,7 @@
 #include <Basis/Data/kImage.h>
 #include <Basis/Io/kSerializer.h>
 #include <RoRer/Messages/RoDataMsg.h>
+#include <RoRer/Messages/RoMsgLayout.h>
 
 #include <array>
 
@@ -51,6 +52,13 @@ template <typename Base, typename Record>
 constexpr Own OwnOf(kSize container)
 {
     return {sizeof(Base), sizeof(Record), {container, 0}, 1};
+}
+
+// An Own of plain fields, no container.
+template <typename Base, typename Record>
+constexpr Own OwnOfFields()
+{
+    return {sizeof(Base), sizeof(Record), {0, 0}, 0};
 }
 
 // Own fields 0, no containers.
@@ -121,21 +129,15 @@ void ReportMissing(const kChar* file, k32s line);
 } // namespace RoMsgPattern
 
 /*
- * The construction and object operations of a message class CLASS of type id TYPE_ID whose own fields
- * are described by OWN (a RoMsgPattern::Own): VInit sets them 0, VInitClone copies them and clones the
+ * The construction and object operations of a message class CLASS whose own fields are described by OWN
+ * (a RoMsgPattern::Own), beside its own CLASS_VInit: VInitClone copies the own fields and clones the
  * containers (releasing the clone when that fails), VRelease destroys the containers, VSize adds their
- * sizes.
+ * sizes. RO_OWNING_MSG_OPERATIONS adds the CLASS_VInit of type id TYPE_ID that sets every own field 0.
  */
-#define RO_OWNING_MSG_OPERATIONS(CLASS, TYPE_ID, OWN)                                                            \
+#define RO_OWNING_MSG_OBJECT(CLASS, OWN)                                                                         \
     kStatus CLASS##_Construct(CLASS* msg, kAlloc allocator)                                                      \
     {                                                                                                            \
         return RoMsgPattern::Construct(msg, kTypeOf(CLASS), CLASS##_VInit, allocator);                           \
-    }                                                                                                            \
-    kStatus CLASS##_VInit(CLASS msg, kType type, kAlloc alloc)                                                   \
-    {                                                                                                            \
-        kCheck(RoDataMsg_Init(msg, type, TYPE_ID, alloc));                                                       \
-        RoMsgPattern::Clear(msg, OWN);                                                                           \
-        return kOK;                                                                                              \
     }                                                                                                            \
     kStatus CLASS##_VInitClone(CLASS msg, CLASS source, kAlloc alloc)                                            \
     {                                                                                                            \
@@ -151,6 +153,41 @@ void ReportMissing(const kChar* file, k32s line);
     kSize CLASS##_VSize(CLASS msg)                                                                               \
     {                                                                                                            \
         return RoMsgPattern::Size(kCast(CLASS, msg), OWN);                                                       \
+    }
+
+#define RO_OWNING_MSG_OPERATIONS(CLASS, TYPE_ID, OWN)                                                            \
+    RO_OWNING_MSG_OBJECT(CLASS, OWN)                                                                             \
+    kStatus CLASS##_VInit(CLASS msg, kType type, kAlloc alloc)                                                   \
+    {                                                                                                            \
+        kCheck(RoDataMsg_Init(msg, type, TYPE_ID, alloc));                                                       \
+        RoMsgPattern::Clear(msg, OWN);                                                                           \
+        return kOK;                                                                                              \
+    }
+
+/*
+ * The body functions CLASS_WriteVN and CLASS_ReadVN of a class whose body is the field lists of BODY
+ * (a RoMsgLayout::Body): the reader initialises the message with CLASS_VInit, reads the fields and
+ * releases the message when that fails.
+ */
+#define RO_FIELD_MSG_BODY(CLASS, VN, BODY)                                                                       \
+    kStatus CLASS##_Write##VN(CLASS msg, kSerializer serializer)                                                 \
+    {                                                                                                            \
+        return RoMsgLayout::WriteBody(kCast(CLASS, msg), serializer, BODY, {0, 0});                              \
+    }                                                                                                            \
+    kStatus CLASS##_Read##VN(CLASS msg, kSerializer serializer, kAlloc alloc)                                    \
+    {                                                                                                            \
+        RoMsgLayout::Dimensions dims = {0, 0};                                                                   \
+        return RoMsgPattern::Build(                                                                              \
+            msg, [&] { return CLASS##_VInit(msg, kTypeOf(CLASS), alloc); },                                      \
+            [&] { return RoMsgLayout::ReadBody(msg, serializer, BODY, &dims); }, CLASS##_VRelease);              \
+    }
+
+// The block reader CLASS_NAME(msg, serializer) of such a class.
+#define RO_FIELD_MSG_ATTR(CLASS, NAME, BODY)                                                                     \
+    kStatus CLASS##_##NAME(CLASS msg, kSerializer serializer)                                                    \
+    {                                                                                                            \
+        RoMsgLayout::Dimensions dims = {0, 0};                                                                   \
+        return RoMsgLayout::ReadFieldBlock(msg, serializer, (BODY).block, &dims);                                \
     }
 
 /*

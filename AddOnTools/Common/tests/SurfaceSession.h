@@ -33,22 +33,46 @@ inline Frame SurfaceFrame(kSize columns, kSize rows, std::vector<k16s> heights, 
     return frame;
 }
 
+// Frames a surface tool cannot measure: the surface of source 0 moved to source 1, or source 0 holding a profile.
+inline Frame WithoutSourceZero(const Frame& frame)
+{
+    Frame moved = frame;
+    moved.sources[1] = moved.sources[0];
+    moved.sources.erase(0);
+    return moved;
+}
+
+inline Frame ProfileInsteadOfSurface(const Frame& frame)
+{
+    Frame profile = frame;
+    profile.sources[0].type = TBX_DATA_TYPE_UNIFORM_PROFILE;
+    profile.sources[0].profile.ranges = {1, 2, 3};
+    return profile;
+}
+
 inline kPoint3d64f World(const SurfaceData& surface, k64f column, k64f row, k64f height)
 {
     return {column * surface.scale.x + surface.offset.x, row * surface.scale.y + surface.offset.y,
             height * surface.scale.z + surface.offset.z};
 }
 
-// A surface region (x,y,z,width,length,height,zAngle) holding the pixels of columns c0 .. c0 + columns - 1 and
-// rows r0 .. r0 + rows - 1, its edges half a pitch outside them, with the Z window zLow .. zHigh (world).
-inline std::string RegionText(const SurfaceData& surface, k64f c0, k64f r0, k64f columns, k64f rows,
-                              k64f zLow = -300, k64f zHigh = 300)
+// A region of whole pixels: columns c0 .. c0 + columns - 1, rows r0 .. r0 + rows - 1, Z window zLow .. zHigh
+// (world units).
+struct PixelRegion
 {
-    const kPoint3d64f corner = World(surface, c0 - 0.5, r0 - 0.5, 0);
+    k64f c0, r0, columns, rows;
+    k64f zLow = -300, zHigh = 300;
+};
 
-    return std::to_string(corner.x) + "," + std::to_string(corner.y) + "," + std::to_string(zLow) + "," +
-           std::to_string(columns * surface.scale.x) + "," + std::to_string(rows * surface.scale.y) + "," +
-           std::to_string(zHigh - zLow) + ",0";
+// The surface region parameter (x,y,z,width,length,height,zAngle) of a pixel region: its edges half a pitch
+// outside the pixels.
+inline std::string RegionText(const SurfaceData& surface, const PixelRegion& region)
+{
+    const kPoint3d64f corner = World(surface, region.c0 - 0.5, region.r0 - 0.5, 0);
+
+    return std::to_string(corner.x) + "," + std::to_string(corner.y) + "," + std::to_string(region.zLow) + "," +
+           std::to_string(region.columns * surface.scale.x) + "," + std::to_string(region.rows * surface.scale.y) +
+           "," + std::to_string(region.zHigh - region.zLow) + ",0";
 }
 
 class SurfaceSession : public testing::Test
@@ -114,6 +138,70 @@ protected:
     std::unique_ptr<Plugin> plugin;
     std::unique_ptr<ToolSession> session;
 };
+
+// The outputs of a configuration by name, in index order.
+inline std::vector<std::string> OutputNames(const ConfigRecord& config)
+{
+    std::vector<std::string> names;
+    for (const OutputCfgRecord& output : config.outputs)
+        names.push_back(output.name);
+    return names;
+}
+
+// A described parameter by name.
+inline const TbxKit::ParamInfoModel& ParamInfoNamed(const TbxKit::ToolInfoModel& info, const std::string& name)
+{
+    using namespace TbxKit;
+    for (const Ref& param : ModelOf<ParamsInfoModel>(info.params.Get()).params)
+    {
+        if (ModelOf<ParamInfoModel>(param.Get()).name == name)
+            return ModelOf<ParamInfoModel>(param.Get());
+    }
+    static const ParamInfoModel none;
+    ADD_FAILURE() << "no parameter " << name;
+    return none;
+}
+
+// A tool's own parameter as described: label, kind, default (of an integer, boolean or float) and units.
+struct ParamRow
+{
+    const char* name;
+    const char* label;
+    TbxParamKind kind;
+    double number;
+    const char* units;
+};
+
+inline void ExpectParam(const TbxKit::ToolInfoModel& info, const ParamRow& row)
+{
+    const TbxKit::ParamInfoModel& param = ParamInfoNamed(info, row.name);
+
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(param.label, row.label);
+    EXPECT_EQ(param.kind, row.kind);
+    EXPECT_EQ(param.kind == TBX_PARAM_KIND_FLOAT ? param.defaultValue.floatValue : param.defaultValue.intValue,
+              row.number);
+    EXPECT_EQ(param.units, row.units);
+}
+
+// A frame that ended without a result: every enabled measurement written invalid with the decision (with a
+// graphic when `graphics`), disabled ones and every feature unwritten.
+inline void ExpectAllInvalid(const FrameRecord& record, k8u decision, bool graphics = false)
+{
+    for (const OutputRecord& output : record.outputs)
+    {
+        SCOPED_TRACE(output.config.name);
+        const bool measurement = output.config.kind == OutputKind::Measurement;
+
+        EXPECT_EQ(output.written, measurement && output.config.enabled);
+        EXPECT_EQ(output.rendering.has_value(), measurement && output.config.enabled && graphics);
+        if (measurement && output.config.enabled)
+        {
+            EXPECT_EQ(output.value, -DBL_MAX);
+            EXPECT_EQ(output.decision, decision);
+        }
+    }
+}
 
 // Nothing written in the frame: no value, no feature, no graphic.
 inline bool NothingWritten(const FrameRecord& record)

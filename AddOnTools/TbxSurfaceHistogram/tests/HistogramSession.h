@@ -51,7 +51,7 @@ inline Frame RowFrame(std::vector<k16s> heights)
 // every height.
 inline std::string RegionText(const SurfaceData& surface, kSize c0, kSize r0, kSize columns, kSize rows)
 {
-    return SurfaceTest::RegionText(surface, (k64f)c0, (k64f)r0, (k64f)columns, (k64f)rows, -400, 400);
+    return SurfaceTest::RegionText(surface, {(k64f)c0, (k64f)r0, (k64f)columns, (k64f)rows, -400, 400});
 }
 
 class HistogramSession : public SurfaceTest::SurfaceSession

@@ -27,13 +27,6 @@ inline std::string ParamName(const char* name, kSize region)
     return name + std::to_string(region);
 }
 
-// A region of whole pixels: columns c0 .. c0 + columns - 1, rows r0 .. r0 + rows - 1, Z window zLow .. zHigh.
-struct PixelRegion
-{
-    kSize c0, r0, columns, rows;
-    k64f zLow = -300, zHigh = 300;
-};
-
 class PositionSession : public SurfaceSession
 {
 protected:
@@ -49,8 +42,7 @@ protected:
         Set("RegionCount", std::to_string(regions.size()));
         for (kSize k = 0; k < regions.size(); ++k)
         {
-            const PixelRegion& r = regions[k];
-            Set(ParamName("RectangleRegion", k), RegionText(surface, r.c0, r.r0, r.columns, r.rows, r.zLow, r.zHigh));
+            Set(ParamName("RectangleRegion", k), RegionText(surface, regions[k]));
         }
     }
 

@@ -14,27 +14,6 @@ using namespace PositionTest;
 
 namespace
 {
-const TbxKit::ParamInfoModel& ParamInfo(const TbxKit::ToolInfoModel& info, const std::string& name)
-{
-    using namespace TbxKit;
-    for (const Ref& param : ModelOf<ParamsInfoModel>(info.params.Get()).params)
-    {
-        if (ModelOf<ParamInfoModel>(param.Get()).name == name)
-            return ModelOf<ParamInfoModel>(param.Get());
-    }
-    static const ParamInfoModel none;
-    ADD_FAILURE() << "no parameter " << name;
-    return none;
-}
-
-std::vector<std::string> OutputNames(const ConfigRecord& config)
-{
-    std::vector<std::string> names;
-    for (const OutputCfgRecord& output : config.outputs)
-        names.push_back(output.name);
-    return names;
-}
-
 // The outputs of a configuration of n regions, in index order.
 std::vector<std::string> RegionOutputs(kSize n)
 {
@@ -96,7 +75,7 @@ TEST_F(PositionConfig, DescriptionOfTheToolItsPlaneItsRegionParametersAndTheOutp
     EXPECT_EQ(info.sourceOptions, (std::vector<k32s>{0, 1, 2, 3}));
     EXPECT_EQ(info.anchoring, (std::array<bool, 4>{true, true, true, true}));
 
-    const TbxKit::ParamInfoModel& plane = ParamInfo(info, "ReferencePlane");
+    const TbxKit::ParamInfoModel& plane = ParamInfoNamed(info, "ReferencePlane");
     EXPECT_EQ(&plane, &ProfileTest::ParamInfoAt(info, 0)) << "the plane comes first";
     EXPECT_EQ(plane.label, "Reference Plane");
     EXPECT_EQ(plane.kind, TBX_PARAM_KIND_GEOMETRIC_FEATURE);
@@ -105,31 +84,15 @@ TEST_F(PositionConfig, DescriptionOfTheToolItsPlaneItsRegionParametersAndTheOutp
     EXPECT_TRUE(plane.optional);
 
     // The helper's region parameters for up to 16 regions, each with the tool's four.
-    EXPECT_EQ(ParamInfo(info, "RegionCount").maxInt, 16);
-    const struct
-    {
-        const char* name;
-        const char* label;
-        TbxParamKind kind;
-        double number;
-        const char* units;
-    } own[] = {{"PercentileFilter15", "Use Percentile Filter 15", TBX_PARAM_KIND_BOOL, 0, ""},
-               {"PercentileHigh0", "Percentile High 0", TBX_PARAM_KIND_FLOAT, 90, "%"},
-               {"PercentileLow0", "Percentile Low 0", TBX_PARAM_KIND_FLOAT, 10, "%"},
-               {"FeatureType0", "Feature 0", TBX_PARAM_KIND_INT, 0, ""}};
-    for (const auto& row : own)
-    {
-        const TbxKit::ParamInfoModel& param = ParamInfo(info, row.name);
-        EXPECT_EQ(param.label, row.label);
-        EXPECT_EQ(param.kind, row.kind) << row.name;
-        EXPECT_EQ(param.kind == TBX_PARAM_KIND_FLOAT ? param.defaultValue.floatValue : param.defaultValue.intValue,
-                  row.number)
-            << row.name;
-        EXPECT_EQ(param.units, row.units) << row.name;
-    }
-    EXPECT_TRUE(ParamInfo(info, "PercentileLow0").hasMinFloat);
-    EXPECT_EQ(ParamInfo(info, "PercentileLow0").maxFloat, 100.0);
-    ProfileTest::ExpectOptions(ParamInfo(info, "FeatureType3"),
+    EXPECT_EQ(ParamInfoNamed(info, "RegionCount").maxInt, 16);
+    for (const ParamRow& row : {ParamRow{"PercentileFilter15", "Use Percentile Filter 15", TBX_PARAM_KIND_BOOL, 0, ""},
+                                ParamRow{"PercentileHigh0", "Percentile High 0", TBX_PARAM_KIND_FLOAT, 90, "%"},
+                                ParamRow{"PercentileLow0", "Percentile Low 0", TBX_PARAM_KIND_FLOAT, 10, "%"},
+                                ParamRow{"FeatureType0", "Feature 0", TBX_PARAM_KIND_INT, 0, ""}})
+        ExpectParam(info, row);
+    EXPECT_TRUE(ParamInfoNamed(info, "PercentileLow0").hasMinFloat);
+    EXPECT_EQ(ParamInfoNamed(info, "PercentileLow0").maxFloat, 100.0);
+    ProfileTest::ExpectOptions(ParamInfoNamed(info, "FeatureType3"),
                                {{0, "Average"}, {1, "Median"}, {2, "Centroid"}, {3, "Max X"}, {4, "Min X"},
                                 {5, "Max Y"}, {6, "Min Y"}, {7, "Max Z"}, {8, "Min Z"}});
 
@@ -189,7 +152,7 @@ TEST_F(PositionConfig, FirstLoadedJobIsCutToTheLimitOnceAndALaterOneIsNot)
     EXPECT_EQ(OutputNames(config), RegionOutputs(16));
 
     // The regions still work after the cut.
-    Set("RectangleRegion15", RegionText(frame.sources.at(0).surface, 3, 3, 1, 1));
+    Set("RectangleRegion15", RegionText(frame.sources.at(0).surface, {3, 3, 1, 1}));
     EXPECT_EQ(Output(Run(frame), "Z 16").value, 1.5);
 
     OpenStored(TBX_SURFACE_POSITION_PLUGIN, frame, Job(20));
@@ -220,7 +183,7 @@ TEST_F(PositionConfig, RegionLimitFromTheSettingsFile)
 
     OpenStored(TBX_SURFACE_POSITION_PLUGIN, frame, Job(6));
     EXPECT_EQ(session->TakeLog(), std::vector<std::string>{JobLine(6, 4)});
-    EXPECT_EQ(ParamInfo(session->Description(), "RegionCount").maxInt, 4);
+    EXPECT_EQ(ParamInfoNamed(session->Description(), "RegionCount").maxInt, 4);
     EXPECT_EQ(OutputNames(session->Config()), RegionOutputs(4));
 
     unsetenv("RO_DRIVE_ROOT");

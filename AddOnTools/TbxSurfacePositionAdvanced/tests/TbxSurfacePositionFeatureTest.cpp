@@ -21,9 +21,9 @@ std::vector<Pixel> PixelsOf(const SurfaceData& s, const PixelRegion& region)
 {
     std::vector<Pixel> pixels;
 
-    for (kSize r = region.r0; r < region.r0 + region.rows; ++r)
+    for (kSize r = (kSize)region.r0; r < (kSize)(region.r0 + region.rows); ++r)
     {
-        for (kSize c = region.c0; c < region.c0 + region.columns; ++c)
+        for (kSize c = (kSize)region.c0; c < (kSize)(region.c0 + region.columns); ++c)
         {
             const k16s h = s.heights[r * s.columns + c];
             const k64f z = h * s.scale.z + s.offset.z;

@@ -19,27 +19,6 @@ FeatureData Plane(kPoint3d64f normal, k64f distance)
     return plane;
 }
 
-// Every enabled measurement invalid with the decision, without graphic; no feature sent.
-void ExpectFailedFrame(const FrameRecord& record, k8u decision)
-{
-    for (const OutputRecord& output : record.outputs)
-    {
-        SCOPED_TRACE(output.config.name);
-        EXPECT_FALSE(output.rendering);
-        if (output.config.kind == OutputKind::Feature)
-        {
-            EXPECT_FALSE(output.written);
-            continue;
-        }
-        EXPECT_EQ(output.written, output.config.enabled);
-        if (output.config.enabled)
-        {
-            EXPECT_EQ(output.value, invalid);
-            EXPECT_EQ(output.decision, decision);
-        }
-    }
-}
-
 class PositionFrame : public PositionSession
 {
 protected:
@@ -172,19 +151,14 @@ TEST_F(PositionFrame, MissingAnchorGivesDecisionFourOnEveryEnabledMeasurement)
     {
         Frame unanchored = frame;
         unanchored.anchor[component] = invalid;
-        ExpectFailedFrame(Run(unanchored), TBX_DECISION_INVALID_ANCHOR);
+        ExpectAllInvalid(Run(unanchored), TBX_DECISION_INVALID_ANCHOR);
     }
 }
 
 TEST_F(PositionFrame, FramesThatCannotBeMeasuredAreInvalidWithDecisionTwo)
 {
-    Frame noSource = frame;
-    noSource.sources[1] = noSource.sources[0];
-    noSource.sources.erase(0);
-
-    Frame profile = frame;
-    profile.sources[0].type = TBX_DATA_TYPE_UNIFORM_PROFILE;
-    profile.sources[0].profile.ranges = {1, 2, 3};
+    const Frame noSource = WithoutSourceZero(frame);
+    const Frame profile = ProfileInsteadOfSurface(frame);
 
     Frame zeroNormal = frame;
     zeroNormal.features = {Plane({0, 0, 0}, 1)};
@@ -205,6 +179,6 @@ TEST_F(PositionFrame, FramesThatCannotBeMeasuredAreInvalidWithDecisionTwo)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ExpectFailedFrame(Run(c.input), TBX_DECISION_INVALID_VALUE);
+        ExpectAllInvalid(Run(c.input), TBX_DECISION_INVALID_VALUE);
     }
 }

@@ -1,6 +1,7 @@
-// The surface and profile messages against bodies written by hand from their layouts: every class with
-// each length of its attribute block, written back byte for byte, read through the stream under its
-// message id, and refused when a block or a payload does not fit.
+// The messages of one attribute block and one payload (range, profile, surface and section messages)
+// against bodies written by hand from their layouts: every class with each length of its block, written
+// back byte for byte, read through the stream under its message id, and refused when a block or a
+// payload does not fit.
 #include "RoGoldenBytes.h"
 #include "RoMsgTestSupport.h"
 
@@ -20,15 +21,17 @@ using RoGolden::LeArray;
 
 namespace
 {
-class RoSurfaceProfileMsgTest : public RoMsgTestAssembly::Fixture
+class RoContentMsgTest : public RoMsgTestAssembly::Fixture
 {
 };
 
 // One class and a body of it: the first layer of its block, its optional layers as this system writes
-// them, and its payload.
+// them (none where the class has no such layer), and its payload.
 struct ClassCase
 {
     std::string name;
+    bool grid;    // content of rows by columns (the first layer begins with both), else of rows items
+    bool section; // starts with stream step 4 and step id 0
     k16u id;
     RoDataMessageType typeId;
     const kType* type;
@@ -41,7 +44,7 @@ struct ClassCase
     k64u rows;
     k64u columns;
     kSize (*rowCount)(kObject msg);
-    kSize (*columnCount)(kObject msg);
+    kSize (*columnCount)(kObject msg); // null for an array
     void* (*row)(kObject msg, kSize index);
     void (*expectAttributes)(kObject msg); // the fields of the first layer
 };
@@ -52,7 +55,7 @@ const Bytes arrayedPair = Concat({Le<k32s>(2), Le<k32s>(0)});
 std::vector<ClassCase> Classes()
 {
     return {
-        {"RoUniformSurfaceMsg", 8, RO_DATA_MESSAGE_TYPE_SURFACE, &xxRoUniformSurfaceMsg_type,
+        {"RoUniformSurfaceMsg", true, false, 8, RO_DATA_MESSAGE_TYPE_SURFACE, &xxRoUniformSurfaceMsg_type,
          (kFunction)RoUniformSurfaceMsg_ReadV8, (kFunction)RoUniformSurfaceMsg_WriteV8,
          Concat({Le<k32u>(3),
                  Le<k32u>(4),
@@ -79,7 +82,7 @@ std::vector<ClassCase> Classes()
              EXPECT_EQ(RoUniformSurfaceMsg_Source(m), 200);
              EXPECT_EQ(RoUniformSurfaceMsg_Exposure(m), 1500u);
          }},
-        {"RoSurfacePointCloudMsg",
+        {"RoSurfacePointCloudMsg", true, false,
          28,
          RO_DATA_MESSAGE_TYPE_SURFACE_POINT_CLOUD,
          &xxRoSurfacePointCloudMsg_type,
@@ -119,7 +122,7 @@ std::vector<ClassCase> Classes()
              EXPECT_EQ(RoSurfacePointCloudMsg_StreamStep(m), RO_DATA_STEP_SURFACE);
              EXPECT_EQ(RoSurfacePointCloudMsg_StreamStepId(m), 1);
          }},
-        {"RoSurfaceIntensityMsg",
+        {"RoSurfaceIntensityMsg", true, false,
          9,
          RO_DATA_MESSAGE_TYPE_SURFACE_INTENSITY,
          &xxRoSurfaceIntensityMsg_type,
@@ -150,7 +153,7 @@ std::vector<ClassCase> Classes()
              EXPECT_EQ(RoSurfaceIntensityMsg_Source(m), RO_DATA_SOURCE_TOP);
              EXPECT_EQ(RoSurfaceIntensityMsg_Exposure(m), 15u);
          }},
-        {"RoProfilePointCloudMsg", 5, RO_DATA_MESSAGE_TYPE_PROFILE, &xxRoProfilePointCloudMsg_type,
+        {"RoProfilePointCloudMsg", true, false, 5, RO_DATA_MESSAGE_TYPE_PROFILE, &xxRoProfilePointCloudMsg_type,
          (kFunction)RoProfilePointCloudMsg_ReadV5, (kFunction)RoProfilePointCloudMsg_WriteV5,
          Concat({Le<k32u>(1),
                  Le<k32u>(4),
@@ -177,7 +180,7 @@ std::vector<ClassCase> Classes()
              EXPECT_EQ(RoProfilePointCloudMsg_At(m, 0)[1].x, -50);
              EXPECT_EQ(RoProfilePointCloudMsg_At(m, 0)[1].y, 6); // the point's z
          }},
-        {"RoUniformProfileMsg", 6, RO_DATA_MESSAGE_TYPE_RESAMPLED_PROFILE, &xxRoUniformProfileMsg_type,
+        {"RoUniformProfileMsg", true, false, 6, RO_DATA_MESSAGE_TYPE_RESAMPLED_PROFILE, &xxRoUniformProfileMsg_type,
          (kFunction)RoUniformProfileMsg_ReadV6, (kFunction)RoUniformProfileMsg_WriteV6,
          Concat({Le<k32u>(2),
                  Le<k32u>(3),
@@ -199,7 +202,7 @@ std::vector<ClassCase> Classes()
              EXPECT_EQ(RoUniformProfileMsg_Source(m), RO_DATA_SOURCE_TOP_LEFT);
              EXPECT_EQ(RoUniformProfileMsg_Exposure(m), 35u);
          }},
-        {"RoProfileIntensityMsg",
+        {"RoProfileIntensityMsg", true, false,
          7,
          RO_DATA_MESSAGE_TYPE_PROFILE_INTENSITY,
          &xxRoProfileIntensityMsg_type,
@@ -220,6 +223,64 @@ std::vector<ClassCase> Classes()
              EXPECT_EQ(RoProfileIntensityMsg_Source(m), RO_DATA_SOURCE_TOP_RIGHT);
              EXPECT_EQ(RoProfileIntensityMsg_Exposure(m), 43u);
              EXPECT_EQ(RoProfileIntensityMsg_CameraIndex(m), 2);
+         }},
+        {"RoRangeMsg", false, false, 3, RO_DATA_MESSAGE_TYPE_RANGE, &xxRoRangeMsg_type, (kFunction)RoRangeMsg_ReadV3,
+         (kFunction)RoRangeMsg_WriteV3, Concat({Le<k32u>(5), Le<k32u>(51), Le<k32s>(-52), {200}, Le<k32u>(53), Bytes(3, 0)}),
+         stepPair, arrayedPair, LeArray<k16s>({-32768, -1, 0, 1, 32767}), 5, 0,
+         [](kObject m) { return RoRangeMsg_Count(m); }, nullptr,
+         [](kObject m, kSize i) { return (void*)RoRangeMsg_At(m, i); },
+         [](kObject m) {
+             EXPECT_EQ(RoRangeMsg_ZResolution(m), 51u);
+             EXPECT_EQ(RoRangeMsg_ZOffset(m), -52);
+             EXPECT_EQ(RoRangeMsg_Source(m), 200);
+             EXPECT_EQ(RoRangeMsg_Exposure(m), 53u);
+             EXPECT_EQ(RoRangeMsg_At(m, 4)[0], 32767);
+         }},
+        {"RoRangeIntensityMsg", false, false, 4, RO_DATA_MESSAGE_TYPE_RANGE_INTENSITY, &xxRoRangeIntensityMsg_type,
+         (kFunction)RoRangeIntensityMsg_ReadV4, (kFunction)RoRangeIntensityMsg_WriteV4,
+         Concat({Le<k32u>(3), {2}, Le<k32u>(61), Bytes(3, 0)}), stepPair, arrayedPair, {7, 8, 9}, 3, 0,
+         [](kObject m) { return RoRangeIntensityMsg_Count(m); }, nullptr,
+         [](kObject m, kSize i) { return (void*)RoRangeIntensityMsg_At(m, i); },
+         [](kObject m) {
+             EXPECT_EQ(RoRangeIntensityMsg_Source(m), RO_DATA_SOURCE_TOP_LEFT);
+             EXPECT_EQ(RoRangeIntensityMsg_Exposure(m), 61u);
+         }},
+        // Sections: the pose travels as angle, x, y.
+        {"RoSectionMsg", true, true, 20, RO_DATA_MESSAGE_TYPE_SECTION, &xxRoSectionMsg_type,
+         (kFunction)RoSectionMsg_ReadV20, (kFunction)RoSectionMsg_WriteV20,
+         Concat({Le<k32u>(2), Le<k32u>(3), Le<k32u>(71), Le<k32u>(72), Le<k32s>(-73), Le<k32s>(74), {3}, Le<k32u>(9),
+                 Le<k32u>(75), Le<k32s>(90000), Le<k32s>(-1500), Le<k32s>(2500)}),
+         stepPair, {}, LeArray<k16s>({1, -2, 3, -4, 5, -32768}), 2, 3, [](kObject m) { return RoSectionMsg_Count(m); },
+         [](kObject m) { return RoSectionMsg_Width(m); }, [](kObject m, kSize i) { return (void*)RoSectionMsg_At(m, i); },
+         [](kObject m) {
+             EXPECT_EQ(RoSectionMsg_Id(m), 9u);
+             EXPECT_EQ(RoSectionMsg_XResolution(m), 71u);
+             EXPECT_EQ(RoSectionMsg_ZResolution(m), 72u);
+             EXPECT_EQ(RoSectionMsg_XOffset(m), -73);
+             EXPECT_EQ(RoSectionMsg_ZOffset(m), 74);
+             EXPECT_EQ(RoSectionMsg_Source(m), RO_DATA_SOURCE_TOP_RIGHT);
+             EXPECT_EQ(RoSectionMsg_Exposure(m), 75u);
+             EXPECT_EQ(RoSectionMsg_AnglePose(m), 90000);
+             EXPECT_EQ(RoSectionMsg_XPose(m), -1500);
+             EXPECT_EQ(RoSectionMsg_YPose(m), 2500);
+         }},
+        {"RoSectionIntensityMsg", true, true, 21, RO_DATA_MESSAGE_TYPE_SECTION_INTENSITY,
+         &xxRoSectionIntensityMsg_type, (kFunction)RoSectionIntensityMsg_ReadV21,
+         (kFunction)RoSectionIntensityMsg_WriteV21,
+         Concat({Le<k32u>(2), Le<k32u>(3), Le<k32u>(81), Le<k32s>(-82), {0}, Le<k32u>(7), Le<k32u>(83), Le<k32s>(-90000),
+                 Le<k32s>(1), Le<k32s>(-2)}),
+         stepPair, {}, {10, 20, 30, 40, 50, 60}, 2, 3, [](kObject m) { return RoSectionIntensityMsg_Count(m); },
+         [](kObject m) { return RoSectionIntensityMsg_Width(m); },
+         [](kObject m, kSize i) { return (void*)RoSectionIntensityMsg_At(m, i); },
+         [](kObject m) {
+             EXPECT_EQ(RoSectionIntensityMsg_Id(m), 7u);
+             EXPECT_EQ(RoSectionIntensityMsg_XResolution(m), 81u);
+             EXPECT_EQ(RoSectionIntensityMsg_XOffset(m), -82);
+             EXPECT_EQ(RoSectionIntensityMsg_Source(m), RO_DATA_SOURCE_TOP);
+             EXPECT_EQ(RoSectionIntensityMsg_Exposure(m), 83u);
+             EXPECT_EQ(RoSectionIntensityMsg_AnglePose(m), -90000);
+             EXPECT_EQ(RoSectionIntensityMsg_XPose(m), 1);
+             EXPECT_EQ(RoSectionIntensityMsg_YPose(m), -2);
          }},
     };
 }
@@ -251,6 +312,35 @@ void ExpectStreamFields(kObject msg, const StreamFields& f, const std::string& l
     EXPECT_EQ(RoDataMsg_ArrayedIndex(msg), f.arrayedIndex) << label;
 }
 
+// The stream fields a body gives with or without its step and arrayed layers: a section starts with step
+// 4 and step id 0; the point cloud's step pair belongs to its first layer.
+StreamFields Expected(const ClassCase& c, bool stepLayer, bool arrayedLayer)
+{
+    StreamFields f = c.section ? StreamFields{RO_DATA_STEP_SECTION, 0, -1, -1} : StreamFields{-1, -1, -1, -1};
+
+    if (stepLayer || c.stepLayer.empty())
+    {
+        f.step = RO_DATA_STEP_SURFACE;
+        f.stepId = 1;
+    }
+    if (arrayedLayer && !c.arrayedLayer.empty())
+    {
+        f.arrayedCount = 2;
+        f.arrayedIndex = 0;
+    }
+    return f;
+}
+
+// The first layer with other dimensions.
+Bytes WithDimensions(const ClassCase& c, k32u rows, k32u columns)
+{
+    Bytes layer1 = c.layer1;
+    std::memcpy(layer1.data(), Le(rows).data(), 4);
+    if (c.grid)
+        std::memcpy(layer1.data() + 4, Le(columns).data(), 4);
+    return layer1;
+}
+
 // The payload bytes as the message holds them (the machine is little-endian, as the stream).
 Bytes ContentBytes(const ClassCase& c, kObject msg)
 {
@@ -259,12 +349,10 @@ Bytes ContentBytes(const ClassCase& c, kObject msg)
 }
 } // namespace
 
-TEST_F(RoSurfaceProfileMsgTest, ReadsBlocksOfEveryLengthAndFindsThePayloadAfterThem)
+TEST_F(RoContentMsgTest, ReadsBlocksOfEveryLengthAndFindsThePayloadAfterThem)
 {
-    const Bytes extra(10, 0xEE);
     for (const ClassCase& c : Classes())
     {
-        bool stepFirst = c.stepLayer.empty();
         struct Variant
         {
             std::string label;
@@ -272,14 +360,13 @@ TEST_F(RoSurfaceProfileMsgTest, ReadsBlocksOfEveryLengthAndFindsThePayloadAfterT
             StreamFields fields;
         };
         const Variant variants[] = {
-            {"first layer only", Body(c, {c.layer1}),
-             stepFirst ? StreamFields{RO_DATA_STEP_SURFACE, 1, -1, -1} : StreamFields{-1, -1, -1, -1}},
-            {"up to the step pair", Body(c, {c.layer1, c.stepLayer}),
-             stepFirst ? StreamFields{RO_DATA_STEP_SURFACE, 1, -1, -1} : StreamFields{RO_DATA_STEP_SURFACE, 1, -1, -1}},
-            {"every layer", FullBody(c), {RO_DATA_STEP_SURFACE, 1, 2, 0}},
-            {"every layer and 10 bytes more",
-             Body(c, {c.layer1, c.stepLayer, c.arrayedLayer, extra}),
-             {RO_DATA_STEP_SURFACE, 1, 2, 0}},
+            {"first layer only", Body(c, {c.layer1}), Expected(c, false, false)},
+            {"up to the step pair", Body(c, {c.layer1, c.stepLayer}), Expected(c, true, false)},
+            {"every layer", FullBody(c), Expected(c, true, true)},
+            {"every layer and 4 bytes more", Body(c, {c.layer1, c.stepLayer, c.arrayedLayer, Bytes(4, 0xEE)}),
+             Expected(c, true, true)},
+            {"every layer and 10 bytes more", Body(c, {c.layer1, c.stepLayer, c.arrayedLayer, Bytes(10, 0xEE)}),
+             Expected(c, true, true)},
         };
         for (const Variant& v : variants)
         {
@@ -294,7 +381,10 @@ TEST_F(RoSurfaceProfileMsgTest, ReadsBlocksOfEveryLengthAndFindsThePayloadAfterT
             EXPECT_EQ(RoDataMsg_Type(msg), c.typeId) << label;
             ExpectStreamFields(msg, v.fields, label);
             EXPECT_EQ(c.rowCount(msg), c.rows) << label;
-            EXPECT_EQ(c.columnCount(msg), c.columns) << label;
+            if (c.columnCount)
+            {
+                EXPECT_EQ(c.columnCount(msg), c.columns) << label;
+            }
             EXPECT_EQ(ContentBytes(c, msg), c.payload) << label;
             c.expectAttributes(msg);
             EXPECT_EQ(kObject_Destroy(msg), kOK);
@@ -302,7 +392,7 @@ TEST_F(RoSurfaceProfileMsgTest, ReadsBlocksOfEveryLengthAndFindsThePayloadAfterT
     }
 }
 
-TEST_F(RoSurfaceProfileMsgTest, FullBodiesAreWrittenBackByteForByte)
+TEST_F(RoContentMsgTest, FullBodiesAreWrittenBackByteForByte)
 {
     for (const ClassCase& c : Classes())
     {
@@ -315,7 +405,7 @@ TEST_F(RoSurfaceProfileMsgTest, FullBodiesAreWrittenBackByteForByte)
     }
 }
 
-TEST_F(RoSurfaceProfileMsgTest, StreamMapsWireIdsToClassesThatKeepTheirOwnTypeIds)
+TEST_F(RoContentMsgTest, StreamMapsWireIdsToClassesThatKeepTheirOwnTypeIds)
 {
     // Uniform profile: wire id 6, type 7; profile intensity: wire id 7, type 6.
     for (const ClassCase& c : Classes())
@@ -338,7 +428,7 @@ TEST_F(RoSurfaceProfileMsgTest, StreamMapsWireIdsToClassesThatKeepTheirOwnTypeId
     }
 }
 
-TEST_F(RoSurfaceProfileMsgTest, BlocksThatEndInsideTheirFieldsFailTheRead)
+TEST_F(RoContentMsgTest, BlocksThatEndInsideTheirFieldsFailTheRead)
 {
     for (const ClassCase& c : Classes())
     {
@@ -362,28 +452,31 @@ TEST_F(RoSurfaceProfileMsgTest, BlocksThatEndInsideTheirFieldsFailTheRead)
     }
 }
 
-TEST_F(RoSurfaceProfileMsgTest, EmptyDimensionsCarryNoPayloadAndKeepTheirBlock)
+TEST_F(RoContentMsgTest, EmptyDimensionsCarryNoPayloadAndKeepTheirBlock)
 {
     for (const ClassCase& c : Classes())
     {
         for (const auto& [rows, columns] : {std::pair<k32u, k32u>{0, 4}, std::pair<k32u, k32u>{3, 0}})
         {
-            Bytes layer1 = c.layer1;
-            std::memcpy(layer1.data(), Le(rows).data(), 4);
-            std::memcpy(layer1.data() + 4, Le(columns).data(), 4);
-            Bytes body = Block(Concat({layer1, c.stepLayer, c.arrayedLayer}));
+            if (!c.grid && rows > 0)
+                continue;
+
+            Bytes body = Block(Concat({WithDimensions(c, rows, columns), c.stepLayer, c.arrayedLayer}));
             kObject msg = kNULL;
 
             ASSERT_EQ(RoMsgTestAssembly::ReadBody(body, *c.type, c.read, &msg), kOK) << c.name << " " << rows;
             EXPECT_EQ(c.rowCount(msg), rows) << c.name;
-            EXPECT_EQ(c.columnCount(msg), columns) << c.name;
+            if (c.columnCount)
+            {
+                EXPECT_EQ(c.columnCount(msg), columns) << c.name;
+            }
             EXPECT_EQ(RoMsgTestAssembly::WriteBody(msg, c.write), body) << c.name;
             EXPECT_EQ(kObject_Destroy(msg), kOK);
         }
     }
 }
 
-TEST_F(RoSurfaceProfileMsgTest, RowsArePointersIntoTheContent)
+TEST_F(RoContentMsgTest, RowsArePointersIntoTheContent)
 {
     const ClassCase surface = Classes()[0];
     kObject msg = kNULL;
@@ -401,7 +494,7 @@ TEST_F(RoSurfaceProfileMsgTest, RowsArePointersIntoTheContent)
     EXPECT_EQ(kObject_Destroy(msg), kOK);
 }
 
-TEST_F(RoSurfaceProfileMsgTest, MessagesWithoutContentAnswerZeroAfterReportingIt)
+TEST_F(RoContentMsgTest, MessagesWithoutContentAnswerZeroAfterReportingIt)
 {
     for (const ClassCase& c : Classes())
     {
@@ -411,23 +504,29 @@ TEST_F(RoSurfaceProfileMsgTest, MessagesWithoutContentAnswerZeroAfterReportingIt
         ASSERT_EQ(vInit(msg, *c.type, kAlloc_App()), kOK) << c.name;
 
         EXPECT_EQ(RoDataMsg_Type(msg), c.typeId) << c.name;
-        ExpectStreamFields(msg, {-1, -1, -1, -1}, c.name);
+        ExpectStreamFields(msg, c.section ? StreamFields{RO_DATA_STEP_SECTION, 0, -1, -1} : StreamFields{-1, -1, -1, -1},
+                           c.name);
         EXPECT_EQ(kObject_Size(msg), kType_InnerSize(*c.type)) << c.name;
         EXPECT_EQ(c.rowCount(msg), 0u) << c.name;
-        EXPECT_EQ(c.columnCount(msg), 0u) << c.name;
+        if (c.columnCount)
+        {
+            EXPECT_EQ(c.columnCount(msg), 0u) << c.name;
+        }
         EXPECT_EQ(c.row(msg, 0), nullptr) << c.name;
-        EXPECT_EQ(RoTest::TakeCheckFailures().size(), 3u) << c.name;
+        EXPECT_EQ(RoTest::TakeCheckFailures().size(), c.columnCount ? 3u : 2u) << c.name;
 
-        // The written body has a full block of zeros and -1s and no payload.
+        // The written body is a full block and no payload, and reads back.
         Bytes body = RoMsgTestAssembly::WriteBody(msg, c.write);
         EXPECT_EQ(RoTest::TakeCheckFailures().size(), 1u) << c.name;
-        ASSERT_EQ(body.size(), 2 + c.layer1.size() + c.stepLayer.size() + c.arrayedLayer.size()) << c.name;
-        EXPECT_EQ(Bytes(body.end() - 4, body.end()), Le<k32s>(-1)) << c.name;
+        EXPECT_EQ(body.size(), 2 + c.layer1.size() + c.stepLayer.size() + c.arrayedLayer.size()) << c.name;
+        EXPECT_EQ(kObject_Destroy(msg), kOK);
+        ASSERT_EQ(RoMsgTestAssembly::ReadBody(body, *c.type, c.read, &msg), kOK) << c.name;
+        EXPECT_EQ(c.rowCount(msg), 0u) << c.name;
         EXPECT_EQ(kObject_Destroy(msg), kOK);
     }
 }
 
-TEST_F(RoSurfaceProfileMsgTest, ClonesOwnTheirContentAndKeepEveryField)
+TEST_F(RoContentMsgTest, ClonesOwnTheirContentAndKeepEveryField)
 {
     for (const ClassCase& c : Classes())
     {
@@ -439,7 +538,7 @@ TEST_F(RoSurfaceProfileMsgTest, ClonesOwnTheirContentAndKeepEveryField)
         EXPECT_NE(c.row(clone, 0), c.row(msg, 0)) << c.name;
         EXPECT_EQ(kObject_Destroy(msg), kOK);
 
-        ExpectStreamFields(clone, {RO_DATA_STEP_SURFACE, 1, 2, 0}, c.name);
+        ExpectStreamFields(clone, Expected(c, true, true), c.name);
         c.expectAttributes(clone);
         EXPECT_EQ(ContentBytes(c, clone), c.payload) << c.name;
         EXPECT_EQ(RoMsgTestAssembly::WriteBody(clone, c.write), FullBody(c)) << c.name;
@@ -448,7 +547,7 @@ TEST_F(RoSurfaceProfileMsgTest, ClonesOwnTheirContentAndKeepEveryField)
     }
 }
 
-TEST_F(RoSurfaceProfileMsgTest, AllocateReplacesTheContentByZeroedItems)
+TEST_F(RoContentMsgTest, AllocateReplacesTheContentByZeroedItems)
 {
     RoUniformSurfaceMsg surface = kNULL;
     RoProfilePointCloudMsg profile = kNULL;
@@ -470,7 +569,7 @@ TEST_F(RoSurfaceProfileMsgTest, AllocateReplacesTheContentByZeroedItems)
     EXPECT_EQ(kObject_Destroy(profile), kOK);
 }
 
-TEST_F(RoSurfaceProfileMsgTest, ForgedDimensionsFailBeforeAnythingLargeIsAllocated)
+TEST_F(RoContentMsgTest, ForgedDimensionsFailBeforeAnythingLargeIsAllocated)
 {
     struct Case
     {
@@ -480,11 +579,9 @@ TEST_F(RoSurfaceProfileMsgTest, ForgedDimensionsFailBeforeAnythingLargeIsAllocat
     std::vector<ClassCase> classes = Classes();
     auto forged = [&](kSize index, k32u rows, k32u columns, kSize payloadBytes) {
         const ClassCase& c = classes[index];
-        Bytes layer1 = c.layer1;
-        std::memcpy(layer1.data(), Le(rows).data(), 4);
-        std::memcpy(layer1.data() + 4, Le(columns).data(), 4);
         return Item((k16u)(0x8000 | c.id),
-                    Concat({Block(Concat({layer1, c.stepLayer, c.arrayedLayer})), Bytes(payloadBytes, 0x11)}));
+                    Concat({Block(Concat({WithDimensions(c, rows, columns), c.stepLayer, c.arrayedLayer})),
+                            Bytes(payloadBytes, 0x11)}));
     };
     const Case cases[] = {
         {"65535 x 65535 surface in a short item", forged(0, 65535, 65535, 20)},
@@ -493,6 +590,10 @@ TEST_F(RoSurfaceProfileMsgTest, ForgedDimensionsFailBeforeAnythingLargeIsAllocat
         {"a profile of 2^31 points", forged(3, 1, 0x80000000, 16)},
         {"2^20 uniform profiles of 2^20", forged(4, 1 << 20, 1 << 20, 12)},
         {"one intensity byte too many", forged(5, 2, 3, 5)},
+        {"a range count of 2^31", forged(6, 0x80000000, 0, 10)},
+        {"a range intensity count of 2^32 - 1", forged(7, 0xFFFFFFFF, 0, 3)},
+        {"a section of u32 x u32", forged(8, 0xFFFFFFFF, 0xFFFFFFFF, 12)},
+        {"a section intensity of 2^16 x 2^16", forged(9, 1 << 16, 1 << 16, 6)},
     };
     constexpr kSize limit = 64 * 1024;
     for (const Case& c : cases)
@@ -509,7 +610,21 @@ TEST_F(RoSurfaceProfileMsgTest, ForgedDimensionsFailBeforeAnythingLargeIsAllocat
     }
 }
 
-TEST_F(RoSurfaceProfileMsgTest, LargeGridsReadThroughStreamsThatHandOutFewBytes)
+TEST_F(RoContentMsgTest, RangeBlockStoresItsSourceOnlyOnceEveryLayerIsRead)
+{
+    // A block whose second layer is cut: the source read in the first layer is not kept.
+    const ClassCase range = Classes()[6];
+    RoMsgTestAssembly::Stream stream(Body(range, {range.layer1, Bytes(range.stepLayer.begin(), range.stepLayer.begin() + 4)}));
+    RoRangeMsg msg = kNULL;
+    k32u count = 0;
+    ASSERT_EQ(RoRangeMsg_Construct(&msg, kNULL), kOK);
+
+    EXPECT_EQ(RoRangeMsg_ReadV3Attr(msg, stream.serializer, &count), kERROR_FORMAT);
+    EXPECT_EQ(RoRangeMsg_Source(msg), RO_DATA_SOURCE_TOP);
+    EXPECT_EQ(kObject_Destroy(msg), kOK);
+}
+
+TEST_F(RoContentMsgTest, LargeGridsReadThroughStreamsThatHandOutFewBytes)
 {
     // A surface whose heights fill several first allocations, read while the stream holds a chunk at a
     // time, and one that declares a gigabyte and ends early.
