@@ -111,18 +111,21 @@ ConfigFiles UpdateTessConfigFiles(const kChar* dataDir, bool useDictionary, cons
     return {bazaarConfig, 1};
 }
 
-// Sets the engine up from scratch; failures of the file writer pass on as exceptions.
-void InitTessEngine(tesseract::TessBaseAPI* engine, const kChar* dataDir, k32s languageMode, const kChar* charList,
-                    const kChar* pattern, k32s pageSegMode, k32s engineMode, bool useDictionary)
+// Sets the engine up from scratch; failures of the file writer pass on as exceptions. Whether the engine
+// could be initialised is kept in engineReady: an engine whose initialisation failed (missing language data)
+// crashes when it is asked to recognise, so it is then never handed an image.
+void InitTessEngine(tesseract::TessBaseAPI* engine, kBool* engineReady, const kChar* dataDir, k32s languageMode,
+                    const kChar* charList, const kChar* pattern, k32s pageSegMode, k32s engineMode,
+                    bool useDictionary)
 {
     engine->End();
+    *engineReady = kFALSE;
 
     const ConfigFiles configs = UpdateTessConfigFiles(dataDir, useDictionary, pattern);
     const kChar* language = languageMode == OCR_LANGUAGE_NUMERIC ? "digits" : "eng";
 
-    // A failing initialisation (missing language data) is not examined: recognition then finds nothing.
-    engine->Init(dataDir, language, (tesseract::OcrEngineMode)engineMode, configs.names, configs.count, nullptr,
-                 nullptr, false);
+    *engineReady = engine->Init(dataDir, language, (tesseract::OcrEngineMode)engineMode, configs.names,
+                                configs.count, nullptr, nullptr, false) == 0;
     if (languageMode == OCR_LANGUAGE_WHITELIST)
         engine->SetVariable("tessedit_char_whitelist", charList);
     else if (languageMode == OCR_LANGUAGE_BLACKLIST)
@@ -200,7 +203,7 @@ void Start(TbxSurfaceOcrAdvancedClass* obj)
     const EngineSettings engine = ReadEngineSettings(params);
 
     if (EngineSettingsChanged(obj, engine))
-        InitTessEngine(obj->engine, obj->tessdataDir, engine.languageMode, engine.charList, engine.pattern,
+        InitTessEngine(obj->engine, &obj->engineReady, obj->tessdataDir, engine.languageMode, engine.charList, engine.pattern,
                        engine.pageSegMode, engine.engineMode, engine.useDictionary);
     obj->pageSegMode = engine.pageSegMode;
     obj->engineMode = engine.engineMode;

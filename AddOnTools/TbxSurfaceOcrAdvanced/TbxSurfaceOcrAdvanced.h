@@ -93,6 +93,7 @@ typedef struct TbxSurfaceOcrAdvancedClass
     kChar tessdataDir[OCR_DATA_DIR_CAPACITY]; /* canonical path of the engine's data folder */
     kSize outputStringIndex;
     kSize diagnosticImageIndex;
+    kBool engineReady; /* the last set-up initialised the engine: only then is it handed images */
 } TbxSurfaceOcrAdvancedClass;
 
 RoDeclareToolClass(TbxSurfaceOcrAdvanced)

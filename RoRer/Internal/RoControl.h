@@ -41,6 +41,7 @@
 #include <Basis/Threads/kTimer.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/RoDef.h>
+#include <RoRer/RoSensorInfo.h>
 
 kBeginHeader()
 
@@ -229,6 +230,20 @@ kStatus RoControl_GetFlag(RoControl control, const kChar* name, kString value);
 kStatus RoControl_GetRuntimeVariables(RoControl control, kSize startIndex, kSize length, k32s* values);
 kStatus RoControl_SetRuntimeVariables(RoControl control, kSize startIndex, kSize length, const k32s* values);
 kStatus RoControl_RuntimeVariableCount(RoControl control, kSize* count);
+
+/*
+ * Information and states. GetSensorInfo (first layout) and GetSensorInfoV2 (sized records) fill the local
+ * record and replace the remote list's records (disposed, then one new RoSensorInfo per record read, made
+ * with the client's allocator); a record that fails is destroyed and the records before it stay. Counts are
+ * not believed beyond the reply: reading ends at its end. A buddy record size below 8 fails with
+ * kERROR_FORMAT; the rest of a larger one is skipped. A null buddy list leaves the buddies unread.
+ * GetStates clears the record once the client is found compatible, then fills the fields the reply's count
+ * announces (the first eleven always); the voltage keeps the low 16 bits of its field.
+ */
+kStatus RoControl_GetSensorInfo(RoControl control, RoSensorInfo localInfo, kArrayList remoteInfoList);
+kStatus RoControl_GetSensorInfoV2(RoControl control, RoSensorInfo localInfo, kArrayList remoteInfoList,
+                                  kArrayList buddyInfoList);
+kStatus RoControl_GetStates(RoControl control, RoStates* states);
 
 /*
  * Files, lists and jobs. ReadFile gives a new buffer of the file's bytes from the allocator (null: the

@@ -317,7 +317,8 @@ TEST_F(OcrDescription, MultipleLinesChoosesTheHiddenPageSegmentationMode)
         Open();
         Set("PageSegmentationMode", c.stored);
         Set("MultiLines", c.multiLines);
-        const ParamRecord* mode = session->Config().Param("PageSegmentationMode");
+        const ConfigRecord config = session->Config();
+        const ParamRecord* mode = config.Param("PageSegmentationMode");
         ASSERT_NE(mode, nullptr);
         EXPECT_EQ(mode->value, c.expected) << "MultiLines " << c.multiLines << " over " << c.stored;
         EXPECT_FALSE(mode->used);
@@ -340,7 +341,9 @@ TEST_F(OcrDescription, ValidationAddsTheComparisonMeasurementOnce)
     EXPECT_EQ(measurements(), (List{{"Time", "Time"}}));
     Set("UseValidation", "1");
     EXPECT_EQ(measurements(), (List{{"Time", "Time"}, {"StringComparisonResult", "Found"}}));
-    EXPECT_EQ(session->Config().Output("Found")->index, 1u);
+    const ConfigRecord config = session->Config();
+    ASSERT_NE(config.Output("Found"), nullptr);
+    EXPECT_EQ(config.Output("Found")->index, 1u);
     Set("UseValidation", "1");
     Set("Validation", "AB12");
     EXPECT_EQ(measurements(), (List{{"Time", "Time"}, {"StringComparisonResult", "Found"}}));

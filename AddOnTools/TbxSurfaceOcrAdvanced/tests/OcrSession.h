@@ -3,6 +3,8 @@
 #ifndef TBX_SURFACE_OCR_TEST_SESSION_H
 #define TBX_SURFACE_OCR_TEST_SESSION_H
 
+#include "OcrFrames.h"
+
 #include <RoFixtures/TessdataFixture.h>
 #include <TbxHost/ToolSession.h>
 
@@ -109,6 +111,25 @@ inline std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// The output of the type; an empty record when the frame has none.
+inline const OutputRecord& Output(const FrameRecord& record, const std::string& type)
+{
+    static const OutputRecord none;
+    for (const OutputRecord& output : record.outputs)
+    {
+        if (output.config.type == type)
+            return output;
+    }
+    return none;
+}
+
+// The text the frame published.
+inline std::string Text(const FrameRecord& record)
+{
+    const std::vector<k8u>& bytes = Output(record, "OutputString").data.bytes;
+    return std::string(bytes.begin(), bytes.end());
+}
+
 class OcrSession : public testing::Test
 {
 protected:
@@ -152,10 +173,42 @@ protected:
         return written;
     }
 
+    // Opens the tool on the frame's sensor with its region over the whole surface.
+    void OpenOnWholeSurface(const Frame& frame);
+
+    // One frame between a start and a stop; the tool must give back every per-frame block and write a
+    // valid, non-negative time.
+    FrameRecord Run(const Frame& frame)
+    {
+        FrameRecord record;
+
+        EXPECT_EQ(session->Start(), kOK);
+        EXPECT_EQ(session->Process(frame, record), kOK);
+        EXPECT_EQ(session->Stop(), kOK);
+        ExpectFrameRecord(record);
+        return record;
+    }
+
+    static void ExpectFrameRecord(const FrameRecord& record)
+    {
+        EXPECT_EQ(record.status, kOK);
+        EXPECT_EQ(record.leakedBlocks, 0);
+        const OutputRecord& time = Output(record, "Time");
+        EXPECT_TRUE(time.written);
+        EXPECT_EQ(time.decision, TBX_DECISION_VALID);
+        EXPECT_GE(time.value, 0.0);
+    }
+
     RoFixtures::TessdataFixture fixture;
     std::unique_ptr<Plugin> plugin;
     std::unique_ptr<ToolSession> session;
 };
+inline void OcrSession::OpenOnWholeSurface(const Frame& frame)
+{
+    Open(frame);
+    if (session)
+        Set("Region", WholeSurfaceRegion(frame.sources.at(0).surface));
+}
 } // namespace OcrTest
 
 #endif

@@ -64,3 +64,15 @@ kStatus xkStrFormat64f(k64f value, kChar* text, kSize capacity, k32s digits, kBo
     *result.ptr = 0;
     return kStrCopy(text, capacity, buffer);
 }
+
+kStatus k32s_Format(k32s value, kChar* text, kSize capacity)
+{
+    if (text == kNULL || capacity == 0)
+        return kERROR_PARAMETER;
+
+    char buffer[16];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value);
+
+    *result.ptr = 0;
+    return kStrCopy(text, capacity, buffer);
+}

@@ -139,3 +139,28 @@ TEST(kParse, FormatCutsLongTextsAndRefusesBadArguments)
     EXPECT_EQ(xkStrFormat64f(1.0, text, sizeof(text), -1, kFALSE), kERROR_PARAMETER);
     EXPECT_EQ(xkStrFormat64f(1.0, text, sizeof(text), 101, kFALSE), kERROR_PARAMETER);
 }
+
+TEST(kParse, FormatWritesA32BitIntegerInDecimal)
+{
+    struct Case
+    {
+        k32s value;
+        kSize capacity;
+        const char* text;
+        kStatus status;
+    } cases[] = {
+        {42, 16, "42", kOK},
+        {-2147483647 - 1, 16, "-2147483648", kOK},
+        {12345, 4, "123", kERROR_INCOMPLETE},
+        {7, 2, "7", kOK},
+    };
+    for (const Case& c : cases)
+    {
+        kChar text[16] = "zzz";
+        EXPECT_EQ(k32s_Format(c.value, text, c.capacity), c.status) << c.value;
+        EXPECT_STREQ(text, c.text);
+    }
+    kChar text[4];
+    EXPECT_EQ(k32s_Format(1, kNULL, 4), kERROR_PARAMETER);
+    EXPECT_EQ(k32s_Format(1, text, 0), kERROR_PARAMETER);
+}

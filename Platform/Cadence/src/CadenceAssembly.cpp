@@ -32,6 +32,8 @@ kStatus BuildAssembly(kAssembly* result)
     if (kSuccess(status))
         status = xkAssembly_AddType(assembly, Cadence::RegisterMsgTypes, "kMsg");
     if (kSuccess(status))
+        status = xkAssembly_AddType(assembly, Cadence::RegisterMsgInfoTypes, "kMsgInfo");
+    if (kSuccess(status))
         status = xkAssembly_Finalize(assembly);
 
     if (!kSuccess(status))

@@ -16,6 +16,7 @@ kStatus ReleaseAssembly(kAssembly assembly);
 kStatus RegisterLibTypes(kAssembly assembly, const kChar* name);
 kStatus RegisterArchiveTypes(kAssembly assembly, const kChar* name);
 kStatus RegisterMsgTypes(kAssembly assembly, const kChar* name);
+kStatus RegisterMsgInfoTypes(kAssembly assembly, const kChar* name);
 } // namespace Cadence
 
 #endif

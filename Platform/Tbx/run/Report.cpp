@@ -56,7 +56,11 @@ std::string Rendering(const GraphicRecord& graphic)
     char text[128];
     snprintf(text, sizeof(text), "%zu line set(s), %zu point set(s), %zu plane(s), %zu label(s)",
              graphic.lineSets.size(), graphic.pointSets.size(), graphic.planes.size(), graphic.labels.size());
-    return text;
+
+    std::string shown = text;
+    for (const TbxKit::LabelModel& label : graphic.labels)
+        shown += " \"" + label.text + "\"";
+    return shown;
 }
 
 std::string FeatureText(const TbxKit::FeatureModel& f)

@@ -4,6 +4,7 @@
 #include <ZuZazevo/RvProfileMsg.h>
 
 #include <Basis/Data/kArrayList.h>
+#include <BasisTest/kFaultInjection.h>
 
 #include "RvDataMsg.x.h"
 #include "ZuZazevoTypes.h"
@@ -118,6 +119,7 @@ kStatus RvProfileMsg_Construct(RvProfileMsg* msg, kType pointType, kSize count, 
 {
     RvProfileMsgClass* obj = kNULL;
 
+    kCheck(xBasisTest_FaultCheck("RvProfileMsg_Construct"));
     if (!msg || count == 0 || (pointType != kTypeOf(k16s) && pointType != kTypeOf(kPoint16s)))
         return kERROR_PARAMETER;
 

@@ -2,6 +2,8 @@
 // offsets and scale.
 #include <ZuZazevo/RvSurfaceMsg.h>
 
+#include <BasisTest/kFaultInjection.h>
+
 #include "RvDataMsg.x.h"
 #include "ZuZazevoTypes.h"
 
@@ -98,11 +100,13 @@ kStatus RegisterSurfaceMsg(kAssembly assembly)
 
 kStatus RvSurfaceMsg_ConstructSimple(RvSurfaceMsg* msg, kSize width, kSize length, kAlloc allocator)
 {
+    kCheck(xBasisTest_FaultCheck("RvSurfaceMsg_ConstructSimple"));
     return Construct(msg, kTypeOf(k16s), width, length, allocator);
 }
 
 kStatus RvSurfaceMsg_ConstructUnresampledSimple(RvSurfaceMsg* msg, kSize width, kSize length, kAlloc allocator)
 {
+    kCheck(xBasisTest_FaultCheck("RvSurfaceMsg_ConstructUnresampledSimple"));
     return Construct(msg, kTypeOf(kPoint3d16s), width, length, allocator);
 }
 

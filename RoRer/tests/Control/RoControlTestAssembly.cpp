@@ -2,6 +2,7 @@
 #include "RoTestAssembly.h"
 
 #include <RoRer/Internal/RoControl.h>
+#include <RoRer/RoSensorInfo.h>
 
 namespace
 {
@@ -12,7 +13,8 @@ namespace RoControlTestAssembly
 {
 kStatus Construct(kAssembly* assembly)
 {
-    static const std::vector<RoTestAssembly::TypeEntry> types = {{"RoControl", xxRoControl_Register}};
+    static const std::vector<RoTestAssembly::TypeEntry> types = {{"RoControl", xxRoControl_Register},
+                                                                 {"RoSensorInfo", xxRoSensorInfo_Register}};
     return RoTestAssembly::ConstructShared(assembly, &assemblyStatic, "RoRerControlTest", RoTestAssembly::Construct,
                                            types);
 }

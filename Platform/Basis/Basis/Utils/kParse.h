@@ -27,6 +27,10 @@ kExportFx(kStatus) k64f_Parse(k64f* value, const kChar* text);
  */
 kExportFx(kStatus) xkStrFormat64f(k64f value, kChar* text, kSize capacity, k32s digits, kBool fixed);
 
+/* Writes a k32s as decimal text, '-' before a negative value. A text longer than the capacity is cut and
+   gives kERROR_INCOMPLETE; a null text or a zero capacity kERROR_PARAMETER. */
+kExportFx(kStatus) k32s_Format(k32s value, kChar* text, kSize capacity);
+
 kEndHeader()
 
 #endif
