@@ -146,8 +146,8 @@ SurfaceData MakeSurface(const SurfaceSpec& spec);
 ProfileData MakeProfile(const ProfileSpec& spec);
 
 // The synthetic inputs tbx-run offers by name ("plane", "step", "dome", "hole", "noisy", "profile",
-// "raw-profile", "rectangle", "ellipse", "multi-exposure"); frame number n varies the data a little. False for
-// an unknown name.
+// "raw-profile", "rectangle", "ellipse", "multi-exposure", "part"); frame number n varies the data a little (a
+// "part" is turned by n degrees). False for an unknown name.
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame);
 std::vector<std::string> NamedFrameKinds();
 
