@@ -34,6 +34,8 @@ kStatus BuildAssembly(kAssembly* result)
     if (kSuccess(status))
         status = xkAssembly_AddType(assembly, Cadence::RegisterMsgInfoTypes, "kMsgInfo");
     if (kSuccess(status))
+        status = xkAssembly_AddType(assembly, Cadence::RegisterPlotTypes, "kPlot");
+    if (kSuccess(status))
         status = xkAssembly_Finalize(assembly);
 
     if (!kSuccess(status))

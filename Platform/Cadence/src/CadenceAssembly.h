@@ -17,6 +17,7 @@ kStatus RegisterLibTypes(kAssembly assembly, const kChar* name);
 kStatus RegisterArchiveTypes(kAssembly assembly, const kChar* name);
 kStatus RegisterMsgTypes(kAssembly assembly, const kChar* name);
 kStatus RegisterMsgInfoTypes(kAssembly assembly, const kChar* name);
+kStatus RegisterPlotTypes(kAssembly assembly, const kChar* name);
 } // namespace Cadence
 
 #endif

@@ -1,6 +1,8 @@
 // Chart plotter that records its series.
 #include "kL3dChartPlotter.x.h"
 
+#include <Cadence/kPlot.h>
+
 #include <new>
 
 kType xxkL3dChartPlotter_type = kNULL;
@@ -25,6 +27,12 @@ PlotterState* StateOf(kL3dChartPlotter plotter)
     return obj ? obj->state : kNULL;
 }
 
+// The plot being drawn when it is a Cadence plot, which then receives what the plotter records; else null.
+kPlot CadencePlot(const PlotterState* state)
+{
+    return kObject_Is(state->plot, xxkPlot_type) ? state->plot : kNULL;
+}
+
 // Adds a series of points already in chart coordinates; the pending label is used up.
 kStatus AddSeries(PlotterState* state, std::vector<kPoint64f>&& points, k32u colour)
 {
@@ -44,6 +52,20 @@ kStatus AddSeries(PlotterState* state, std::vector<kPoint64f>&& points, k32u col
     {
         each.info.count = each.points.size();
         each.info.points = each.points.data();
+    }
+
+    if (kPlot plot = CadencePlot(state))
+    {
+        const kL3dChartSeries& added = state->series.back().info;
+        kPlotSeries copy = {};
+        kStrCopy(copy.label, sizeof(copy.label), added.label);
+        copy.curveStyle = added.curveStyle;
+        copy.pointSize = added.pointSize;
+        copy.lineWidth = added.lineWidth;
+        copy.colour = added.colour;
+        copy.count = added.count;
+        copy.points = added.points;
+        return kPlot_AddSeries(plot, &copy);
     }
     return kOK;
 }
@@ -104,6 +126,8 @@ kStatus kL3dChartPlotter_StartPlot(kL3dChartPlotter plotter, kObject plot)
 
     *obj->state = PlotterState();
     obj->state->plot = plot;
+    if (kPlot cadencePlot = CadencePlot(obj->state))
+        return kPlot_Clear(cadencePlot);
     return kOK;
 }
 
@@ -207,6 +231,8 @@ kStatus kL3dChartPlotter_SetWorld(kL3dChartPlotter plotter, k64f x, k64f y, k64f
         return kERROR_PARAMETER;
 
     state->world = {x, y, width, height};
+    if (kPlot plot = CadencePlot(state))
+        return kPlot_SetWorld(plot, &state->world);
     return kOK;
 }
 
@@ -221,6 +247,8 @@ kStatus kL3dChartPlotter_SetTitles(kL3dChartPlotter plotter, const kChar* title,
     state->title = title ? title : "";
     state->xAxis = xAxis ? xAxis : "";
     state->yAxis = yAxis ? yAxis : "";
+    if (kPlot plot = CadencePlot(state))
+        return kPlot_SetTitles(plot, title, xAxis, yAxis);
     return kOK;
 }
 

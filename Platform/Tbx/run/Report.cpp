@@ -178,6 +178,35 @@ void WriteOutput(JsonWriter& json, const OutputRecord& out)
     }
     json.EndObject();
 }
+// The charts of the frame's diagnostics by index (null: the diagnostic carries none), with every point.
+void WriteCharts(JsonWriter& json, const std::vector<std::optional<ChartRecord>>& charts)
+{
+    json.Key("charts").BeginArray();
+    for (const std::optional<ChartRecord>& chart : charts)
+    {
+        if (!chart)
+        {
+            json.BeginObject().EndObject();
+            continue;
+        }
+        json.BeginObject().Key("title").String(chart->title);
+        json.Key("xAxisTitle").String(chart->xAxisTitle).Key("yAxisTitle").String(chart->yAxisTitle);
+        json.Key("world").BeginArray().Number(chart->world.x).Number(chart->world.y);
+        json.Number(chart->world.width).Number(chart->world.height).EndArray();
+        json.Key("series").BeginArray();
+        for (const ChartSeriesRecord& series : chart->series)
+        {
+            json.BeginObject().Key("label").String(series.label).Key("curveStyle").Integer(series.curveStyle);
+            json.Key("pointSize").Number(series.pointSize).Key("lineWidth").Number(series.lineWidth);
+            json.Key("colour").Integer(series.colour).Key("points").BeginArray();
+            for (const kPoint64f& p : series.points)
+                json.BeginArray().Number(p.x).Number(p.y).EndArray();
+            json.EndArray().EndObject();
+        }
+        json.EndArray().EndObject();
+    }
+    json.EndArray();
+}
 } // namespace
 
 std::string DataTypeName(TbxDataType type)
@@ -273,6 +302,18 @@ void PrintTable(const RunReport& report, FILE* out)
             if (output.rendering)
                 fprintf(out, "        rendering: %s\n", Rendering(*output.rendering).c_str());
         }
+        for (size_t d = 0; d < frame.charts.size(); ++d)
+        {
+            if (!frame.charts[d])
+                continue;
+            const ChartRecord& chart = *frame.charts[d];
+            fprintf(out, "  chart %zu \"%s\" (%s, %s), world %g, %g, %g x %g:\n", d, chart.title.c_str(),
+                    chart.xAxisTitle.c_str(), chart.yAxisTitle.c_str(), chart.world.x, chart.world.y,
+                    chart.world.width, chart.world.height);
+            for (const ChartSeriesRecord& series : chart.series)
+                fprintf(out, "        %-12s style %d, %zu point(s), colour %08X\n", series.label.c_str(),
+                        series.curveStyle, series.points.size(), series.colour);
+        }
         for (const std::string& line : frame.log)
             fprintf(out, "  log: %s\n", line.c_str());
         if (frame.leakedBlocks > 0)
@@ -333,6 +374,7 @@ std::string ReportJson(const RunReport& report)
         for (const OutputRecord& output : frame.outputs)
             WriteOutput(json, output);
         json.EndArray();
+        WriteCharts(json, frame.charts);
         WriteLog(json, "log", frame.log);
         WriteLog(json, "platformLog", frame.platformLog);
         json.Key("leakedBlocks").Integer(frame.leakedBlocks).EndObject();

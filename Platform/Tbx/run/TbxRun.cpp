@@ -21,6 +21,7 @@ struct Options
     kSize frames = 1;
     std::string input;
     bool json = false;
+    bool diagnostics = false;
     bool hasSource = false;
     k32s source = 0;
 };
@@ -32,7 +33,8 @@ void Usage(FILE* out)
         kinds += (kinds.empty() ? "" : "|") + kind;
 
     fprintf(out,
-            "usage: tbx-run PLUGIN [--param NAME=VALUE]... [--frames N] [--input KIND|FILE] [--source N] [--json]\n"
+            "usage: tbx-run PLUGIN [--param NAME=VALUE]... [--frames N] [--input KIND|FILE] [--source N] [--diagnostics]\n"
+            "               [--json]\n"
             "  KIND: %s (default: by the tool's source type)\n"
             "  FILE: a surface file (stream form, version 1 or 2)\n",
             kinds.c_str());
@@ -55,6 +57,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
 
         if (arg == "--json")
             options.json = true;
+        else if (arg == "--diagnostics")
+            options.diagnostics = true;
         else if (arg == "--param" && hasValue)
         {
             std::string assignment = argv[++i];
@@ -155,6 +159,8 @@ int main(int argc, char** argv)
     if (!kSuccess(ToolSession::Open(*plugin, SensorOf(frames[0]), session, error)))
         return Fail(error);
 
+    if (options.diagnostics && !kSuccess(session->SetDiagnosticsRouted(true)))
+        return Fail("the tool's diagnostics cannot be routed");
     if (options.hasSource && !kSuccess(session->SetSource(options.source)))
         return Fail("the tool does not offer source " + std::to_string(options.source));
     for (const auto& [name, value] : options.params)

@@ -36,7 +36,8 @@ extern kExportData(kType) xxkL3dChartPlotter_type;
 kExportFx(kStatus) kL3dChartPlotter_Construct(kL3dChartPlotter* plotter, k32u flags, kAlloc allocator);
 
 /* Begins a new chart drawn into plot (kept, not owned): forgets earlier series, titles and world, and
-   resets style (lines, point size 1, line width 1) and transform (identity). */
+   resets style (lines, point size 1, line width 1) and transform (identity). When plot is a Cadence kPlot,
+   it is cleared and from then on receives every series, the world and the titles as they are drawn. */
 kExportFx(kStatus) kL3dChartPlotter_StartPlot(kL3dChartPlotter plotter, kObject plot);
 kExportFx(kObject) kL3dChartPlotter_Plot(kL3dChartPlotter plotter);
 

@@ -215,12 +215,21 @@ ProfileData TiltedEllipse(k64f x0, k64f z0)
         return kPoint64f{x0 + u * c - v * s, z0 + u * s + v * c};
     });
 }
+
+// Half of a ring of radius 10 about (x0, z0): the upper half (from angle 0 below 180 degrees) or the lower one.
+ProfileData HalfRing(k64f x0, k64f z0, bool upper)
+{
+    return OutlineProfile(360, [&](k64f t) {
+        k64f angle = M_PI * (t + (upper ? 0 : 1));
+        return kPoint64f{x0 + 10 * std::cos(angle), z0 + 10 * std::sin(angle)};
+    });
+}
 } // namespace
 
 std::vector<std::string> NamedFrameKinds()
 {
-    return {"plane", "step", "dome", "hole",    "noisy",          "profile",
-            "raw-profile", "rectangle", "ellipse", "multi-exposure", "part"};
+    return {"plane",     "step",           "dome", "hole", "noisy", "profile", "raw-profile", "rectangle", "ellipse",
+            "ring-pair", "multi-exposure", "part"};
 }
 
 // An egg-shaped part without symmetry (about 24 x 17 mm) on a 30 x 30 mm surface without data around it, turned
@@ -283,6 +292,16 @@ bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
     {
         frame = Frame();
         frame.sources[0].surface = TurnedPart((k64f)n);
+        return true;
+    }
+    if (kind == "ring-pair")
+    {
+        frame = Frame();
+        for (k32s source : {0, 1})
+        {
+            frame.sources[source].type = TBX_DATA_TYPE_RAW_PROFILE;
+            frame.sources[source].profile = HalfRing(shift, 20 + shift, source == 0);
+        }
         return true;
     }
     if (kind == "rectangle" || kind == "ellipse")

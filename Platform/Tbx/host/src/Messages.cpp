@@ -3,6 +3,7 @@
 
 #include <TbxKit/Objects.h>
 #include <Cadence/kMsg.h>
+#include <Cadence/kPlot.h>
 #include <ZuZazevo/RvGenericMsg.h>
 #include <ZuZazevo/RvMeasureMsg.h>
 #include <ZuZazevo/RvProfileMsg.h>
@@ -150,10 +151,32 @@ kStatus MakeInputMessage(const SourceData& source, kObject* message)
     return kERROR_UNSUPPORTED;
 }
 
-void ReadMeasurementMessage(kObject message, k64f& value, k8u& decision)
+void ReadMeasurementMessage(kObject message, OutputRecord& record)
 {
-    value = RvMeasureMsg_Value(message);
-    decision = RvMeasureMsg_Status(message);
+    record.value = RvMeasureMsg_Value(message);
+    record.decision = RvMeasureMsg_Status(message);
+    record.resultPosition = RvMeasureMsg_ResultPosition(message);
+    record.labelPosition = RvMeasureMsg_LabelPosition(message);
+}
+
+std::optional<ChartRecord> ReadChart(kObject message)
+{
+    if (!kObject_Is(message, xxkMsg_type) || !kObject_Is(kMsg_Data(message), xxkPlot_type))
+        return std::nullopt;
+
+    kPlot plot = kMsg_Data(message);
+    ChartRecord chart;
+    chart.title = kPlot_Title(plot);
+    chart.xAxisTitle = kPlot_XAxisTitle(plot);
+    chart.yAxisTitle = kPlot_YAxisTitle(plot);
+    chart.world = kPlot_World(plot);
+    for (kSize i = 0; i < kPlot_SeriesCount(plot); ++i)
+    {
+        const kPlotSeries* s = kPlot_SeriesAt(plot, i);
+        chart.series.push_back({s->label, s->curveStyle, s->pointSize, s->lineWidth, s->colour,
+                                std::vector<kPoint64f>(s->points, s->points + s->count)});
+    }
+    return chart;
 }
 
 void ReadDataMessage(kObject message, DataRecord& record)

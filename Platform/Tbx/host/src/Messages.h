@@ -13,11 +13,14 @@ namespace TbxHost
 // data whose sizes disagree.
 kStatus MakeInputMessage(const SourceData& source, kObject* message);
 
-// The value and decision of a measurement written through its message.
-void ReadMeasurementMessage(kObject message, k64f& value, k8u& decision);
+// The value, decision and positions of a measurement written through its message.
+void ReadMeasurementMessage(kObject message, OutputRecord& record);
 
 // What a data output's message holds.
 void ReadDataMessage(kObject message, DataRecord& record);
+
+// The chart a diagnostic message carries: a Cadence message holding a plot; none for any other message.
+std::optional<ChartRecord> ReadChart(kObject message);
 } // namespace TbxHost
 
 #endif

@@ -174,7 +174,7 @@ void RecordOutputs(const ToolOutputModel& output, FrameRecord& record)
             out.value = slot.value;
             out.decision = slot.decision;
             if (slot.message)
-                ReadMeasurementMessage(slot.message.Get(), out.value, out.decision);
+                ReadMeasurementMessage(slot.message.Get(), out);
         }
         else if (i < firstData)
         {
@@ -191,7 +191,10 @@ void RecordOutputs(const ToolOutputModel& output, FrameRecord& record)
         record.outputs.push_back(std::move(out));
     }
     for (const Ref& diagnostic : output.diagnostics)
+    {
         record.diagnostics.push_back(diagnostic ? kType_Name(kObject_Type(diagnostic.Get())) : "");
+        record.charts.push_back(ReadChart(diagnostic.Get()));
+    }
 }
 // Replaces the outputs of one kind with the stored ones of that kind, in order.
 template <typename Add, typename SetName, typename SetEnabled>

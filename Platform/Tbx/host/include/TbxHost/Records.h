@@ -79,6 +79,9 @@ struct OutputRecord
     // Measurements: the value and decision byte (from SetResult, or from the measurement message).
     k64f value = TBX_INVALID_VALUE;
     k8u decision = TBX_DECISION_INVALID_VALUE;
+    // Measurements written through their message: the message's result and label positions.
+    std::optional<kPoint3d64f> resultPosition;
+    std::optional<kPoint3d64f> labelPosition;
     // Features: the output's feature as the tool left it.
     TbxKit::FeatureModel feature;
     // Data outputs.
@@ -86,11 +89,31 @@ struct OutputRecord
     std::optional<GraphicRecord> rendering;
 };
 
+// One series of a chart: its label, drawing style, colour and points in chart coordinates.
+struct ChartSeriesRecord
+{
+    std::string label;
+    k32s curveStyle = 0;
+    k64f pointSize = 0;
+    k64f lineWidth = 0;
+    k32u colour = 0;
+    std::vector<kPoint64f> points;
+};
+
+// A chart a tool handed over as a diagnostic (a Cadence message holding a plot).
+struct ChartRecord
+{
+    std::string title, xAxisTitle, yAxisTitle;
+    kRect64f world{};
+    std::vector<ChartSeriesRecord> series;
+};
+
 struct FrameRecord
 {
     kStatus status = kOK; // what VProcess returned
     std::vector<OutputRecord> outputs;
     std::vector<std::string> diagnostics; // type names of the diagnostic messages handed over, by index
+    std::vector<std::optional<ChartRecord>> charts; // by diagnostic index: the chart a diagnostic carries
     std::vector<std::string> log;         // lines the tool logged through the kit during the frame
     std::vector<std::string> platformLog; // lines logged through the platform log during the frame
     k64s leakedBlocks = 0; // per-frame blocks the tool still held after the frame's output was released
