@@ -230,8 +230,37 @@ std::vector<std::string> NamedFrameKinds()
 {
     return {"plane",   "step",        "dome",      "hole",    "noisy",     "spikes",
             "profile", "raw-profile", "rectangle", "ellipse", "ring-pair", "multi-exposure",
-            "boss"};
+            "boss",    "part"};
 }
+
+// An egg-shaped part without symmetry (about 24 x 17 mm) on a 30 x 30 mm surface without data around it, turned
+// by `angle` degrees (+X towards +Y) about the surface's centre.
+namespace
+{
+SurfaceData TurnedPart(k64f angle)
+{
+    constexpr kSize side = 300;
+    const k64f turn = angle * 3.14159265358979323846 / 180;
+    SurfaceData surface;
+
+    surface.columns = surface.rows = side;
+    surface.scale = {0.1, 0.1, 0.01};
+    surface.offset = {-15, -15, 0};
+    surface.heights.assign(side * side, TBX_INVALID_RANGE);
+    for (kSize r = 0; r < side; ++r)
+    {
+        for (kSize c = 0; c < side; ++c)
+        {
+            const k64f x = (k64f)c - 150, y = (k64f)r - 150;
+            const k64f u = std::cos(turn) * x + std::sin(turn) * y, v = (-std::sin(turn) * x + std::cos(turn) * y) / 0.7;
+            const k64f t = std::atan2(v, u);
+            if (std::hypot(u, v) < 120 + 24 * std::cos(t) + 16 * std::sin(2 * t) + 12 * std::cos(3 * t))
+                surface.heights[r * side + c] = 200;
+        }
+    }
+    return surface;
+}
+} // namespace
 
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
 {
@@ -258,6 +287,12 @@ bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
                 i = (k8u)std::min<int>(255, i + 40 * (int)e);
             frame.sources[0].exposures.push_back(profile);
         }
+        return true;
+    }
+    if (kind == "part")
+    {
+        frame = Frame();
+        frame.sources[0].surface = TurnedPart((k64f)n);
         return true;
     }
     if (kind == "ring-pair")

@@ -148,9 +148,9 @@ SurfaceData MakeSurface(const SurfaceSpec& spec);
 ProfileData MakeProfile(const ProfileSpec& spec);
 
 // The synthetic inputs tbx-run offers by name ("plane", "step", "dome", "hole", "noisy", "spikes", "profile",
-// "raw-profile", "rectangle", "ellipse", "ring-pair", "multi-exposure", "boss"); frame number n varies the data
-// a little. "ring-pair" is a ring of radius 10 about (0, 20) seen by a sensor pair: the upper half in source 0,
-// the lower half in source 1. False for an unknown name.
+// "raw-profile", "rectangle", "ellipse", "ring-pair", "multi-exposure", "boss", "part"); frame number n varies
+// the data a little. "ring-pair" is a ring of radius 10 about (0, 20) seen by a sensor pair: the upper half in
+// source 0, the lower half in source 1; a "part" is turned by n degrees. False for an unknown name.
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame);
 std::vector<std::string> NamedFrameKinds();
 
