@@ -21,6 +21,7 @@
 #include <RoRer/Messages/RoHealthMsg.h>
 #include <RoRer/Messages/RoLegacyMsg.h>
 #include <RoRer/Messages/RoMeasurementMsg.h>
+#include <RoRer/Messages/RoMeshMsg.h>
 #include <RoRer/Messages/RoMsgDef.h>
 #include <RoRer/Messages/RoNullMsg.h>
 #include <RoRer/Messages/RoProfileIntensityMsg.h>
@@ -74,6 +75,7 @@
     X(RoPlaneFeatureMsg)                                                                                         \
     X(RoCircleFeatureMsg)                                                                                        \
     X(RoGenericMsg)                                                                                              \
-    X(RoNullMsg)
+    X(RoNullMsg)                                                                                                 \
+    X(RoMeshMsg)
 
 #endif

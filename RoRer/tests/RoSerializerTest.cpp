@@ -470,6 +470,7 @@ TEST_F(RoSerializerTest, TablesEveryStreamVersionOfTheAssemblyAndNothingElse)
         {33, kTypeOf(RoLineFeatureMsg)},
         {34, kTypeOf(RoPlaneFeatureMsg)},
         {35, kTypeOf(RoCircleFeatureMsg)},
+        {36, kTypeOf(RoMeshMsg)},
     };
     ASSERT_EQ(kMap_Count(obj->idToType), kCountOf(ids));
     for (const auto& [id, type] : ids)
