@@ -234,14 +234,9 @@ TEST_F(RoMeshMsgTest, ForgedCountsFailBeforeAnythingLargeIsAllocated)
     constexpr kSize limit = 64 * 1024;
     for (kSize i = 0; i < kCountOf(items); ++i)
     {
-        kAlloc alloc = kNULL;
-        ASSERT_EQ(RoMsgTestAssembly::LargestBlockAlloc_Construct(&alloc, limit), kOK);
-        RoMsgTestAssembly::Stream in(items[i]);
-        RoDataSet set = kNULL;
-
-        EXPECT_EQ(in.Read(&set, alloc), expected[i]) << i;
-        EXPECT_LE(RoMsgTestAssembly::LargestBlockAlloc_Largest(alloc), limit);
-        EXPECT_EQ(kObject_Destroy(alloc), kOK);
+        RoMsgTestAssembly::LimitedRead read = RoMsgTestAssembly::ReadWithLimit(items[i], limit);
+        EXPECT_EQ(read.status, expected[i]) << i;
+        EXPECT_LE(read.largest, limit);
     }
 }
 
