@@ -5,8 +5,16 @@
 
 namespace
 {
-// Writes the document into a new memory, or saves it to the file. On failure the memory is gone.
-kStatus WriteXml(kXml xml, kBool useMemory, const kChar* fullPathName, kMemory* dataMemory)
+kStatus WriteLine(kSerializer serializer, const kChar* line)
+{
+    kStatus status = kSerializer_WriteCharArray(serializer, line, kStrLength(line));
+    if (kSuccess(status))
+        status = kSerializer_Flush(serializer);
+    return status;
+}
+} // namespace
+
+kStatus RoBridgeXml_Write(kXml xml, kBool useMemory, const kChar* fullPathName, kMemory* dataMemory)
 {
     if (!useMemory)
         return kXml_Save(xml, fullPathName);
@@ -22,15 +30,6 @@ kStatus WriteXml(kXml xml, kBool useMemory, const kChar* fullPathName, kMemory* 
     }
     return status;
 }
-
-kStatus WriteLine(kSerializer serializer, const kChar* line)
-{
-    kStatus status = kSerializer_WriteCharArray(serializer, line, kStrLength(line));
-    if (kSuccess(status))
-        status = kSerializer_Flush(serializer);
-    return status;
-}
-} // namespace
 
 kStatus Measurement_SaveStart(kXml* measurementXml)
 {
@@ -69,7 +68,7 @@ kStatus Measurement_SaveStop(kXml measurementXml, kBool useMemory, const kChar* 
     if (!measurementXml)
         return kOK;
 
-    kStatus status = WriteXml(measurementXml, useMemory, fullPathName, dataMemory);
+    kStatus status = RoBridgeXml_Write(measurementXml, useMemory, fullPathName, dataMemory);
     if (!kSuccess(status))
         return status;
     kObject_Destroy(measurementXml);
@@ -132,7 +131,7 @@ kStatus Stamp_Save(const RoStamp* stamp, kBool useMemory, const kChar* fullPathN
         kSuccess(status = kXml_SetChild64u(xml, root, "Status", stamp->status)) &&
         kSuccess(status = kXml_SetChild32u(xml, root, "ID", stamp->id)) &&
         kSuccess(status = kXml_SetChild64u(xml, root, "PtpTime", stamp->ptpTime)))
-        status = WriteXml(xml, useMemory, fullPathName, dataMemory);
+        status = RoBridgeXml_Write(xml, useMemory, fullPathName, dataMemory);
 
     kObject_Destroy(xml);
     return status;

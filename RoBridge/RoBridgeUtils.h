@@ -1,6 +1,6 @@
 /*
- * Shared helpers of the bridge: its log, the archive's settings file, and the measurement files built
- * in memory.
+ * Shared helpers of the bridge: its log, the archive's settings file, and the measurement files and
+ * height-map pictures built in memory.
  */
 #ifndef RO_BRIDGE_UTILS_H
 #define RO_BRIDGE_UTILS_H
@@ -9,7 +9,11 @@
 #include <Basis/Data/kXml.h>
 #include <Basis/Io/kMemory.h>
 #include <Basis/Io/kSerializer.h>
+#include <RoRer/Messages/RoLegacyMsg.h>
 #include <RoRer/Messages/RoMsgDef.h>
+#include <RoRer/Messages/RoSurfaceIntensityMsg.h>
+
+#include <stddef.h>
 
 /* The bridge log. RoBridgeLog formats its line (256 characters at most) and discards it, as every
    build of the plug-in does; RoBridgeLogNull discards without formatting. Both return kOK. */
@@ -42,6 +46,10 @@ typedef struct RoBridgeSettings
 /* Reads the settings file (the defaults where it gives nothing usable); always kOK. */
 kStatus RoBridgeSettings_Read(RoBridgeSettings* settings);
 
+/* Writes the document into a new memory, or (without useMemory) saves it to the file. On failure the
+   memory is released and dataMemory is null. */
+kStatus RoBridgeXml_Write(kXml xml, kBool useMemory, const kChar* fullPathName, kMemory* dataMemory);
+
 /* Measurement XML: "Root" with one "Measurement" ("ID", "Value", "Decision") per result. Start leaves
    a null document (and kOK) when it fails; Save on a null document does nothing. Stop writes the
    document into a new memory (or, without useMemory, the file) and on kOK has released the document;
@@ -60,5 +68,45 @@ kStatus Measurement_SaveCsvStop(const kChar* fullPathName, kMemory* dataMemory);
 kStatus Stamp_Save(const RoStamp* stamp, kBool useMemory, const kChar* fullPathName, kMemory* dataMemory);
 /* Writes the characters of a text, without its terminator; nothing calls it. */
 kStatus kSerializer_WriteText_Bridge(kSerializer serializer, const kChar* text);
+
+/* Height-map pictures. A surface's heights (raw k16s, -32768 = no data) are coloured on a ramp of 1792 steps
+   (black, blue, cyan, green, yellow, red, magenta, white) over a range found in the surface (autoColorSCale)
+   or given in output units (colorScaleMin to colorScaleMax). Each writer writes into a new memory
+   (useMemory) or the file. On kOK dataMemory holds the complete file; on any other status there is no file
+   content and dataMemory is null. A PNG that cannot be encoded (no rows, width 0, an encoder failure) is a
+   failure, never an empty file. */
+
+/* Colour 0x00RRGGBB of a height on the ramp from minValue (black) to maxValue (white); nullValue and an
+   empty range give black, heights more than one step below the range blue. */
+k32u cToColor(k16s value, k16s minValue, k16s maxValue, k16s nullValue);
+
+/* A 24-bit bitmap of the coloured heights (picture), or the raw heights as 16-bit pixels. */
+kStatus SurfaceBitmap_Save(RoSurfaceMsg surfaceMsg, kBool picture, kBool useMemory, const kChar* fullPathName,
+                           kMemory* dataMemory, kBool autoColorSCale, k64f colorScaleMax, k64f colorScaleMin);
+/* An 8-bit RGB PNG of the coloured heights (picture), or a 16-bit grey PNG of the heights. */
+kStatus SurfacePNG_Save(RoSurfaceMsg surfaceMsg, kBool picture, kBool useMemory, const kChar* fullPathName,
+                        kMemory* dataMemory, kBool autoColorSCale, k64f colorScaleMax, k64f colorScaleMin);
+/* The encoded colour PNG in a buffer allocated by the encoder (release it with free); on failure the
+   buffer is null and the size 0. */
+kStatus ImageBufferForSaveSpectrumPng(RoSurfaceMsg surfaceMsg, kBool autoColorSCale, k64f colorScaleMax,
+                                      k64f colorScaleMin, kByte** buffer, size_t* buffersize);
+/* The encoded grey PNG of a uniform surface (16-bit, height + 32768) or of a surface intensity message
+   (8-bit), as ImageBufferForSaveSpectrumPng gives its buffer. */
+kStatus ImageBufferForSavePng(RoDataMsg message, kByte** buffer, size_t* buffersize);
+
+/* An 8-bit grey bitmap (256-entry grey palette) of a surface intensity message: rows from the last to the
+   first with picture, else from the first. Nothing calls it. */
+kStatus SurfaceIntensityBitmap_Save(RoSurfaceIntensityMsg surfaceIntensityMsg, kBool picture, kBool useMemory,
+                                    const kChar* fullPathName, kMemory* dataMemory);
+/* The grey PNG of a surface intensity message. Nothing calls it. */
+kStatus SurfaceIntensityPNG_Save(RoSurfaceIntensityMsg surfaceIntensityMsg, kBool picture, kBool useMemory,
+                                 const kChar* fullPathName, kMemory* dataMemory);
+/* XML "Root" with the surface's resolutions and offsets in output units. Nothing calls it. */
+kStatus SurfaceBitmap_SaveMeta(RoSurfaceMsg surfaceMsg, kBool useMemory, const kChar* fullPathName,
+                               kMemory* dataMemory);
+/* The smallest and largest value of a width x height block (element i + stride x j), skipping nullRange;
+   65535 and 0 when every value is skipped. Nothing calls it. */
+kStatus cFindMinMax(const k16u* in, k32u width, k32u height, k32u stride, k16u nullRange, k16u* minValue,
+                    k16u* maxValue);
 
 #endif

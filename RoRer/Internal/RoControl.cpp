@@ -195,7 +195,10 @@ kStatus StopStream(RoControl control)
 
     kAtomic32s_Exchange(&obj->streamIsCancelled, 1);
     kCheck(kThread_Join(obj->streamThread, kINFINITE, &exitCode));
-    return kDestroyRef(&obj->streamThread);
+    kCheck(kDestroyRef(&obj->streamThread));
+    // The sensor goes on sending chunks, which the next command would read as its reply.
+    CloseChannel(obj->control);
+    return kOK;
 }
 } // namespace RoControlExchange
 
@@ -223,6 +226,8 @@ kStatus RoControl_Init(RoControl control, kType type, kAlloc alloc)
     kMemZero(obj->channels, sizeof(obj->channels));
     obj->streamThread = kNULL;
     kAtomic32s_Init(&obj->streamIsCancelled, 0);
+    obj->chunkLimit = RO_CONTROL_DEFAULT_CHUNK_LIMIT;
+    obj->transferLimit = RO_CONTROL_DEFAULT_TRANSFER_LIMIT;
     obj->remoteAddress = kIpAddress_AnyV4();
 
     obj->control = &obj->channels[0];

@@ -50,6 +50,11 @@ typedef kObject RoControl;
 #define RO_CONTROL_DEFAULT_CONTROL_PORT ((k32u)3190)
 #define RO_CONTROL_DEFAULT_UPGRADE_PORT ((k32u)3192)
 
+/* Limits of chunked transfers: one chunk's data, and the whole body of a plain transfer (kept in memory
+   until it is written). */
+#define RO_CONTROL_DEFAULT_CHUNK_LIMIT ((k64u)64 << 20)
+#define RO_CONTROL_DEFAULT_TRANSFER_LIMIT ((k64u)2 << 30)
+
 /* One TCP channel of the client. client, serializer and timer are null while the channel is not
    initialised. */
 typedef struct RoControlChannel
@@ -76,7 +81,17 @@ typedef struct RoControlClass
     RoControlChannel* upgrade;  /* channels[1] */
     kThread streamThread;       /* a running chunked-data stream; null when none */
     kAtomic32s streamIsCancelled;
+    k64u chunkLimit;            /* largest data of one chunk */
+    k64u transferLimit;         /* largest body of a plain transfer */
 } RoControlClass;
+
+/* What the stream thread is given: the client and the destination path. Allocated by the starting call
+   from the client's allocator, freed by the thread when it ends. */
+typedef struct RoControlChunkedDataStreamInfo
+{
+    RoControl control;
+    kChar destPath[512];
+} RoControlChunkedDataStreamInfo;
 
 RO_DECLARE_CLASS(RoControl, kObject)
 
@@ -267,6 +282,49 @@ kStatus RoControl_GetUserStorageFree(RoControl control, k64u* spaceAvailable);
 kStatus RoControl_GetDefaultJob(RoControl control, kChar* fileName, kSize capacity);
 kStatus RoControl_SetDefaultJob(RoControl control, const kChar* fileName);
 kStatus RoControl_GetLoadedJob(RoControl control, kChar* fileName, kSize capacity, kBool* isModified);
+
+/*
+ * Chunked transfers. ExportCsv, ExportBitmap and ReadFileStreamed send their command (no time-out), then
+ * the sensor sends the body in chunks after the reply. Plain mode (ReadChunkedData) collects the body in
+ * memory and creates the file only once the ending chunk (no data) has come: a failed transfer leaves no
+ * file. Continuous mode (StartStreamingChunkedData) starts a stream thread that writes each chunk to the
+ * file as it arrives until StopStreaming; no other command may be sent meanwhile.
+ *
+ * A chunk of another type or status fails with kERROR_PARAMETER; a chunk above the chunk limit, or a
+ * plain body above the transfer limit, with kERROR_FORMAT before anything is allocated for it. A transfer
+ * that fails before its last chunk was read closes the control channel, as does a stop: the sensor's
+ * chunks would otherwise be read as replies. ExportBitmap with the primary type returns kERROR, unsent.
+ */
+kStatus RoControl_SetChunkLimits(RoControl control, k64u chunkLimit, k64u transferLimit);
+kStatus RoControl_ExportCsv(RoControl control, const kChar* dstFileName);
+kStatus RoControl_ExportBitmap(RoControl control, RoReplayExportSourceType type, RoDataSource source,
+                               const kChar* dstFileName);
+kStatus RoControl_ReadFileStreamed(RoControl control, const kChar* srcFileName, const kChar* dstFileName,
+                                   kBool continuous);
+kStatus RoControl_ReadChunkedData(RoControl control, const kChar* dstFileName);
+/* One stream at a time (kERROR_STATE while one runs). A failed start leaves the stop flag set until the
+   client is opened again. */
+kStatus RoControl_StartStreamingChunkedData(RoControl control, const kChar* dstFileName);
+/* The stream thread's body; its result is the thread's. */
+kStatus RoControl_ReadChunkedDataStream(RoControlChunkedDataStreamInfo* context);
+/* Requests the stop and waits for the thread: it acknowledges after its next chunk (clearing the flag), or
+   a read it blocks in ends with kERROR_ABORT and the flag stays set until the client is opened again. */
+kStatus RoControl_StopStreaming(RoControl control);
+kBool RoControl_IsStreamingStopped(RoControl control);
+
+/*
+ * Upgrade, backup and restore. The upgrade channel is initialised (after a close) and connected (5 s) by
+ * the first upgrade command and kept until the client is closed; its commands leave a pending control reply
+ * where it is and work on any opened client. The status keeps the low 32 bits of stage and progress;
+ * GetUpgradeStatus is complete for a stage <= 0 or 2, and succeeded for 0. Backup gives a new buffer from
+ * the allocator (null: the application's), as ReadFile does; Backup and Restore need a compatible client.
+ */
+kStatus RoControl_BeginUpgrade(RoControl control, const void* data, kSize size);
+kStatus RoControl_GetUpgradeStatusEx(RoControl control, k32s* stage, k32s* progress);
+kStatus RoControl_GetUpgradeStatus(RoControl control, kBool* complete, kBool* succeeded, k32s* progress);
+kStatus RoControl_Backup(RoControl control, kByte** fileData, kSize* size, kAlloc allocator);
+/* A package above 4 GiB - 1 (its size travels as u32) is refused with kERROR_PARAMETER, unsent. */
+kStatus RoControl_Restore(RoControl control, const void* fileData, kSize size);
 
 kEndHeader()
 

@@ -78,6 +78,19 @@ inline kStatus CheckCompatible(RoControl control, const Command& command)
     return (command.checked && !kCast(RoControl, control)->isCompatible) ? kERROR_STATE : kOK;
 }
 
+// Writes a byte count as u32 and the bytes.
+inline kStatus WriteSizedBytes(kSerializer serializer, const void* data, kSize size)
+{
+    kCheck(kSerializer_Write32u(serializer, (k32u)size));
+    return kSerializer_WriteByteArray(serializer, (const kByte*)data, size);
+}
+
+// Refuses bytes that cannot travel with a u32 count: kERROR_PARAMETER.
+inline kStatus CheckSizedBytes(const void* data, kSize size)
+{
+    return ((!data && size > 0) || (k64u)size > 0xFFFFFFFFu) ? kERROR_PARAMETER : kOK;
+}
+
 // Begins the command on the control channel and writes its arguments.
 template <class Write>
 kStatus Begin(RoControl control, const Command& command, Write&& write)
@@ -140,6 +153,37 @@ kStatus ReadOne(RoControl control, const Command& command, T* output, kStatus (*
         return kERROR_PARAMETER;
     kCheck(Run(control, command, NoArguments, [&](kSerializer s) { return read(s, &value); }));
     *output = value;
+    return kOK;
+}
+// A command whose results are a u32 count and that many bytes: a new buffer of the allocator (null: the
+// application's) for the caller, given only when the whole reply was read. A count beyond the reply's end
+// fails with kERROR_FORMAT before anything is allocated.
+template <class Write>
+kStatus ReadBuffer(RoControl control, const Command& command, Write&& write, kByte** data, kSize* size,
+                   kAlloc allocator)
+{
+    kAlloc alloc = kAlloc_Fallback(allocator);
+    kByte* buffer = kNULL;
+    k32u length = 0;
+
+    kCheck(CheckCompatible(control, command));
+    if (!data || !size)
+        return kERROR_PARAMETER;
+
+    kStatus status = Run(control, command, write, [&](kSerializer s) {
+        kCheck(kSerializer_Read32u(s, &length));
+        if (length > kSerializer_SectionRemaining(s))
+            return kERROR_FORMAT;
+        kCheck(kAlloc_Get(alloc, length, &buffer));
+        return kSerializer_ReadByteArray(s, buffer, length);
+    });
+    if (!kSuccess(status))
+    {
+        kAlloc_Free(alloc, buffer);
+        return status;
+    }
+    *data = buffer;
+    *size = length;
     return kOK;
 }
 } // namespace RoControlExchange

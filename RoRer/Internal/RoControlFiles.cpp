@@ -44,32 +44,8 @@ kStatus ReadJobName(kSerializer serializer, kChar* fileName, kSize capacity)
 
 kStatus RoControl_ReadFile(RoControl control, const kChar* fileName, kByte** data, kSize* size, kAlloc allocator)
 {
-    kAlloc alloc = kAlloc_Fallback(allocator);
-    kByte* buffer = kNULL;
-    k32u length = 0;
-
-    kCheck(CheckCompatible(control, ReadFile));
-    if (!data || !size)
-        return kERROR_PARAMETER;
-
-    kStatus status = Run(
-        control, ReadFile, [&](kSerializer s) { return WriteText(s, fileName, TextField); },
-        [&](kSerializer s) {
-            kCheck(kSerializer_Read32u(s, &length));
-            // The sensor's size is believed only as far as its reply reaches.
-            if (length > kSerializer_SectionRemaining(s))
-                return kERROR_FORMAT;
-            kCheck(kAlloc_Get(alloc, length, &buffer));
-            return kSerializer_ReadByteArray(s, buffer, length);
-        });
-    if (!kSuccess(status))
-    {
-        kAlloc_Free(alloc, buffer);
-        return status;
-    }
-    *data = buffer;
-    *size = length;
-    return kOK;
+    return ReadBuffer(
+        control, ReadFile, [&](kSerializer s) { return WriteText(s, fileName, TextField); }, data, size, allocator);
 }
 
 kStatus RoControl_WriteFile(RoControl control, const kChar* fileName, const void* data, kSize size)
@@ -81,8 +57,7 @@ kStatus RoControl_WriteFile(RoControl control, const kChar* fileName, const void
         control, WriteFile,
         [&](kSerializer s) {
             kCheck(WriteText(s, fileName, TextField));
-            kCheck(kSerializer_Write32u(s, (k32u)size));
-            return kSerializer_WriteByteArray(s, (const kByte*)data, size);
+            return WriteSizedBytes(s, data, size);
         },
         NoResults);
 }

@@ -6,6 +6,8 @@
 #include <TbxHost/ToolSession.h>
 #include <TbxKit/Kit.h>
 
+#include "TimesReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -84,34 +86,6 @@ inline void RunToolFrames(benchmark::State& state, const char* path, const TbxHo
     state.SetItemsProcessed(state.iterations() * (k64s)items);
 }
 
-// Prints the runs as the console does and keeps each run's CPU time per iteration, by name (steadier than
-// the wall clock on a shared machine; the tools run on one thread).
-class TimesReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-            {
-                seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
-                order.push_back(run.benchmark_name());
-            }
-        }
-    }
-
-    // The time of a run as a multiple of another's; 0 when either did not run.
-    double Ratio(const std::string& run, const std::string& anchor) const
-    {
-        auto a = seconds.find(run), b = seconds.find(anchor);
-        return (a == seconds.end() || b == seconds.end() || b->second <= 0) ? 0 : a->second / b->second;
-    }
-
-    std::map<std::string, double> seconds;
-    std::vector<std::string> order;
-};
 } // namespace Bench
 
 #endif

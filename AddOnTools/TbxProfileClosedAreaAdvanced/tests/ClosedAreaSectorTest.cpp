@@ -50,14 +50,6 @@ std::vector<std::string> Labels(const ChartRecord& chart)
         labels.push_back(s.label);
     return labels;
 }
-
-void ExpectPoint(const std::optional<kPoint3d64f>& p, k64f x, k64f y, k64f z, k64f tolerance)
-{
-    ASSERT_TRUE(p);
-    EXPECT_NEAR(p->x, x, tolerance);
-    EXPECT_NEAR(p->y, y, tolerance);
-    EXPECT_NEAR(p->z, z, tolerance);
-}
 } // namespace
 
 TEST_F(ClosedAreaSector, MeasuresARingSeenByAPairAtItsCentre)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ inline Frame RingPair(k64f cx, k64f cz, k64f r, const std::function<bool(k64f)>&
 {
     return ProfileFrame({RawProfile(Arc(cx, cz, r, 0, 180, step, skip), RingScale),
                          RawProfile(Arc(cx, cz, r, 180, 360, step, skip), RingScale)});
+}
+
+inline void ExpectPoint(const std::optional<kPoint3d64f>& p, k64f x, k64f y, k64f z, k64f tolerance)
+{
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->x, x, tolerance);
+    EXPECT_NEAR(p->y, y, tolerance);
+    EXPECT_NEAR(p->z, z, tolerance);
 }
 
 // The data rectangle (x, z, width, height) a raw profile of that scale and offset can cover.

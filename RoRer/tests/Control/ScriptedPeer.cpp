@@ -76,10 +76,10 @@ ScriptedPeer::~ScriptedPeer()
     close(stopPipe[1]);
 }
 
-void ScriptedPeer::Queue(Bytes reply)
+void ScriptedPeer::Queue(Bytes reply, bool close)
 {
     std::lock_guard lock(mutex);
-    replies.push_back(std::move(reply));
+    replies.push_back({std::move(reply), close});
 }
 
 void ScriptedPeer::SetStandingReply(Bytes reply)
@@ -122,7 +122,7 @@ void ScriptedPeer::Serve(int fd)
             return;
         ++requests;
 
-        Bytes reply;
+        Answer reply{standing, false};
         {
             std::lock_guard lock(mutex);
             if (!replies.empty())
@@ -130,10 +130,10 @@ void ScriptedPeer::Serve(int fd)
                 reply = std::move(replies.front());
                 replies.pop_front();
             }
-            else
-                reply = standing;
         }
-        if (!reply.empty() && !WriteAll(fd, reply.data(), reply.size()))
+        if (!reply.bytes.empty() && !WriteAll(fd, reply.bytes.data(), reply.bytes.size()))
+            return;
+        if (reply.close)
             return;
     }
 }

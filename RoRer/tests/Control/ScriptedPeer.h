@@ -25,8 +25,8 @@ public:
     ScriptedPeer& operator=(const ScriptedPeer&) = delete;
 
     uint16_t Port() const { return port; }
-    // The answer to the next command frame that has none yet.
-    void Queue(Bytes reply);
+    // The answer to the next command frame that has none yet; with close, the connection ends after it.
+    void Queue(Bytes reply, bool close = false);
     // The answer to every frame for which none is queued (none by default: nothing is sent).
     void SetStandingReply(Bytes reply);
     // Forgets the answers not sent yet.
@@ -42,7 +42,12 @@ private:
     int stopPipe[2] = {-1, -1};
     uint16_t port = 0;
     std::mutex mutex;
-    std::deque<Bytes> replies;
+    struct Answer
+    {
+        Bytes bytes;
+        bool close;
+    };
+    std::deque<Answer> replies;
     Bytes standing;
     std::atomic<uint64_t> requests{0};
     std::thread thread;

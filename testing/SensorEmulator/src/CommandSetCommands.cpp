@@ -337,7 +337,6 @@ std::map<uint16_t, CommandHandler> CommandSetCommands(std::shared_ptr<SensorMode
     };
 
     AddBuddyCommands(commands, m);
-    commands[Command::Reset] = Act(m, [](SensorState& s) { ++s.resets; });
     commands[Command::RestoreFactory] = [&m](Session&, ByteReader& in) {
         bool restoreAddress = in.U8() != 0;
         m.Update([&](SensorState& s) { s.factoryRestores.push_back(restoreAddress); });
@@ -418,6 +417,7 @@ std::map<uint16_t, CommandHandler> CommandSetCommands(std::shared_ptr<SensorMode
             return Ok();
         });
     };
+    AddChunkAndPackageCommands(commands, model);
     return commands;
 }
 } // namespace SensorEmulator

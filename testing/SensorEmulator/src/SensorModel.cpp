@@ -1,12 +1,35 @@
 #include <SensorEmulator/Faults.h>
 #include <SensorEmulator/SensorModel.h>
 
+#include <string>
+
 namespace SensorEmulator
 {
 namespace
 {
 constexpr size_t LiveJobSize = 8192;
 constexpr uint32_t LiveJobSeed = 0x10B;
+constexpr size_t ReplayRows = 150;
+constexpr size_t BitmapSize = 3000;
+constexpr uint32_t BitmapSeed = 0xB17;
+constexpr size_t BackupSize = 4096;
+constexpr uint32_t BackupSeed = 0xBAC;
+
+// A CSV export of the recorded frames: a header and one row per frame.
+Bytes ReplayCsvBytes()
+{
+    std::string text = "Frame,Time,Encoder\n";
+    for (size_t frame = 0; frame < ReplayRows; ++frame)
+        text += std::to_string(frame) + "," + std::to_string(frame * 1000) + "," + std::to_string(frame * 100) + "\n";
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Generated(size_t size, uint32_t seed)
+{
+    Bytes bytes(size);
+    FillGarbage(bytes.data(), bytes.size(), seed);
+    return bytes;
+}
 } // namespace
 
 std::vector<FixtureFile> EmbeddedFixtures(); // generated from the fixtures folder
@@ -30,6 +53,9 @@ SensorModel::SensorModel() : started(std::chrono::steady_clock::now())
     for (FixtureFile& fixture : FixtureFiles())
         files.Put(fixture.name, std::move(fixture.data));
     files.Put(state.loadedJob, LiveJobBytes());
+    state.replayCsv = ReplayCsvBytes();
+    state.replayBitmap = Generated(BitmapSize, BitmapSeed);
+    state.backupPackage = Generated(BackupSize, BackupSeed);
 }
 
 SensorState SensorModel::Snapshot() const

@@ -73,3 +73,43 @@ TEST_F(UpgradeServerTest, ShapesRepliesWithFaults)
     }
 }
 } // namespace
+
+namespace
+{
+Bytes StatusReply(int64_t stage, int64_t progress)
+{
+    ByteWriter out;
+    out.U64(40).U64(UpgradeCommand::GetUpgradeStatusEx).U64(1).S64(stage).S64(progress);
+    return out.Take();
+}
+
+TEST_F(UpgradeServerTest, AnswersItsStepsInTurnAfterAnUploadAndClosesAtARestart)
+{
+    UpgradeStep restart;
+    restart.restart = true;
+    model->Update([&](SensorState& s) { s.upgradeSteps = {{1, 10, false}, {2, 90, false}, restart, {0, 100, false}}; });
+    TcpPeer peer(server.Port());
+    peer.Send(LegacyFrame(UpgradeCommand::BeginUpgrade, Hex("0000000000000000")));
+    ASSERT_TRUE(peer.Receive(24).has_value());
+    for (auto [stage, progress] : {std::pair{1, 10}, {2, 90}})
+    {
+        peer.Send(LegacyFrame(UpgradeCommand::GetUpgradeStatusEx));
+        EXPECT_EQ(peer.Receive(40), StatusReply(stage, progress));
+    }
+    peer.Send(LegacyFrame(UpgradeCommand::GetUpgradeStatusEx));
+    EXPECT_TRUE(peer.Closed());
+
+    // The last step repeats; a new upload starts the steps again.
+    TcpPeer again(server.Port());
+    for (int i = 0; i < 2; ++i)
+    {
+        again.Send(LegacyFrame(UpgradeCommand::GetUpgradeStatusEx));
+        EXPECT_EQ(again.Receive(40), StatusReply(0, 100));
+    }
+    again.Send(LegacyFrame(UpgradeCommand::BeginUpgrade, Hex("0000000000000000")));
+    ASSERT_TRUE(again.Receive(24).has_value());
+    again.Send(LegacyFrame(UpgradeCommand::GetUpgradeStatusEx));
+    EXPECT_EQ(again.Receive(40), StatusReply(1, 10));
+    EXPECT_EQ(model->Snapshot().upgrades, 2u);
+}
+} // namespace

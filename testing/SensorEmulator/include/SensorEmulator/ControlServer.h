@@ -42,4 +42,6 @@ private:
 // The built-in handlers, working on the model: the core commands, and the rest of the command set.
 std::map<uint16_t, CommandHandler> CoreCommands(std::shared_ptr<SensorModel> model);
 std::map<uint16_t, CommandHandler> CommandSetCommands(std::shared_ptr<SensorModel> model);
+// Chunked transfers, backup, restore and reset, added to the command set's handlers.
+void AddChunkAndPackageCommands(std::map<uint16_t, CommandHandler>& commands, std::shared_ptr<SensorModel> model);
 } // namespace SensorEmulator

@@ -156,6 +156,41 @@ struct FrameSettings
     uint32_t exposure = 500;
 };
 
+// One chunk of a chunked transfer as the sensor sends it after the command's reply.
+struct Chunk
+{
+    Bytes data;
+    uint16_t type = 0x5000;
+    int32_t status = 1;
+    std::optional<uint32_t> declaredSize; // the data size field, when it is to differ from the data's
+    std::chrono::milliseconds pause{0};   // before the chunk
+    std::optional<size_t> closeAfter;     // bytes of the chunk sent, then the connection is closed
+
+    static Chunk Of(Bytes data)
+    {
+        Chunk chunk;
+        chunk.data = std::move(data);
+        return chunk;
+    }
+};
+
+// The chunks of the next transfer, sent in place of those its command makes; then, with hold, nothing
+// more until the client sends or closes.
+struct ChunkScript
+{
+    std::vector<Chunk> chunks;
+    bool hold = false;
+};
+
+// The answer of one upgrade status query: a stage and a progress, or (restart) the channel closed, as by
+// a sensor that restarts.
+struct UpgradeStep
+{
+    int64_t stage = 0;
+    int64_t progress = 100;
+    bool restart = false;
+};
+
 struct SensorState
 {
     // Identity. The part number's first "-" piece, less its first two characters, is the model number.
@@ -242,6 +277,25 @@ struct SensorState
     uint64_t resets = 0;
     std::vector<bool> factoryRestores; // the restore-address flag of each factory restore
     std::optional<RamImage> ramImage; // the last image written
+
+    // Chunked transfers: ExportCsv and ExportBitmap send these bodies, ReadFileStreamed a stored file, each
+    // in chunks of chunkSize bytes and an ending chunk; "_livestream.rec" is streamed without end, a chunk of
+    // liveChunkSize bytes (LiveStreamChunk) every liveChunkPeriod. chunkScript replaces the next transfer.
+    Bytes replayCsv;
+    Bytes replayBitmap;
+    uint32_t chunkSize = 1000;
+    uint32_t liveChunkSize = 256;
+    std::chrono::milliseconds liveChunkPeriod{10};
+    std::optional<ChunkScript> chunkScript;
+
+    // Upgrade, backup, restore, reset. Status queries after an upload answer upgradeSteps in turn, the last
+    // one repeating.
+    std::vector<UpgradeStep> upgradeSteps{UpgradeStep{}};
+    size_t upgradeStatusQueries = 0; // since the last upload
+    uint64_t upgrades = 0;
+    Bytes backupPackage;
+    std::vector<Bytes> restores;     // the packages received
+    bool resetDropsConnection = false; // the reset's reply is followed by the connection's end
 };
 
 class SensorModel
@@ -279,4 +333,8 @@ std::vector<FixtureFile> FixtureFiles();
 
 // The bytes of the live job: deterministic, so a test can compare what a client received.
 Bytes LiveJobBytes();
+
+// The live recording stream's file name, and the bytes of its chunk of an index (from 0).
+inline constexpr const char* LiveStreamFile = "_livestream.rec";
+Bytes LiveStreamChunk(uint32_t index, uint32_t size);
 } // namespace SensorEmulator
