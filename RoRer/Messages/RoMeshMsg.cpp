@@ -108,15 +108,18 @@ kStatus ReadData(kSerializer serializer, const ItemWire& wire, kArray1 buffer)
 
 kStatus WriteChannel(kSerializer serializer, kSize position, const RoMeshMsgChannel& channel)
 {
-    bool hasData = channel.buffer && channel.allocatedCount > 0;
     kSize scale = (position >= userIdBase && channel.buffer) ? kArray1_ItemSize(channel.buffer) : 1;
+    k32s allocated = (k32s)(channel.allocatedCount * scale);
+    // Data follows exactly when a reader will read it: a buffer behind an allocated count above 0 (a
+    // received count of 0 or below, carried as read, is written without data).
+    bool hasData = channel.buffer && allocated > 0;
 
     kCheck(RoMsgLayout::WriteBlock(serializer, [&] {
         kCheck(kSerializer_Write32s(serializer, (k32s)position));
         kCheck(kSerializer_Write32u(serializer, (k32u)channel.type));
         kCheck(kSerializer_Write32s(serializer, (k32s)channel.state));
         kCheck(kSerializer_Write32u(serializer, channel.flag));
-        kCheck(kSerializer_Write32s(serializer, (k32s)(channel.allocatedCount * scale)));
+        kCheck(kSerializer_Write32s(serializer, allocated));
         return kSerializer_Write32s(serializer, (k32s)(channel.dataCount * scale));
     }));
     return hasData ? WriteData(serializer, position, channel.buffer) : kOK;
