@@ -32,6 +32,16 @@ RoControlClass* ControlOf(RoControl control)
     return kCast(RoControl, control);
 }
 
+// Marks the channel connected or not; the control channel's mark is also kept for other threads.
+void SetConnected(RoControlChannel* channel, kBool connected)
+{
+    RoControlClass* obj = xRoControl_CastRaw(channel->parent);
+
+    channel->isConnected = connected;
+    if (channel == obj->control)
+        kAtomic32s_Exchange(&obj->controlOpen, connected ? 1 : 0);
+}
+
 // Destroys the channel's objects (the first failure ends it) and marks it closed.
 kStatus DestroyChannel(RoControlChannel* channel)
 {
@@ -39,7 +49,7 @@ kStatus DestroyChannel(RoControlChannel* channel)
     kCheck(kDestroyRef(&channel->timer));
     kCheck(kDestroyRef(&channel->serializer));
     kCheck(kDestroyRef(&channel->client));
-    channel->isConnected = kFALSE;
+    SetConnected(channel, kFALSE);
     channel->busy = kFALSE;
     return kOK;
 }
@@ -226,6 +236,7 @@ kStatus RoControl_Init(RoControl control, kType type, kAlloc alloc)
     kMemZero(obj->channels, sizeof(obj->channels));
     obj->streamThread = kNULL;
     kAtomic32s_Init(&obj->streamIsCancelled, 0);
+    kAtomic32s_Init(&obj->controlOpen, 0);
     obj->chunkLimit = RO_CONTROL_DEFAULT_CHUNK_LIMIT;
     obj->transferLimit = RO_CONTROL_DEFAULT_TRANSFER_LIMIT;
     obj->remoteAddress = kIpAddress_AnyV4();
@@ -325,6 +336,11 @@ kBool RoControl_IsConnected(RoControl control)
     return (obj->control->isConnected || obj->upgrade->isConnected) ? kTRUE : kFALSE;
 }
 
+kBool RoControl_IsControlChannelOpen(RoControl control)
+{
+    return (kAtomic32s_Get(&ControlOf(control)->controlOpen) != 0) ? kTRUE : kFALSE;
+}
+
 kVersion RoControl_ProtocolVersion(RoControl control)
 {
     return ControlOf(control)->protocolVersion;
@@ -359,7 +375,7 @@ kStatus RoControl_ConnectChannel(RoControl control, RoControlChannel* channel)
         return kOK;
 
     kCheck(kTcpClient_Connect(channel->client, ControlOf(control)->remoteAddress, channel->port, connectTimeout));
-    channel->isConnected = kTRUE;
+    SetConnected(channel, kTRUE);
     return kOK;
 }
 

@@ -81,6 +81,7 @@ typedef struct RoControlClass
     RoControlChannel* upgrade;  /* channels[1] */
     kThread streamThread;       /* a running chunked-data stream; null when none */
     kAtomic32s streamIsCancelled;
+    kAtomic32s controlOpen;     /* 1 while the control channel is connected; read from any thread */
     k64u chunkLimit;            /* largest data of one chunk */
     k64u transferLimit;         /* largest body of a plain transfer */
 } RoControlClass;
@@ -118,6 +119,8 @@ kStatus RoControl_Open(RoControl control, kIpAddress address, k32u controlPort, 
 /* Stops a running stream, then closes both channels. Closing a closed client does nothing. */
 kStatus RoControl_Close(RoControl control);
 kBool RoControl_IsConnected(RoControl control);
+/* Whether the control channel is connected; safe to ask from any thread. */
+kBool RoControl_IsControlChannelOpen(RoControl control);
 kVersion RoControl_ProtocolVersion(RoControl control);
 kBool RoControl_IsCompatible(RoControl control);
 

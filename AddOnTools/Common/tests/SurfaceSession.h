@@ -203,6 +203,17 @@ inline void ExpectAllInvalid(const FrameRecord& record, k8u decision, bool graph
     }
 }
 
+// The line sets of an output's rendering that have that many points.
+inline std::vector<TbxKit::LineSetModel> LineSetsWith(const OutputRecord& output, kSize points)
+{
+    std::vector<TbxKit::LineSetModel> found;
+    if (output.rendering)
+        for (const TbxKit::LineSetModel& lines : output.rendering->lineSets)
+            if (lines.points.size() == points)
+                found.push_back(lines);
+    return found;
+}
+
 // Nothing written in the frame: no value, no feature, no graphic.
 inline bool NothingWritten(const FrameRecord& record)
 {

@@ -1,5 +1,6 @@
 // The opening finder object: validated settings, reference rectangles and the rim samples of the last search.
 #include <ZuZazevo/RvSurfaceOpening.h>
+#include <ZuZazevoTest/RvSurfaceOpeningSeam.h>
 
 #include <Basis/Data/kArray1.h>
 
@@ -7,6 +8,7 @@
 #include "ZuZazevoTypes.h"
 
 #include <cmath>
+#include <mutex>
 #include <new>
 
 static_assert(sizeof(RvSurfaceOpeningParams) == 240, "the finder's settings record is 240 bytes");
@@ -64,7 +66,31 @@ kStatus ReadRects(kArray1 array, std::vector<kRect64f>& rects)
             return kERROR_PARAMETER;
     return kOK;
 }
+// The test seam's record of the last construction.
+std::mutex lastLock;
+bool constructedOnce = false;
+RvSurfaceOpeningTest::Constructed lastConstructed;
+
+void RecordConstruction(const RvSurfaceOpeningParams& params)
+{
+    std::lock_guard<std::mutex> hold(lastLock);
+
+    constructedOnce = true;
+    lastConstructed.params = params;
+    lastConstructed.rects.clear();
+    if (!kSuccess(ReadRects(params.referenceRects, lastConstructed.rects)))
+        lastConstructed.rects.clear();
+}
 } // namespace
+
+bool RvSurfaceOpeningTest::LastConstructed(Constructed& constructed)
+{
+    std::lock_guard<std::mutex> hold(lastLock);
+
+    if (constructedOnce)
+        constructed = lastConstructed;
+    return constructedOnce;
+}
 
 kType xxRvSurfaceOpening_type = kNULL;
 kDeclareCastFx(RvSurfaceOpening, RvSurfaceOpeningClass, "Platform/ZuZazevo/include/ZuZazevo/RvSurfaceOpening.h")
@@ -97,6 +123,8 @@ kStatus RvSurfaceOpening_Construct(RvSurfaceOpening* finder, const RvSurfaceOpen
     kAlloc alloc = kAlloc_Fallback(allocator);
     RvSurfaceOpeningClass* obj = kNULL;
 
+    if (params)
+        RecordConstruction(*params);
     if (!finder || !params || reserved || !IsValid(*params))
         return kERROR_PARAMETER;
 

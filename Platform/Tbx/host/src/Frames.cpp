@@ -18,7 +18,7 @@ k16s ToRaw(k64f z, k64f scale, k64f offset)
 
 k64f DomeHeight(const Dome& dome, k64f x, k64f y)
 {
-    k64f d2 = (x - dome.x) * (x - dome.x) + (y - dome.y) * (y - dome.y);
+    k64f d2 = (x - dome.x) * (x - dome.x) + (y - dome.y) * (y - dome.y) / (dome.stretchY * dome.stretchY);
     k64f r = dome.radius;
     k64f h = std::fabs(dome.height);
 
@@ -229,7 +229,7 @@ ProfileData HalfRing(k64f x0, k64f z0, bool upper)
 std::vector<std::string> NamedFrameKinds()
 {
     return {"plane",     "step",    "dome", "hole", "noisy", "profile", "raw-profile", "rectangle", "ellipse",
-            "ring-pair", "multi-exposure"};
+            "ring-pair", "multi-exposure", "boss"};
 }
 
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
@@ -296,6 +296,10 @@ bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame)
     else if (kind == "dome")
     {
         surface.domes.push_back({shift, 0, 3.0, 2.0});
+    }
+    else if (kind == "boss")
+    {
+        surface.domes.push_back({shift, 0, 3.0, 2.0, 0.5}); // 6 by 3 at its base
     }
     else if (kind == "hole")
     {

@@ -102,6 +102,8 @@ struct Dome
     k64f x = 0, y = 0;
     k64f radius = 1;
     k64f height = 1; // a spherical cap of that base radius and height (negative: a dent)
+    k64f stretchY = 1; // the cap stretched along y by this factor: an elliptic base of semi-axes radius and
+                       // radius x stretchY
 };
 
 struct Hole
@@ -146,9 +148,9 @@ SurfaceData MakeSurface(const SurfaceSpec& spec);
 ProfileData MakeProfile(const ProfileSpec& spec);
 
 // The synthetic inputs tbx-run offers by name ("plane", "step", "dome", "hole", "noisy", "profile",
-// "raw-profile", "rectangle", "ellipse", "ring-pair", "multi-exposure"); frame number n varies the data a little.
-// "ring-pair" is a ring of radius 10 about (0, 20) seen by a sensor pair: the upper half in source 0, the lower
-// half in source 1. False for an unknown name.
+// "raw-profile", "rectangle", "ellipse", "ring-pair", "multi-exposure", "boss"); frame number n varies the data a
+// little. "ring-pair" is a ring of radius 10 about (0, 20) seen by a sensor pair: the upper half in source 0, the
+// lower half in source 1. False for an unknown name.
 bool MakeNamedFrame(const std::string& kind, kSize n, Frame& frame);
 std::vector<std::string> NamedFrameKinds();
 

@@ -1,0 +1,260 @@
+// The sensor object: registration, construction and release, disconnection as far as it exists, the state
+// lock, cancellation, refresh and invalidation.
+#include <RoRer/RoSensor.h>
+
+#include <RoRer/RoState.h>
+
+#include <initializer_list>
+
+kType xxRoSensor_type = kNULL;
+
+namespace
+{
+RoSensorClass* SensorOf(RoSensor sensor)
+{
+    return kCast(RoSensor, sensor);
+}
+
+// Runs a change of the sensor's guarded fields under the state lock.
+template <class Change>
+kStatus Locked(RoSensor sensor, Change&& change)
+{
+    kCheck(RoSensor_LockState(sensor));
+    change(SensorOf(sensor));
+    return RoSensor_UnlockState(sensor);
+}
+
+// Builds what the sensor owns, in order; the first failure ends it.
+kStatus ConstructMembers(RoSensor sensor, const RoDiscoveryInfo* discoveryInfo, kAlloc alloc)
+{
+    RoSensorClass* obj = xRoSensor_CastRaw(sensor);
+
+    kCheck(RoSensorInfo_Construct(&obj->localSensorInfo, alloc));
+    kCheck(kArrayList_Construct(&obj->fileList, kTypeOf(kText64), 0, alloc));
+    kCheck(kArrayList_Construct(&obj->directoryList, kTypeOf(kText64), 0, alloc));
+    kCheck(kArrayList_Construct(&obj->partModelList, kTypeOf(kObject), 0, alloc));
+    kCheck(kTimer_Construct(&obj->timer, alloc));
+    kCheck(kPeriodic_Construct(&obj->resetTimer, alloc));
+    kCheck(kArrayList_Construct(&obj->remoteSensorInfo, kTypeOf(RoSensorInfo), 0, alloc));
+    kCheck(kArrayList_Construct(&obj->buddySensorInfo, kTypeOf(RoBuddyInfo), 0, alloc));
+    kCheck(RoControl_Construct(&obj->control, alloc));
+    if (discoveryInfo)
+        kCheck(RoControl_SetRemoteAddress(obj->control, discoveryInfo->address.address));
+    return RoControl_SetCancelHandler(obj->control, (kCallbackFx)RoSensor_OnCancelQuery, sensor);
+}
+} // namespace
+
+kStatus xxRoSensor_Register(kAssembly assembly, const kChar* name)
+{
+    const xRoMethod methods[] = {{RO_SLOT_RELEASE, (kFunction)RoSensor_VRelease, "VRelease"}};
+
+    return xRoClass_Register(assembly, &xxRoSensor_type, name, xxRoSensor_Base(), xxRoSensor_BaseName(),
+                             sizeof(RoSensorClass), kNULL, 0, methods, kCountOf(methods));
+}
+
+kStatus RoSensor_Construct(RoSensor* sensor, kPointer system, const RoDiscoveryInfo* discoveryInfo, kAlloc allocator)
+{
+    kAlloc alloc = kAlloc_Fallback(allocator);
+
+    kCheck(kAlloc_GetObject(alloc, kTypeOf(RoSensor), sensor));
+
+    kStatus status = RoSensor_Init(*sensor, kTypeOf(RoSensor), system, discoveryInfo, alloc);
+    if (!kSuccess(status))
+    {
+        kAlloc_FreeRef(alloc, sensor);
+        *sensor = kNULL;
+    }
+    return status;
+}
+
+kStatus RoSensor_Init(RoSensor sensor, kType type, kPointer system, const RoDiscoveryInfo* discoveryInfo, kAlloc alloc)
+{
+    RoSensorClass* obj = xRoSensor_CastRaw(sensor);
+
+    kCheck(kObject_Init(sensor, type, alloc));
+    // Counters, histories, flags, handles and the accelerator and discovery records start at zero.
+    kMemZero((kByte*)obj + sizeof(kObjectClass), sizeof(RoSensorClass) - sizeof(kObjectClass));
+    obj->system = (kObject)system;
+    obj->sensorInfoTime = RO_SENSOR_INFO_TIME_NONE;
+    obj->role = -1;
+    obj->dataPort = RO_SENSOR_DEFAULT_DATA_PORT;
+    obj->healthPort = RO_SENSOR_DEFAULT_HEALTH_PORT;
+    obj->controlPort = RO_CONTROL_DEFAULT_CONTROL_PORT;
+    obj->upgradePort = RO_CONTROL_DEFAULT_UPGRADE_PORT;
+    if (discoveryInfo)
+    {
+        obj->deviceId = discoveryInfo->id;
+        obj->address = discoveryInfo->address;
+        obj->discoveryInfo.firmwareVersion = discoveryInfo->version;
+    }
+
+    kStatus status = ConstructMembers(sensor, discoveryInfo, alloc);
+    if (!kSuccess(status))
+        RoSensor_VRelease(sensor);
+    return status;
+}
+
+kStatus RoSensor_VRelease(RoSensor sensor)
+{
+    RoSensorClass* obj = xRoSensor_CastRaw(sensor);
+
+    // A sensor whose construction failed early has no system to lock or client to close.
+    if (obj->control)
+        kCheck(RoSensor_Disconnect(sensor));
+    kCheck(kDestroyRef(&obj->control));
+    if (obj->resetTimer)
+        kCheck(kPeriodic_Stop(obj->resetTimer));
+    kCheck(kDestroyRef(&obj->resetTimer));
+    kCheck(kDisposeRef(&obj->remoteSensorInfo));
+    kCheck(kDisposeRef(&obj->buddySensorInfo));
+    kCheck(kDestroyRef(&obj->localSensorInfo));
+    kCheck(kDisposeRef(&obj->partModelList));
+    kCheck(kDisposeRef(&obj->directoryList));
+    kCheck(kDisposeRef(&obj->fileList));
+    kCheck(kDestroyRef(&obj->timer));
+    kCheck(kDestroyRef(&obj->configXml));
+    kCheck(kDestroyRef(&obj->transformXml));
+    return kObject_VRelease(sensor);
+}
+
+kStatus RoSensor_Disconnect(RoSensor sensor)
+{
+    RoSensorClass* obj = SensorOf(sensor);
+
+    // Cancelling first makes pending control waits and both receiver threads give up.
+    kStatus closed = RoSensor_Cancel(sensor);
+    if (kSuccess(closed))
+        closed = RoControl_Close(obj->control);
+
+    for (kObject* member : {&obj->replay, &obj->transform, &obj->output, &obj->tools, &obj->setup, &obj->data,
+                            &obj->health})
+        kCheck(kDisposeRef(member));
+
+    kCheck(RoSensor_SetConnected(sensor, kFALSE, kFALSE));
+    kCheck(RoSensor_Invalidate(sensor));
+    return closed;
+}
+
+kStatus RoSensor_SetConnected(RoSensor sensor, kBool isConnected, kBool isCompatible)
+{
+    return Locked(sensor, [&](RoSensorClass* obj) {
+        obj->isConnected = isConnected;
+        obj->isCompatible = isCompatible;
+        if (!isConnected)
+            obj->isCancelled = kFALSE;
+    });
+}
+
+kStatus RoSensor_LockState(RoSensor sensor)
+{
+    return RoSystem_LockState(SensorOf(sensor)->system);
+}
+
+kStatus RoSensor_UnlockState(RoSensor sensor)
+{
+    return RoSystem_UnlockState(SensorOf(sensor)->system);
+}
+
+kStatus RoSensor_Cancel(RoSensor sensor)
+{
+    return Locked(sensor, [](RoSensorClass* obj) { obj->isCancelled = kTRUE; });
+}
+
+kStatus RoSensor_OnCancelQuery(RoSensor sensor, kObject, kPointer)
+{
+    RoState state = RoSensor_KnownState(sensor);
+
+    return (RoState_IsResponsive(state) || RoState_IsUpgrading(state)) ? kOK : kERROR_ABORT;
+}
+
+kStatus RoSensor_Refresh(RoSensor sensor)
+{
+    switch (RoSensor_State(sensor))
+    {
+    case RO_STATE_CANCELLED:
+        // Reconnecting a cancelled sensor needs the connection, which comes later.
+        return kERROR_UNIMPLEMENTED;
+    case RO_STATE_UNRESPONSIVE:
+        return RoSensor_Disconnect(sensor);
+    default:
+        return RoSensor_Invalidate(sensor);
+    }
+}
+
+kStatus RoSensor_Invalidate(RoSensor sensor)
+{
+    kCheck(RoSensor_InvalidateRole(sensor));
+    kCheck(RoSensor_InvalidateInfo(sensor));
+    kCheck(RoSensor_InvalidateConfig(sensor));
+    kCheck(RoSensor_InvalidateTransform(sensor));
+    kCheck(RoSensor_InvalidateFileList(sensor));
+    kCheck(RoSensor_InvalidateDirectoryList(sensor));
+    kCheck(RoSensor_InvalidateBuddyId(sensor));
+    return RoSensor_InvalidateBuddyInfoList(sensor);
+}
+
+kStatus RoSensor_InvalidateRole(RoSensor sensor)
+{
+    return Locked(sensor, [](RoSensorClass* obj) { obj->role = -1; });
+}
+
+kStatus RoSensor_InvalidateConfig(RoSensor sensor)
+{
+    SensorOf(sensor)->configValid = kFALSE;
+    return kOK;
+}
+
+kStatus RoSensor_InvalidateTransform(RoSensor sensor)
+{
+    SensorOf(sensor)->transformValid = kFALSE;
+    return kOK;
+}
+
+kStatus RoSensor_InvalidateFileList(RoSensor sensor)
+{
+    SensorOf(sensor)->fileListValid = kFALSE;
+    return kOK;
+}
+
+kStatus RoSensor_InvalidateDirectoryList(RoSensor sensor)
+{
+    SensorOf(sensor)->isDirectoryListValid = kFALSE;
+    return kOK;
+}
+
+kStatus RoSensor_InvalidateBuddyId(RoSensor sensor)
+{
+    return Locked(sensor, [](RoSensorClass* obj) {
+        obj->buddyId = 0;
+        kCast(RoSensorInfo, obj->localSensorInfo)->buddyId = 0;
+    });
+}
+
+kStatus RoSensor_InvalidateBuddyInfoList(RoSensor sensor)
+{
+    return Locked(sensor, [](RoSensorClass* obj) { kArrayList_Clear(obj->buddySensorInfo); });
+}
+
+kStatus RoSensor_SetControlPort(RoSensor sensor, k32u port)
+{
+    SensorOf(sensor)->controlPort = port;
+    return RoControl_SetControlPort(SensorOf(sensor)->control, port);
+}
+
+kStatus RoSensor_SetUpgradePort(RoSensor sensor, k32u port)
+{
+    SensorOf(sensor)->upgradePort = port;
+    return RoControl_SetUpgradePort(SensorOf(sensor)->control, port);
+}
+
+kStatus RoSensor_SetHealthPort(RoSensor sensor, k32u port)
+{
+    SensorOf(sensor)->healthPort = port;
+    return kOK;
+}
+
+kStatus RoSensor_SetDataPort(RoSensor sensor, k32u port)
+{
+    SensorOf(sensor)->dataPort = port;
+    return kOK;
+}

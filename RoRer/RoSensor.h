@@ -1,0 +1,227 @@
+/*
+ * RoSensor: one sensor on the network. It owns the sensor's control client, its data and health receivers,
+ * its cached information records and (while connected) its configuration objects, and derives the sensor's
+ * state from flags and histories kept under its system's state lock.
+ *
+ * Known state, first match wins: cancelled (7); upgrading (12); resetting (2); disconnected: online (0)
+ * while discovery-online, else offline (1); neither discovery- nor health-online: unresponsive (6); a control
+ * client that lost its control channel: unresponsive (6); not compatible (4); after an information read a
+ * buddy is busy (9), any other sensor has the run state it reported; before one, 3.
+ *
+ * The caches and configuration objects are used by one caller thread at a time; the fields named "under the
+ * state lock" are read and written holding it, from any thread.
+ */
+#ifndef RO_RER_RO_SENSOR_H
+#define RO_RER_RO_SENSOR_H
+
+#include <Basis/Data/kArrayList.h>
+#include <Basis/Data/kXml.h>
+#include <Basis/Threads/kPeriodic.h>
+#include <Basis/Threads/kTimer.h>
+#include <RoRer/Internal/RoControl.h>
+#include <RoRer/Internal/RoDiscoveryInfo.h>
+#include <RoRer/Internal/RoReceiver.h>
+#include <RoRer/RoClass.h>
+#include <RoRer/RoDef.h>
+#include <RoRer/RoSensorInfo.h>
+#include <RoRer/RoSystem.h>
+
+kBeginHeader()
+
+typedef kObject RoSensor;
+
+/* Configuration objects of a connected sensor; null until the connection fills them. */
+typedef kObject RoSetup;
+typedef kObject ViZovar;
+typedef kObject RoOutput;
+typedef kObject RoTransform;
+typedef kObject RoReplay;
+
+/* The handler of one sensor's data sets; it owns the set. */
+typedef kStatus (*RoSensorDataSetFx)(kPointer context, RoSensor sensor, kObject dataSet);
+
+/* Accelerator information, kept by the acceleration functions. */
+typedef struct RoSensorAccelInfo
+{
+    RoDiscoveryOpMode opMode;
+    RoSensorAccelState state;
+    RoPortInfo portInfo;
+    kIpAddress accelSensorIp;
+} RoSensorAccelInfo;
+
+/* What discovery last reported of the sensor. */
+typedef struct RoSensorDiscoveryInfo
+{
+    kVersion firmwareVersion;
+    kText32 partNumber;
+    kText32 modelNumber;
+    kText32 modelDisplayName;
+    kText32 family;
+} RoSensorDiscoveryInfo;
+
+#define RO_SENSOR_HISTORY_LENGTH (8)
+/* No information read: sensorInfoTime with all bits set. */
+#define RO_SENSOR_INFO_TIME_NONE (~(k64u)0)
+/* Microseconds after an information read within which it is still consistent. */
+#define RO_SENSOR_CONSISTENCY_INTERVAL ((k64u)4000000)
+/* Connected, but no information read yet (or an unrecognised reported state). */
+#define RO_STATE_CONNECTED_UNKNOWN ((RoState)3)
+
+typedef struct RoSensorClass
+{
+    kObjectClass base;
+    kObject system;
+    k32u deviceId;
+    kVersion protocolVersion;
+    kBool discoveryHistory[RO_SENSOR_HISTORY_LENGTH];
+    k64u discoveryCount;
+    kBool healthCheckEnabled;
+    kBool healthHistory[RO_SENSOR_HISTORY_LENGTH];
+    k64u healthCheckCount;
+    k64u healthMsgCount;
+    k64u previousHealthMsgCount;
+    k64u sensorInfoTime;
+    RoAddressInfo address;
+    RoRole role;
+    k32u buddyId;
+    RoAlignmentState alignmentState;
+    RoState runState;
+    RoUser user;
+    kBool isResetting;
+    kBool isCancelled;
+    kBool isConnected;
+    kBool isCompatible;
+    kBool isUpgrading;
+    kArrayList fileList;
+    kBool fileListValid;
+    kArrayList directoryList;
+    kBool isDirectoryListValid;
+    kArrayList partModelList;
+    kBool isSyncPartModels;
+    kXml configXml;
+    kXmlItem configXmlItem;
+    kBool configValid;
+    kBool configModified;
+    kBool isSyncConfig;
+    kBool isFlushConfig;
+    kXml transformXml;
+    kXmlItem transformXmlItem;
+    kBool transformValid;
+    kBool transformModified;
+    kBool isSyncTransform;
+    kTimer timer;
+    RoSensorInfo localSensorInfo;
+    kArrayList remoteSensorInfo;
+    kBool infoValid;
+    kArrayList buddySensorInfo;
+    kPeriodic resetTimer;
+    RoControl control;
+    RoReceiver data;
+    k32u dataPort;
+    RoSensorDataSetFx onDataSet;
+    kPointer onDataSetContext;
+    RoReceiver health;
+    k32u healthPort;
+    k32u controlPort;
+    k32u upgradePort;
+    RoSetup setup;
+    ViZovar tools;
+    RoOutput output;
+    RoTransform transform;
+    RoReplay replay;
+    RoSensorAccelInfo accelInfo;
+    RoSensorDiscoveryInfo discoveryInfo;
+} RoSensorClass;
+
+RO_DECLARE_CLASS(RoSensor, kObject)
+
+/* The types an assembly holding the sensor object registers, in order. */
+#define RO_SENSOR_TYPES(X)                                                                                       \
+    X(RoSystem)                                                                                                  \
+    X(RoSensor)
+
+#define RO_SENSOR_DEFAULT_DATA_PORT ((k32u)3196)
+#define RO_SENSOR_DEFAULT_HEALTH_PORT ((k32u)3194)
+
+/* A sensor of the system (a RoSystem), from a discovery record (its id, address and firmware version) or
+   none. A null allocator means the application's; on failure the handle is left null. */
+kStatus RoSensor_Construct(RoSensor* sensor, kPointer system, const RoDiscoveryInfo* discoveryInfo, kAlloc allocator);
+kStatus RoSensor_Init(RoSensor sensor, kType type, kPointer system, const RoDiscoveryInfo* discoveryInfo,
+                      kAlloc alloc);
+/* Disconnects, then destroys what the sensor owns. */
+kStatus RoSensor_VRelease(RoSensor sensor);
+
+/* Closes what the sensor has open: cancel, control client, receivers; then clears the connected flags and
+   invalidates. */
+kStatus RoSensor_Disconnect(RoSensor sensor);
+/* Under the state lock; clearing the connection also clears the cancellation. */
+kStatus RoSensor_SetConnected(RoSensor sensor, kBool isConnected, kBool isCompatible);
+
+/* States. A failure to take the state lock is returned in place of a state. */
+RoState RoSensor_KnownState(RoSensor sensor);
+/* Reads the information once after every invalidation (its failure ignored), then the known state. */
+RoState RoSensor_State(RoSensor sensor);
+kBool RoSensor_IsConnected(RoSensor sensor);
+kBool RoSensor_IsResponsive(RoSensor sensor);
+kBool RoSensor_IsCancelled(RoSensor sensor);
+kBool RoSensor_IsReadable(RoSensor sensor);
+kBool RoSensor_IsConfigurable(RoSensor sensor);
+kBool RoSensor_IsReady(RoSensor sensor);
+kBool RoSensor_IsRunning(RoSensor sensor);
+kBool RoSensor_IsNormal(RoSensor sensor);
+
+/* Seen in at least one of the last three discovery cycles (or health checks), or fewer than three so far. */
+kBool RoSensor_IsDiscoveryOnline(RoSensor sensor);
+kBool RoSensor_IsHealthOnline(RoSensor sensor);
+/* More than 4 s since the last information read. */
+kBool RoSensor_ConsistencyIntervalElapsed(RoSensor sensor);
+/* One health check: whether a health set arrived since the previous one (only while enabled). */
+kStatus RoSensor_CheckHealth(RoSensor sensor);
+/* A discovery cycle: with null, marks the sensor unseen in the cycle's slot; with a record, takes its
+   address, ports and texts and marks it seen. The cycle's end counts it. */
+kStatus RoSensor_UpdateDiscoveryInfo(RoSensor sensor, const RoDiscoveryInfo* info);
+kStatus RoSensor_UpdateDiscoveryCycle(RoSensor sensor);
+
+kStatus RoSensor_Cancel(RoSensor sensor);
+/* The cancel query of the control client and receivers: kOK while responsive or upgrading, else
+   kERROR_ABORT. */
+kStatus RoSensor_OnCancelQuery(RoSensor sensor, kObject sender, kPointer args);
+kStatus RoSensor_LockState(RoSensor sensor);
+kStatus RoSensor_UnlockState(RoSensor sensor);
+
+/* Cancelled: kERROR_UNIMPLEMENTED until the sensor can connect; unresponsive: disconnects; else
+   invalidates. */
+kStatus RoSensor_Refresh(RoSensor sensor);
+kStatus RoSensor_Invalidate(RoSensor sensor);
+kStatus RoSensor_InvalidateRole(RoSensor sensor);
+kStatus RoSensor_InvalidateConfig(RoSensor sensor);
+kStatus RoSensor_InvalidateTransform(RoSensor sensor);
+kStatus RoSensor_InvalidateFileList(RoSensor sensor);
+kStatus RoSensor_InvalidateDirectoryList(RoSensor sensor);
+kStatus RoSensor_InvalidateBuddyId(RoSensor sensor);
+kStatus RoSensor_InvalidateBuddyInfoList(RoSensor sensor);
+
+/* The role as the information read gives it; the information read's failure in its place. */
+RoRole RoSensor_Role(RoSensor sensor);
+/* The scan mode of a readable sensor; -1 when it is not readable or the command fails. */
+RoMode RoSensor_ScanMode(RoSensor sensor);
+
+kStatus RoSensor_SetControlPort(RoSensor sensor, k32u port);
+kStatus RoSensor_SetUpgradePort(RoSensor sensor, k32u port);
+kStatus RoSensor_SetHealthPort(RoSensor sensor, k32u port);
+kStatus RoSensor_SetDataPort(RoSensor sensor, k32u port);
+
+/*
+ * Information. ReadInfo needs a responsive sensor (else kERROR_STATE); below protocol 101.9 it uses
+ * GetSensorInfo, from it GetSensorInfoV2 (the local record's buddy id from the first buddy), then GetStates;
+ * then, together under the state lock: user, run state, alignment state, the role and buddy id (only while
+ * the role is -1) and the read's time. A failing step changes nothing under the lock.
+ */
+kStatus RoSensor_CacheInfo(RoSensor sensor);
+kStatus RoSensor_InvalidateInfo(RoSensor sensor);
+kBool RoSensor_InfoValid(RoSensor sensor);
+kStatus RoSensor_ReadInfo(RoSensor sensor);
+
+kEndHeader()
+
+#endif

@@ -1,0 +1,45 @@
+#include "RoSensorTestSupport.h"
+
+#include "RoControlTestAssembly.h"
+#include "RoTestAssembly.h"
+
+namespace RoSensorTest
+{
+namespace
+{
+kAssembly assemblyStatic = kNULL;
+}
+
+kStatus ConstructAssembly(kAssembly* assembly)
+{
+#define xRO_SENSOR_TYPE(CLASS) {#CLASS, xx##CLASS##_Register},
+    static const std::vector<RoTestAssembly::TypeEntry> types = {RO_SENSOR_TYPES(xRO_SENSOR_TYPE)};
+#undef xRO_SENSOR_TYPE
+    return RoTestAssembly::ConstructShared(assembly, &assemblyStatic, "RoRerSensorTest",
+                                           RoControlTestAssembly::Construct, types);
+}
+
+void SensorFixture::SetUp()
+{
+    ASSERT_EQ(ConstructAssembly(&assembly), kOK);
+    server.Start();
+    ASSERT_EQ(RoSystem_Construct(&system, kNULL), kOK);
+    ASSERT_EQ(RoSensor_Construct(&sensor, system, kNULL, kNULL), kOK);
+}
+
+void SensorFixture::TearDown()
+{
+    EXPECT_EQ(kDestroyRef(&sensor), kOK);
+    EXPECT_EQ(kDestroyRef(&system), kOK);
+    server.Stop();
+    kDestroyRef(&assembly);
+}
+
+kStatus SensorFixture::Connect()
+{
+    RoControl control = Fields()->control;
+
+    kCheck(RoControl_Open(control, Loopback(), server.Port(), 1));
+    return RoSensor_SetConnected(sensor, kTRUE, RoControl_IsCompatible(control));
+}
+} // namespace RoSensorTest
