@@ -38,9 +38,15 @@ void xRoBayer_Reduce(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane*
    missing row beyond the first and the last row is mirrored. Same size, even width and height. */
 void xRoBayer_Bilinear(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output);
 
+/* The same as xRoBayer_Bilinear, one pixel at a time everywhere: the reference of its vector path. */
+void xRoBayer_BilinearPerPixel(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output);
+
 /* Gradient-corrected linear interpolation with 5 x 5 filters (weights in eighths); each pixel keeps
    its own sample; the x byte is not written. Same size, even width and height of at least 4. */
 void xRoBayer_Gradient(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output);
+
+/* The same as xRoBayer_Gradient, one pixel at a time everywhere: the reference of its vector path. */
+void xRoBayer_GradientPerPixel(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output);
 
 kEndHeader()
 

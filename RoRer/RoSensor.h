@@ -131,6 +131,9 @@ typedef struct RoSensorClass
     RoReplay replay;
     RoSensorAccelInfo accelInfo;
     RoSensorDiscoveryInfo discoveryInfo;
+    kText64 directoryListFilter;  /* the arguments the cached directory listing was read with */
+    kText64 directoryListPath;
+    kBool directoryListRecursive;
 } RoSensorClass;
 
 RO_DECLARE_CLASS(RoSensor, kObject)
@@ -221,6 +224,27 @@ kStatus RoSensor_CacheInfo(RoSensor sensor);
 kStatus RoSensor_InvalidateInfo(RoSensor sensor);
 kBool RoSensor_InfoValid(RoSensor sensor);
 kStatus RoSensor_ReadInfo(RoSensor sensor);
+
+/*
+ * File list and directory listing. The file list (all top-level files) is read once per invalidation; a
+ * count is 0 when it cannot be read. The directory listing cache keeps the listing of the filter, path and
+ * recursion it was read with: a call with other arguments reads anew and replaces it. Its count gives the
+ * failing status in its place. Readable sensors only (else kERROR_STATE); an index at or past the count
+ * gives kERROR_PARAMETER.
+ */
+kStatus RoSensor_CacheFileList(RoSensor sensor);
+kStatus RoSensor_ReadFileList(RoSensor sensor);
+kBool RoSensor_FileListValid(RoSensor sensor);
+kSize RoSensor_FileCount(RoSensor sensor);
+kStatus RoSensor_FileNameAt(RoSensor sensor, kSize index, kChar* name, kSize capacity);
+kStatus RoSensor_CacheDirectoryList(RoSensor sensor, const kChar* extensionFilter, const kChar* path,
+                                    kBool isRecursive);
+kStatus RoSensor_ListDirectory(RoSensor sensor, const kChar* extension, const kChar* root, kBool isRecursive,
+                               kArrayList list);
+kBool RoSensor_DirectoryListValid(RoSensor sensor);
+kSize RoSensor_DirectoryFileCount(RoSensor sensor, const kChar* extensionFilter, const kChar* path, kBool isRecursive);
+kStatus RoSensor_DirectoryFileNameAt(RoSensor sensor, const kChar* extensionFilter, const kChar* path,
+                                     kBool isRecursive, kSize index, kChar* name, kSize capacity);
 
 kEndHeader()
 

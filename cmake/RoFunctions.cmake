@@ -21,6 +21,16 @@ function(ro_add_library name)
   target_compile_definitions(${name} PRIVATE ${A_DEFINES})
 endfunction()
 
+# Test programs' own code is checks, not work: it is built without optimisation, which takes most of their
+# compile time away, while the libraries under test keep the build type's. (A shared precompiled header was
+# tried and left out: its compiled form differs from clone to clone, so every test compile then misses the
+# compiler cache that a fresh CI clone otherwise hits.)
+function(ro_test_compile_setup name)
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+endfunction()
+
 # ro_add_test(NAME SOURCES ... [LINK libs...] [LABELS ...] [RESOURCE_LOCK ...] [TIMEOUT s] [SERIAL])
 # A GoogleTest program linked with the common test main; each test case is a CTest test of its own,
 # so every case runs in a fresh process.
@@ -28,6 +38,7 @@ function(ro_add_test name)
   cmake_parse_arguments(A "SERIAL" "TIMEOUT" "SOURCES;LINK;LABELS;RESOURCE_LOCK;DEPENDS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINK} RoTestMain)
+  ro_test_compile_setup(${name})
   if(A_DEPENDS)
     add_dependencies(${name} ${A_DEPENDS})
   endif()

@@ -26,6 +26,8 @@ enum Channel
 
 const k32s allPatterns[] = {1, 2, 3, 4};
 
+typedef void (*Demosaic)(const RoBayerPlane*, k32s, const RoBgrxPlane*);
+
 // A raw image and a colour image whose rows are padded by `pad` bytes, so a computation that ignores
 // the stride reads and writes the wrong pixels.
 struct Images
@@ -363,7 +365,6 @@ TEST(RoBayerGradient, EveryPixelIsThePublishedFilterUnderTheBorderRulesWithinOne
 
 TEST(RoBayer, UniformImagesStayUniformExceptTheGradientsHalfWeightsAt255)
 {
-    typedef void (*Demosaic)(const RoBayerPlane*, k32s, const RoBgrxPlane*);
     const struct
     {
         const char* style;
@@ -405,7 +406,6 @@ TEST(RoBayer, UniformImagesStayUniformExceptTheGradientsHalfWeightsAt255)
 
 TEST(RoBayer, PaddedRowsGiveTheSamePixelsAsGaplessRows)
 {
-    typedef void (*Demosaic)(const RoBayerPlane*, k32s, const RoBgrxPlane*);
     std::mt19937 random(3);
 
     for (Demosaic fx : {xRoBayer_Bilinear, xRoBayer_Gradient})
@@ -444,4 +444,49 @@ TEST(RoBayerGradient, LeavesTheXByteAsItWas)
     for (kSize y = 0; y < 4; ++y)
         for (kSize x = 0; x < 6; ++x)
             EXPECT_EQ(images.Out(y, x, X), 0xAB);
+}
+
+// The vector paths give the per-pixel paths' bytes on every size and pattern: widths around their
+// sixteen-pixel stretches (one, two, three and seventeen cells and between, from the style's least), heights of
+// one to three cells, padded rows, random samples; the padding stays untouched and the gradient keeps the x
+// bytes on both.
+TEST(RoBayer, VectorPathsEqualThePerPixelPaths)
+{
+    const struct
+    {
+        const char* style;
+        Demosaic vector, perPixel;
+        kSize leastWidth;
+    } styles[] = {{"bilinear", xRoBayer_Bilinear, xRoBayer_BilinearPerPixel, 2},
+                  {"gradient", xRoBayer_Gradient, xRoBayer_GradientPerPixel, 4}};
+    std::mt19937 random(11);
+
+    for (const auto& style : styles)
+    {
+        for (kSize width : {2, 4, 6, 8, 10, 16, 18, 20, 22, 34, 36, 38, 40})
+        {
+            if (width < style.leastWidth)
+                continue;
+            for (kSize height : {2, 4, 6})
+            {
+                for (k32s pattern : allPatterns)
+                {
+                    Images vector = SameSize(width, height, 3), perPixel = SameSize(width, height, 3);
+                    vector.Fill(random);
+                    perPixel.raw = vector.raw;
+                    for (k8u& byte : vector.colour)
+                        byte = (k8u)(random() & 0xFF);
+                    perPixel.colour = vector.colour;
+
+                    RoBayerPlane in = vector.In();
+                    RoBgrxPlane vectorOut = vector.OutPlane(), perPixelOut = perPixel.OutPlane();
+                    style.vector(&in, pattern, &vectorOut);
+                    style.perPixel(&in, pattern, &perPixelOut);
+
+                    EXPECT_EQ(vector.colour, perPixel.colour)
+                        << style.style << " " << width << " x " << height << ", pattern " << pattern;
+                }
+            }
+        }
+    }
 }

@@ -23,6 +23,7 @@ public:
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
             {
                 seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                wallSeconds[run.benchmark_name()] = run.real_accumulated_time / (double)run.iterations;
                 order.push_back(run.benchmark_name());
             }
         }
@@ -35,7 +36,15 @@ public:
         return (a == seconds.end() || b == seconds.end() || b->second <= 0) ? 0 : a->second / b->second;
     }
 
+    // The same runs' wall-clock seconds per iteration, for work that waits on the disk.
+    double WallRatio(const std::string& run, const std::string& anchor) const
+    {
+        auto a = wallSeconds.find(run), b = wallSeconds.find(anchor);
+        return (a == wallSeconds.end() || b == wallSeconds.end() || b->second <= 0) ? 0 : a->second / b->second;
+    }
+
     std::map<std::string, double> seconds;
+    std::map<std::string, double> wallSeconds;
     std::vector<std::string> order;
 };
 } // namespace Bench

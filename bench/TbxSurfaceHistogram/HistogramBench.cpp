@@ -2,9 +2,15 @@
 // with a region covering the whole frame, 256 bins: the frame through the host with all outputs, without the
 // filtered surface, with the measurements alone, and with the region switched off (the whole surface without a
 // shape); the tool's own steps on the same heights; and OpenCV's
-// calcHist of the same heights with the same bins, on one thread. The ratio of the histogram step to calcHist
-// is printed at the end, with the share of the frame each step takes.
+// calcHist of the same heights with the same bins, on one thread, and a copy of the surface. The frame with
+// every output is also timed as the tool's own process call alone (the output made outside the timed part), so
+// that the host's share is told apart. The ratios, from the median of the repetitions, are printed at the end:
+// the histogram step to calcHist, and the frame to calcHist plus one copy of the surface (the least any tool
+// that writes a filtered surface must do), with the share of the frame each step takes.
 #include "HeightHistogram.h"
+
+#include <RatioReporter.h>
+#include <ToolFrame.h>
 
 #include <TbxHost/ToolSession.h>
 
@@ -14,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -81,12 +88,21 @@ cv::Mat CvCounts()
     return histogram;
 }
 
+// The region parameter of a box covering the whole surface.
+std::string WholeSurfaceRegion()
+{
+    const SurfaceData& surface = Data().frame.sources.at(0).surface;
+
+    return std::to_string(surface.offset.x - 0.5 * surface.scale.x) + "," +
+           std::to_string(surface.offset.y - 0.5 * surface.scale.y) + ",-400," +
+           std::to_string(side * surface.scale.x) + "," + std::to_string(side * surface.scale.y) + ",800,0";
+}
+
 void ToolFrame(benchmark::State& state)
 {
     std::unique_ptr<Plugin> plugin;
     std::unique_ptr<ToolSession> session;
     std::string error;
-    const SurfaceData& surface = Data().frame.sources.at(0).surface;
 
     if (Plugin::Load(TBX_SURFACE_HISTOGRAM_PLUGIN, plugin, error) != kOK ||
         ToolSession::Open(*plugin, SensorOf(Data().frame), session, error) != kOK)
@@ -94,11 +110,7 @@ void ToolFrame(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    const std::string region = std::to_string(surface.offset.x - 0.5 * surface.scale.x) + "," +
-                               std::to_string(surface.offset.y - 0.5 * surface.scale.y) + ",-400," +
-                               std::to_string(side * surface.scale.x) + "," + std::to_string(side * surface.scale.y) +
-                               ",800,0";
-    session->SetParam("Region", region, error);
+    session->SetParam("Region", WholeSurfaceRegion(), error);
     session->SetParam("UseRegion", state.range(0) == 3 ? "0" : "1", error);
     session->EnableOutput("Filtered Surface", state.range(0) == 0 || state.range(0) == 3);
     session->EnableOutput("Histogram Profile", state.range(0) != 2);
@@ -115,6 +127,25 @@ void ToolFrame(benchmark::State& state)
     if (maxZ == record.outputs.end() || !maxZ->written)
         state.SkipWithError("the tool measured nothing");
     session->Stop();
+}
+
+// The frame with every output through the tool's process call alone.
+void ToolProcess(benchmark::State& state)
+{
+    Bench::RunToolFrames(state, TBX_SURFACE_HISTOGRAM_PLUGIN, Data().frame, 0,
+                         {{"Region", WholeSurfaceRegion()}, {"UseRegion", "1"}}, side * side);
+}
+
+void SurfaceCopy(benchmark::State& state)
+{
+    const std::vector<k16s>& all = Data().frame.sources.at(0).surface.heights;
+    std::vector<k16s> copy(all.size());
+
+    for (auto _ : state)
+    {
+        memcpy(copy.data(), all.data(), all.size() * sizeof(k16s));
+        benchmark::DoNotOptimize(copy.data());
+    }
 }
 
 void GatherStep(benchmark::State& state)
@@ -174,27 +205,13 @@ void FilterStep(benchmark::State& state)
     }
 }
 
-// Keeps each benchmark's time per iteration, for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / (double)run.iterations;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> seconds;
-};
 } // namespace
 
 // 0: every output; 1: without the filtered surface; 2: the measurements alone; 3: every output, with the region
 // switched off (the whole surface, no shape to test).
 BENCHMARK(ToolFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ToolProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SurfaceCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(GatherStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(RangeStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(HistogramStep)->Unit(benchmark::kMillisecond);
@@ -203,31 +220,33 @@ BENCHMARK(FilterStep)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Data();
+    return Bench::RunWithRatios(argc, argv, [](const Bench::RatioReporter& r) {
+        r.PrintRatio("histogram step / cv::calcHist", "HistogramStep", "CvCalcHist");
+        if (r.Has("CvCalcHist") && r.Has("SurfaceCopy"))
+        {
+            // The anchor of the frame is the sum of two medians, as one time.
+            const double anchor = r.Median("CvCalcHist") + r.Median("SurfaceCopy");
+            for (const char* frame : {"ToolFrame/0/real_time", "ToolProcess/real_time"})
+                if (r.Has(frame))
+                    std::printf("%-44s %6.2f\n", (std::string(frame) + " / (calcHist + copy)").c_str(),
+                                r.Median(frame) / anchor);
+        }
+        if (r.Has("ToolFrame/0/real_time"))
+        {
+            const double frame = r.Median("ToolFrame/0/real_time");
+            for (const char* step : {"GatherStep", "RangeStep", "HistogramStep", "FilterStep", "ToolProcess/real_time",
+                                     "ToolFrame/1/real_time", "ToolFrame/2/real_time", "ToolFrame/3/real_time"})
+                if (r.Has(step))
+                    std::printf("%-22s %5.1f %% of the frame with every output\n", step, 100 * r.Median(step) / frame);
+        }
 
-    const cv::Mat cvCounts = CvCounts();
-    const std::vector<k32u> counts = ToolCounts();
-    kSize differing = 0;
-    for (kSize b = 0; b < numBins; ++b)
-        differing += (k32u)cvCounts.at<float>((int)b) != counts[b];
-    std::printf("\n%zu heights, %zu bins; bins whose counts differ from calcHist: %zu\n", Data().heights.size(),
-                numBins, differing);
-
-    auto& s = reporter.seconds;
-    if (s.count("HistogramStep") && s.count("CvCalcHist"))
-        std::printf("histogram step / cv::calcHist: %.2f\n", s["HistogramStep"] / s["CvCalcHist"]);
-    if (s.count("ToolFrame/0/real_time"))
-    {
-        const double frame = s["ToolFrame/0/real_time"];
-        for (const char* step : {"GatherStep", "RangeStep", "HistogramStep", "FilterStep"})
-            if (s.count(step))
-                std::printf("%-14s %5.1f %% of the frame with every output\n", step, 100 * s[step] / frame);
-        for (const char* variant : {"ToolFrame/1/real_time", "ToolFrame/2/real_time", "ToolFrame/3/real_time"})
-            if (s.count(variant))
-                std::printf("%-22s %5.1f %% of the frame with every output\n", variant, 100 * s[variant] / frame);
-    }
-    benchmark::Shutdown();
-    return 0;
+        const cv::Mat cvCounts = CvCounts();
+        const std::vector<k32u> counts = ToolCounts();
+        kSize differing = 0;
+        for (kSize b = 0; b < numBins; ++b)
+            differing += (k32u)cvCounts.at<float>((int)b) != counts[b];
+        std::printf("%zu heights, %zu bins; bins whose counts differ from calcHist: %zu\n", Data().heights.size(),
+                    numBins, differing);
+    });
 }

@@ -1,7 +1,11 @@
 // Smoothing of a 1024 x 1024 height array with 5 % points without data, for square kernels from 5 to 201:
-// our smoothing beside OpenCV's box filter on the same heights as floats (one thread), and a copy of the
-// array as the memory floor. The cost per point of both filters should not grow with the kernel.
+// our smoothing beside what OpenCV needs for the same result on one thread (the anchor): a box sum of the
+// heights as floats with the points without data zeroed, a box sum of the validity mask, one division, and no
+// height where the input had none; a copy of the array is the memory floor. The float heights and the mask are
+// made once, outside the timed part. The cost per point of both should not grow with the kernel.
 #include <TbxVisionLib/Smooth.h>
+
+#include <RatioReporter.h>
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
@@ -10,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -19,7 +24,9 @@ constexpr kSize side = 1024;
 struct Heights
 {
     kArray2 array = kNULL;
-    cv::Mat floats;
+    cv::Mat zeroedFloats; // the heights, 0 where there is none
+    cv::Mat validity;     // 1 where there is a height, else 0, as floats
+    cv::Mat invalid;      // 255 where there is no height
 
     Heights()
     {
@@ -31,7 +38,11 @@ struct Heights
             for (kSize c = 0; c < side; ++c)
                 data[r * side + c] = chance(random) < 0.05 ? -32768
                                                             : (k16s)(8000 * std::sin(r * 0.01) * std::cos(c * 0.013));
-        cv::Mat(side, side, CV_16S, data).convertTo(floats, CV_32F);
+        const cv::Mat heights(side, side, CV_16S, data);
+        invalid = heights == -32768;
+        heights.convertTo(zeroedFloats, CV_32F);
+        zeroedFloats.setTo(0, invalid);
+        cv::Mat(invalid == 0).convertTo(validity, CV_32F, 1.0 / 255);
     }
     ~Heights()
     {
@@ -56,14 +67,18 @@ void Smooth(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * side * side);
 }
 
-void BoxFilter(benchmark::State& state)
+// Sums over the window cut at the borders (zeros beyond them), as ours does.
+void ValidBoxMean(benchmark::State& state)
 {
-    const int kernel = (int)state.range(0);
+    const cv::Size kernel((int)state.range(0), (int)state.range(0));
     cv::setNumThreads(1);
-    cv::Mat result;
+    cv::Mat sums, counts, result;
     for (auto _ : state)
     {
-        cv::boxFilter(Input().floats, result, CV_32F, cv::Size(kernel, kernel));
+        cv::boxFilter(Input().zeroedFloats, sums, CV_32F, kernel, cv::Point(-1, -1), false, cv::BORDER_CONSTANT);
+        cv::boxFilter(Input().validity, counts, CV_32F, kernel, cv::Point(-1, -1), false, cv::BORDER_CONSTANT);
+        cv::divide(sums, counts, result);
+        result.setTo(-32768, Input().invalid);
         benchmark::DoNotOptimize(result.data);
     }
     state.SetItemsProcessed(state.iterations() * side * side);
@@ -82,7 +97,16 @@ void Copy(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Smooth)->Arg(5)->Arg(21)->Arg(51)->Arg(101)->Arg(201)->Unit(benchmark::kMillisecond);
-BENCHMARK(BoxFilter)->Arg(5)->Arg(21)->Arg(51)->Arg(101)->Arg(201)->Unit(benchmark::kMillisecond);
+BENCHMARK(ValidBoxMean)->Arg(5)->Arg(21)->Arg(51)->Arg(101)->Arg(201)->Unit(benchmark::kMillisecond);
 BENCHMARK(Copy)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    Input();
+    return Bench::RunWithRatios(argc, argv, [](const Bench::RatioReporter& reporter) {
+        for (const char* kernel : {"5", "21", "51", "101", "201"})
+            reporter.PrintRatio(std::string("smoothing / valid box mean, kernel ") + kernel,
+                                std::string("Smooth/") + kernel, std::string("ValidBoxMean/") + kernel);
+        reporter.PrintRatio("smoothing 201 / copy", "Smooth/201", "Copy");
+    });
+}

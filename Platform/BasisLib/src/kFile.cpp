@@ -7,6 +7,7 @@
 #include "Streams.h"
 
 #include <Basis/Io/kFile.h>
+#include <BasisTest/kFaultInjection.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,9 +43,12 @@ kFileClass* FileOf(kFile file)
     return kCast(kFile, file);
 }
 
+// Every write of a file stream reaches the file here (fault point "kFile_Write").
 kStatus WriteAll(int fd, const void* data, kSize count)
 {
     const kByte* bytes = (const kByte*)data;
+
+    kCheck(xBasisTest_FaultCheck("kFile_Write"));
 
     while (count > 0)
     {

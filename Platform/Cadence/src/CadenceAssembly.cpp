@@ -36,6 +36,8 @@ kStatus BuildAssembly(kAssembly* result)
     if (kSuccess(status))
         status = xkAssembly_AddType(assembly, Cadence::RegisterPlotTypes, "kPlot");
     if (kSuccess(status))
+        status = xkAssembly_AddType(assembly, Cadence::RegisterDataTreeTypes, "kDataTree");
+    if (kSuccess(status))
         status = xkAssembly_Finalize(assembly);
 
     if (!kSuccess(status))

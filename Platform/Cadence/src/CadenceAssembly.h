@@ -18,6 +18,7 @@ kStatus RegisterArchiveTypes(kAssembly assembly, const kChar* name);
 kStatus RegisterMsgTypes(kAssembly assembly, const kChar* name);
 kStatus RegisterMsgInfoTypes(kAssembly assembly, const kChar* name);
 kStatus RegisterPlotTypes(kAssembly assembly, const kChar* name);
+kStatus RegisterDataTreeTypes(kAssembly assembly, const kChar* name);
 } // namespace Cadence
 
 #endif

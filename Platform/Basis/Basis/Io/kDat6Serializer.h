@@ -25,6 +25,14 @@ kExportFx(kStatus) kDat6Serializer_Construct(kDat6Serializer* serializer, kStrea
    agree; Reset forgets the dictionary. */
 kExportFx(kStatus) kDat6Serializer_EnableDictionary(kDat6Serializer serializer, kBool enable);
 
+/* Object files: a file holding one stored object (the kdat6 form of the object, nothing before or after).
+   The compression type and level are taken for the platform's signature; the object is stored as it is. */
+kExportFx(kStatus) kDat6Serializer_SaveCompressed(kObject object, const kChar* path, k32s compressionType,
+                                                  k32s compressionLevel);
+/* Loads the object of an object file; only registered classes are built, and a file that holds no whole
+   object fails with the read's status (a missing file kERROR_NOT_FOUND). */
+kExportFx(kStatus) kLoad6(kObject* object, const kChar* path, kAlloc allocator);
+
 kEndHeader()
 
 #endif
