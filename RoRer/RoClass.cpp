@@ -3,9 +3,11 @@
 
 kStatus xRoClass_Register(kAssembly assembly, kType* type, const kChar* name, kType base, const kChar* baseName,
                           kSize size, const xRoVersion* versions, kSize versionCount, const xRoMethod* methods,
-                          kSize methodCount)
+                          kSize methodCount, const xRoStatic* statics)
 {
     kCheck(xkAssembly_AddClass(assembly, type, name, base, baseName, size));
+    if (statics)
+        kCheck(xkType_AddStatic(*type, statics->size, statics->init, statics->release));
 
     for (kSize i = 0; i < versionCount; ++i)
     {

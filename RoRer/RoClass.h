@@ -65,14 +65,22 @@ typedef struct xRoVersion
     kFunction read;
 } xRoVersion;
 
+/* The static record of a class: its size and the functions that set it up and release it. */
+typedef struct xRoStatic
+{
+    kSize size;
+    kStaticInitFx init;
+    kStaticReleaseFx release;
+} xRoStatic;
+
 /*
- * Registers a class: the class (name, base, size of its record), then its serialization versions in
- * order (each with the legacy-reader flag 1), then its virtual operations in order. Every step is
- * checked; the first failure is returned.
+ * Registers a class: the class (name, base, size of its record), its static record when one is given,
+ * then its serialization versions in order (each with the legacy-reader flag 1), then its virtual
+ * operations in order. Every step is checked; the first failure is returned.
  */
 kStatus xRoClass_Register(kAssembly assembly, kType* type, const kChar* name, kType base, const kChar* baseName,
                           kSize size, const xRoVersion* versions, kSize versionCount, const xRoMethod* methods,
-                          kSize methodCount);
+                          kSize methodCount, const xRoStatic* statics = kNULL);
 
 kEndHeader()
 

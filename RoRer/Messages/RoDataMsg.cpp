@@ -159,7 +159,7 @@ kStatus xRoDataMsg_ReadLayers(RoDataMsg msg, kSerializer serializer, kBool array
 
 kStatus xRoDataMsg_RegisterClass(kAssembly assembly, kType* type, const kChar* name, kType base,
                                  const kChar* baseName, kSize size, const xRoMsgVersion* ids, kSize idCount,
-                                 const xRoMethod* methods, kSize methodCount)
+                                 const xRoMethod* methods, kSize methodCount, const xRoStatic* statics)
 {
     constexpr kSize maxIds = 2;
     MsgGuids guids[maxIds] = {};
@@ -177,7 +177,7 @@ kStatus xRoDataMsg_RegisterClass(kAssembly assembly, kType* type, const kChar* n
         versions[2 * i + 1] = {objectFormat, objectFormatVersion, guids[i].object, ids[i].write, ids[i].read};
     }
     return xRoClass_Register(assembly, type, name, base, baseName, size, versions, 2 * idCount, methods,
-                             methodCount);
+                             methodCount, statics);
 }
 
 kStatus xxRoDataMsg_Register(kAssembly assembly, const kChar*)

@@ -128,13 +128,14 @@ typedef struct xRoMsgVersion
 } xRoMsgVersion;
 
 /*
- * Registers a message class: the class, then per id a "rovdat" version "6.0.0.0" whose guid is the id
- * in decimal and a "kdat6" version "4.0.0.0" whose guid is the class name, a hyphen and the id, both
- * with the id's writer and reader, then the virtual operations. The first failure is returned.
+ * Registers a message class: the class (and its static record when given), then per id a "rovdat"
+ * version "6.0.0.0" whose guid is the id in decimal and a "kdat6" version "4.0.0.0" whose guid is the
+ * class name, a hyphen and the id, both with the id's writer and reader, then the virtual operations.
+ * The first failure is returned.
  */
 kStatus xRoDataMsg_RegisterClass(kAssembly assembly, kType* type, const kChar* name, kType base,
                                  const kChar* baseName, kSize size, const xRoMsgVersion* ids, kSize idCount,
-                                 const xRoMethod* methods, kSize methodCount);
+                                 const xRoMethod* methods, kSize methodCount, const xRoStatic* statics = kNULL);
 
 kEndHeader()
 

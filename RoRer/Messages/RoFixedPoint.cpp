@@ -27,4 +27,16 @@ k32s SaturatedThousandths(k64f value)
         return thousandths;
     return (value > 0) ? INT32_MAX : INT32_MIN;
 }
+
+k64s Millionths(k64f value)
+{
+    k64f scaled = value * 1000000.0;
+    k64f rounded = (scaled > 0) ? scaled + 0.5 : scaled - 0.5;
+
+    if (std::isnan(rounded) || rounded <= -9223372036854775808.0)
+        return INT64_MIN;
+    if (rounded >= 9223372036854775808.0)
+        return INT64_MAX;
+    return (k64s)rounded;
+}
 } // namespace RoFixedPoint

@@ -1,5 +1,5 @@
 // Values that travel as fixed-point integers: thousandths truncated toward zero (measurement and match
-// values).
+// values), millionths rounded half away from zero (feature values).
 #ifndef RO_RER_MESSAGES_RO_FIXED_POINT_H
 #define RO_RER_MESSAGES_RO_FIXED_POINT_H
 
@@ -14,6 +14,10 @@ bool ToThousandths(k64f value, k32s* thousandths);
 
 // The same, saturating: a thousandfold beyond the k32s range gives the nearer end, NaN -2147483648.
 k32s SaturatedThousandths(k64f value);
+
+// The millionfold of value rounded half away from zero; beyond the k64s range the nearer end, NaN the
+// lowest k64s.
+k64s Millionths(k64f value);
 } // namespace RoFixedPoint
 
 #endif

@@ -14,11 +14,16 @@
 #include <RoRer/Messages/RoDataSet.h>
 #include <RoRer/Messages/RoEdgeMatchMsg.h>
 #include <RoRer/Messages/RoEllipseMatchMsg.h>
+#include <RoRer/Messages/RoEventMsg.h>
 #include <RoRer/Messages/RoExposureCalMsg.h>
+#include <RoRer/Messages/RoFeatureMsg.h>
+#include <RoRer/Messages/RoGenericMsg.h>
 #include <RoRer/Messages/RoHealthMsg.h>
 #include <RoRer/Messages/RoLegacyMsg.h>
 #include <RoRer/Messages/RoMeasurementMsg.h>
+#include <RoRer/Messages/RoMeshMsg.h>
 #include <RoRer/Messages/RoMsgDef.h>
+#include <RoRer/Messages/RoNullMsg.h>
 #include <RoRer/Messages/RoProfileIntensityMsg.h>
 #include <RoRer/Messages/RoProfilePointCloudMsg.h>
 #include <RoRer/Messages/RoRangeIntensityMsg.h>
@@ -28,6 +33,7 @@
 #include <RoRer/Messages/RoStampMsg.h>
 #include <RoRer/Messages/RoSurfaceIntensityMsg.h>
 #include <RoRer/Messages/RoSurfacePointCloudMsg.h>
+#include <RoRer/Messages/RoTracheidMsg.h>
 #include <RoRer/Messages/RoUniformProfileMsg.h>
 #include <RoRer/Messages/RoUniformSurfaceMsg.h>
 #include <RoRer/Messages/RoVideoMsg.h>
@@ -37,6 +43,7 @@
     X(RoHealthIndicatorId)                                                                                       \
     X(RoIndicator)                                                                                               \
     X(RoStamp)                                                                                                   \
+    X(RoTracheidEllipse)                                                                                         \
     X(RoMeasurementData)                                                                                         \
     X(RoSerializerTypeInfo)                                                                                      \
     X(RoDataSet)                                                                                                 \
@@ -60,6 +67,15 @@
     X(RoExposureCalMsg)                                                                                          \
     X(RoEdgeMatchMsg)                                                                                            \
     X(RoBoundingBoxMatchMsg)                                                                                     \
-    X(RoEllipseMatchMsg)
+    X(RoEllipseMatchMsg)                                                                                         \
+    X(RoEventMsg)                                                                                                \
+    X(RoTracheidMsg)                                                                                             \
+    X(RoPointFeatureMsg)                                                                                         \
+    X(RoLineFeatureMsg)                                                                                          \
+    X(RoPlaneFeatureMsg)                                                                                         \
+    X(RoCircleFeatureMsg)                                                                                        \
+    X(RoGenericMsg)                                                                                              \
+    X(RoNullMsg)                                                                                                 \
+    X(RoMeshMsg)
 
 #endif

@@ -140,6 +140,16 @@
         FIELD_AS(RoMeasurementData, RoDecisionCode, decisionCode, k8u)                                                \
     END(RoMeasurementData, kNULL)                                                                                     \
                                                                                                                       \
+    /* The ellipse of one tracheid spot: area, angle of the major axis (degrees, 0 up to 180), scatter      \
+       (minor / major), minor and major length; all five the lowest finite double for no ellipse. */          \
+    STRUCT(RoTracheidEllipse)                                                                                         \
+        FIELD(RoTracheidEllipse, k64f, area)                                                                          \
+        FIELD(RoTracheidEllipse, k64f, angle)                                                                         \
+        FIELD(RoTracheidEllipse, k64f, scatter)                                                                       \
+        FIELD(RoTracheidEllipse, k64f, minor)                                                                         \
+        FIELD(RoTracheidEllipse, k64f, major)                                                                         \
+    END(RoTracheidEllipse, kNULL)                                                                                     \
+                                                                                                                      \
     /* A message class, its "rovdat" serialization version and its message id. */                                     \
     STRUCT(RoSerializerTypeInfo)                                                                                      \
         FIELD(RoSerializerTypeInfo, kType, type)                                                                      \

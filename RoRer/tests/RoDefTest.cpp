@@ -157,7 +157,7 @@ TEST(RoValueTypes, EveryTypeNamesKValueAsItsBaseThroughItsOwnPair)
 #undef xENUM
 #undef xIGNORE
 
-    EXPECT_EQ(std::size(pairs), 110u + 23u + 1u + 4u);
+    EXPECT_EQ(std::size(pairs), 110u + 23u + 1u + 5u);
     for (const BasePair& pair : pairs)
     {
         EXPECT_EQ(pair.base(), xxkValue_type) << pair.type;

@@ -1,5 +1,5 @@
 // The messages whose bodies are a few fixed fields (alignment, exposure calibration, edge, bounding-box
-// and ellipse match) against bodies written by hand: values and their encodings, blocks longer than
+// and ellipse match, event, null) against bodies written by hand: values and their encodings, blocks longer than
 // their fields, and items that end early.
 #include "RoGoldenBytes.h"
 #include "RoMsgTestSupport.h"
@@ -117,6 +117,8 @@ TEST_F(RoFieldMsgTest, ItemsThatEndEarlyFailTheirSet)
         Item(0x800C, Block(Concat({Le<k32u>(7), Le<k32s>(1)}))), // exposure calibration without its exposure
         Item(0x8010, Bytes(19, 0)),                              // edge match of 19 bytes
         Item(0x8011, Bytes(box.begin(), box.end() - 1)),         // bounding-box match of 22 bytes
+        Item(0x8016, Block(Le<k32s>(1))),                        // event without its reserved word
+        Item(0x801E, Block(Concat({Le<k32s>(1), Le<k32s>(2)}))), // null without the arrayed index
     };
     for (const Bytes& item : items)
     {
@@ -198,4 +200,46 @@ TEST_F(RoFieldMsgTest, MatchValuesAreTruncatedAndSaturated)
         EXPECT_EQ(Bytes(body.begin() + 9, body.begin() + 13), Le<k32s>(c.wire)) << c.value;
         EXPECT_EQ(kObject_Destroy(msg), kOK);
     }
+}
+
+TEST_F(RoFieldMsgTest, EventAndNullBlocksReadBackAndWriteCanonically)
+{
+    struct Case
+    {
+        std::string label;
+        kType type;
+        kFunction read;
+        kFunction write;
+        Bytes block;
+        Bytes written;
+    };
+    const Bytes nullBlock = Concat({Le<k32s>(-992), Le<k32s>(3), Le<k32s>(1)});
+    const Case cases[] = {
+        {"exposure end, reserved bytes set", kTypeOf(RoEventMsg), (kFunction)RoEventMsg_ReadV22,
+         (kFunction)RoEventMsg_WriteV22, Concat({Le<k32s>(1), Le<k32u>(0xDEADBEEF)}), Concat({Le<k32s>(1), Le<k32u>(0)})},
+        {"an event type outside the enumeration", kTypeOf(RoEventMsg), (kFunction)RoEventMsg_ReadV22,
+         (kFunction)RoEventMsg_WriteV22, Concat({Le<k32s>(9), Le<k32u>(0)}), Concat({Le<k32s>(9), Le<k32u>(0)})},
+        {"null", kTypeOf(RoNullMsg), (kFunction)RoNullMsg_Read, (kFunction)RoNullMsg_Write, nullBlock, nullBlock},
+        {"null, a block of 16 bytes", kTypeOf(RoNullMsg), (kFunction)RoNullMsg_Read, (kFunction)RoNullMsg_Write,
+         Concat({nullBlock, Le<k32u>(5)}), nullBlock},
+    };
+    for (const Case& c : cases)
+    {
+        kObject msg = ReadAs(Block(c.block), c.type, c.read);
+        ASSERT_NE(msg, kNULL) << c.label;
+        EXPECT_EQ(RoMsgTestAssembly::WriteBody(msg, c.write), Block(c.written)) << c.label;
+        EXPECT_EQ(kObject_Destroy(msg), kOK);
+    }
+
+    RoEventMsg event = ReadAs(Block(cases[0].block), kTypeOf(RoEventMsg), RoEventMsg_ReadV22);
+    EXPECT_EQ(RoDataMsg_Type(event), RO_DATA_MESSAGE_TYPE_EVENT);
+    EXPECT_EQ(RoEventMsg_Type(event), RO_EVENT_TYPE_EXPOSURE_END);
+    EXPECT_EQ(kObject_Destroy(event), kOK);
+
+    RoNullMsg null = ReadAs(Block(nullBlock), kTypeOf(RoNullMsg), RoNullMsg_Read);
+    EXPECT_EQ(RoDataMsg_Type(null), (RoDataMessageType)30);
+    EXPECT_EQ(RoNullMsg_Status(null), kERROR_INCOMPLETE);
+    EXPECT_EQ(RoDataMsg_ArrayedCount(null), 3);
+    EXPECT_EQ(RoDataMsg_ArrayedIndex(null), 1);
+    EXPECT_EQ(kObject_Destroy(null), kOK);
 }

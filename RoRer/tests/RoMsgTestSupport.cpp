@@ -145,6 +145,24 @@ kSize LargestBlockAlloc_Largest(kAlloc alloc)
     return ((LargestBlockAllocClass*)alloc)->largest;
 }
 
+LimitedRead ReadWithLimit(const Bytes& bytes, kSize limit)
+{
+    kAlloc alloc = kNULL;
+    RoDataSet set = kNULL;
+    LimitedRead result = {LargestBlockAlloc_Construct(&alloc, limit), 0};
+
+    if (!kSuccess(result.status))
+        return result;
+    {
+        Stream in(bytes);
+        result.status = in.Read(&set, alloc);
+        kObject_Dispose(set);
+    }
+    result.largest = LargestBlockAlloc_Largest(alloc);
+    kObject_Destroy(alloc);
+    return result;
+}
+
 void Fixture::SetUp()
 {
     ASSERT_EQ(Construct(&assembly), kOK);

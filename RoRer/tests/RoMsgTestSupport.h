@@ -63,6 +63,15 @@ kStatus TrickleStream_Construct(kStream* stream, const Bytes* bytes, kSize chunk
 kStatus LargestBlockAlloc_Construct(kAlloc* alloc, kSize limit);
 kSize LargestBlockAlloc_Largest(kAlloc alloc);
 
+// One set read from the bytes with such an allocator limited to `limit`: the read's status and the
+// largest block asked for (a set that reads is destroyed).
+struct LimitedRead
+{
+    kStatus status;
+    kSize largest;
+};
+LimitedRead ReadWithLimit(const Bytes& bytes, kSize limit);
+
 // A message read from body bytes by a class's body reader (kSerializerObjectDeserializeFx), on fresh
 // object memory as the data serializer reads an item; the memory is freed again when the reader fails.
 // `consumed` (optional) receives the bytes the reader took.

@@ -456,8 +456,21 @@ TEST_F(RoSerializerTest, TablesEveryStreamVersionOfTheAssemblyAndNothingElse)
         {18, kTypeOf(RoEllipseMatchMsg)},
         {20, kTypeOf(RoSectionMsg)},
         {21, kTypeOf(RoSectionIntensityMsg)},
+        {22, kTypeOf(RoEventMsg)},
+        {23, kTypeOf(RoTracheidMsg)},
+        {24, kTypeOf(RoPointFeatureMsg)},
+        {25, kTypeOf(RoLineFeatureMsg)},
+        {26, kTypeOf(RoPlaneFeatureMsg)},
+        {27, kTypeOf(RoCircleFeatureMsg)},
         {28, kTypeOf(RoSurfacePointCloudMsg)},
+        {29, kTypeOf(RoGenericMsg)},
+        {30, kTypeOf(RoNullMsg)},
         {31, kTypeOf(RoMeasurementMsg)},
+        {32, kTypeOf(RoPointFeatureMsg)},
+        {33, kTypeOf(RoLineFeatureMsg)},
+        {34, kTypeOf(RoPlaneFeatureMsg)},
+        {35, kTypeOf(RoCircleFeatureMsg)},
+        {36, kTypeOf(RoMeshMsg)},
     };
     ASSERT_EQ(kMap_Count(obj->idToType), kCountOf(ids));
     for (const auto& [id, type] : ids)

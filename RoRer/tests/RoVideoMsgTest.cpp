@@ -174,14 +174,9 @@ TEST_F(RoVideoMsgTest, ForgedDimensionsFailBeforeAnythingLargeIsAllocated)
     constexpr kSize limit = 64 * 1024;
     for (const Bytes& item : items)
     {
-        kAlloc alloc = kNULL;
-        ASSERT_EQ(RoMsgTestAssembly::LargestBlockAlloc_Construct(&alloc, limit), kOK);
-        RoMsgTestAssembly::Stream in(item);
-        RoDataSet set = kNULL;
-
-        EXPECT_EQ(in.Read(&set, alloc), kERROR_FORMAT);
-        EXPECT_LE(RoMsgTestAssembly::LargestBlockAlloc_Largest(alloc), limit);
-        EXPECT_EQ(kObject_Destroy(alloc), kOK);
+        RoMsgTestAssembly::LimitedRead read = RoMsgTestAssembly::ReadWithLimit(item, limit);
+        EXPECT_EQ(read.status, kERROR_FORMAT);
+        EXPECT_LE(read.largest, limit);
     }
 }
 

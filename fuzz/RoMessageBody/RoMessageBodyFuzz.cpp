@@ -1,6 +1,7 @@
 // The first byte of the input is a message id, the rest the body of a one-item set of that id: every
 // class's reader meets layered blocks of any length, counts and dimensions of any size and payloads cut
-// anywhere. A set that reads is written back and must stay the same (RoFuzz::CheckWrittenBack).
+// anywhere. A generic message's payload is handed to the kdat6 reader (RoGenericMsg_Object). A set that
+// reads is written back and must stay the same (RoFuzz::CheckWrittenBack).
 #include "RoRovdatRoundTrip.h"
 
 #include <algorithm>
@@ -33,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     RoFuzz::Require(RoDataSet_Count(set) == 1, "one item read into another count of messages");
     RoFuzz::Require(kStream_BytesRead(in.memory) == item.size(), "the item was not read to its end");
+    kObject msg = RoDataSet_At(set, 0);
+    if (kObject_Type(msg) == kTypeOf(RoGenericMsg))
+        RoGenericMsg_Object(msg);
     RoFuzz::CheckWrittenBack(set);
     kObject_Destroy(set);
     return 0;
