@@ -1,5 +1,6 @@
 // Writing and reading 64 MB of k16s through the serializer over a memory stream, beside memcpy of the
-// same bytes. The inline per-value path is measured too.
+// same bytes. The inline per-value paths are measured beside a hand-written append to and read from a
+// byte buffer with a bounds check, their anchor.
 #include <Basis/Io/kMemory.h>
 #include <Basis/Io/kSerializer.h>
 
@@ -125,6 +126,61 @@ void ReadEachValue(benchmark::State& state, bool inSection)
     Bytes(state);
 }
 
+// The anchor of the per-value paths: a byte buffer whose position lives in memory, as a stream's does.
+struct ByteCursor
+{
+    kByte* data;
+    kSize capacity;
+    kSize position;
+
+    bool Append(k16u value)
+    {
+        if (capacity - position < sizeof(value))
+            return false;
+        memcpy(data + position, &value, sizeof(value));
+        position += sizeof(value);
+        return true;
+    }
+    bool Take(k16u* value)
+    {
+        if (capacity - position < sizeof(*value))
+            return false;
+        memcpy(value, data + position, sizeof(*value));
+        position += sizeof(*value);
+        return true;
+    }
+};
+
+void AnchorWriteEachValue(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    ByteCursor cursor{(kByte*)f.target.data(), valueCount * sizeof(k16s), 0};
+    for (auto _ : state)
+    {
+        cursor.position = 0;
+        benchmark::DoNotOptimize(&cursor);
+        for (kSize i = 0; i < valueCount; ++i)
+            benchmark::DoNotOptimize(cursor.Append((k16u)f.values[i]));
+        benchmark::ClobberMemory();
+    }
+    Bytes(state);
+}
+
+void AnchorReadEachValue(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    ByteCursor cursor{(kByte*)f.values.data(), valueCount * sizeof(k16s), 0};
+    for (auto _ : state)
+    {
+        cursor.position = 0;
+        benchmark::DoNotOptimize(&cursor);
+        for (kSize i = 0; i < valueCount; ++i)
+            benchmark::DoNotOptimize(cursor.Take((k16u*)&f.target[i]));
+        benchmark::ClobberMemory();
+    }
+    Bytes(state);
+}
+
 void SerializerReadEachValue(benchmark::State& state)
 {
     ReadEachValue(state, false);
@@ -139,6 +195,8 @@ void SerializerReadEachValueInSection(benchmark::State& state)
 BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(SerializerWriteArray)->Unit(benchmark::kMillisecond);
 BENCHMARK(SerializerReadArray)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnchorWriteEachValue)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnchorReadEachValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(SerializerWriteEachValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(SerializerReadEachValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(SerializerReadEachValueInSection)->Unit(benchmark::kMillisecond);

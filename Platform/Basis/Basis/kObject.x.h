@@ -16,6 +16,24 @@ kInlineFx(kBool) xkObject_RawVerifyTag(kObject object)
     return (xkObject_CastRaw(object)->tag == xkOBJECT_TAG_ALIVE) ? kTRUE : kFALSE;
 }
 
+/* 1 when a live object's own type is the type or names it among its bases: the common case of the
+   verifying cast, settled inline. A 0 proves nothing; the registry decides then (interfaces, dead or
+   foreign objects). */
+kInlineFx(kBool) xkCastClass_ObjectIsQuick(kObject object, kType type)
+{
+    kObjectClass* obj = xkObject_CastRaw(object);
+    kTypeClass* own;
+
+    if (object == kNULL || type == kNULL || obj->type == kNULL || obj->tag != xkOBJECT_TAG_ALIVE)
+        return kFALSE;
+    if (obj->type == type)
+        return kTRUE;
+    own = (kTypeClass*)obj->type;
+    return (own->bases[0] == type || own->bases[1] == type || own->bases[2] == type || own->bases[3] == type)
+               ? kTRUE
+               : kFALSE;
+}
+
 /*
  * Verifying cast: the object as a pointer to its class record when it has the type, else the result of
  * the cast-failure handler called with the caller's file and line. When the type handle is still null
@@ -30,7 +48,7 @@ kInlineFx(kBool) xkObject_RawVerifyTag(kObject object)
         if (type == kNULL)                                                                        \
             type = (kType)xBasisLib_CastFailHandler(HEADER_PATH, __LINE__);                       \
                                                                                                   \
-        if (xkCastClass_ObjectIs(object, type))                                                   \
+        if (xkCastClass_ObjectIsQuick(object, type) || xkCastClass_ObjectIs(object, type))       \
             return (RECORD*)object;                                                               \
                                                                                                   \
         return (RECORD*)xBasisLib_CastFailHandler(file, line);                                    \

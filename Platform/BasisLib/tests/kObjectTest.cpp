@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 
 namespace
 {
@@ -97,6 +98,7 @@ class ObjectModel : public testing::Test
 } // namespace
 
 kDeclareCastFx(TestThing, TestThingClass, "TestThing.x")
+kDeclareCastFx(TestInterface, kObjectClass, "TestInterface.x")
 
 TEST(ObjectRecords, KeepTheirFieldOrder)
 {
@@ -226,6 +228,43 @@ TEST_F(ObjectModel, VerifyingCastReportsTheCallersLineOnceAndReturnsTheHandlersR
     EXPECT_EQ(kCast(TestThing, thing), thing);
     EXPECT_TRUE(RoTest::TakeCheckFailures().empty());
 
+    kObject_Destroy(thing);
+    kObject_Destroy(other);
+}
+
+// The cast settles the common cases inline and asks the registry for the rest: both must give the
+// registry's answer, and a refused cast is reported exactly once.
+TEST_F(ObjectModel, VerifyingCastAgreesWithTheRegistryOnEveryKindOfObject)
+{
+    kObject thing = NewThing(kAlloc_App(), kNULL);
+    kObject other = kNULL;
+    ASSERT_EQ(kAlloc_GetObject(kAlloc_App(), xxTestOther_type, &other), kOK);
+    kObject_Init(other, xxTestOther_type, kAlloc_App());
+    kObjectClass released = {xxTestThing_type, kNULL, kNULL, 0, 1};
+
+    const struct
+    {
+        const char* what;
+        std::function<void*()> cast;
+        kObject object;
+        kType type;
+        bool accepted;
+    } cases[] = {
+        {"own type", [&] { return (void*)kCast(TestThing, thing); }, thing, xxTestThing_type, true},
+        {"base type", [&] { return (void*)kCast(kObject, thing); }, thing, xxkObject_type, true},
+        {"interface", [&] { return (void*)kCast(TestInterface, thing); }, thing, xxTestInterface_type, true},
+        {"other class", [&] { return (void*)kCast(TestThing, other); }, other, xxTestThing_type, false},
+        {"interface it lacks", [&] { return (void*)kCast(TestInterface, other); }, other, xxTestInterface_type,
+         false},
+        {"released object", [&] { return (void*)kCast(TestThing, &released); }, &released, xxTestThing_type, false},
+        {"null", [&] { return (void*)kCast(TestThing, kNULL); }, kNULL, xxTestThing_type, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(xkCastClass_ObjectIs(c.object, c.type), c.accepted ? kTRUE : kFALSE) << c.what;
+        EXPECT_EQ(c.cast(), c.accepted ? (void*)c.object : nullptr) << c.what;
+        EXPECT_EQ(RoTest::TakeCheckFailures().size(), c.accepted ? 0u : 1u) << c.what;
+    }
     kObject_Destroy(thing);
     kObject_Destroy(other);
 }
