@@ -6,6 +6,11 @@
 #ifndef RO_RER_CONFIG_RO_MODEL_TYPES_H
 #define RO_RER_CONFIG_RO_MODEL_TYPES_H
 
-#define RO_CONFIG_MODEL_TYPES(X)
+#include <RoRer/Tools/RoFeature.h>
+#include <RoRer/Tools/RoMeasurement.h>
+
+#define RO_CONFIG_MODEL_TYPES(X) \
+    X(RoMeasurement)             \
+    X(RoFeature)
 
 #endif
