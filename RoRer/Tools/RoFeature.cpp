@@ -60,20 +60,7 @@ kStatus xxRoFeature_Register(kAssembly assembly, const kChar*)
 
 kStatus RoFeature_Construct(RoFeature* feature, kType type, RoSensor sensor, kObject srcTool, kAlloc allocator)
 {
-    kAlloc alloc = kAlloc_Fallback(allocator);
-    kObject object = kNULL;
-
-    *feature = kNULL;
-    kCheck(kAlloc_GetObject(alloc, type, &object));
-
-    kStatus status = VTable(type)->VInit(object, type, sensor, srcTool, alloc);
-    if (!kSuccess(status))
-    {
-        kAlloc_Free(alloc, object);
-        return status;
-    }
-    *feature = object;
-    return kOK;
+    return xRoClass_Construct(feature, type, allocator, VTable(type)->VInit, sensor, srcTool);
 }
 
 kStatus RoFeature_VInit(RoFeature feature, kType type, RoSensor sensor, kObject srcTool, kAlloc allocator)

@@ -65,20 +65,7 @@ kStatus xxRoMeasurement_Register(kAssembly assembly, const kChar*)
 kStatus RoMeasurement_Construct(RoMeasurement* measurement, kType type, RoSensor sensor, kObject srcTool,
                                 kBool isFilterable, kAlloc allocator)
 {
-    kAlloc alloc = kAlloc_Fallback(allocator);
-    kObject object = kNULL;
-
-    *measurement = kNULL;
-    kCheck(kAlloc_GetObject(alloc, type, &object));
-
-    kStatus status = VTable(type)->VInit(object, type, sensor, srcTool, isFilterable, alloc);
-    if (!kSuccess(status))
-    {
-        kAlloc_Free(alloc, object);
-        return status;
-    }
-    *measurement = object;
-    return kOK;
+    return xRoClass_Construct(measurement, type, allocator, VTable(type)->VInit, sensor, srcTool, isFilterable);
 }
 
 kStatus RoMeasurement_VInit(RoMeasurement, kType, RoSensor, kObject, kBool, kAlloc)
