@@ -106,24 +106,18 @@ kStatus RoSensor_FlushConfig(RoSensor sensor)
 {
     RoSensorClass* obj = SensorOf(sensor);
 
-    if (!obj->configModified || obj->isFlushConfig)
+    if (obj->isFlushConfig)
         return kOK;
-    kCheck(Guarded(obj->isFlushConfig, [&] { return RoSensor_WriteConfig(sensor); }));
-    obj->configModified = kFALSE;
-    obj->configValid = kFALSE;
-    return kOK;
+    return RoSensorCaches::Flush(obj->configValid, obj->configModified, [&] {
+        return Guarded(obj->isFlushConfig, [&] { return RoSensor_WriteConfig(sensor); });
+    });
 }
 
 kStatus RoSensor_CacheConfig(RoSensor sensor)
 {
     RoSensorClass* obj = SensorOf(sensor);
 
-    if (obj->configValid)
-        return kOK;
-    kCheck(RoSensor_ReadConfig(sensor));
-    obj->configModified = kFALSE;
-    obj->configValid = kTRUE;
-    return kOK;
+    return RoSensorCaches::Cache(obj->configValid, obj->configModified, [&] { return RoSensor_ReadConfig(sensor); });
 }
 
 kBool RoSensor_ConfigValid(RoSensor sensor)
@@ -204,24 +198,16 @@ kStatus RoSensor_FlushTransform(RoSensor sensor)
 {
     RoSensorClass* obj = SensorOf(sensor);
 
-    if (!obj->transformModified)
-        return kOK;
-    kCheck(RoSensor_WriteTransform(sensor));
-    obj->transformModified = kFALSE;
-    obj->transformValid = kFALSE;
-    return kOK;
+    return RoSensorCaches::Flush(obj->transformValid, obj->transformModified,
+                                 [&] { return RoSensor_WriteTransform(sensor); });
 }
 
 kStatus RoSensor_CacheTransform(RoSensor sensor)
 {
     RoSensorClass* obj = SensorOf(sensor);
 
-    if (obj->transformValid)
-        return kOK;
-    kCheck(RoSensor_ReadTransform(sensor));
-    obj->transformModified = kFALSE;
-    obj->transformValid = kTRUE;
-    return kOK;
+    return RoSensorCaches::Cache(obj->transformValid, obj->transformModified,
+                                 [&] { return RoSensor_ReadTransform(sensor); });
 }
 
 kBool RoSensor_TransformValid(RoSensor sensor)

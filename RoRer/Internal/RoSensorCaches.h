@@ -30,6 +30,30 @@ kStatus Guarded(kBool& guard, Operation&& operation)
     guard = kFALSE;
     return status;
 }
+// A cached document's flags: a successful write leaves it neither modified nor valid, so the next cache
+// operation reads back what the sensor made of it; a failed write keeps both.
+template <class Write>
+kStatus Flush(kBool& valid, kBool& modified, Write&& write)
+{
+    if (!modified)
+        return kOK;
+    kCheck(write());
+    modified = kFALSE;
+    valid = kFALSE;
+    return kOK;
+}
+
+// Reads unless valid; a successful read is valid and not modified.
+template <class Read>
+kStatus Cache(kBool& valid, kBool& modified, Read&& read)
+{
+    if (valid)
+        return kOK;
+    kCheck(read());
+    modified = kFALSE;
+    valid = kTRUE;
+    return kOK;
+}
 } // namespace RoSensorCaches
 
 #endif
