@@ -8,6 +8,8 @@
 #define RO_RER_CONFIG_RO_MODEL_TYPES_H
 
 #include <RoRer/Tools/RoFeature.h>
+#include <RoRer/Tools/RoFeatureClasses.h>
+#include <RoRer/Tools/RoFeatures.h>
 #include <RoRer/Tools/RoMeasurement.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
@@ -16,6 +18,8 @@
     X(RoMeasurement)             \
     X(RoFeature)                 \
     X(RoMeasurements)            \
-    RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X)
+    RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X) \
+    X(RoFeatures)                                                       \
+    RO_FEATURE_CLASSES(X)
 
 #endif

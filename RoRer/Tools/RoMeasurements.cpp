@@ -1,21 +1,23 @@
 // The measurement name map, filled from the class table once the assembly is completed.
 #include <RoRer/Tools/RoMeasurements.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
+#include <RoRer/Tools/RoNameTypeMap.h>
 
 kType xxRoMeasurements_type = kNULL;
 
 namespace
 {
+using Map = RoNameTypeMap<RoMeasurementsNameTypeMapping, &RoMeasurementsNameTypeMapping::measurementName,
+                          &RoMeasurementsNameTypeMapping::measurementType>;
+
 RoMeasurementsStatic* Static()
 {
     return (RoMeasurementsStatic*)kType_Static(xxRoMeasurements_type);
 }
 
-const RoMeasurementsNameTypeMapping* Rows(kSize* count)
+kArrayList List()
 {
-    kArrayList list = Static() ? Static()->nameTypeMapList : kNULL;
-    *count = list ? kArrayList_Count(list) : 0;
-    return list ? (const RoMeasurementsNameTypeMapping*)kArrayList_Data(list) : kNULL;
+    return Static() ? Static()->nameTypeMapList : kNULL;
 }
 } // namespace
 
@@ -58,64 +60,27 @@ kStatus RoMeasurements_NameTypeMapInit(void)
 
 kStatus RoMeasurements_NameTypeMapAdd(const kChar* name, const kChar* measurementName, kType measurementType)
 {
-    RoMeasurementsNameTypeMapping row = {};
-    kCheck(kStrCopy(row.lookupName, sizeof(row.lookupName), name));
-    kCheck(kStrCopy(row.measurementName, sizeof(row.measurementName), measurementName));
-    row.measurementType = measurementType;
-    return kArrayList_Add(Static()->nameTypeMapList, &row);
+    return Map::Add(List(), name, measurementName, measurementType);
 }
 
 kSize RoMeasurements_NameTypeMapEntryCount(void)
 {
-    kSize count = 0;
-    Rows(&count);
-    return count;
+    return List() ? kArrayList_Count(List()) : 0;
 }
 
 kStatus RoMeasurements_ParseTypeHelper(const kChar* name, kType* type)
 {
-    kSize count = 0;
-    const RoMeasurementsNameTypeMapping* rows = Rows(&count);
-    for (kSize i = 0; i < count; ++i)
-    {
-        if (kStrCompare(rows[i].lookupName, name) == 0)
-        {
-            *type = rows[i].measurementType;
-            return kOK;
-        }
-    }
-    return kERROR_PARAMETER;
+    return Map::Parse(List(), name, type, kERROR_PARAMETER);
 }
 
 kStatus RoMeasurements_FormatTypeHelper(kType measurement, const kChar** output)
 {
-    kSize count = 0;
-    const RoMeasurementsNameTypeMapping* rows = Rows(&count);
-    for (kSize i = 0; i < count; ++i)
-    {
-        if (rows[i].measurementType == measurement)
-        {
-            *output = rows[i].measurementName;
-            return kOK;
-        }
-    }
-    return kERROR_NOT_FOUND;
+    return Map::Format(List(), measurement, output);
 }
 
 kStatus RoMeasurements_ParseType(const kChar* toolName, const kChar* measurementName, kType* type)
 {
-    // The key is built in a buffer of the joined length, so no name is cut.
-    kSize capacity = kStrLength(toolName) + kStrLength(measurementName) + 1;
-    kChar* key = kNULL;
-    kCheck(kMemAllocZero(capacity, &key));
-
-    kStatus status = kStrCopy(key, capacity, toolName);
-    if (kSuccess(status))
-        status = kStrCat(key, capacity, measurementName);
-    if (kSuccess(status))
-        status = RoMeasurements_ParseTypeHelper(key, type);
-    kMemFree(key);
-    return status;
+    return Map::ParseJoined(List(), toolName, measurementName, type, kERROR_PARAMETER);
 }
 
 kStatus RoMeasurements_FormatType(kType measurement, kChar* measurementName, kSize capacity)
