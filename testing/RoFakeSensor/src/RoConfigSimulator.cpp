@@ -78,12 +78,17 @@ kStatus RoConfigSimulator::Accept(kXml written)
         if (root && masterRoot && strcmp(kXml_ItemName(written, root), kXml_ItemName(master, masterRoot)) == 0)
             kCheck(Decorate(written, root, master, masterRoot));
     }
+    return ToText(written, text_);
+}
 
-    kString text = kNULL;
-    kCheck(kString_Construct(&text, kNULL, kNULL));
-    kStatus status = kXml_ToString(written, text);
+kStatus RoConfigSimulator::ToText(kXml xml, std::string& text)
+{
+    kString string = kNULL;
+
+    kCheck(kString_Construct(&string, kNULL, kNULL));
+    kStatus status = kXml_ToString(xml, string);
     if (kSuccess(status))
-        text_ = kString_Chars(text);
-    kObject_Destroy(text);
+        text = kString_Chars(string);
+    kObject_Destroy(string);
     return status;
 }

@@ -35,18 +35,6 @@ kStatus CheckVersion(kXml xml, kXmlItem root, k32u expected)
     kCheck(kXml_Attr32u(xml, root, "version", &version));
     return (version == expected) ? kOK : kERROR_VERSION;
 }
-
-kStatus SaveText(kXml xml, std::string& text)
-{
-    kString string = kNULL;
-
-    kCheck(kString_Construct(&string, kNULL, kNULL));
-    kStatus status = kXml_ToString(xml, string);
-    if (kSuccess(status))
-        text = kString_Chars(string);
-    kObject_Destroy(string);
-    return status;
-}
 } // namespace
 
 RoFakeSensor::RoFakeSensor(kAlloc allocator) : alloc_(kAlloc_Fallback(allocator)) {}
@@ -260,7 +248,7 @@ kStatus RoFakeSensor::WriteTransform()
     if (kSuccess(status) && transformBinding_.write)
         status = transformBinding_.write(transformBinding_.object, xml, root);
     if (kSuccess(status))
-        status = SaveText(xml, transformText_);
+        status = RoConfigSimulator::ToText(xml, transformText_);
     if (kSuccess(status))
         counters_.transformWrites++;
     kObject_Destroy(xml);

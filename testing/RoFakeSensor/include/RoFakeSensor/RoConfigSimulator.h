@@ -27,6 +27,9 @@ public:
     // Decorates the written document from the master, in place, and makes it the master.
     kStatus Accept(kXml written);
 
+    // The document as text.
+    static kStatus ToText(kXml xml, std::string& text);
+
 private:
     std::string text_;
 };
