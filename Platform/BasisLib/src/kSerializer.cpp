@@ -10,7 +10,9 @@
  * Reading: readStream is a reader stream of the serializer over the real stream. While a read section
  * is open, its buffer fields are a window onto the real stream's read buffer cut at the section's end,
  * so the inline reads stay fast and stop at the section end; everything else goes through its slow path,
- * which checks the bound and reads from the real stream.
+ * which checks the bound and reads from the real stream. Outside any section the inline reads take from
+ * the real stream's buffer directly, and the reader's count of bytes read is brought up to date
+ * (CommitReader) before it is used.
  */
 #include "Containers.h"
 #include "Serializers.h"
@@ -631,6 +633,9 @@ kStatus kSerializer_BeginRead(kSerializer serializer, kType sizeType, kBool incl
     kCheck(SizeCode(sizeType, &code));
 
     kSize fieldSize = (kSize)1 << code;
+    ReaderClass* reader = ReaderOf(obj);
+
+    CommitReader(reader); // outside a section the inline reads took from the stream past the reader's count
     k64u start = kStream_BytesRead(obj->readStream);
 
     kCheck(xkSerializer_ReadPrimitive(serializer, &size, code));
@@ -641,7 +646,6 @@ kStatus kSerializer_BeginRead(kSerializer serializer, kType sizeType, kBool incl
         return kERROR_FORMAT;
 
     // A section cannot end past the end of a stream that knows its end.
-    ReaderClass* reader = ReaderOf(obj);
     k64u available = SourceAvailable(reader);
     kStatus status = (available != k64U_MAX && end - reader->base.bytesRead > available) ? kERROR_FORMAT : kOK;
 

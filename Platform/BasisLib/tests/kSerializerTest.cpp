@@ -256,6 +256,35 @@ TEST(kSerializer, ReadsStopAtTheSectionEnd)
     }
 }
 
+TEST(kSerializer, SectionOpenedAfterValuesReadOutsideOneIsBoundWhereItStands)
+{
+    // Two values outside any section (the second taken from the stream's buffer inline), then a 3-byte
+    // section holding 1, 2, 3, then 0x40 after it.
+    for (kEndianness order : {kENDIANNESS_LITTLE, kENDIANNESS_BIG})
+    {
+        const bool big = order == kENDIANNESS_BIG;
+        SerializerFixture s(kNULL, {0x12, 0x34, 0x56, 0x78, big ? kByte(0) : kByte(3), 0, 0, big ? kByte(3) : kByte(0),
+                                    1, 2, 3, 0x40});
+        ASSERT_EQ(kSerializer_SetEndianness(s, order), kOK);
+        k16u first = 0, second = 0;
+        k8u bytes[3] = {};
+
+        ASSERT_EQ(kSerializer_Read16u(s, &first), kOK);
+        ASSERT_EQ(kSerializer_Read16u(s, &second), kOK);
+        EXPECT_EQ(first, big ? 0x1234 : 0x3412);
+        EXPECT_EQ(second, big ? 0x5678 : 0x7856);
+
+        ASSERT_EQ(kSerializer_BeginRead(s, kTypeOf(k32u), kFALSE), kOK);
+        EXPECT_EQ(kSerializer_SectionRemaining(s), 3u);
+        ASSERT_EQ(kSerializer_Read8uArray(s, bytes, 2), kOK);
+        EXPECT_EQ(kSerializer_Read16u(s, &first), kERROR_FORMAT); // one byte left in the section
+        ASSERT_EQ(kSerializer_EndRead(s), kOK);
+        ASSERT_EQ(kSerializer_Read8u(s, bytes), kOK);
+        EXPECT_EQ(bytes[0], 0x40);
+        EXPECT_EQ(kStream_BytesRead(s.memory), 12u);
+    }
+}
+
 TEST(kSerializer, RefusesSectionSizesThatCannotHold)
 {
     const struct
