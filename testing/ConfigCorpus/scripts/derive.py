@@ -9,6 +9,7 @@ element below the root: parts separated by "/", each the first child of that nam
 Operations:
   drop PATH                    remove the element
   insert PATH XML              append the XML fragment as the element's last child
+  value PATH TEXT              set the element's text
   text PATH LENGTH             set the element's text to a list text of exactly LENGTH characters
   attr PATH NAME LENGTH        set the attribute NAME to a list text of exactly LENGTH characters
 
@@ -56,6 +57,8 @@ def apply(root, operation, path, arguments):
         parent_of(root, element).remove(element)
     elif operation == "insert":
         element.append(ET.fromstring(" ".join(arguments)))
+    elif operation == "value":
+        element.text = " ".join(arguments)
     elif operation == "text":
         element.text = list_text(int(arguments[0]))
     elif operation == "attr":
@@ -80,7 +83,10 @@ def main(list_file, documents, output):
     for name in order:
         target = os.path.join(output, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        trees[name].write(target, encoding="UTF-8", xml_declaration=True)
+        text = ET.tostring(trees[name].getroot(), encoding="unicode")
+        with open(target, "w", encoding="utf-8") as output_file:
+            # Empty elements as the hand-written documents spell them ("<Replay/>"), which tests edit by text.
+            output_file.write('<?xml version="1.0" encoding="UTF-8"?>\n' + text.replace(" />", "/>") + "\n")
 
 
 if __name__ == "__main__":
