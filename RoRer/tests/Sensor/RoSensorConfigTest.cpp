@@ -2,6 +2,8 @@
 // counted by the requests the emulator receives.
 #include "RoSensorTestSupport.h"
 
+#include <ConfigCorpus/Corpus.h>
+
 #include <cmath>
 
 using namespace RoSensorTest;
@@ -16,6 +18,14 @@ const char* const sampleModelFile = "_live.job/Sample.mdl/config.xml";
 class RoSensorConfig : public SensorFixture
 {
 protected:
+    // The sensor holds the corpus's minimal configuration with the main device's active area and limits.
+    void SetUp() override
+    {
+        SensorFixture::SetUp();
+        std::vector<char> bytes = ConfigCorpus::Bytes("sensor-cache.cfg");
+        Store(configFile, std::string(bytes.begin(), bytes.end()));
+    }
+
     // Requests of a file command (read, write) for one file name.
     size_t FileRequests(uint16_t id, const std::string& name) const
     {
@@ -113,6 +123,20 @@ TEST_F(RoSensorConfig, WriteAChangeOnceAndReadItBackOnce)
     EXPECT_EQ(RoSetup_ActiveAreaWidth(Setup(), RO_ROLE_MAIN), 50.5);
     EXPECT_EQ(RoSetup_FrontCameraWidth(Setup(), RO_ROLE_MAIN), 640u);
     EXPECT_EQ(server.Requests().size(), before);
+}
+
+// Configuration objects tell a current element from one in a freed document by this count.
+TEST_F(RoSensorConfig, CountEveryReplacementOfTheKeptDocument)
+{
+    ASSERT_EQ(Connect(), kOK);
+    const k64u before = RoSensor_ConfigDocumentCount(sensor);
+
+    ASSERT_EQ(RoSensor_CacheConfig(sensor), kOK);
+    EXPECT_EQ(RoSensor_ConfigDocumentCount(sensor), before + 1);
+    ASSERT_EQ(RoSensor_InvalidateConfig(sensor), kOK);
+    Edit(configFile, "version=\"101\"", "version=\"100\"");
+    EXPECT_EQ(RoSensor_CacheConfig(sensor), kERROR_VERSION);
+    EXPECT_EQ(RoSensor_ConfigDocumentCount(sensor), before + 2) << "kept although its content failed to read";
 }
 
 TEST_F(RoSensorConfig, SendNothingWhenSynchronisingInsideAWrite)
