@@ -6,6 +6,10 @@
 #ifndef RO_RER_CONFIG_RO_MODEL_TYPES_H
 #define RO_RER_CONFIG_RO_MODEL_TYPES_H
 
-#define RO_CONFIG_MODEL_TYPES(X)
+#include <RoRer/Config/RoSections.h>
+#include <RoRer/Config/RoTracheid.h>
+#include <RoRer/Config/RoTransform.h>
+
+#define RO_CONFIG_MODEL_TYPES(X) X(RoTracheid) X(RoTransform) X(RoSection) X(RoSections)
 
 #endif
