@@ -54,10 +54,13 @@ kStatus WriteDevices(RoTransformClass* obj, kXml xml, kXmlItem item)
 }
 
 // A setter on a transform never read reads it first, so that what it writes is the sensor's transform with
-// one value changed.
+// one value changed; a sync that read nothing into it refuses the change.
 kStatus ReadBeforeChange(RoTransformClass* obj)
 {
-    return obj->xml ? kOK : RoSensor_SyncTransform(obj->sensor);
+    if (obj->xml)
+        return kOK;
+    kCheck(RoSensor_SyncTransform(obj->sensor));
+    return obj->xml ? kOK : kERROR_STATE;
 }
 
 kStatus SetValue(RoTransform transform, k64f RoTransformClass::*field, k64f value)

@@ -8,7 +8,7 @@
  * within the call (each failure returned; a refused write leaves the value stored and the mark set).
  * Two rules guard against writing what was never read:
  *   - a setter on a transform not read since its construction reads it first and returns that failure before
- *     storing anything;
+ *     storing anything (kERROR_STATE when the sensor's sync read nothing into it);
  *   - a per-role accessor whose role has no entry gives 0 (getters) or kERROR_PARAMETER before storing
  *     (setters).
  */
