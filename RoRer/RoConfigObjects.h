@@ -17,7 +17,7 @@
 #define RO_RER_RO_CONFIG_OBJECTS_H
 
 #include <Basis/Data/kXml.h>
-#include <RoRer/Config/RoModelTypes.h>
+#include <RoRer/Config/RoTransform.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/RoDef.h>
 
@@ -70,9 +70,8 @@ RO_DECLARE_CLASS(RoOutput, kObject)
 RO_DECLARE_CLASS(RoReplay, kObject)
 RO_DECLARE_CLASS(RoPartModel, kObject)
 
-/* The types an assembly holding the configuration objects registers: these, then the model's classes. */
-#define RO_CONFIG_OBJECT_TYPES(X)                                                                                \
-    X(RoSetup) X(RoLayout) X(ViZovar) X(RoOutput) X(RoReplay) X(RoPartModel) RO_CONFIG_MODEL_TYPES(X)
+/* The types an assembly holding the configuration objects registers (RoTransform is the model's class). */
+#define RO_CONFIG_OBJECT_TYPES(X) X(RoSetup) X(RoLayout) X(ViZovar) X(RoOutput) X(RoTransform) X(RoReplay) X(RoPartModel)
 
 /* Construction with the owning sensor (a RoSensor); a null allocator means the application's. On failure the
    handle stays null. */

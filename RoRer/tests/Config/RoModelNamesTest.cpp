@@ -5,6 +5,8 @@
 #include <RoRer/Config/RoModelTypes.h>
 #include <RoRer/Config/RoRemembered.h>
 #include <RoRer/RoClass.h>
+#include <RoRer/Tools/RoFeature.h>
+#include <RoRer/Tools/RoMeasurement.h>
 
 #include <gtest/gtest.h>
 
