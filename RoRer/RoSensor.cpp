@@ -121,6 +121,10 @@ kStatus RoSensor_Disconnect(RoSensor sensor)
 {
     RoSensorClass* obj = SensorOf(sensor);
 
+    // Pending changes reach the sensor while it still takes them; a failure here does not keep it connected.
+    if (RoSensor_IsConnected(sensor) && RoSensor_IsConfigurable(sensor))
+        RoSensor_Flush(sensor);
+
     // Cancelling first makes pending control waits and both receiver threads give up.
     kStatus closed = RoSensor_Cancel(sensor);
     if (kSuccess(closed))
