@@ -24,6 +24,7 @@
 #include <RoRer/RoClass.h>
 #include <RoRer/RoConfigObjects.h>
 #include <RoRer/RoDef.h>
+#include <RoRer/RoSensorConfig.h>
 #include <RoRer/RoSensorInfo.h>
 #include <RoRer/RoSystem.h>
 
@@ -129,6 +130,7 @@ typedef struct RoSensorClass
     kText64 directoryListPath;
     kBool directoryListRecursive;
     kBool isToolsRead; /* the last configuration read gave the tools both their elements */
+    k64u configDocumentCount; /* replacements of the kept configuration document (RoSensorConfig.h) */
 } RoSensorClass;
 
 RO_DECLARE_CLASS(RoSensor, kObject)
