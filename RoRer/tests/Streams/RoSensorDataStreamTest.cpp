@@ -226,8 +226,9 @@ TEST_F(RoSensorDataStream, LosesNothingAcceptedWhenTheStreamIsCutOrSlowed)
         if (test.cuts)
         {
             ASSERT_TRUE(emulator.Data().WaitForClients(0, 5000ms));
+            std::this_thread::sleep_for(100ms); // the sets sent before the cut are read
             size_t beforeReopen = received();
-            std::this_thread::sleep_for(50ms);
+            std::this_thread::sleep_for(100ms); // twenty frames' time
             EXPECT_EQ(received(), beforeReopen); // the stream is dead until data is enabled again
             ASSERT_EQ(RoSensor_EnableData(sensor, kTRUE), kOK);
         }

@@ -174,7 +174,11 @@ kStatus StreamFixture::Connect()
 {
     RoSensorClass* obj = Fields();
 
+    // Opened without the sensor's cancel query, which aborts a slow opening (the sensor is not connected
+    // yet, so not responsive).
+    kCheck(RoControl_SetCancelHandler(obj->control, kNULL, kNULL));
     kCheck(RoControl_Open(obj->control, Loopback(), obj->controlPort, obj->upgradePort));
+    kCheck(RoControl_SetCancelHandler(obj->control, (kCallbackFx)RoSensor_OnCancelQuery, sensor));
     kCheck(RoSensor_SetConnected(sensor, kTRUE, RoControl_IsCompatible(obj->control)));
     return RoSensor_ReadInfo(sensor);
 }
