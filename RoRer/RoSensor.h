@@ -24,6 +24,7 @@
 #include <RoRer/RoClass.h>
 #include <RoRer/RoDef.h>
 #include <RoRer/RoSensorInfo.h>
+#include <RoRer/RoState.h>
 #include <RoRer/RoSystem.h>
 
 kBeginHeader()
@@ -64,8 +65,6 @@ typedef struct RoSensorDiscoveryInfo
 #define RO_SENSOR_INFO_TIME_NONE (~(k64u)0)
 /* Microseconds after an information read within which it is still consistent. */
 #define RO_SENSOR_CONSISTENCY_INTERVAL ((k64u)4000000)
-/* Connected, but no information read yet (or an unrecognised reported state). */
-#define RO_STATE_CONNECTED_UNKNOWN ((RoState)3)
 
 typedef struct RoSensorClass
 {

@@ -69,21 +69,6 @@ kStatus Queue(RoSensor sensor, RoDataSet set, kStatus (*append)(RoSystem, kObjec
     return kOK;
 }
 
-RoState RunStateOf(k64s value)
-{
-    switch (value)
-    {
-    case 0:
-        return RO_STATE_READY;
-    case 1:
-        return RO_STATE_RUNNING;
-    case -1:
-        return RO_STATE_INCOMPLETE;
-    default:
-        return RO_STATE_CONNECTED_UNKNOWN;
-    }
-}
-
 // The run state the set's health messages report last, or none; the state lock is held.
 void TakeRunState(RoSensorClass* obj, RoDataSet set)
 {
@@ -98,7 +83,7 @@ void TakeRunState(RoSensorClass* obj, RoDataSet set)
             const RoIndicator* indicator = RoHealthMsg_At(msg, j);
 
             if (indicator->id == RO_HEALTH_STATE)
-                obj->runState = RunStateOf(indicator->value);
+                obj->runState = RoSensorInfo_StateOf(indicator->value);
         }
     }
 }
