@@ -34,7 +34,10 @@ void RoBridgeTest_SetLogCapture(RoBridgeLogCaptureFx capture, kPointer receiver)
     X(ftpServerPassword, sizeof(kText32), "qolbavi")        \
     X(bridgeAdminPassword, sizeof(kText32), "quorv")        \
     X(bridgeTechPassword, sizeof(kText32), "plim")          \
-    X(knownHostsFile, sizeof(kText256), "C:/ViZovar/Settings/known_hosts")
+    X(knownHostsFile, sizeof(kText256), "C:/ViZovar/Settings/known_hosts") \
+    X(secretKeyFile, sizeof(kText256), "C:/ViZovar/Settings/TbxArchive.key") \
+    X(configDirectory, sizeof(kText256), "C:/ViZovar/Settings")             \
+    X(templateDirectory, sizeof(kText256), "C:/ViZovar/Settings")
 
 #define RO_BRIDGE_SETTINGS_FIELD(NAME, CAPACITY, DEFAULT) kChar NAME[CAPACITY];
 typedef struct RoBridgeSettings

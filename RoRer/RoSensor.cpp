@@ -127,6 +127,10 @@ kStatus RoSensor_Disconnect(RoSensor sensor)
     if (RoReceiver_IsReceiveThread(obj->data) || RoReceiver_IsReceiveThread(obj->health))
         return kERROR_STATE;
 
+    // Pending changes reach the sensor while it still takes them; a failure here does not keep it connected.
+    if (RoSensor_IsConnected(sensor) && RoSensor_IsConfigurable(sensor))
+        RoSensor_Flush(sensor);
+
     // Cancelling first makes pending control waits and both receiver threads give up.
     kStatus closed = RoSensor_Cancel(sensor);
     if (kSuccess(closed))

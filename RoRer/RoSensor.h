@@ -22,6 +22,7 @@
 #include <RoRer/Internal/RoDiscoveryInfo.h>
 #include <RoRer/Internal/RoReceiver.h>
 #include <RoRer/RoClass.h>
+#include <RoRer/RoConfigObjects.h>
 #include <RoRer/RoDef.h>
 #include <RoRer/RoSensorInfo.h>
 #include <RoRer/RoState.h>
@@ -30,13 +31,6 @@
 kBeginHeader()
 
 typedef kObject RoSensor;
-
-/* Configuration objects of a connected sensor; null until the connection fills them. */
-typedef kObject RoSetup;
-typedef kObject ViZovar;
-typedef kObject RoOutput;
-typedef kObject RoTransform;
-typedef kObject RoReplay;
 
 /* The handler of one sensor's data sets (context, sensor, set); it owns the set. */
 typedef RoDataFx RoSensorDataSetFx;
@@ -133,7 +127,8 @@ typedef struct RoSensorClass
     kText64 directoryListFilter;  /* the arguments the cached directory listing was read with */
     kText64 directoryListPath;
     kBool directoryListRecursive;
-    kLock dataHandlerLock;        /* held while the data handler is read, replaced or called */
+    kBool isToolsRead; /* the last configuration read gave the tools both their elements */
+    kLock dataHandlerLock; /* held while the data handler is read, replaced or called */
 } RoSensorClass;
 
 RO_DECLARE_CLASS(RoSensor, kObject)
@@ -141,7 +136,8 @@ RO_DECLARE_CLASS(RoSensor, kObject)
 /* The types an assembly holding the sensor object registers, in order. */
 #define RO_SENSOR_TYPES(X)                                                                                       \
     X(RoSystem)                                                                                                  \
-    X(RoSensor)
+    X(RoSensor)                                                                                                  \
+    RO_CONFIG_OBJECT_TYPES(X)
 
 #define RO_SENSOR_DEFAULT_DATA_PORT ((k32u)3196)
 #define RO_SENSOR_DEFAULT_HEALTH_PORT ((k32u)3194)
@@ -156,11 +152,16 @@ kStatus RoSensor_Init(RoSensor sensor, kType type, kPointer system, const RoDisc
 /* Disconnects, then destroys what the sensor owns. */
 kStatus RoSensor_VRelease(RoSensor sensor);
 
-/* Closes what the sensor has open: cancel, control client, receivers; then clears the connected flags and
+/* Flushes pending configuration and transform changes of a configurable sensor, then closes what the sensor
+   has open: cancel, control client, configuration objects, receivers; then clears the connected flags and
    invalidates. On a receiver thread of the sensor (inside a stream handler), which cannot close its own
    receiver: kERROR_STATE, nothing changed. Never destroy the sensor from its own data handler: the
    release cannot close that receiver either, and the object is gone when the handler returns. */
 kStatus RoSensor_Disconnect(RoSensor sensor);
+/* The configuration objects of a connection, in order: setup, tools, outputs, transform, replay. */
+kStatus xRoSensor_ConstructConfigObjects(RoSensor sensor);
+/* Writes pending configuration, then transform changes (not the part models). */
+kStatus RoSensor_Flush(RoSensor sensor);
 /* Under the state lock; clearing the connection also clears the cancellation. */
 kStatus RoSensor_SetConnected(RoSensor sensor, kBool isConnected, kBool isCompatible);
 
@@ -210,7 +211,8 @@ kStatus RoSensor_InvalidateBuddyInfoList(RoSensor sensor);
 
 /* The role as the information read gives it; the information read's failure in its place. */
 RoRole RoSensor_Role(RoSensor sensor);
-/* The scan mode of a readable sensor; -1 when it is not readable or the command fails. */
+/* Flushes (its failure returned in place of a mode), then the scan mode of a readable sensor; -1 when it is
+   not readable or the command fails. */
 RoMode RoSensor_ScanMode(RoSensor sensor);
 
 kStatus RoSensor_SetControlPort(RoSensor sensor, k32u port);
@@ -289,6 +291,72 @@ kBool RoSensor_DirectoryListValid(RoSensor sensor);
 kSize RoSensor_DirectoryFileCount(RoSensor sensor, const kChar* extensionFilter, const kChar* path, kBool isRecursive);
 kStatus RoSensor_DirectoryFileNameAt(RoSensor sensor, const kChar* extensionFilter, const kChar* path,
                                      kBool isRecursive, kSize index, kChar* name, kSize capacity);
+
+/*
+ * Configuration ("_live.cfg", root "Configuration" version 101) and transform ("_live.tfm", root "Transform"
+ * version 100). Cache reads unless valid; Flush writes when modified, and a successful write clears both
+ * modified and valid, so the next synchronisation reads back what the sensor made of it; a failed write
+ * keeps the modified flag. Sync flushes then caches, and does nothing while a sync or flush of the same
+ * cache runs (configuration objects sync from inside their readers and writers). Reading needs a readable
+ * sensor, writing a configurable one (else kERROR_STATE); a document without a root fails with kERROR, a
+ * version other than the file's with kERROR_VERSION.
+ *
+ * The configuration read keeps its document (also when its content fails to read) and reads "Setup",
+ * "Output" and "Replay" when present, and the tools only when both "Tools" and "ToolOptions" are. The write
+ * builds "Setup", "Tools" (only when the last read read the tools), "Output" and "Replay", then merges back
+ * every root attribute and top-level element of the kept document that it lacks. The transform object
+ * takes its document over.
+ */
+kStatus RoSensor_SyncConfig(RoSensor sensor);
+kStatus RoSensor_FlushConfig(RoSensor sensor);
+kStatus RoSensor_CacheConfig(RoSensor sensor);
+kBool RoSensor_ConfigValid(RoSensor sensor);
+kStatus RoSensor_SetConfigModified(RoSensor sensor);
+kBool RoSensor_ConfigModified(RoSensor sensor);
+kStatus RoSensor_ReadConfig(RoSensor sensor);
+kStatus RoSensor_WriteConfig(RoSensor sensor);
+kStatus RoSensor_GetLiveConfig(RoSensor sensor, kXml* xml, kAlloc allocator);
+kStatus RoSensor_SetLiveConfig(RoSensor sensor, kXml xml);
+
+kStatus RoSensor_SyncTransform(RoSensor sensor);
+kStatus RoSensor_FlushTransform(RoSensor sensor);
+kStatus RoSensor_CacheTransform(RoSensor sensor);
+kBool RoSensor_TransformValid(RoSensor sensor);
+kStatus RoSensor_SetTransformModified(RoSensor sensor);
+kBool RoSensor_TransformModified(RoSensor sensor);
+kStatus RoSensor_ReadTransform(RoSensor sensor);
+kStatus RoSensor_WriteTransform(RoSensor sensor);
+kStatus RoSensor_GetLiveTransform(RoSensor sensor, kXml* xml, kAlloc allocator);
+kStatus RoSensor_SetLiveTransform(RoSensor sensor, kXml xml);
+
+/* The configuration objects; null while disconnected. */
+RoSetup RoSensor_Setup(RoSensor sensor);
+ViZovar RoSensor_Tools(RoSensor sensor);
+RoOutput RoSensor_Output(RoSensor sensor);
+RoTransform RoSensor_Transform(RoSensor sensor);
+RoReplay RoSensor_Replay(RoSensor sensor);
+
+/*
+ * Part models, one per "mdl" entry of the live job's listing (cut at its first "."), each in
+ * "_live.job/<name>.mdl/config.xml". Sync writes the modified models, then reconciles the list with the
+ * listing: models no longer listed are dropped, invalid ones read again, new ones constructed, read and
+ * appended. A model is written only when the listing has it (else kERROR_NOT_FOUND); a written model is
+ * neither modified nor valid. The count of a sensor that is not readable is all ones, 0 when the
+ * synchronisation fails.
+ */
+kStatus RoSensor_SyncPartModels(RoSensor sensor);
+kStatus RoSensor_FlushPartModels(RoSensor sensor);
+kStatus RoSensor_CachePartModels(RoSensor sensor);
+kStatus RoSensor_InvalidatePartModels(RoSensor sensor);
+kStatus RoSensor_ReadPartModels(RoSensor sensor);
+kStatus RoSensor_ReadPartModel(RoSensor sensor, RoPartModel model);
+kStatus RoSensor_WritePartModel(RoSensor sensor, RoPartModel model);
+kStatus RoSensor_GetLivePartModel(RoSensor sensor, const kChar* name, kXml* xml, kAlloc allocator);
+kStatus RoSensor_SetLivePartModel(RoSensor sensor, const kChar* name, kXml xml);
+kSize RoSensor_PartMatchModelCount(RoSensor sensor);
+RoPartModel RoSensor_PartMatchModelAt(RoSensor sensor, kSize index);
+/* The last model of the list with exactly that name, or null. */
+RoPartModel RoSensor_PartMatchModel(RoSensor sensor, const kChar* name);
 
 kEndHeader()
 

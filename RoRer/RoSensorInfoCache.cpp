@@ -95,6 +95,7 @@ RoMode RoSensor_ScanMode(RoSensor sensor)
 {
     RoMode mode = -1;
 
+    kCheck(RoSensor_Flush(sensor));
     if (!RoSensor_IsReadable(sensor) || !kSuccess(RoControl_GetScanMode(SensorOf(sensor)->control, &mode)))
         return -1;
     return mode;

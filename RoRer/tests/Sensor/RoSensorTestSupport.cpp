@@ -40,6 +40,7 @@ kStatus SensorFixture::Connect()
     RoControl control = Fields()->control;
 
     kCheck(RoControl_Open(control, Loopback(), server.Port(), 1));
-    return RoSensor_SetConnected(sensor, kTRUE, RoControl_IsCompatible(control));
+    kCheck(RoSensor_SetConnected(sensor, kTRUE, RoControl_IsCompatible(control)));
+    return xRoSensor_ConstructConfigObjects(sensor);
 }
 } // namespace RoSensorTest

@@ -1,0 +1,253 @@
+// The configuration objects' classes: construction, release, and reading and writing their kept element.
+#include <RoRer/RoConfigObjects.h>
+
+#include <RoRer/RoConfig.h>
+
+#include <initializer_list>
+
+namespace
+{
+xRoConfigObjectClass* ConfigOf(kObject object)
+{
+    return (xRoConfigObjectClass*)object;
+}
+
+kStatus ReleaseConfig(kObject object)
+{
+    kCheck(kDestroyRef(&ConfigOf(object)->xml));
+    return kObject_VRelease(object);
+}
+
+kStatus RoSetup_VRelease(RoSetup setup)
+{
+    kCheck(kDestroyRef(&kCast(RoSetup, setup)->layout));
+    return ReleaseConfig(setup);
+}
+
+// Allocates and initialises an object of the type, its fields zero but the owner; the handle stays null on
+// failure.
+kStatus Construct(kObject* object, kType type, kObject sensor, kAlloc allocator)
+{
+    kAlloc alloc = kAlloc_Fallback(allocator);
+    kObject created = kNULL;
+
+    kCheck(kAlloc_GetObject(alloc, type, &created));
+    kObject_Init(created, type, alloc);
+    kMemZero((kByte*)created + sizeof(kObjectClass), kType_InnerSize(type) - sizeof(kObjectClass));
+    ConfigOf(created)->sensor = sensor;
+    *object = created;
+    return kOK;
+}
+
+// Keeps a copy of the element in a document of the object's own, replacing the one kept before.
+kStatus KeepCopy(kObject object, kXml xml, kXmlItem item)
+{
+    xRoConfigObjectClass* obj = ConfigOf(object);
+    kXml copy = kNULL;
+    kXmlItem root = kNULL;
+
+    kCheck(kDestroyRef(&obj->xml));
+    obj->item = kNULL;
+    kCheck(kXml_Construct(&copy, kObject_Alloc(object)));
+
+    kStatus status = kXml_CopyItem(copy, kNULL, kNULL, xml, item, &root);
+    if (!kSuccess(status))
+    {
+        kObject_Destroy(copy);
+        return status;
+    }
+    obj->xml = copy;
+    obj->item = root;
+    return kOK;
+}
+
+// Takes the document over with its element; the document held before is destroyed.
+kStatus TakeOver(kObject object, kXml xml, kXmlItem item)
+{
+    xRoConfigObjectClass* obj = ConfigOf(object);
+
+    if (obj->xml != xml)
+        kCheck(kDestroyRef(&obj->xml));
+    obj->xml = xml;
+    obj->item = item;
+    return kOK;
+}
+
+// Writes the kept element into item: every child, in order, then the attributes item lacks. Nothing when
+// no element was read.
+kStatus WriteKept(kObject object, kXml xml, kXmlItem item)
+{
+    xRoConfigObjectClass* obj = ConfigOf(object);
+
+    if (!obj->item)
+        return kOK;
+    for (kXmlItem child = kXml_FirstChild(obj->xml, obj->item); child; child = kXml_NextSibling(obj->xml, child))
+        kCheck(kXml_CopyItem(xml, item, kNULL, obj->xml, child, kNULL));
+    return RoUtils_XmlMerge(obj->xml, obj->item, xml, item);
+}
+
+// The writers of the outputs and the replay settings refuse until an element was read.
+kStatus WriteKeptOnceRead(kObject object, kXml xml, kXmlItem item)
+{
+    if (!ConfigOf(object)->item)
+        return kERROR_STATE;
+    return WriteKept(object, xml, item);
+}
+} // namespace
+
+#define xRO_CONFIG_CLASS(CLASS, RELEASE)                                                                         \
+    kType xx##CLASS##_type = kNULL;                                                                              \
+    kStatus xx##CLASS##_Register(kAssembly assembly, const kChar* name)                                          \
+    {                                                                                                            \
+        const xRoMethod methods[] = {{RO_SLOT_RELEASE, (kFunction)RELEASE, "VRelease"}};                         \
+        return xRoClass_Register(assembly, &xx##CLASS##_type, name, xx##CLASS##_Base(), xx##CLASS##_BaseName(),  \
+                                 sizeof(CLASS##Class), kNULL, 0, methods, kCountOf(methods));                    \
+    }
+
+xRO_CONFIG_CLASS(RoSetup, RoSetup_VRelease)
+xRO_CONFIG_CLASS(RoLayout, kObject_VRelease)
+xRO_CONFIG_CLASS(ViZovar, ReleaseConfig)
+xRO_CONFIG_CLASS(RoOutput, ReleaseConfig)
+xRO_CONFIG_CLASS(RoTransform, ReleaseConfig)
+xRO_CONFIG_CLASS(RoReplay, ReleaseConfig)
+xRO_CONFIG_CLASS(RoPartModel, ReleaseConfig)
+
+kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
+{
+    RoSetup created = kNULL;
+    RoLayout layout = kNULL;
+
+    kCheck(Construct(&created, kTypeOf(RoSetup), sensor, allocator));
+    kStatus status = kAlloc_GetObject(kObject_Alloc(created), kTypeOf(RoLayout), &layout);
+    if (!kSuccess(status))
+    {
+        kObject_Destroy(created);
+        return status;
+    }
+    kObject_Init(layout, kTypeOf(RoLayout), kObject_Alloc(created));
+    xRoLayout_CastRaw(layout)->setup = created;
+    xRoSetup_CastRaw(created)->layout = layout;
+    *setup = created;
+    return kOK;
+}
+
+kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator)
+{
+    return Construct(tools, kTypeOf(ViZovar), sensor, allocator);
+}
+
+kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator)
+{
+    return Construct(output, kTypeOf(RoOutput), sensor, allocator);
+}
+
+kStatus RoTransform_Construct(RoTransform* transform, kObject sensor, kAlloc allocator)
+{
+    return Construct(transform, kTypeOf(RoTransform), sensor, allocator);
+}
+
+kStatus RoReplay_Construct(RoReplay* replay, kObject sensor, kAlloc allocator)
+{
+    return Construct(replay, kTypeOf(RoReplay), sensor, allocator);
+}
+
+kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator)
+{
+    RoPartModel created = kNULL;
+
+    kCheck(Construct(&created, kTypeOf(RoPartModel), sensor, allocator));
+    kStatus status = kStrCopy(xRoPartModel_CastRaw(created)->name, sizeof(kText64), name);
+    if (!kSuccess(status))
+    {
+        kObject_Destroy(created);
+        return status;
+    }
+    *model = created;
+    return kOK;
+}
+
+kStatus RoSetup_ReadConfig(RoSetup setup, kXml xml, kXmlItem item)
+{
+    return KeepCopy(kCast(RoSetup, setup), xml, item);
+}
+
+kStatus RoSetup_WriteConfig(RoSetup setup, kXml xml, kXmlItem item)
+{
+    return WriteKept(kCast(RoSetup, setup), xml, item);
+}
+
+RoLayout RoSetup_Layout(RoSetup setup)
+{
+    return kCast(RoSetup, setup)->layout;
+}
+
+kStatus ViZovar_Read(ViZovar tools, kXml xml, kXmlItem toolsItem, kXmlItem)
+{
+    if (!toolsItem)
+        return kERROR;
+    return KeepCopy(kCast(ViZovar, tools), xml, toolsItem);
+}
+
+kStatus ViZovar_Write(ViZovar tools, kXml xml, kXmlItem item)
+{
+    return WriteKept(kCast(ViZovar, tools), xml, item);
+}
+
+kStatus RoOutput_Read(RoOutput output, kXml xml, kXmlItem item)
+{
+    RoOutputClass* obj = kCast(RoOutput, output);
+
+    kCheck(KeepCopy(output, xml, item));
+    for (const kChar* child : {"Ethernet", "Serial", "Analog", "Digital0", "Digital1"})
+    {
+        if (!kXml_ChildExists(obj->xml, obj->item, child))
+            return kERROR;
+    }
+    return kOK;
+}
+
+kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item)
+{
+    return WriteKeptOnceRead(kCast(RoOutput, output), xml, item);
+}
+
+kStatus RoReplay_Read(RoReplay replay, kXml xml, kXmlItem item)
+{
+    return KeepCopy(kCast(RoReplay, replay), xml, item);
+}
+
+kStatus RoReplay_Write(RoReplay replay, kXml xml, kXmlItem item)
+{
+    return WriteKeptOnceRead(kCast(RoReplay, replay), xml, item);
+}
+
+kStatus RoTransform_Read(RoTransform transform, kXml xml, kXmlItem item)
+{
+    kCheck(TakeOver(kCast(RoTransform, transform), xml, item));
+    return kXml_ChildExists(xml, item, "Devices") ? kOK : kERROR_PARAMETER;
+}
+
+kStatus RoTransform_Write(RoTransform transform, kXml xml, kXmlItem item)
+{
+    return WriteKept(kCast(RoTransform, transform), xml, item);
+}
+
+kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item)
+{
+    RoPartModelClass* obj = kCast(RoPartModel, model);
+
+    kCheck(TakeOver(model, xml, item));
+    obj->isModified = kFALSE;
+    obj->isValid = kTRUE;
+    return kOK;
+}
+
+kStatus RoPartModel_Write(RoPartModel model, kXml xml, kXmlItem item)
+{
+    return WriteKept(kCast(RoPartModel, model), xml, item);
+}
+
+const kChar* RoPartModel_Name(RoPartModel model)
+{
+    return kCast(RoPartModel, model)->name;
+}

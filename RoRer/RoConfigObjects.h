@@ -1,0 +1,139 @@
+/*
+ * The configuration objects a connected sensor owns: the setup ("Setup" with its layout), the tool collection
+ * ("Tools"), the outputs ("Output"), the replay settings ("Replay"), the transform ("_live.tfm") and the part
+ * models ("_live.job/<name>.mdl/config.xml").
+ *
+ * Each object keeps the element it last read and writes it back unchanged, so a write reproduces what the
+ * sensor sent: the setup, tools, outputs and replay keep a copy of their element in a document of their own
+ * (the sensor's document may be replaced under them); the transform and a part model take over the document
+ * they are given. The setup's values used by the sensor's own operations (layout multiplexing, camera
+ * windows, active area) are read from and stored in the kept element.
+ *
+ * Accessors follow the sensor's change protocol: getters synchronise the configuration first; setters need a
+ * configurable sensor (else kERROR_STATE), cache the configuration, store the value and mark the
+ * configuration modified. One caller thread at a time, as for the sensor's caches.
+ */
+#ifndef RO_RER_RO_CONFIG_OBJECTS_H
+#define RO_RER_RO_CONFIG_OBJECTS_H
+
+#include <Basis/Data/kXml.h>
+#include <RoRer/RoClass.h>
+#include <RoRer/RoDef.h>
+
+kBeginHeader()
+
+typedef kObject RoSetup;
+typedef kObject RoLayout;
+typedef kObject ViZovar;
+typedef kObject RoOutput;
+typedef kObject RoTransform;
+typedef kObject RoReplay;
+typedef kObject RoPartModel;
+
+/* What every configuration object holds: its owning sensor and the element it last read (null before). */
+typedef struct xRoConfigObjectClass
+{
+    kObjectClass base;
+    kObject sensor;
+    kXml xml;
+    kXmlItem item;
+} xRoConfigObjectClass;
+
+typedef struct RoSetupClass
+{
+    xRoConfigObjectClass config;
+    RoLayout layout;
+} RoSetupClass;
+
+typedef struct RoLayoutClass
+{
+    kObjectClass base;
+    RoSetup setup;
+} RoLayoutClass;
+
+typedef xRoConfigObjectClass ViZovarClass;
+typedef xRoConfigObjectClass RoOutputClass;
+typedef xRoConfigObjectClass RoTransformClass;
+typedef xRoConfigObjectClass RoReplayClass;
+
+typedef struct RoPartModelClass
+{
+    xRoConfigObjectClass config;
+    kText64 name;
+    kBool isValid;    /* the object holds the sensor's current content */
+    kBool isModified; /* a change waits to be written */
+} RoPartModelClass;
+
+RO_DECLARE_CLASS(RoSetup, kObject)
+RO_DECLARE_CLASS(RoLayout, kObject)
+RO_DECLARE_CLASS(ViZovar, kObject)
+RO_DECLARE_CLASS(RoOutput, kObject)
+RO_DECLARE_CLASS(RoTransform, kObject)
+RO_DECLARE_CLASS(RoReplay, kObject)
+RO_DECLARE_CLASS(RoPartModel, kObject)
+
+/* The types an assembly holding the configuration objects registers. */
+#define RO_CONFIG_OBJECT_TYPES(X) X(RoSetup) X(RoLayout) X(ViZovar) X(RoOutput) X(RoTransform) X(RoReplay) X(RoPartModel)
+
+/* Construction with the owning sensor (a RoSensor); a null allocator means the application's. On failure the
+   handle stays null. */
+kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator);
+kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator);
+kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator);
+kStatus RoTransform_Construct(RoTransform* transform, kObject sensor, kAlloc allocator);
+kStatus RoReplay_Construct(RoReplay* replay, kObject sensor, kAlloc allocator);
+kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator);
+
+/* "Setup": kept whole; written back into the given empty element. */
+kStatus RoSetup_ReadConfig(RoSetup setup, kXml xml, kXmlItem item);
+kStatus RoSetup_WriteConfig(RoSetup setup, kXml xml, kXmlItem item);
+
+/* "Tools": a null tools item fails with kERROR; the tool options stay in the sensor's document. */
+kStatus ViZovar_Read(ViZovar tools, kXml xml, kXmlItem toolsItem, kXmlItem toolOptionsItem);
+kStatus ViZovar_Write(ViZovar tools, kXml xml, kXmlItem item);
+
+/* "Output": kept, then its children "Ethernet", "Serial", "Analog", "Digital0" and "Digital1" are required
+   (kERROR when one is missing). Writing before any read: kERROR_STATE. */
+kStatus RoOutput_Read(RoOutput output, kXml xml, kXmlItem item);
+kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item);
+
+/* "Replay": writing while no "Replay" was ever read gives kERROR_STATE. */
+kStatus RoReplay_Read(RoReplay replay, kXml xml, kXmlItem item);
+kStatus RoReplay_Write(RoReplay replay, kXml xml, kXmlItem item);
+
+/* The transform takes the document over (the one held before is destroyed) and needs "Devices"
+   (kERROR_PARAMETER when missing). */
+kStatus RoTransform_Read(RoTransform transform, kXml xml, kXmlItem item);
+kStatus RoTransform_Write(RoTransform transform, kXml xml, kXmlItem item);
+
+/* A part model takes its document over the same way. */
+kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item);
+kStatus RoPartModel_Write(RoPartModel model, kXml xml, kXmlItem item);
+const kChar* RoPartModel_Name(RoPartModel model);
+
+/* The setup's layout, owned by the setup ("Setup/Layout"). */
+RoLayout RoSetup_Layout(RoSetup setup);
+kStatus RoLayout_EnableMultiplexSingle(RoLayout layout, kBool enabled);
+kStatus RoLayout_SetMultiplexSingleDelay(RoLayout layout, k64f value);
+/* Not compared with the minimum: that check is the caller's. */
+kStatus RoLayout_SetMultiplexSinglePeriod(RoLayout layout, k64f value);
+/* "MultiplexSinglePeriod" attribute "min" and "MultiplexSingleExposureDuration"; 0 when absent. */
+k64f RoLayout_MultiplexSinglePeriodMin(RoLayout layout);
+k64f RoLayout_MultiplexSingleExposureDuration(RoLayout layout);
+
+/* Values of the device node of a role ("Setup/Devices/Device" with that "role"); 0 when absent. */
+k32u RoSetup_FrontCameraWidth(RoSetup setup, RoRole role);
+k32u RoSetup_FrontCameraHeight(RoSetup setup, RoRole role);
+k64f RoSetup_ActiveAreaWidth(RoSetup setup, RoRole role);
+k64f RoSetup_ActiveAreaHeight(RoSetup setup, RoRole role);
+k64f RoSetup_ActiveAreaZLimitMin(RoSetup setup, RoRole role);
+/* No state test and no cache: the limits ("min", "max", read after synchronising) are checked, then the
+   value stored and the configuration marked modified. kERROR_PARAMETER for a value outside them (NaN is
+   outside), the reader's status when the element or a limit is missing. */
+kStatus RoSetup_SetActiveAreaWidth(RoSetup setup, RoRole role, k64f value);
+kStatus RoSetup_SetActiveAreaHeight(RoSetup setup, RoRole role, k64f value);
+kStatus RoSetup_SetActiveAreaZ(RoSetup setup, RoRole role, k64f value);
+
+kEndHeader()
+
+#endif
