@@ -24,6 +24,7 @@
 #include <RoRer/RoClass.h>
 #include <RoRer/RoConfigObjects.h>
 #include <RoRer/RoDef.h>
+#include <RoRer/RoSensorConfig.h>
 #include <RoRer/RoSensorInfo.h>
 #include <RoRer/RoState.h>
 #include <RoRer/RoSystem.h>
@@ -128,6 +129,7 @@ typedef struct RoSensorClass
     kText64 directoryListPath;
     kBool directoryListRecursive;
     kBool isToolsRead; /* the last configuration read gave the tools both their elements */
+    k64u configDocumentCount; /* replacements of the kept configuration document (RoSensorConfig.h) */
     kLock dataHandlerLock; /* held while the data handler is read, replaced or called */
 } RoSensorClass;
 
