@@ -3,6 +3,7 @@
 
 #include <RoRer/Config/RoConfigRows.h>
 
+#include <RoRer/Config/RoProfileGeneration.h>
 #include <RoRer/Config/RoSections.h>
 #include <RoRer/Config/RoTracheid.h>
 #include <RoRer/Config/RoTransform.h>
@@ -149,4 +150,15 @@ TEST_F(RoCorpusProperties, SurfaceSections)
     ExpectRoundTrips(model, "full-feature.cfg", path);
     ExpectUnknownContentOneLevel(model, "full-feature.cfg", path,
                                  {{path, {"Section"}, {"xMin", "xMax", "yMin", "yMax"}}});
+}
+
+TEST_F(RoCorpusProperties, ProfileGeneration)
+{
+    const char* const path = "Setup/ProfileGeneration";
+    ElementModel model(path, RoProfileGeneration_Construct, RoProfileGeneration_Read, RoProfileGeneration_Write);
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
+        ExpectUnknownContentOneLevel(model, document, path,
+                                     {{path, {"Type", "FixedLength", "VariableLength", "Rotational"}, {}}});
 }
