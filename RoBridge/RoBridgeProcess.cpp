@@ -105,6 +105,19 @@ kStatus PassOn(RoBridge* bridge, const RoBridgeSensorCommandWrite& command, bool
         return kERROR;
     }
 }
+// Under the lock, a synchronous sensor operation while the sensor is enabled; a failure is only logged.
+kStatus RunOnSensor(RoBridge* bridge, kStatus (*operation)(SensorService*), const kChar* failure)
+{
+    return RoBridge_Locked(bridge, [&] {
+        if (bridge->cfg.sensorEnable)
+        {
+            kStatus status = operation(bridge->sensorService);
+            if (!kSuccess(status))
+                RoBridgeLog(failure, status);
+        }
+        return kOK;
+    });
+}
 } // namespace
 
 kStatus RoBridge_ProcessUpdateCfg(RoBridge* bridge, const RoBridgeCfg* cfg, kBool detectChange)
@@ -122,28 +135,13 @@ kStatus RoBridge_ProcessUpdateCfg(RoBridge* bridge, const RoBridgeCfg* cfg, kBoo
 
 kStatus RoBridge_ProcessUpdateJob(RoBridge* bridge)
 {
-    return RoBridge_Locked(bridge, [&] {
-        if (bridge->cfg.sensorEnable)
-        {
-            kStatus status = SensorService_ReadSensorJob(bridge->sensorService);
-            if (!kSuccess(status))
-                RoBridgeLog("RoBridge_ProcessUpdateJob: Sensor service Download failed, %d\r\n", status);
-        }
-        return kOK;
-    });
+    return RunOnSensor(bridge, SensorService_ReadSensorJob, "RoBridge_ProcessUpdateJob: Sensor service Download failed, %d\r\n");
 }
 
 kStatus RoBridge_ProcessUpdateOutputs(RoBridge* bridge)
 {
-    return RoBridge_Locked(bridge, [&] {
-        if (bridge->cfg.sensorEnable)
-        {
-            kStatus status = SensorService_EnableOutputs(bridge->sensorService);
-            if (!kSuccess(status))
-                RoBridgeLog("RoBridge_ProcessUpdateOutputs: Sensor service Enable Outputs failed, %d\r\n", status);
-        }
-        return kOK;
-    });
+    return RunOnSensor(bridge, SensorService_EnableOutputs,
+                       "RoBridge_ProcessUpdateOutputs: Sensor service Enable Outputs failed, %d\r\n");
 }
 
 kStatus RoBridge_ProcessWriteSensorCommand(RoBridge* bridge, const RoBridgeSensorCommandWrite* command)

@@ -47,14 +47,6 @@ public:
         RoBridge_ReadSensorCommandCopy(bridge, &read);
         return read;
     }
-    // Waits until the command thread has taken everything off its queue and applied it (a turn later).
-    void Settle()
-    {
-        ASSERT_TRUE(WaitFor([&] { return kMsgQueue_Count(bridge->commandQueue) == 0; }));
-        RoBridge_SemaphoreWait(bridge); // the thread applies under the lock: once we have it, it is done
-        RoBridge_SemaphorePost(bridge);
-    }
-
     RoBridge* bridge = kNULL;
     SensorService* sensor = nullptr;
 };

@@ -128,7 +128,7 @@ TEST_F(RoBridgeCore, CoalescingKeepsTheNewestOfEachKind)
 {
     Bridge bridge;
     SensorService* sensor = bridge.sensor;
-    auto busy = [&](const std::vector<std::function<void()>>& posts) {
+    auto busy = [&](const std::vector<std::function<void()>>& posts, const std::string& lastCall) {
         sensor->Record("--");
         RoBridge_SemaphoreWait(bridge.get());
         ASSERT_EQ(RoBridge_QueueOutputsUpdate(bridge.get(), &bridge->cfg), kOK);
@@ -136,8 +136,7 @@ TEST_F(RoBridgeCore, CoalescingKeepsTheNewestOfEachKind)
         for (const auto& post : posts)
             post();
         RoBridge_SemaphorePost(bridge.get());
-        bridge.Settle();
-        bridge.Settle();
+        ASSERT_TRUE(WaitFor([&] { return sensor->Count(lastCall) == 1; }));
     };
     auto cfg = [&](const char* address) {
         RoBridgeCfg update = SensorOnly(address);
@@ -152,10 +151,11 @@ TEST_F(RoBridgeCore, CoalescingKeepsTheNewestOfEachKind)
     };
     auto status = [&](kStatus value) { return [&bridge, value] { RoBridge_WriteSensorReturnStatus(bridge.get(), value); }; };
 
-    busy({cfg("10.0.0.1"), cfg("10.0.0.2"), cfg("10.0.0.3")});
-    busy({cfg("10.0.0.4"), job, cfg("10.0.0.5")});
+    busy({cfg("10.0.0.1"), cfg("10.0.0.2"), cfg("10.0.0.3")}, "Connect 10.0.0.3:3190");
+    busy({cfg("10.0.0.4"), job, cfg("10.0.0.5")}, "Connect 10.0.0.5:3190");
     busy({command(BRIDGE_SENSOR_COMMAND_STOP), cfg("10.0.0.6"), command(BRIDGE_SENSOR_COMMAND_LOAD_JOB_FILE),
-          status(kOK), cfg("10.0.0.7"), command(BRIDGE_SENSOR_COMMAND_START)});
+          status(kOK), cfg("10.0.0.7"), command(BRIDGE_SENSOR_COMMAND_START)},
+         "Start");
 
     std::vector<std::string> applied;
     for (const std::string& call : sensor->Calls())
@@ -241,8 +241,7 @@ TEST_F(RoBridgeCore, ChangeDetection)
     cfg.ftpUploadRule = FTP_UPLOAD_ANY_MEASUREMENT_FAILED; // rule only
     cfg.ftpUploadPic = kTRUE;
     ASSERT_EQ(RoBridge_QueueCfgUpdate(bridge.get(), &cfg), kOK);
-    bridge.Settle();
-    EXPECT_EQ(bridge.Cfg().ftpUploadRule, FTP_UPLOAD_ANY_MEASUREMENT_FAILED);
+    EXPECT_TRUE(WaitFor([&] { return bridge.Cfg().ftpUploadRule == FTP_UPLOAD_ANY_MEASUREMENT_FAILED; }));
     kThread_Sleep(1500000);
     EXPECT_EQ(Logins(server), 1u);
     EXPECT_EQ(bridge.sensor->Count("Connect 10.0.0.1:3190"), 1u);
@@ -252,8 +251,7 @@ TEST_F(RoBridgeCore, ChangeDetection)
     EXPECT_TRUE(WaitFor([&] { return Logins(server) == 2; }));
     cfg.sensorControlPort = 4190;
     ASSERT_EQ(RoBridge_QueueCfgUpdate(bridge.get(), &cfg), kOK);
-    bridge.Settle();
-    EXPECT_EQ(bridge.sensor->Count("Connect 10.0.0.1:4190"), 1u);
+    EXPECT_TRUE(WaitFor([&] { return bridge.sensor->Count("Connect 10.0.0.1:4190") == 1; }));
     EXPECT_TRUE(WaitFor([&] { return bridge.Dashboard().ftpState == BRIDGE_DEVICE_STATE_CONNECTED; }));
     EXPECT_EQ(Logins(server), 2u);
 
@@ -303,7 +301,7 @@ TEST_F(RoBridgeCore, SensorWatchdogPostsOneConnectAtATime)
     EXPECT_EQ(bridge.Dashboard().sensorServiceState, BRIDGE_DEVICE_STATE_DISCONNECTED);
 
     sensor->connectInProgress = true;
-    bridge.Settle();
+    kThread_Sleep(1100000); // a turn that began before
     size_t connects = sensor->Count("Connect 10.0.0.9:3190");
     kThread_Sleep(2500000);
     EXPECT_EQ(sensor->Count("Connect 10.0.0.9:3190"), connects);
