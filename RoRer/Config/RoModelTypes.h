@@ -14,6 +14,7 @@
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
 #include <RoRer/Tools/RoTool.h>
+#include <RoRer/Tools/ViZovarNameTable.h>
 
 #define RO_CONFIG_MODEL_TYPES(X) \
     X(RoMeasurement)             \
@@ -22,6 +23,7 @@
     RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X) \
     X(RoFeatures)                                                       \
     RO_FEATURE_CLASSES(X)                                               \
-    X(RoTool)
+    X(RoTool)                                                           \
+    X(ViZovar)
 
 #endif
