@@ -14,7 +14,6 @@
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
 #include <RoRer/Tools/RoTool.h>
-#include <RoRer/Tools/ViZovarNameTable.h>
 
 #define RO_CONFIG_MODEL_TYPES(X) \
     X(RoMeasurement)             \
@@ -23,7 +22,6 @@
     RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X) \
     X(RoFeatures)                                                       \
     RO_FEATURE_CLASSES(X)                                               \
-    X(RoTool)                                                           \
-    X(ViZovar)
+    X(RoTool)
 
 #endif

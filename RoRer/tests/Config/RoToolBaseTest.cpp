@@ -1,6 +1,7 @@
 // The tool base's lifecycle through a tool class of the test: construction through the class's VInit,
 // the base's refusal, allocation failures at every step, and the release of what the tool owns.
 #include "RoConfigFixture.h"
+#include "RoToolStubs.h"
 
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
@@ -107,4 +108,29 @@ TEST_F(ToolBase, AllocationFailureAtEachStepLeavesNothing)
     }
     EXPECT_TRUE(constructed);
     EXPECT_EQ(kObject_Destroy(alloc), kOK);
+}
+
+TEST_F(ToolBase, EveryStandInConstructsWithItsTypeId)
+{
+#define xSTUB(CLASS, FAMILY, TYPE_ID) {&xx##CLASS##_type, &xx##FAMILY##_type, TYPE_ID},
+    struct Stub
+    {
+        kType* type;
+        kType* family;
+        k32s toolId;
+    };
+    const Stub stubs[] = {RO_TOOL_STUBS(xSTUB)};
+#undef xSTUB
+    for (const Stub& stub : stubs)
+    {
+        SCOPED_TRACE(kType_Name(*stub.type));
+        EXPECT_EQ(xkType_CastMin(*stub.type)->bases[0], *stub.family);
+        EXPECT_EQ(xkType_CastMin(*stub.family)->bases[0], xxRoTool_type);
+        RoTool tool = kNULL;
+        ASSERT_EQ(RoTool_Construct(&tool, *stub.type, Sensor(), kNULL), kOK);
+        EXPECT_EQ(RoTool_Type(tool), stub.toolId);
+        EXPECT_EQ(kObject_Destroy(tool), kOK);
+    }
+    RoTool tool = kNULL;
+    EXPECT_EQ(RoTool_Construct(&tool, xxRoProfileTool_type, Sensor(), kNULL), kERROR_UNIMPLEMENTED);
 }
