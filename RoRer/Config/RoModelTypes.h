@@ -13,8 +13,12 @@
 #include <RoRer/Tools/RoMeasurement.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
+#include <RoRer/Tools/RoProfileElements.h>
+#include <RoRer/Tools/RoSurfaceElements.h>
 
 #define RO_CONFIG_MODEL_TYPES(X) \
+    RO_PROFILE_ELEMENT_CLASSES(X) \
+    RO_SURFACE_ELEMENT_CLASSES(X) \
     X(RoMeasurement)             \
     X(RoFeature)                 \
     X(RoMeasurements)            \
