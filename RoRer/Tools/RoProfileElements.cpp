@@ -1,15 +1,12 @@
 // The profile tools' region and feature-selection elements.
 #include <RoRer/Tools/RoProfileElements.h>
 
-#include <RoRer/Config/RoConfigRows.h>
-#include <RoRer/Tools/RoRegionXml.h>
-
 #include <cstring>
 
-kType xxRoProfileRegion_type = kNULL;
-kType xxRoProfileFeature_type = kNULL;
-kType xxRoProfileLineFittingRegion_type = kNULL;
-kType xxRoProfileEdge_type = kNULL;
+RO_TOOL_ELEMENT_DEFINE(RoProfileRegion, kFALSE)
+RO_TOOL_ELEMENT_DEFINE(RoProfileFeature, kTRUE)
+RO_TOOL_ELEMENT_DEFINE(RoProfileLineFittingRegion, kTRUE)
+RO_TOOL_ELEMENT_DEFINE(RoProfileEdge, kTRUE)
 
 namespace
 {
@@ -20,66 +17,40 @@ const RoRow regionRows[] = {
     RO_ROW(F64, "Height", RoProfileRegionClass, height),
 };
 
-kStatus ReadFeatureRegion(kObject object, kXml xml, kXmlItem item)
-{
-    return RoRegionXml_ReadChild(xRoProfileFeature_CastRaw(object)->region, RoProfileRegion_Read, xml, item, "Region");
-}
-
-kStatus WriteFeatureRegion(kObject object, kXml xml, kXmlItem item)
-{
-    return RoRegionXml_WriteChild(xRoProfileFeature_CastRaw(object)->region, RoProfileRegion_Write, xml, item,
-                                  "Region");
-}
+RO_TOOL_ELEMENT_REGION_HOOKS(RoProfileFeature, region, RoProfileRegion)
+RO_TOOL_ELEMENT_REGION_HOOKS(RoProfileEdge, region, RoProfileRegion)
 
 const RoRow featureReadRows[] = {
     RO_ROW(I32s, "Type", RoProfileFeatureClass, type),
     RO_ROW_OPTIONAL(Bool, "RegionEnabled", RoProfileFeatureClass, regionEnabled),
-    RO_ROW_HOOK(ReadFeatureRegion),
+    RO_ROW_HOOK(ReadRoProfileFeatureRegion),
 };
 
 const RoRow featureWriteRows[] = {
     RO_ROW(I32s, "Type", RoProfileFeatureClass, type),
     RO_ROW(Bool, "RegionEnabled", RoProfileFeatureClass, regionEnabled),
-    RO_ROW_HOOK(WriteFeatureRegion),
+    RO_ROW_HOOK(WriteRoProfileFeatureRegion),
 };
 
-kStatus ReadEdgeRegion(kObject object, kXml xml, kXmlItem item)
-{
-    return RoRegionXml_ReadChild(xRoProfileEdge_CastRaw(object)->region, RoProfileRegion_Read, xml, item, "Region");
-}
-
-kStatus WriteEdgeRegion(kObject object, kXml xml, kXmlItem item)
-{
-    return RoRegionXml_WriteChild(xRoProfileEdge_CastRaw(object)->region, RoProfileRegion_Write, xml, item, "Region");
-}
-
-#define xRO_EDGE_VALUE_ROWS                                                                                            \
-    RO_ROW(F64, "MaxVoidWidth", RoProfileEdgeClass, maxVoidWidth),                                                     \
-        RO_ROW(F64, "MinDepth", RoProfileEdgeClass, minDepth),                                                         \
-        RO_ROW(F64, "SurfaceWidth", RoProfileEdgeClass, surfaceWidth),                                                 \
-        RO_ROW(F64, "SurfaceOffset", RoProfileEdgeClass, surfaceOffset),                                               \
-        RO_ROW(F64, "NominalRadius", RoProfileEdgeClass, nominalRadius),                                               \
-        RO_ROW(F64, "EdgeAngle", RoProfileEdgeClass, edgeAngle),                                                       \
-        RO_ROW(I32s, "EdgeType", RoProfileEdgeClass, edgeType)
+#define xRO_EDGE_VALUE_ROWS                                                                                      \
+    RO_ROW(F64, "MaxVoidWidth", RoProfileEdgeClass, maxVoidWidth),                                               \
+        RO_ROW(F64, "MinDepth", RoProfileEdgeClass, minDepth),                                                   \
+        RO_ROW(F64, "SurfaceWidth", RoProfileEdgeClass, surfaceWidth),                                           \
+        RO_ROW(F64, "SurfaceOffset", RoProfileEdgeClass, surfaceOffset),                                         \
+        RO_ROW(F64, "NominalRadius", RoProfileEdgeClass, nominalRadius),                                         \
+        RO_ROW(F64, "EdgeAngle", RoProfileEdgeClass, edgeAngle), RO_ROW(I32s, "EdgeType", RoProfileEdgeClass, edgeType)
 
 const RoRow edgeReadRows[] = {
     xRO_EDGE_VALUE_ROWS,
     RO_ROW_OPTIONAL(Bool, "RegionEnabled", RoProfileEdgeClass, regionEnabled),
-    RO_ROW_HOOK(ReadEdgeRegion),
+    RO_ROW_HOOK(ReadRoProfileEdgeRegion),
 };
 
 const RoRow edgeWriteRows[] = {
     xRO_EDGE_VALUE_ROWS,
     RO_ROW(Bool, "RegionEnabled", RoProfileEdgeClass, regionEnabled),
-    RO_ROW_HOOK(WriteEdgeRegion),
+    RO_ROW_HOOK(WriteRoProfileEdgeRegion),
 };
-
-template <class Record> void InitHeader(Record* obj, kObject sensor)
-{
-    obj->sensor = sensor;
-    obj->xml = kNULL;
-    obj->xmlItem = kNULL;
-}
 
 // Whether index reaches one of the two regions; an index at or past the count, or past the two regions, is
 // reported to the assertion hook.
@@ -89,6 +60,8 @@ kBool LineRegionIndexReaches(RoProfileLineFittingRegionClass* obj, kSize index)
     return index < RO_PROFILE_LINE_REGION_CAPACITY;
 }
 
+// One "Region" of "Regions": its flag (optional in the first only), then its values; the count becomes the
+// number of regions read.
 kStatus ReadLineRegion(RoProfileLineFittingRegionClass* obj, kSize index, kXml xml, kXmlItem element)
 {
     if (index == 0)
@@ -106,34 +79,15 @@ kBool IsRegionElement(kXml xml, kXmlItem element)
 }
 } // namespace
 
-kStatus xxRoProfileRegion_Register(kAssembly assembly, const kChar* name)
-{
-    return xRoClass_Register(assembly, &xxRoProfileRegion_type, name, xxRoProfileRegion_Base(),
-                             xxRoProfileRegion_BaseName(), sizeof(RoProfileRegionClass), kNULL, 0, kNULL, 0);
-}
+RO_TOOL_ELEMENT_ROWS_XML(RoProfileRegion, regionRows, regionRows)
+RO_TOOL_ELEMENT_ROWS_XML(RoProfileFeature, featureReadRows, featureWriteRows)
+RO_TOOL_ELEMENT_ROWS_XML(RoProfileEdge, edgeReadRows, edgeWriteRows)
 
-#define xRO_REGISTER_OWNER(CLASS)                                                                                      \
-    kStatus xx##CLASS##_Register(kAssembly assembly, const kChar* name)                                                \
-    {                                                                                                                  \
-        const xRoMethod methods[] = {{RO_SLOT_RELEASE, (kFunction)CLASS##_VRelease, "VRelease"}};                      \
-        return xRoClass_Register(assembly, &xx##CLASS##_type, name, xx##CLASS##_Base(), xx##CLASS##_BaseName(),        \
-                                 sizeof(CLASS##Class), kNULL, 0, methods, kCountOf(methods));                          \
-    }
-xRO_REGISTER_OWNER(RoProfileFeature) xRO_REGISTER_OWNER(RoProfileLineFittingRegion) xRO_REGISTER_OWNER(RoProfileEdge)
-
-#define xRO_CONSTRUCT(CLASS)                                                                                           \
-    kStatus CLASS##_Construct(CLASS* object, kObject sensor, kAlloc allocator)                                         \
-    {                                                                                                                  \
-        return xRoClass_Construct(object, kTypeOf(CLASS), allocator, CLASS##_Init, sensor);                            \
-    }
-    RO_PROFILE_ELEMENT_CLASSES(xRO_CONSTRUCT)
-
-        kStatus RoProfileRegion_Init(RoProfileRegion region, kType type, kObject sensor, kAlloc alloc)
+kStatus RoProfileRegion_Init(RoProfileRegion region, kType type, kObject sensor, kAlloc alloc)
 {
     RoProfileRegionClass* obj = xRoProfileRegion_CastRaw(region);
 
-    kCheck(kObject_Init(region, type, alloc));
-    InitHeader(obj, sensor);
+    kCheck(RoToolElement_Init(region, obj, type, sensor, alloc));
     obj->x = 0;
     obj->z = 0;
     obj->width = 1;
@@ -146,26 +100,11 @@ kStatus RoProfileRegion_VRelease(RoProfileRegion region)
     return kObject_VRelease(region);
 }
 
-kStatus RoProfileRegion_Read(RoProfileRegion region, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoProfileRegion, region, kERROR_PARAMETER);
-
-    return RoRows_Read(obj, xml, item, regionRows);
-}
-
-kStatus RoProfileRegion_Write(RoProfileRegion region, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoProfileRegion, region, kERROR_PARAMETER);
-
-    return RoRows_Write(obj, xml, item, regionRows);
-}
-
 kStatus RoProfileFeature_Init(RoProfileFeature feature, kType type, kObject sensor, kAlloc alloc)
 {
     RoProfileFeatureClass* obj = xRoProfileFeature_CastRaw(feature);
 
-    kCheck(kObject_Init(feature, type, alloc));
-    InitHeader(obj, sensor);
+    kCheck(RoToolElement_Init(feature, obj, type, sensor, alloc));
     obj->type = RO_PROFILE_FEATURE_TYPE_MAX_Z;
     obj->regionEnabled = kFALSE;
     obj->region = kNULL;
@@ -181,26 +120,12 @@ kStatus RoProfileFeature_VRelease(RoProfileFeature feature)
     return kObject_VRelease(feature);
 }
 
-kStatus RoProfileFeature_Read(RoProfileFeature feature, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoProfileFeature, feature, kERROR_PARAMETER);
-
-    return RoRows_Read(obj, xml, item, featureReadRows);
-}
-
-kStatus RoProfileFeature_Write(RoProfileFeature feature, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoProfileFeature, feature, kERROR_PARAMETER);
-
-    return RoRows_Write(obj, xml, item, featureWriteRows);
-}
-
-kStatus RoProfileLineFittingRegion_Init(RoProfileLineFittingRegion lineRegion, kType type, kObject sensor, kAlloc alloc)
+kStatus RoProfileLineFittingRegion_Init(RoProfileLineFittingRegion lineRegion, kType type, kObject sensor,
+                                        kAlloc alloc)
 {
     RoProfileLineFittingRegionClass* obj = xRoProfileLineFittingRegion_CastRaw(lineRegion);
 
-    kCheck(kObject_Init(lineRegion, type, alloc));
-    InitHeader(obj, sensor);
+    kCheck(RoToolElement_Init(lineRegion, obj, type, sensor, alloc));
     obj->regionCount = 1;
     for (kSize i = 0; i < RO_PROFILE_LINE_REGION_CAPACITY; ++i)
     {
@@ -302,8 +227,7 @@ kStatus RoProfileEdge_Init(RoProfileEdge edge, kType type, kObject sensor, kAllo
 {
     RoProfileEdgeClass* obj = xRoProfileEdge_CastRaw(edge);
 
-    kCheck(kObject_Init(edge, type, alloc));
-    InitHeader(obj, sensor);
+    kCheck(RoToolElement_Init(edge, obj, type, sensor, alloc));
     obj->edgeType = RO_PROFILE_EDGE_TYPE_TANGENT;
     obj->regionEnabled = kFALSE;
     obj->region = kNULL;
@@ -323,20 +247,6 @@ kStatus RoProfileEdge_VRelease(RoProfileEdge edge)
 
     kCheck(xRoClass_ReleaseOwned({RO_DESTROY(region)}));
     return kObject_VRelease(edge);
-}
-
-kStatus RoProfileEdge_Read(RoProfileEdge edge, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoProfileEdge, edge, kERROR_PARAMETER);
-
-    return RoRows_Read(obj, xml, item, edgeReadRows);
-}
-
-kStatus RoProfileEdge_Write(RoProfileEdge edge, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoProfileEdge, edge, kERROR_PARAMETER);
-
-    return RoRows_Write(obj, xml, item, edgeWriteRows);
 }
 
 RO_PROFILE_ELEMENT_ACCESSORS(RO_ACCESSOR_DEFINE)

@@ -12,9 +12,8 @@
 #ifndef RO_RER_TOOLS_RO_PROFILE_ELEMENTS_H
 #define RO_RER_TOOLS_RO_PROFILE_ELEMENTS_H
 
-#include <RoRer/Config/RoAccessors.h>
+#include <RoRer/Tools/RoToolElement.h>
 #include <RoRer/RoDef.h>
-#include <Basis/Data/kXml.h>
 
 kBeginHeader()
 
@@ -84,14 +83,7 @@ RO_DECLARE_CLASS(RoProfileEdge, kObject)
 /* Construction, release, read and write of each class: X(CLASS). */
 #define RO_PROFILE_ELEMENT_CLASSES(X) X(RoProfileRegion) X(RoProfileFeature) X(RoProfileLineFittingRegion) X(RoProfileEdge)
 
-#define xRO_PROFILE_ELEMENT_DECLARE(CLASS)                                                                       \
-    kStatus CLASS##_Construct(CLASS* object, kObject sensor, kAlloc allocator);                                  \
-    kStatus CLASS##_Init(CLASS object, kType type, kObject sensor, kAlloc alloc);                                \
-    kStatus CLASS##_VRelease(CLASS object);                                                                      \
-    kStatus CLASS##_Read(CLASS object, kXml xml, kXmlItem item);                                                 \
-    kStatus CLASS##_Write(CLASS object, kXml xml, kXmlItem item);
-RO_PROFILE_ELEMENT_CLASSES(xRO_PROFILE_ELEMENT_DECLARE)
-#undef xRO_PROFILE_ELEMENT_DECLARE
+RO_PROFILE_ELEMENT_CLASSES(RO_TOOL_ELEMENT_DECLARE)
 
 #define RO_PROFILE_ELEMENT_ACCESSORS(X)                                                                          \
     X(RoProfileRegion, GET, RoProfileRegion_X, k64f, x)                                                           \

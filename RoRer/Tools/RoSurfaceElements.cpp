@@ -1,14 +1,11 @@
 // The surface tools' region and feature-selection elements.
 #include <RoRer/Tools/RoSurfaceElements.h>
 
-#include <RoRer/Config/RoConfigRows.h>
-#include <RoRer/Tools/RoRegionXml.h>
-
-kType xxRoCylinderRegion_type = kNULL;
-kType xxRoSurfaceRegion2d_type = kNULL;
-kType xxRoRegion3d_type = kNULL;
-kType xxRoSurfaceFeature_type = kNULL;
-kType xxRoPointSetRegion_type = kNULL;
+RO_TOOL_ELEMENT_DEFINE(RoCylinderRegion, kFALSE)
+RO_TOOL_ELEMENT_DEFINE(RoSurfaceRegion2d, kFALSE)
+RO_TOOL_ELEMENT_DEFINE(RoRegion3d, kFALSE)
+RO_TOOL_ELEMENT_DEFINE(RoSurfaceFeature, kTRUE)
+RO_TOOL_ELEMENT_DEFINE(RoPointSetRegion, kTRUE)
 
 namespace
 {
@@ -18,8 +15,8 @@ const RoRow cylinderRows[] = {
     RO_ROW(F64, "Height", RoCylinderRegionClass, height),
 };
 
-#define xRO_REGION_2D_ROWS                                                                                             \
-    RO_ROW(F64, "X", RoSurfaceRegion2dClass, x), RO_ROW(F64, "Y", RoSurfaceRegion2dClass, y),                          \
+#define xRO_REGION_2D_ROWS                                                                                       \
+    RO_ROW(F64, "X", RoSurfaceRegion2dClass, x), RO_ROW(F64, "Y", RoSurfaceRegion2dClass, y),                    \
         RO_ROW(F64, "Width", RoSurfaceRegion2dClass, width), RO_ROW(F64, "Length", RoSurfaceRegion2dClass, length)
 
 const RoRow region2dReadRows[] = {xRO_REGION_2D_ROWS, RO_ROW_OPTIONAL(F64, "ZAngle", RoSurfaceRegion2dClass, zAngle)};
@@ -37,41 +34,26 @@ kStatus ReadRegion3dZAngle(kObject object, kXml xml, kXmlItem item)
     return used ? kXml_Item64f(xml, element, &xRoRegion3d_CastRaw(object)->zAngle) : kOK;
 }
 
-#define xRO_REGION_3D_ROWS                                                                                             \
-    RO_ROW(F64, "X", RoRegion3dClass, x), RO_ROW(F64, "Y", RoRegion3dClass, y), RO_ROW(F64, "Z", RoRegion3dClass, z),  \
-        RO_ROW(F64, "Width", RoRegion3dClass, width), RO_ROW(F64, "Length", RoRegion3dClass, length),                  \
-        RO_ROW(F64, "Height", RoRegion3dClass, height)
+#define xRO_REGION_3D_ROWS                                                                                       \
+    RO_ROW(F64, "X", RoRegion3dClass, x), RO_ROW(F64, "Y", RoRegion3dClass, y),                                  \
+        RO_ROW(F64, "Z", RoRegion3dClass, z), RO_ROW(F64, "Width", RoRegion3dClass, width),                      \
+        RO_ROW(F64, "Length", RoRegion3dClass, length), RO_ROW(F64, "Height", RoRegion3dClass, height)
 
 const RoRow region3dReadRows[] = {xRO_REGION_3D_ROWS, RO_ROW_HOOK(ReadRegion3dZAngle)};
 const RoRow region3dWriteRows[] = {xRO_REGION_3D_ROWS, RO_ROW(F64, "ZAngle", RoRegion3dClass, zAngle)};
 
-kStatus ReadFeatureRegion(kObject object, kXml xml, kXmlItem item)
-{
-    return RoRegionXml_ReadChild(xRoSurfaceFeature_CastRaw(object)->region, RoRegion3d_Read, xml, item, "Region");
-}
-
-kStatus WriteFeatureRegion(kObject object, kXml xml, kXmlItem item)
-{
-    return RoRegionXml_WriteChild(xRoSurfaceFeature_CastRaw(object)->region, RoRegion3d_Write, xml, item, "Region");
-}
+RO_TOOL_ELEMENT_REGION_HOOKS(RoSurfaceFeature, region, RoRegion3d)
 
 const RoRow featureReadRows[] = {
     RO_ROW(I32s, "Type", RoSurfaceFeatureClass, type),
     RO_ROW(Bool, "RegionEnabled", RoSurfaceFeatureClass, regionEnabled),
-    RO_ROW_HOOK(ReadFeatureRegion),
+    RO_ROW_HOOK(ReadRoSurfaceFeatureRegion),
 };
 const RoRow featureWriteRows[] = {
     RO_ROW(I32s, "Type", RoSurfaceFeatureClass, type),
     RO_ROW(Bool, "RegionEnabled", RoSurfaceFeatureClass, regionEnabled),
-    RO_ROW_HOOK(WriteFeatureRegion),
+    RO_ROW_HOOK(WriteRoSurfaceFeatureRegion),
 };
-
-template <class Record> void InitHeader(Record* obj, kObject sensor)
-{
-    obj->sensor = sensor;
-    obj->xml = kNULL;
-    obj->xmlItem = kNULL;
-}
 
 // The stored point at index; past the count the assertion hook, then null.
 kPoint3d64f* PointAt(RoPointSetRegionClass* obj, kSize index)
@@ -85,130 +67,63 @@ kPoint3d64f* PointAt(RoPointSetRegionClass* obj, kSize index)
 }
 } // namespace
 
-kStatus xxRoCylinderRegion_Register(kAssembly assembly, const kChar* name)
-{
-    return xRoClass_Register(assembly, &xxRoCylinderRegion_type, name, xxRoCylinderRegion_Base(),
-                             xxRoCylinderRegion_BaseName(), sizeof(RoCylinderRegionClass), kNULL, 0, kNULL, 0);
-}
-
-kStatus xxRoSurfaceRegion2d_Register(kAssembly assembly, const kChar* name)
-{
-    return xRoClass_Register(assembly, &xxRoSurfaceRegion2d_type, name, xxRoSurfaceRegion2d_Base(),
-                             xxRoSurfaceRegion2d_BaseName(), sizeof(RoSurfaceRegion2dClass), kNULL, 0, kNULL, 0);
-}
-
-kStatus xxRoRegion3d_Register(kAssembly assembly, const kChar* name)
-{
-    return xRoClass_Register(assembly, &xxRoRegion3d_type, name, xxRoRegion3d_Base(), xxRoRegion3d_BaseName(),
-                             sizeof(RoRegion3dClass), kNULL, 0, kNULL, 0);
-}
-
-#define xRO_REGISTER_OWNER(CLASS)                                                                                      \
-    kStatus xx##CLASS##_Register(kAssembly assembly, const kChar* name)                                                \
-    {                                                                                                                  \
-        const xRoMethod methods[] = {{RO_SLOT_RELEASE, (kFunction)CLASS##_VRelease, "VRelease"}};                      \
-        return xRoClass_Register(assembly, &xx##CLASS##_type, name, xx##CLASS##_Base(), xx##CLASS##_BaseName(),        \
-                                 sizeof(CLASS##Class), kNULL, 0, methods, kCountOf(methods));                          \
-    }
-xRO_REGISTER_OWNER(RoSurfaceFeature) xRO_REGISTER_OWNER(RoPointSetRegion)
-
-#define xRO_CONSTRUCT(CLASS)                                                                                           \
-    kStatus CLASS##_Construct(CLASS* object, kObject sensor, kAlloc allocator)                                         \
-    {                                                                                                                  \
-        return xRoClass_Construct(object, kTypeOf(CLASS), allocator, CLASS##_Init, sensor);                            \
-    }
-    RO_SURFACE_ELEMENT_CLASSES(xRO_CONSTRUCT)
+RO_TOOL_ELEMENT_ROWS_XML(RoCylinderRegion, cylinderRows, cylinderRows)
+RO_TOOL_ELEMENT_ROWS_XML(RoSurfaceRegion2d, region2dReadRows, region2dWriteRows)
+RO_TOOL_ELEMENT_ROWS_XML(RoRegion3d, region3dReadRows, region3dWriteRows)
+RO_TOOL_ELEMENT_ROWS_XML(RoSurfaceFeature, featureReadRows, featureWriteRows)
 
 // The classes that own nothing release through the base.
-#define xRO_BASE_RELEASE(CLASS)                                                                                        \
-    kStatus CLASS##_VRelease(CLASS object)                                                                             \
-    {                                                                                                                  \
-        return kObject_VRelease(object);                                                                               \
-    }
-        xRO_BASE_RELEASE(RoCylinderRegion) xRO_BASE_RELEASE(RoSurfaceRegion2d) xRO_BASE_RELEASE(RoRegion3d)
+kStatus RoCylinderRegion_VRelease(RoCylinderRegion region)
+{
+    return kObject_VRelease(region);
+}
 
-            kStatus RoCylinderRegion_Init(RoCylinderRegion region, kType type, kObject sensor, kAlloc alloc)
+kStatus RoSurfaceRegion2d_VRelease(RoSurfaceRegion2d region)
+{
+    return kObject_VRelease(region);
+}
+
+kStatus RoRegion3d_VRelease(RoRegion3d region)
+{
+    return kObject_VRelease(region);
+}
+
+kStatus RoCylinderRegion_Init(RoCylinderRegion region, kType type, kObject sensor, kAlloc alloc)
 {
     RoCylinderRegionClass* obj = xRoCylinderRegion_CastRaw(region);
 
-    kCheck(kObject_Init(region, type, alloc));
-    InitHeader(obj, sensor);
+    kCheck(RoToolElement_Init(region, obj, type, sensor, alloc));
     obj->x = obj->y = obj->z = 0;
     obj->radius = 0.5;
     obj->height = 1;
     return kOK;
 }
 
-kStatus RoCylinderRegion_Read(RoCylinderRegion region, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoCylinderRegion, region, kERROR_PARAMETER);
-
-    return RoRows_Read(obj, xml, item, cylinderRows);
-}
-
-kStatus RoCylinderRegion_Write(RoCylinderRegion region, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoCylinderRegion, region, kERROR_PARAMETER);
-
-    return RoRows_Write(obj, xml, item, cylinderRows);
-}
-
 kStatus RoSurfaceRegion2d_Init(RoSurfaceRegion2d region, kType type, kObject sensor, kAlloc alloc)
 {
     RoSurfaceRegion2dClass* obj = xRoSurfaceRegion2d_CastRaw(region);
 
-    kCheck(kObject_Init(region, type, alloc));
-    InitHeader(obj, sensor);
+    kCheck(RoToolElement_Init(region, obj, type, sensor, alloc));
     obj->x = obj->y = obj->zAngle = 0;
     obj->width = obj->length = 1;
     return kOK;
-}
-
-kStatus RoSurfaceRegion2d_Read(RoSurfaceRegion2d region, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoSurfaceRegion2d, region, kERROR_PARAMETER);
-
-    return RoRows_Read(obj, xml, item, region2dReadRows);
-}
-
-kStatus RoSurfaceRegion2d_Write(RoSurfaceRegion2d region, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoSurfaceRegion2d, region, kERROR_PARAMETER);
-
-    return RoRows_Write(obj, xml, item, region2dWriteRows);
 }
 
 kStatus RoRegion3d_Init(RoRegion3d region, kType type, kObject sensor, kAlloc alloc)
 {
     RoRegion3dClass* obj = xRoRegion3d_CastRaw(region);
 
-    kCheck(kObject_Init(region, type, alloc));
-    InitHeader(obj, sensor);
+    kCheck(RoToolElement_Init(region, obj, type, sensor, alloc));
     obj->x = obj->y = obj->z = obj->zAngle = 0;
     obj->width = obj->length = obj->height = 1;
     return kOK;
-}
-
-kStatus RoRegion3d_Read(RoRegion3d region, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoRegion3d, region, kERROR_PARAMETER);
-
-    return RoRows_Read(obj, xml, item, region3dReadRows);
-}
-
-kStatus RoRegion3d_Write(RoRegion3d region, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoRegion3d, region, kERROR_PARAMETER);
-
-    return RoRows_Write(obj, xml, item, region3dWriteRows);
 }
 
 kStatus RoSurfaceFeature_Init(RoSurfaceFeature feature, kType type, kObject sensor, kAlloc alloc)
 {
     RoSurfaceFeatureClass* obj = xRoSurfaceFeature_CastRaw(feature);
 
-    kCheck(kObject_Init(feature, type, alloc));
-    InitHeader(obj, sensor);
+    kCheck(RoToolElement_Init(feature, obj, type, sensor, alloc));
     obj->type = RO_SURFACE_FEATURE_TYPE_AVERAGE;
     obj->regionEnabled = kTRUE;
     obj->region = kNULL;
@@ -224,30 +139,16 @@ kStatus RoSurfaceFeature_VRelease(RoSurfaceFeature feature)
     return kObject_VRelease(feature);
 }
 
-kStatus RoSurfaceFeature_Read(RoSurfaceFeature feature, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoSurfaceFeature, feature, kERROR_PARAMETER);
-
-    return RoRows_Read(obj, xml, item, featureReadRows);
-}
-
-kStatus RoSurfaceFeature_Write(RoSurfaceFeature feature, kXml xml, kXmlItem item)
-{
-    RO_OBJ_OR(RoSurfaceFeature, feature, kERROR_PARAMETER);
-
-    return RoRows_Write(obj, xml, item, featureWriteRows);
-}
-
 kStatus RoPointSetRegion_Init(RoPointSetRegion region, kType type, kObject sensor, kAlloc alloc)
 {
     RoPointSetRegionClass* obj = xRoPointSetRegion_CastRaw(region);
 
-    kCheck(kObject_Init(region, type, alloc));
-    InitHeader(obj, sensor);
+    kCheck(RoToolElement_Init(region, obj, type, sensor, alloc));
     obj->constantZ = RO_POINT_SET_NO_CONSTANT_Z;
     obj->points = kNULL;
-    return xRoClass_InitChecked(region, RoPointSetRegion_VRelease,
-                                [&] { return kArrayList_Construct(&obj->points, kTypeOf(kPoint3d64f), 0, alloc); });
+    return xRoClass_InitChecked(region, RoPointSetRegion_VRelease, [&] {
+        return kArrayList_Construct(&obj->points, kTypeOf(kPoint3d64f), 0, alloc);
+    });
 }
 
 kStatus RoPointSetRegion_VRelease(RoPointSetRegion region)
@@ -348,3 +249,4 @@ RO_SURFACE_ELEMENT_ACCESSORS(RO_ACCESSOR_DEFINE)
     RO_ACCESSOR_DEFINE(CLASS, GET, CLASS##_##NAME, k64f, FIELD)                                                        \
     RO_ACCESSOR_DEFINE(CLASS, SET, CLASS##_Set##NAME, k64f, FIELD, kOK)
 RO_SURFACE_ELEMENT_DOUBLES(xRO_SURFACE_DOUBLE_DEFINE)
+

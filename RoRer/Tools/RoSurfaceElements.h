@@ -10,9 +10,8 @@
 #ifndef RO_RER_TOOLS_RO_SURFACE_ELEMENTS_H
 #define RO_RER_TOOLS_RO_SURFACE_ELEMENTS_H
 
-#include <RoRer/Config/RoAccessors.h>
+#include <RoRer/Tools/RoToolElement.h>
 #include <RoRer/RoDef.h>
-#include <Basis/Data/kXml.h>
 
 #include <float.h>
 
@@ -99,14 +98,7 @@ RO_DECLARE_CLASS(RoPointSetRegion, kObject)
 #define RO_SURFACE_ELEMENT_CLASSES(X)                                                                            \
     X(RoCylinderRegion) X(RoSurfaceRegion2d) X(RoRegion3d) X(RoSurfaceFeature) X(RoPointSetRegion)
 
-#define xRO_SURFACE_ELEMENT_DECLARE(CLASS)                                                                       \
-    kStatus CLASS##_Construct(CLASS* object, kObject sensor, kAlloc allocator);                                  \
-    kStatus CLASS##_Init(CLASS object, kType type, kObject sensor, kAlloc alloc);                                \
-    kStatus CLASS##_VRelease(CLASS object);                                                                      \
-    kStatus CLASS##_Read(CLASS object, kXml xml, kXmlItem item);                                                 \
-    kStatus CLASS##_Write(CLASS object, kXml xml, kXmlItem item);
-RO_SURFACE_ELEMENT_CLASSES(xRO_SURFACE_ELEMENT_DECLARE)
-#undef xRO_SURFACE_ELEMENT_DECLARE
+RO_SURFACE_ELEMENT_CLASSES(RO_TOOL_ELEMENT_DECLARE)
 
 /* FX(CLASS, NAME, FIELD): a double with its getter CLASS_NAME and its setter CLASS_SetNAME. */
 #define RO_SURFACE_ELEMENT_DOUBLES(FX)                                                                            \
