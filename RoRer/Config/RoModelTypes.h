@@ -7,6 +7,9 @@
 #ifndef RO_RER_CONFIG_RO_MODEL_TYPES_H
 #define RO_RER_CONFIG_RO_MODEL_TYPES_H
 
+#include <RoRer/Config/RoSections.h>
+#include <RoRer/Config/RoTracheid.h>
+#include <RoRer/Config/RoTransform.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoFeatures.h>
@@ -16,14 +19,18 @@
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 
-#define RO_CONFIG_MODEL_TYPES(X) \
-    RO_PROFILE_ELEMENT_CLASSES(X) \
-    RO_SURFACE_ELEMENT_CLASSES(X) \
-    X(RoMeasurement)             \
-    X(RoFeature)                 \
-    X(RoMeasurements)            \
-    RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X) \
-    X(RoFeatures)                                                       \
+#define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
+    RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
+    RO_SURFACE_ELEMENT_CLASSES(X)                                                                                \
+    X(RoTracheid)                                                                                                \
+    X(RoTransform)                                                                                               \
+    X(RoSection)                                                                                                 \
+    X(RoSections)                                                                                                \
+    X(RoMeasurement)                                                                                             \
+    X(RoFeature)                                                                                                 \
+    X(RoMeasurements)                                                                                            \
+    RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X)                                           \
+    X(RoFeatures)                                                                                                \
     RO_FEATURE_CLASSES(X)
 
 #endif
