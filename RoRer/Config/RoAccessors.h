@@ -94,7 +94,7 @@
 #define xRO_ACCESS_DEFINE_SSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                   \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
         RoSensor sensor = RoModel_Sensor(obj);                                                                   \
         return RoAccess::SetSynced<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });         \
     }
