@@ -51,76 +51,82 @@
 #define xRO_ACCESS_DECLARE_COUNT(CLASS, NAME, TYPE) kSize NAME(CLASS object);
 #define xRO_ACCESS_DECLARE_AT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
 
-#define xRO_ACCESSOR_OBJ(CLASS) CLASS##Class* obj = kCast(CLASS, object)
+/* Declares `obj`, OBJECT's record through the verifying cast; a handle of another class (the cast-failure
+   handler gives null) is not used: the function returns FALLBACK. */
+#define RO_OBJ_OR(CLASS, OBJECT, FALLBACK)                                                                       \
+    CLASS##Class* obj = kCast(CLASS, OBJECT);                                                                    \
+    if (!obj)                                                                                                    \
+        return FALLBACK
+#define xRO_ACCESSOR_OBJ(CLASS, FALLBACK) RO_OBJ_OR(CLASS, object, FALLBACK)
 
 #define xRO_ACCESS_DEFINE_GET(CLASS, NAME, TYPE, FIELD)                                                                 \
     TYPE NAME(CLASS object)                                                                                      \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, TYPE{});                                                                         \
         return RoAccess::Get<TYPE>(RoModel_Sensor(obj), obj->FIELD);                                             \
     }
 #define xRO_ACCESS_DEFINE_HANDLE(CLASS, NAME, TYPE, FIELD)                                                              \
     TYPE NAME(CLASS object)                                                                                      \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, TYPE{});                                                                         \
         return obj->FIELD;                                                                                       \
     }
 #define xRO_ACCESS_DEFINE_FIELD(CLASS, NAME, TYPE, FIELD) xRO_ACCESS_DEFINE_HANDLE(CLASS, NAME, TYPE, FIELD)
 #define xRO_ACCESS_DEFINE_MGET(CLASS, NAME, TYPE, FIELD)                                                                \
     TYPE NAME(CLASS object)                                                                                      \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, TYPE{});                                                                         \
         return RoAccess::GetModifiedFirst<TYPE>(RoModel_Sensor(obj), obj->FIELD);                                \
     }
 #define xRO_ACCESS_DEFINE_TGET(CLASS, NAME, TYPE, FIELD)                                                                \
     TYPE NAME(CLASS object)                                                                                      \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, TYPE{});                                                                         \
         return RoAccess::GetTransform<TYPE>(RoModel_Sensor(obj), obj->FIELD);                                    \
     }
 #define xRO_ACCESS_DEFINE_SET(CLASS, NAME, TYPE, FIELD, CHECK)                                                          \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
         RoSensor sensor = RoModel_Sensor(obj);                                                                   \
         return RoAccess::SetChecked<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });        \
     }
 #define xRO_ACCESS_DEFINE_SSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                   \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
         RoSensor sensor = RoModel_Sensor(obj);                                                                   \
         return RoAccess::SetSynced<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });         \
     }
 #define xRO_ACCESS_DEFINE_USET(CLASS, NAME, TYPE, FIELD)                                                                \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
         return RoAccess::SetUnchecked<TYPE>(RoModel_Sensor(obj), obj->FIELD, value);                             \
     }
 #define xRO_ACCESS_DEFINE_VSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                         \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
         RoSensor sensor = RoModel_Sensor(obj);                                                                   \
         return RoAccess::SetValidated<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });      \
     }
 #define xRO_ACCESS_DEFINE_TSET(CLASS, NAME, TYPE, FIELD)                                                                \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
         return RoAccess::SetTransform<TYPE>(RoModel_Sensor(obj), obj->FIELD, value);                             \
     }
 #define xRO_ACCESS_DEFINE_COUNT(CLASS, NAME, TYPE, LIST)                                                                \
     kSize NAME(CLASS object)                                                                                     \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, 0);                                                                              \
         return RoAccess::OptionCount(RoModel_Sensor(obj), obj->LIST);                                            \
     }
 #define xRO_ACCESS_DEFINE_AT(CLASS, NAME, TYPE, LIST)                                                                   \
     TYPE NAME(CLASS object, kSize index)                                                                         \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        xRO_ACCESSOR_OBJ(CLASS, TYPE{});                                                                         \
         return RoAccess::OptionAt<TYPE>(RoModel_Sensor(obj), obj->LIST, index);                                  \
     }
 

@@ -18,8 +18,12 @@
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
 #include <RoRer/Tools/RoTool.h>
+#include <RoRer/Tools/RoProfileElements.h>
+#include <RoRer/Tools/RoSurfaceElements.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
+    RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
+    RO_SURFACE_ELEMENT_CLASSES(X)                                                                                \
     X(RoTracheid)                                                                                                \
     X(RoTransform)                                                                                               \
     X(RoSection)                                                                                                 \

@@ -161,8 +161,67 @@
     X(RoProfileGenerationRotational_CircumferenceLimitMax) \
     X(RoProfileGenerationRotational_CircumferenceLimitMin)
 
+// The profile and surface tools' region and feature-selection elements.
+#define RO_MODEL_TOOL_ELEMENT_NAMES(X) \
+    X(RoProfileRegion_Construct) X(RoProfileRegion_Init) X(RoProfileRegion_VRelease) X(RoProfileRegion_Read)     \
+    X(RoProfileRegion_Write) X(xxRoProfileRegion_Register) X(xxRoProfileRegion_Base)                             \
+    X(xxRoProfileRegion_BaseName) X(xxRoProfileRegion_Cast) X(xRoProfileRegion_CastRaw)                          \
+    X(RoProfileFeature_Construct) X(RoProfileFeature_Init) X(RoProfileFeature_VRelease) X(RoProfileFeature_Read) \
+    X(RoProfileFeature_Write) X(xxRoProfileFeature_Register) X(xxRoProfileFeature_Base)                          \
+    X(xxRoProfileFeature_BaseName) X(xxRoProfileFeature_Cast) X(xRoProfileFeature_CastRaw)                       \
+    X(RoProfileLineFittingRegion_Construct) X(RoProfileLineFittingRegion_Init)                                   \
+    X(RoProfileLineFittingRegion_VRelease) X(RoProfileLineFittingRegion_Read)                                    \
+    X(RoProfileLineFittingRegion_Write) X(xxRoProfileLineFittingRegion_Register)                                 \
+    X(xxRoProfileLineFittingRegion_Base) X(xxRoProfileLineFittingRegion_BaseName)                                \
+    X(xxRoProfileLineFittingRegion_Cast) X(xRoProfileLineFittingRegion_CastRaw) X(RoProfileEdge_Construct)       \
+    X(RoProfileEdge_Init) X(RoProfileEdge_VRelease) X(RoProfileEdge_Read) X(RoProfileEdge_Write)                 \
+    X(xxRoProfileEdge_Register) X(xxRoProfileEdge_Base) X(xxRoProfileEdge_BaseName) X(xxRoProfileEdge_Cast)      \
+    X(xRoProfileEdge_CastRaw) X(RoCylinderRegion_Construct) X(RoCylinderRegion_Init)                             \
+    X(RoCylinderRegion_VRelease) X(RoCylinderRegion_Read) X(RoCylinderRegion_Write)                              \
+    X(xxRoCylinderRegion_Register) X(xxRoCylinderRegion_Base) X(xxRoCylinderRegion_BaseName)                     \
+    X(xxRoCylinderRegion_Cast) X(xRoCylinderRegion_CastRaw) X(RoSurfaceRegion2d_Construct)                       \
+    X(RoSurfaceRegion2d_Init) X(RoSurfaceRegion2d_VRelease) X(RoSurfaceRegion2d_Read) X(RoSurfaceRegion2d_Write) \
+    X(xxRoSurfaceRegion2d_Register) X(xxRoSurfaceRegion2d_Base) X(xxRoSurfaceRegion2d_BaseName)                  \
+    X(xxRoSurfaceRegion2d_Cast) X(xRoSurfaceRegion2d_CastRaw) X(RoRegion3d_Construct) X(RoRegion3d_Init)         \
+    X(RoRegion3d_VRelease) X(RoRegion3d_Read) X(RoRegion3d_Write) X(xxRoRegion3d_Register) X(xxRoRegion3d_Base)  \
+    X(xxRoRegion3d_BaseName) X(xxRoRegion3d_Cast) X(xRoRegion3d_CastRaw) X(RoSurfaceFeature_Construct)           \
+    X(RoSurfaceFeature_Init) X(RoSurfaceFeature_VRelease) X(RoSurfaceFeature_Read) X(RoSurfaceFeature_Write)     \
+    X(xxRoSurfaceFeature_Register) X(xxRoSurfaceFeature_Base) X(xxRoSurfaceFeature_BaseName)                     \
+    X(xxRoSurfaceFeature_Cast) X(xRoSurfaceFeature_CastRaw) X(RoPointSetRegion_Construct)                        \
+    X(RoPointSetRegion_Init) X(RoPointSetRegion_VRelease) X(RoPointSetRegion_Read) X(RoPointSetRegion_Write)     \
+    X(xxRoPointSetRegion_Register) X(xxRoPointSetRegion_Base) X(xxRoPointSetRegion_BaseName)                     \
+    X(xxRoPointSetRegion_Cast) X(xRoPointSetRegion_CastRaw) X(RoProfileRegion_X) X(RoProfileRegion_SetX)         \
+    X(RoProfileRegion_Z) X(RoProfileRegion_SetZ) X(RoProfileRegion_Width) X(RoProfileRegion_SetWidth)            \
+    X(RoProfileRegion_Height) X(RoProfileRegion_SetHeight) X(RoProfileEdge_VoidWidthMax)                         \
+    X(RoProfileEdge_SetVoidWidthMax) X(RoProfileEdge_DepthMin) X(RoProfileEdge_SetDepthMin)                      \
+    X(RoProfileEdge_SurfaceWidth) X(RoProfileEdge_SetSurfaceWidth) X(RoProfileEdge_SurfaceOffset)                \
+    X(RoProfileEdge_SetSurfaceOffset) X(RoProfileEdge_NominalRadius) X(RoProfileEdge_SetNominalRadius)           \
+    X(RoProfileEdge_EdgeAngle) X(RoProfileEdge_SetEdgeAngle) X(RoCylinderRegion_X) X(RoCylinderRegion_SetX)      \
+    X(RoCylinderRegion_Y) X(RoCylinderRegion_SetY) X(RoCylinderRegion_Z) X(RoCylinderRegion_SetZ)                \
+    X(RoCylinderRegion_Radius) X(RoCylinderRegion_SetRadius) X(RoCylinderRegion_Height)                          \
+    X(RoCylinderRegion_SetHeight) X(RoSurfaceRegion2d_X) X(RoSurfaceRegion2d_SetX) X(RoSurfaceRegion2d_Y)        \
+    X(RoSurfaceRegion2d_SetY) X(RoSurfaceRegion2d_Width) X(RoSurfaceRegion2d_SetWidth)                           \
+    X(RoSurfaceRegion2d_Length) X(RoSurfaceRegion2d_SetLength) X(RoSurfaceRegion2d_ZAngle)                       \
+    X(RoSurfaceRegion2d_SetZAngle) X(RoRegion3d_X) X(RoRegion3d_SetX) X(RoRegion3d_Y) X(RoRegion3d_SetY)         \
+    X(RoRegion3d_Z) X(RoRegion3d_SetZ) X(RoRegion3d_Width) X(RoRegion3d_SetWidth) X(RoRegion3d_Length)           \
+    X(RoRegion3d_SetLength) X(RoRegion3d_Height) X(RoRegion3d_SetHeight) X(RoRegion3d_ZAngle)                    \
+    X(RoRegion3d_SetZAngle) X(RoProfileFeature_Type) X(RoProfileFeature_SetType)                                 \
+    X(RoProfileFeature_RegionEnabled) X(RoProfileFeature_EnableRegion) X(RoProfileFeature_Region)                \
+    X(RoProfileLineFittingRegion_RegionCount) X(RoProfileLineFittingRegion_SetRegionCount)                       \
+    X(RoProfileLineFittingRegion_RegionAt) X(RoProfileLineFittingRegion_EnableRegionAt)                          \
+    X(RoProfileLineFittingRegion_RegionEnabledAt) X(RoProfileEdge_Type) X(RoProfileEdge_SetType)                 \
+    X(RoProfileEdge_RegionEnabled) X(RoProfileEdge_EnableRegion) X(RoProfileEdge_Region)                         \
+    X(RoSurfaceFeature_Type) X(RoSurfaceFeature_SetType) X(RoSurfaceFeature_RegionEnabled)                       \
+    X(RoSurfaceFeature_EnableRegion) X(RoSurfaceFeature_Region) X(RoPointSetRegion_PointCount)                   \
+    X(RoPointSetRegion_PointAt) X(RoPointSetRegion_SetPointAt) X(RoPointSetRegion_SetConstantZ)                  \
+    X(RoPointSetRegion_DisableConstantZ) X(RoPointSetRegion_WriteCoord) X(RoProfileLineRegion_Construct)         \
+    X(RoProfileLineRegion_Init) X(RoProfileLineRegion_VRelease) X(RoProfileLineRegion_Read)                      \
+    X(RoProfileLineRegion_Write) X(RoProfileLineRegion_RegionCount) X(RoProfileLineRegion_SetRegionCount)        \
+    X(RoProfileLineRegion_RegionAt) X(RoProfileLineRegion_EnableRegionAt) X(RoProfileLineRegion_RegionEnabledAt)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
-    RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)
+    RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
+    RO_MODEL_TOOL_ELEMENT_NAMES(X)
 
 #endif

@@ -7,6 +7,8 @@
 #include <RoRer/RoClass.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoMeasurement.h>
+#include <RoRer/Tools/RoProfileElements.h>
+#include <RoRer/Tools/RoSurfaceElements.h>
 
 #include <gtest/gtest.h>
 
