@@ -1,10 +1,10 @@
 /*
  * The configuration objects a connected sensor owns: the setup ("Setup" with its layout), the tool collection
- * ("Tools"), the outputs ("Output"), the replay settings ("Replay"), the transform ("_live.tfm") and the part
- * models ("_live.job/<name>.mdl/config.xml").
+ * ("Tools"), the outputs ("Output"), the replay settings ("Replay", the model's own: RoRer/Config/RoReplay.h),
+ * the transform ("_live.tfm") and the part models ("_live.job/<name>.mdl/config.xml").
  *
- * Each object keeps the element it last read and writes it back unchanged, so a write reproduces what the
- * sensor sent: the setup, tools, outputs and replay keep a copy of their element in a document of their own
+ * Each object here keeps the element it last read and writes it back unchanged, so a write reproduces what the
+ * sensor sent: the setup, tools and outputs keep a copy of their element in a document of their own
  * (the sensor's document may be replaced under them); the transform and a part model take over the document
  * they are given. The setup's values used by the sensor's own operations (layout multiplexing, camera
  * windows, active area) are read from and stored in the kept element.
@@ -17,6 +17,7 @@
 #define RO_RER_RO_CONFIG_OBJECTS_H
 
 #include <Basis/Data/kXml.h>
+#include <RoRer/Config/RoReplay.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/RoDef.h>
 
@@ -27,7 +28,6 @@ typedef kObject RoLayout;
 typedef kObject ViZovar;
 typedef kObject RoOutput;
 typedef kObject RoTransform;
-typedef kObject RoReplay;
 typedef kObject RoPartModel;
 
 /* What every configuration object holds: its owning sensor and the element it last read (null before). */
@@ -54,7 +54,6 @@ typedef struct RoLayoutClass
 typedef xRoConfigObjectClass ViZovarClass;
 typedef xRoConfigObjectClass RoOutputClass;
 typedef xRoConfigObjectClass RoTransformClass;
-typedef xRoConfigObjectClass RoReplayClass;
 
 typedef struct RoPartModelClass
 {
@@ -69,11 +68,11 @@ RO_DECLARE_CLASS(RoLayout, kObject)
 RO_DECLARE_CLASS(ViZovar, kObject)
 RO_DECLARE_CLASS(RoOutput, kObject)
 RO_DECLARE_CLASS(RoTransform, kObject)
-RO_DECLARE_CLASS(RoReplay, kObject)
 RO_DECLARE_CLASS(RoPartModel, kObject)
 
 /* The types an assembly holding the configuration objects registers. */
-#define RO_CONFIG_OBJECT_TYPES(X) X(RoSetup) X(RoLayout) X(ViZovar) X(RoOutput) X(RoTransform) X(RoReplay) X(RoPartModel)
+#define RO_CONFIG_OBJECT_TYPES(X)                                                                                \
+    X(RoSetup) X(RoLayout) X(ViZovar) X(RoOutput) X(RoTransform) RO_REPLAY_TYPES(X) X(RoPartModel)
 
 /* Construction with the owning sensor (a RoSensor); a null allocator means the application's. On failure the
    handle stays null. */
@@ -81,7 +80,6 @@ kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator);
 kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator);
 kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator);
 kStatus RoTransform_Construct(RoTransform* transform, kObject sensor, kAlloc allocator);
-kStatus RoReplay_Construct(RoReplay* replay, kObject sensor, kAlloc allocator);
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator);
 
 /* "Setup": kept whole; written back into the given empty element. */
@@ -96,10 +94,6 @@ kStatus ViZovar_Write(ViZovar tools, kXml xml, kXmlItem item);
    (kERROR when one is missing). Writing before any read: kERROR_STATE. */
 kStatus RoOutput_Read(RoOutput output, kXml xml, kXmlItem item);
 kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item);
-
-/* "Replay": writing while no "Replay" was ever read gives kERROR_STATE. */
-kStatus RoReplay_Read(RoReplay replay, kXml xml, kXmlItem item);
-kStatus RoReplay_Write(RoReplay replay, kXml xml, kXmlItem item);
 
 /* The transform takes the document over (the one held before is destroyed) and needs "Devices"
    (kERROR_PARAMETER when missing). */

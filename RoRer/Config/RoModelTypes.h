@@ -7,6 +7,7 @@
 #ifndef RO_RER_CONFIG_RO_MODEL_TYPES_H
 #define RO_RER_CONFIG_RO_MODEL_TYPES_H
 
+#include <RoRer/Config/RoReplay.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoFeatures.h>
@@ -20,6 +21,7 @@
     X(RoMeasurements)            \
     RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X) \
     X(RoFeatures)                                                       \
-    RO_FEATURE_CLASSES(X)
+    RO_FEATURE_CLASSES(X)                                               \
+    RO_REPLAY_TYPES(X)
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <RoRer/Config/RoConfigRows.h>
 #include <RoRer/Config/RoRemembered.h>
+#include <RoRer/Config/RoReplay.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoMeasurement.h>
