@@ -113,8 +113,9 @@ kStatus RoReplayCondition_VWrite(RoReplayCondition condition, kXml xml, kXmlItem
     return RoRows_Write(kCast(RoReplayCondition, condition), xml, item, baseRows);
 }
 
-/* Registration, construction, release and name of each class; its VInit, VRead and VWrite follow. */
-#define xRO_REPLAY_CONDITION_DEFINE(CLASS, ELEMENT)                                                              \
+/* Registration, construction, release, name, read and write of each class (the base's part, then the class's
+   rows); its VInit follows. */
+#define xRO_REPLAY_CONDITION_DEFINE(CLASS, ELEMENT, READ_ROWS, WRITE_ROWS)                                       \
     kStatus xx##CLASS##_Register(kAssembly assembly, const kChar* name)                                          \
     {                                                                                                            \
         return RegisterCondition(assembly, &xx##CLASS##_type, name, xx##CLASS##_Base(), xx##CLASS##_BaseName(), \
@@ -132,27 +133,25 @@ kStatus RoReplayCondition_VWrite(RoReplayCondition condition, kXml xml, kXmlItem
     const kChar* CLASS##_VName(void)                                                                             \
     {                                                                                                            \
         return ELEMENT;                                                                                          \
+    }                                                                                                            \
+    kStatus CLASS##_VRead(CLASS condition, kXml xml, kXmlItem item)                                              \
+    {                                                                                                            \
+        return ReadClass(kCast(CLASS, condition), xml, item, READ_ROWS);                                         \
+    }                                                                                                            \
+    kStatus CLASS##_VWrite(CLASS condition, kXml xml, kXmlItem item)                                             \
+    {                                                                                                            \
+        return WriteClass(kCast(CLASS, condition), xml, item, WRITE_ROWS);                                       \
     }
 
-xRO_REPLAY_CONDITION_DEFINE(RoReplayAnyMeasurement, "AnyMeasurement")
-xRO_REPLAY_CONDITION_DEFINE(RoReplayAnyData, "AnyData")
-xRO_REPLAY_CONDITION_DEFINE(RoReplayMeasurement, "Measurement")
+xRO_REPLAY_CONDITION_DEFINE(RoReplayAnyMeasurement, "AnyMeasurement", anyMeasurementRows, anyMeasurementRows)
+xRO_REPLAY_CONDITION_DEFINE(RoReplayAnyData, "AnyData", anyDataRows, anyDataRows)
+xRO_REPLAY_CONDITION_DEFINE(RoReplayMeasurement, "Measurement", measurementReadRows, measurementWriteRows)
 
 kStatus RoReplayAnyMeasurement_VInit(RoReplayAnyMeasurement condition, kType type, RoSensor sensor, kAlloc alloc)
 {
     kCheck(RoReplayCondition_VInit(condition, type, sensor, alloc));
     xRoReplayAnyMeasurement_CastRaw(condition)->result = RO_REPLAY_MEASUREMENT_RESULT_PASS;
     return kOK;
-}
-
-kStatus RoReplayAnyMeasurement_VRead(RoReplayAnyMeasurement condition, kXml xml, kXmlItem item)
-{
-    return ReadClass(kCast(RoReplayAnyMeasurement, condition), xml, item, anyMeasurementRows);
-}
-
-kStatus RoReplayAnyMeasurement_VWrite(RoReplayAnyMeasurement condition, kXml xml, kXmlItem item)
-{
-    return WriteClass(kCast(RoReplayAnyMeasurement, condition), xml, item, anyMeasurementRows);
 }
 
 kStatus RoReplayAnyData_VInit(RoReplayAnyData condition, kType type, RoSensor sensor, kAlloc alloc)
@@ -165,16 +164,6 @@ kStatus RoReplayAnyData_VInit(RoReplayAnyData condition, kType type, RoSensor se
     return kOK;
 }
 
-kStatus RoReplayAnyData_VRead(RoReplayAnyData condition, kXml xml, kXmlItem item)
-{
-    return ReadClass(kCast(RoReplayAnyData, condition), xml, item, anyDataRows);
-}
-
-kStatus RoReplayAnyData_VWrite(RoReplayAnyData condition, kXml xml, kXmlItem item)
-{
-    return WriteClass(kCast(RoReplayAnyData, condition), xml, item, anyDataRows);
-}
-
 kStatus RoReplayMeasurement_VInit(RoReplayMeasurement condition, kType type, RoSensor sensor, kAlloc alloc)
 {
     RoReplayMeasurementClass* obj = xRoReplayMeasurement_CastRaw(condition);
@@ -183,16 +172,6 @@ kStatus RoReplayMeasurement_VInit(RoReplayMeasurement condition, kType type, RoS
     obj->result = RO_REPLAY_MEASUREMENT_RESULT_PASS;
     obj->id = 0;
     return kOK;
-}
-
-kStatus RoReplayMeasurement_VRead(RoReplayMeasurement condition, kXml xml, kXmlItem item)
-{
-    return ReadClass(kCast(RoReplayMeasurement, condition), xml, item, measurementReadRows);
-}
-
-kStatus RoReplayMeasurement_VWrite(RoReplayMeasurement condition, kXml xml, kXmlItem item)
-{
-    return WriteClass(kCast(RoReplayMeasurement, condition), xml, item, measurementWriteRows);
 }
 
 kSize RoReplayMeasurement_IdCount(RoReplayMeasurement condition)
