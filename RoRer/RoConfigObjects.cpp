@@ -108,7 +108,6 @@ xRO_CONFIG_CLASS(RoSetup, RoSetup_VRelease)
 xRO_CONFIG_CLASS(RoLayout, kObject_VRelease)
 xRO_CONFIG_CLASS(ViZovar, ReleaseConfig)
 xRO_CONFIG_CLASS(RoOutput, ReleaseConfig)
-xRO_CONFIG_CLASS(RoTransform, ReleaseConfig)
 xRO_CONFIG_CLASS(RoPartModel, ReleaseConfig)
 
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
@@ -140,9 +139,6 @@ kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator)
     return Construct(output, kTypeOf(RoOutput), sensor, allocator);
 }
 
-kStatus RoTransform_Construct(RoTransform* transform, kObject sensor, kAlloc allocator)
-{
-    return Construct(transform, kTypeOf(RoTransform), sensor, allocator);
 }
 
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator)
@@ -205,15 +201,6 @@ kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item)
     return WriteKeptOnceRead(kCast(RoOutput, output), xml, item);
 }
 
-kStatus RoTransform_Read(RoTransform transform, kXml xml, kXmlItem item)
-{
-    kCheck(TakeOver(kCast(RoTransform, transform), xml, item));
-    return kXml_ChildExists(xml, item, "Devices") ? kOK : kERROR_PARAMETER;
-}
-
-kStatus RoTransform_Write(RoTransform transform, kXml xml, kXmlItem item)
-{
-    return WriteKept(kCast(RoTransform, transform), xml, item);
 }
 
 kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item)

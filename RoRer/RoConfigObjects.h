@@ -1,11 +1,11 @@
 /*
  * The configuration objects a connected sensor owns: the setup ("Setup" with its layout), the tool collection
- * ("Tools"), the outputs ("Output"), the replay settings ("Replay", the model's own: RoRer/Config/RoReplay.h),
- * the transform ("_live.tfm") and the part models ("_live.job/<name>.mdl/config.xml").
+ * ("Tools"), the outputs ("Output") and the part models ("_live.job/<name>.mdl/config.xml"); the transform
+ * ("_live.tfm") and the replay settings ("Replay") are the model's RoTransform and RoReplay (Config/).
  *
  * Each object here keeps the element it last read and writes it back unchanged, so a write reproduces what the
  * sensor sent: the setup, tools and outputs keep a copy of their element in a document of their own
- * (the sensor's document may be replaced under them); the transform and a part model take over the document
+ * (the sensor's document may be replaced under them); a part model takes over the document
  * they are given. The setup's values used by the sensor's own operations (layout multiplexing, camera
  * windows, active area) are read from and stored in the kept element.
  *
@@ -18,6 +18,7 @@
 
 #include <Basis/Data/kXml.h>
 #include <RoRer/Config/RoReplay.h>
+#include <RoRer/Config/RoTransform.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/RoDef.h>
 
@@ -27,7 +28,6 @@ typedef kObject RoSetup;
 typedef kObject RoLayout;
 typedef kObject ViZovar;
 typedef kObject RoOutput;
-typedef kObject RoTransform;
 typedef kObject RoPartModel;
 
 /* What every configuration object holds: its owning sensor and the element it last read (null before). */
@@ -53,7 +53,6 @@ typedef struct RoLayoutClass
 
 typedef xRoConfigObjectClass ViZovarClass;
 typedef xRoConfigObjectClass RoOutputClass;
-typedef xRoConfigObjectClass RoTransformClass;
 
 typedef struct RoPartModelClass
 {
@@ -67,10 +66,10 @@ RO_DECLARE_CLASS(RoSetup, kObject)
 RO_DECLARE_CLASS(RoLayout, kObject)
 RO_DECLARE_CLASS(ViZovar, kObject)
 RO_DECLARE_CLASS(RoOutput, kObject)
-RO_DECLARE_CLASS(RoTransform, kObject)
 RO_DECLARE_CLASS(RoPartModel, kObject)
 
-/* The types an assembly holding the configuration objects registers. */
+/* The types an assembly holding the configuration objects registers (RoTransform and the replay's classes are
+   the model's). */
 #define RO_CONFIG_OBJECT_TYPES(X)                                                                                \
     X(RoSetup) X(RoLayout) X(ViZovar) X(RoOutput) X(RoTransform) RO_REPLAY_TYPES(X) X(RoPartModel)
 
@@ -79,7 +78,6 @@ RO_DECLARE_CLASS(RoPartModel, kObject)
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator);
 kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator);
 kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator);
-kStatus RoTransform_Construct(RoTransform* transform, kObject sensor, kAlloc allocator);
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator);
 
 /* "Setup": kept whole; written back into the given empty element. */
@@ -95,10 +93,6 @@ kStatus ViZovar_Write(ViZovar tools, kXml xml, kXmlItem item);
 kStatus RoOutput_Read(RoOutput output, kXml xml, kXmlItem item);
 kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item);
 
-/* The transform takes the document over (the one held before is destroyed) and needs "Devices"
-   (kERROR_PARAMETER when missing). */
-kStatus RoTransform_Read(RoTransform transform, kXml xml, kXmlItem item);
-kStatus RoTransform_Write(RoTransform transform, kXml xml, kXmlItem item);
 
 /* A part model takes its document over the same way. */
 kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item);

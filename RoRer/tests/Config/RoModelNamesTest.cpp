@@ -2,6 +2,7 @@
 #include "RoModelNames.h"
 
 #include <RoRer/Config/RoConfigRows.h>
+#include <RoRer/Config/RoModelTypes.h>
 #include <RoRer/Config/RoRemembered.h>
 #include <RoRer/Config/RoReplay.h>
 #include <RoRer/RoClass.h>
