@@ -139,8 +139,6 @@ kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator)
     return Construct(output, kTypeOf(RoOutput), sensor, allocator);
 }
 
-}
-
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator)
 {
     RoPartModel created = kNULL;
@@ -199,8 +197,6 @@ kStatus RoOutput_Read(RoOutput output, kXml xml, kXmlItem item)
 kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item)
 {
     return WriteKeptOnceRead(kCast(RoOutput, output), xml, item);
-}
-
 }
 
 kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item)
