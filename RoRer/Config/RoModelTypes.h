@@ -17,6 +17,7 @@
 #include <RoRer/Tools/RoMeasurement.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
+#include <RoRer/Tools/RoTool.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     X(RoTracheid)                                                                                                \
@@ -29,6 +30,7 @@
     RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X)                                           \
     X(RoFeatures)                                                                                                \
     RO_FEATURE_CLASSES(X)                                                                                        \
+    X(RoTool)                                                                                                    \
     RO_REPLAY_TYPES(X)
 
 #endif
