@@ -108,7 +108,6 @@ xRO_CONFIG_CLASS(RoSetup, RoSetup_VRelease)
 xRO_CONFIG_CLASS(RoLayout, kObject_VRelease)
 xRO_CONFIG_CLASS(ViZovar, ReleaseConfig)
 xRO_CONFIG_CLASS(RoOutput, ReleaseConfig)
-xRO_CONFIG_CLASS(RoReplay, ReleaseConfig)
 xRO_CONFIG_CLASS(RoPartModel, ReleaseConfig)
 
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
@@ -138,11 +137,6 @@ kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator)
 kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator)
 {
     return Construct(output, kTypeOf(RoOutput), sensor, allocator);
-}
-
-kStatus RoReplay_Construct(RoReplay* replay, kObject sensor, kAlloc allocator)
-{
-    return Construct(replay, kTypeOf(RoReplay), sensor, allocator);
 }
 
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator)
@@ -203,16 +197,6 @@ kStatus RoOutput_Read(RoOutput output, kXml xml, kXmlItem item)
 kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item)
 {
     return WriteKeptOnceRead(kCast(RoOutput, output), xml, item);
-}
-
-kStatus RoReplay_Read(RoReplay replay, kXml xml, kXmlItem item)
-{
-    return KeepCopy(kCast(RoReplay, replay), xml, item);
-}
-
-kStatus RoReplay_Write(RoReplay replay, kXml xml, kXmlItem item)
-{
-    return WriteKeptOnceRead(kCast(RoReplay, replay), xml, item);
 }
 
 kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item)

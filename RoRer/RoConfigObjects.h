@@ -1,10 +1,10 @@
 /*
  * The configuration objects a connected sensor owns: the setup ("Setup" with its layout), the tool collection
- * ("Tools"), the outputs ("Output"), the replay settings ("Replay") and the part models
- * ("_live.job/<name>.mdl/config.xml"); the transform ("_live.tfm") is the model's RoTransform (Config/).
+ * ("Tools"), the outputs ("Output") and the part models ("_live.job/<name>.mdl/config.xml"); the transform
+ * ("_live.tfm") and the replay settings ("Replay") are the model's RoTransform and RoReplay (Config/).
  *
- * Each object keeps the element it last read and writes it back unchanged, so a write reproduces what the
- * sensor sent: the setup, tools, outputs and replay keep a copy of their element in a document of their own
+ * Each object here keeps the element it last read and writes it back unchanged, so a write reproduces what the
+ * sensor sent: the setup, tools and outputs keep a copy of their element in a document of their own
  * (the sensor's document may be replaced under them); a part model takes over the document
  * they are given. The setup's values used by the sensor's own operations (layout multiplexing, camera
  * windows, active area) are read from and stored in the kept element.
@@ -17,6 +17,7 @@
 #define RO_RER_RO_CONFIG_OBJECTS_H
 
 #include <Basis/Data/kXml.h>
+#include <RoRer/Config/RoReplay.h>
 #include <RoRer/Config/RoTransform.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/RoDef.h>
@@ -27,7 +28,6 @@ typedef kObject RoSetup;
 typedef kObject RoLayout;
 typedef kObject ViZovar;
 typedef kObject RoOutput;
-typedef kObject RoReplay;
 typedef kObject RoPartModel;
 
 /* What every configuration object holds: its owning sensor and the element it last read (null before). */
@@ -53,7 +53,6 @@ typedef struct RoLayoutClass
 
 typedef xRoConfigObjectClass ViZovarClass;
 typedef xRoConfigObjectClass RoOutputClass;
-typedef xRoConfigObjectClass RoReplayClass;
 
 typedef struct RoPartModelClass
 {
@@ -67,18 +66,18 @@ RO_DECLARE_CLASS(RoSetup, kObject)
 RO_DECLARE_CLASS(RoLayout, kObject)
 RO_DECLARE_CLASS(ViZovar, kObject)
 RO_DECLARE_CLASS(RoOutput, kObject)
-RO_DECLARE_CLASS(RoReplay, kObject)
 RO_DECLARE_CLASS(RoPartModel, kObject)
 
-/* The types an assembly holding the configuration objects registers (RoTransform is the model's class). */
-#define RO_CONFIG_OBJECT_TYPES(X) X(RoSetup) X(RoLayout) X(ViZovar) X(RoOutput) X(RoTransform) X(RoReplay) X(RoPartModel)
+/* The types an assembly holding the configuration objects registers (RoTransform and the replay's classes are
+   the model's). */
+#define RO_CONFIG_OBJECT_TYPES(X)                                                                                \
+    X(RoSetup) X(RoLayout) X(ViZovar) X(RoOutput) X(RoTransform) RO_REPLAY_TYPES(X) X(RoPartModel)
 
 /* Construction with the owning sensor (a RoSensor); a null allocator means the application's. On failure the
    handle stays null. */
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator);
 kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator);
 kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator);
-kStatus RoReplay_Construct(RoReplay* replay, kObject sensor, kAlloc allocator);
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator);
 
 /* "Setup": kept whole; written back into the given empty element. */
@@ -94,9 +93,6 @@ kStatus ViZovar_Write(ViZovar tools, kXml xml, kXmlItem item);
 kStatus RoOutput_Read(RoOutput output, kXml xml, kXmlItem item);
 kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item);
 
-/* "Replay": writing while no "Replay" was ever read gives kERROR_STATE. */
-kStatus RoReplay_Read(RoReplay replay, kXml xml, kXmlItem item);
-kStatus RoReplay_Write(RoReplay replay, kXml xml, kXmlItem item);
 
 /* A part model takes its document over the same way. */
 kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item);

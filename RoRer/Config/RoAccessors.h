@@ -14,7 +14,7 @@
  *   GET     getter: sync (status ignored), the field. Limit, system-value and availability getters are
  *           getters of the element's min, max, systemValue or flag.
  *   HANDLE  handle getter: the child handle, no sync.
- *   FIELD   a value returned without a sync (the Part says so for the accessor).
+ *   FIELD   a value returned without a sync (the accessor reads the kept value only).
  *   SET     checked setter: configurable (else kERROR_STATE), cache (its failure), check, store, mark.
  *   SSET    synchronised setter: as SET, with a sync after the cache and before the check (its failure
  *           returned).

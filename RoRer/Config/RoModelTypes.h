@@ -8,6 +8,7 @@
 #define RO_RER_CONFIG_RO_MODEL_TYPES_H
 
 #include <RoRer/Config/RoProfileGeneration.h>
+#include <RoRer/Config/RoReplay.h>
 #include <RoRer/Config/RoSections.h>
 #include <RoRer/Config/RoTracheid.h>
 #include <RoRer/Config/RoTransform.h>
@@ -35,6 +36,7 @@
     RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X)                                           \
     X(RoFeatures)                                                                                                \
     RO_FEATURE_CLASSES(X)                                                                                        \
-    X(RoTool)
+    X(RoTool)                                                                                                    \
+    RO_REPLAY_TYPES(X)
 
 #endif

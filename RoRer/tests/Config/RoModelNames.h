@@ -219,9 +219,31 @@
     X(RoProfileLineRegion_Write) X(RoProfileLineRegion_RegionCount) X(RoProfileLineRegion_SetRegionCount)        \
     X(RoProfileLineRegion_RegionAt) X(RoProfileLineRegion_EnableRegionAt) X(RoProfileLineRegion_RegionEnabledAt)
 
+// The replay, its recording filter and conditions.
+#define RO_MODEL_REPLAY_NAMES(X)                                                                                 \
+    X(RoReplay_Construct) X(RoReplay_Init) X(RoReplay_VRelease) X(RoReplay_Read) X(RoReplay_Write)              \
+    X(RoReplay_RecordingFilter) X(RoRecordingFilter_Construct) X(RoRecordingFilter_Init)                         \
+    X(RoRecordingFilter_VRelease) X(RoRecordingFilter_Read) X(RoRecordingFilter_Write)                           \
+    X(RoRecordingFilter_ConditionCombineType) X(RoRecordingFilter_SetConditionCombineType)                       \
+    X(RoRecordingFilter_AnyMeasurement) X(RoRecordingFilter_AnyData) X(RoRecordingFilter_Measurement)            \
+    X(RoReplayCondition_Init) X(RoReplayCondition_Name) X(RoReplayCondition_VInit) X(RoReplayCondition_VRelease) \
+    X(RoReplayCondition_VName) X(RoReplayCondition_VRead) X(RoReplayCondition_VWrite)                            \
+    X(RoReplayCondition_Enabled) X(RoReplayCondition_Enable)                                                     \
+    X(RoReplayAnyMeasurement_Construct) X(RoReplayAnyMeasurement_VInit) X(RoReplayAnyMeasurement_VRelease)       \
+    X(RoReplayAnyMeasurement_VName) X(RoReplayAnyMeasurement_VRead) X(RoReplayAnyMeasurement_VWrite)             \
+    X(RoReplayAnyMeasurement_Result) X(RoReplayAnyMeasurement_SetResult)                                         \
+    X(RoReplayAnyData_Construct) X(RoReplayAnyData_VInit) X(RoReplayAnyData_VRelease) X(RoReplayAnyData_VName)   \
+    X(RoReplayAnyData_VRead) X(RoReplayAnyData_VWrite) X(RoReplayAnyData_RangeCountCase)                         \
+    X(RoReplayAnyData_SetRangeCountCase) X(RoReplayAnyData_RangeCountThreshold)                                  \
+    X(RoReplayAnyData_SetRangeCountThreshold)                                                                    \
+    X(RoReplayMeasurement_Construct) X(RoReplayMeasurement_VInit) X(RoReplayMeasurement_VRelease)                \
+    X(RoReplayMeasurement_VName) X(RoReplayMeasurement_VRead) X(RoReplayMeasurement_VWrite)                      \
+    X(RoReplayMeasurement_Result) X(RoReplayMeasurement_SetResult) X(RoReplayMeasurement_IdCount)                \
+    X(RoReplayMeasurement_IdAt) X(RoReplayMeasurement_SetIdAt)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
-    RO_MODEL_TOOL_ELEMENT_NAMES(X)
+    RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)
 
 #endif

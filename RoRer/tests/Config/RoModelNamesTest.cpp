@@ -4,6 +4,7 @@
 #include <RoRer/Config/RoConfigRows.h>
 #include <RoRer/Config/RoModelTypes.h>
 #include <RoRer/Config/RoRemembered.h>
+#include <RoRer/Config/RoReplay.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoMeasurement.h>

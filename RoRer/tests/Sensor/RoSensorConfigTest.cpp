@@ -212,7 +212,12 @@ TEST_F(RoSensorConfig, CarryUnknownContentThroughAWriteAfterTheKnownElements)
     const std::string longValue(300, 'v');
     ASSERT_EQ(Connect(), kOK);
     Edit(configFile, "<Configuration version=\"101\">", "<Configuration version=\"101\" note=\"" + longValue + "\">");
-    Edit(configFile, "<Replay/>", "<Replay><RecordingFilter>3</RecordingFilter></Replay><Later>9</Later>");
+    Edit(configFile, "<Replay/>",
+         "<Replay note=\"r\"><RecordingFilter><ConditionCombineType>1</ConditionCombineType><Conditions>"
+         "<AnyMeasurement><Enabled>1</Enabled><Result>4</Result></AnyMeasurement><AnyData><Enabled>0</Enabled>"
+         "<RangeCountCase>1</RangeCountCase><RangeCountThreshold>9</RangeCountThreshold></AnyData><Measurement>"
+         "<Enabled>1</Enabled><Result>2</Result><Ids>7</Ids></Measurement></Conditions></RecordingFilter>"
+         "<Kept>r</Kept></Replay><Later>9</Later>");
     const Document original(Stored(configFile));
 
     ASSERT_EQ(RoLayout_EnableMultiplexSingle(RoSetup_Layout(Setup()), kTRUE), kOK);

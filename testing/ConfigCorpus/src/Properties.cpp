@@ -283,15 +283,21 @@ int ExpectAllocationFailuresClean(Model& model, const std::string& document, int
             status = run.Read(run.Load(document));
         bool refused = kTestAlloc_GetCount(run.allocator) > n - 1;
         run.Release();
-        EXPECT_EQ(run.Live(), 0) << "blocks left when allocation " << n << " failed";
+        if (run.Live() != 0)
+        {
+            ADD_FAILURE() << run.Live() << " blocks left when allocation " << n << " failed";
+            return n;
+        }
         if (!refused)
         {
             EXPECT_EQ(status, kOK) << "with no allocation refused";
             return n;
         }
-        EXPECT_NE(status, kOK) << "allocation " << n << " was refused and the model reported success";
-        if (::testing::Test::HasFailure())
+        if (status == kOK)
+        {
+            ADD_FAILURE() << "allocation " << n << " was refused and the model reported success";
             return n;
+        }
     }
     ADD_FAILURE() << "construction and read of " << document << " still allocate after " << limit << " blocks";
     return limit;
