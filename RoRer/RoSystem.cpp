@@ -1,6 +1,6 @@
 // The sensor system: its registration, construction, release and state lock.
 #include <RoRer/Messages/RoMsgPattern.h>
-#include <RoRer/RoSystem.h>
+#include <RoRer/RoSensor.h>
 
 kType xxRoSystem_type = kNULL;
 
@@ -15,6 +15,8 @@ kStatus ConstructQueue(kMsgQueue* queue, kSize maxSize, kAlloc alloc)
 kStatus ConstructMembers(RoSystemClass* obj, kAlloc alloc)
 {
     kCheck(kLock_Construct(&obj->stateLock, alloc));
+    kCheck(kArrayList_Construct(&obj->onlineSensors, kTypeOf(RoSensor), 0, alloc));
+    kCheck(kArrayList_Construct(&obj->tempList, kTypeOf(RoSensor), 0, alloc));
     kCheck(ConstructQueue(&obj->dataQueue, RO_SYSTEM_DATA_CAPACITY, alloc));
     return ConstructQueue(&obj->healthQueue, RO_SYSTEM_HEALTH_CAPACITY, alloc);
 }
@@ -50,6 +52,10 @@ kStatus RoSystem_VRelease(RoSystem system)
 {
     RoSystemClass* obj = xRoSystem_CastRaw(system);
 
+    kCheck(RoSystem_SetDataHandler(system, kNULL, kNULL));
+    kCheck(RoSystem_SetHealthHandler(system, kNULL, kNULL));
+    kCheck(kDestroyRef(&obj->onlineSensors));
+    kCheck(kDestroyRef(&obj->tempList));
     kCheck(kDisposeRef(&obj->dataQueue));
     kCheck(kDisposeRef(&obj->healthQueue));
     kCheck(kDestroyRef(&obj->stateLock));

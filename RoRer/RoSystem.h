@@ -1,17 +1,22 @@
 /*
- * RoSystem: a sensor system. So far what its sensors need of it: the state lock, one re-entrant lock
- * that the system and every sensor it creates share to guard the sensors' state flags, histories and
- * cached identity; and the queues into which the sensors' receiver threads pass data and health sets.
+ * RoSystem: a sensor system. So far the state lock, one re-entrant lock that the system and every sensor
+ * it creates share to guard the sensors' state flags, histories and cached identity; and the delivery of
+ * the sets its sensors receive: a data and a health queue, each with an optional handler that a thread of
+ * its own feeds.
  *
- * A set in a queue belongs to the queue; whoever takes it out owns it and destroys it. A queue refuses
- * a set beyond its byte limit (each set counted by its size with its messages); the sensor then drops
- * the set: it is disposed and counted here, and the first drop of each kind is logged.
+ * A set in a queue belongs to the queue; whoever takes it out (a handler, or a caller of Receive) owns it
+ * and destroys it. A queue refuses a set beyond its byte limit (each set counted by its size with its
+ * messages); the sensor then drops the set: it is disposed and counted here, and the first drop of each
+ * kind is logged.
  */
 #ifndef RO_RER_RO_SYSTEM_H
 #define RO_RER_RO_SYSTEM_H
 
+#include <Basis/Data/kArrayList.h>
+#include <Basis/Threads/kAtomic.h>
 #include <Basis/Threads/kLock.h>
 #include <Basis/Threads/kMsgQueue.h>
+#include <Basis/Threads/kThread.h>
 #include <RoRer/Messages/RoDataSet.h>
 #include <RoRer/RoClass.h>
 
@@ -26,8 +31,16 @@ typedef struct RoSystemClass
 {
     kObjectClass base;
     kLock stateLock;
+    kArrayList onlineSensors;   /* of RoSensor, references only */
+    kArrayList tempList;        /* of RoSensor, references only: scratch list of the operations on all */
+    kAtomic32s dataQuit;        /* tells the data thread to end */
     kMsgQueue dataQueue;        /* of RoDataSet */
+    kThread dataThread;         /* null while no data handler is installed */
+    kCallback onData;           /* RoDataFx and its receiver; a null function: none */
+    kAtomic32s healthQuit;
     kMsgQueue healthQueue;      /* of RoDataSet */
+    kThread healthThread;
+    kCallback onHealth;
     k64u droppedDataCount;      /* sets the data queue refused; atomic */
     k64u droppedHealthCount;    /* sets the health queue refused; atomic */
 } RoSystemClass;
@@ -41,8 +54,8 @@ RO_DECLARE_CLASS(RoSystem, kObject)
 /* A null allocator means the application's. On failure the handle is left null. */
 kStatus RoSystem_Construct(RoSystem* system, kAlloc allocator);
 kStatus RoSystem_Init(RoSystem system, kType type, kAlloc alloc);
-/* Disposes the queues with the sets they hold and destroys the state lock last; every sensor of the
-   system must be destroyed before. */
+/* Removes both handlers (ending their threads), disposes the queues with the sets they hold and destroys
+   the state lock last; every sensor of the system must be destroyed before. */
 kStatus RoSystem_VRelease(RoSystem system);
 
 /* Enter and leave the state lock; a thread that holds it may enter again (and leaves as often). */
@@ -57,6 +70,29 @@ kStatus RoSystem_OnHealth(RoSystem system, kObject sensor, RoDataSet health);
    then null). The caller owns the set. */
 kStatus RoSystem_ReceiveData(RoSystem system, RoDataSet* data, k64u timeout);
 kStatus RoSystem_ReceiveHealth(RoSystem system, RoDataSet* health, k64u timeout);
+
+/* Installs (null function: removes) the handler of a kind. The old handler's thread has ended before the
+   new one starts (within one 100 ms take), so no set is delivered twice. The handler runs on that thread
+   and owns each set; a failure it returns ends the thread until a handler is installed again. From inside
+   a handler of the same kind: kERROR_STATE (the thread cannot wait for itself). */
+kStatus RoSystem_SetDataHandler(RoSystem system, RoDataFx function, kPointer receiver);
+kStatus RoSystem_SetHealthHandler(RoSystem system, RoDataFx function, kPointer receiver);
+kStatus RoSystem_DataThreadEntry(RoSystem system);
+kStatus RoSystem_HealthThreadEntry(RoSystem system);
+
+/* Byte limits of the queues. A data capacity of 0 is refused (kERROR_PARAMETER); any health capacity is
+   taken, 0 included (which the platform queue reads as no limit). */
+kStatus RoSystem_SetDataCapacity(RoSystem system, kSize capacity);
+kSize RoSystem_DataCapacity(RoSystem system);
+kStatus RoSystem_SetHealthCapacity(RoSystem system, kSize capacity);
+kSize RoSystem_HealthCapacity(RoSystem system);
+
+/* ClearData pauses the data stream of every online sensor that has one, disposes the queued sets and
+   resumes those streams in order; ClearHealth disposes the queued health sets. First failure ends. */
+kStatus RoSystem_ClearData(RoSystem system);
+kStatus RoSystem_ClearHealth(RoSystem system);
+/* RoSensor_EnableData on every online sensor that is READY or RUNNING; first failure ends. */
+kStatus RoSystem_EnableData(RoSystem system, kBool enable);
 
 /* A set its queue refused with `refusal`: disposed and counted; the first of each kind is logged. */
 kStatus RoSystem_DropData(RoSystem system, RoDataSet data, kStatus refusal);
