@@ -129,6 +129,7 @@ typedef struct RoSensorClass
     kText64 directoryListPath;
     kBool directoryListRecursive;
     kBool isToolsRead; /* the last configuration read gave the tools both their elements */
+    k32s commandsInProgress; /* connection or reset commands running, under the state lock */
 } RoSensorClass;
 
 RO_DECLARE_CLASS(RoSensor, kObject)
@@ -138,6 +139,9 @@ RO_DECLARE_CLASS(RoSensor, kObject)
     X(RoSystem)                                                                                                  \
     X(RoSensor)                                                                                                  \
     RO_CONFIG_OBJECT_TYPES(X)
+
+/* The sensor's security asks for a login and nobody logged in on the connection. */
+#define RO_ERROR_LOGIN_REQUIRED ((kStatus)-2001)
 
 #define RO_SENSOR_DEFAULT_DATA_PORT ((k32u)3196)
 #define RO_SENSOR_DEFAULT_HEALTH_PORT ((k32u)3194)
@@ -187,14 +191,14 @@ kStatus RoSensor_UpdateDiscoveryInfo(RoSensor sensor, const RoDiscoveryInfo* inf
 kStatus RoSensor_UpdateDiscoveryCycle(RoSensor sensor);
 
 kStatus RoSensor_Cancel(RoSensor sensor);
-/* The cancel query of the control client and receivers: kOK while responsive or upgrading, else
-   kERROR_ABORT. */
+/* The cancel query of the control client and receivers: kERROR_ABORT when cancelled; kOK while responsive,
+   upgrading, or running a connection or reset command (the sensor does not count as responsive then);
+   else kERROR_ABORT. */
 kStatus RoSensor_OnCancelQuery(RoSensor sensor, kObject sender, kPointer args);
 kStatus RoSensor_LockState(RoSensor sensor);
 kStatus RoSensor_UnlockState(RoSensor sensor);
 
-/* Cancelled: kERROR_UNIMPLEMENTED until the sensor can connect; unresponsive: disconnects; else
-   invalidates. */
+/* Cancelled: connects again; unresponsive: disconnects; else invalidates. */
 kStatus RoSensor_Refresh(RoSensor sensor);
 kStatus RoSensor_Invalidate(RoSensor sensor);
 kStatus RoSensor_InvalidateRole(RoSensor sensor);
@@ -247,6 +251,90 @@ kBool RoSensor_DirectoryListValid(RoSensor sensor);
 kSize RoSensor_DirectoryFileCount(RoSensor sensor, const kChar* extensionFilter, const kChar* path, kBool isRecursive);
 kStatus RoSensor_DirectoryFileNameAt(RoSensor sensor, const kChar* extensionFilter, const kChar* path,
                                      kBool isRecursive, kSize index, kChar* name, kSize capacity);
+
+/*
+ * Connection. StartConnection: disconnect; the state must be ONLINE (else kERROR_STATE); the control client
+ * opened with the sensor's address and ports; connected and compatible flags; the health stream (compatible
+ * only); the configuration objects. CompleteConnection (compatible only): information, device id,
+ * configuration, the listed part models, transform, the host's time. Connect runs both, failing with
+ * RO_ERROR_LOGIN_REQUIRED when the sensor's security is on and nobody is logged in; every failed connection
+ * leaves the sensor disconnected. States: kERROR whatever the reason when they cannot be read.
+ */
+kStatus RoSensor_StartConnection(RoSensor sensor);
+kStatus RoSensor_CompleteConnection(RoSensor sensor);
+kStatus RoSensor_Connect(RoSensor sensor);
+kStatus RoSensor_States(RoSensor sensor, RoStates* states);
+kStatus RoSensor_ConnectAndLogin(RoSensor sensor, RoUser user, const kChar* password);
+kStatus RoSensor_LogIn(RoSensor sensor, RoUser user, const kChar* password);
+kStatus RoSensor_ChangePassword(RoSensor sensor, RoUser user, const kChar* password);
+/* Sends the host's date and time; the command's result is ignored. */
+kStatus RoSensor_SetTimeDate(RoSensor sensor);
+kVersion RoSensor_ProtocolVersion(RoSensor sensor);
+kBool RoSensor_IsCompatible(RoSensor sensor);
+RoControl RoSensor_Control(RoSensor sensor);
+/* Runs a control command marked in progress for the cancel query. */
+/* The health stream on or off (the stream unit). */
+kStatus RoSensor_EnableHealth(RoSensor sensor, kBool enable);
+kStatus xRoSensor_RunCommandInProgress(RoSensor sensor, kStatus (*command)(RoControl));
+
+/*
+ * Reset and waits. BeginReset holds the state at RESETTING for 10 s. Reset: responsive only; flush, hold,
+ * reset command, disconnect, then with wait WaitForReconnect (90 s). WaitForReboot waits in 2 s steps for
+ * ONLINE; WaitForReconnect connects every 2 s, then refreshes an incomplete or inconsistent sensor every 2 s
+ * for at most 15 s more. Both give kERROR_TIMEOUT when their time runs out. SetAddress sends the new
+ * address through a temporary discovery client (the sensor's own address comes with the next record).
+ */
+kStatus RoSensor_BeginReset(RoSensor sensor);
+kStatus RoSensor_Reset(RoSensor sensor, kBool wait);
+kStatus RoSensor_WaitForReboot(RoSensor sensor, k64u timeout);
+kStatus RoSensor_WaitForReconnect(RoSensor sensor, k64u timeout);
+kStatus RoSensor_SetAddress(RoSensor sensor, const RoAddressInfo* info, kBool wait);
+
+/* Addresses and ports. */
+kStatus RoSensor_Address(RoSensor sensor, RoAddressInfo* info);
+RoAddressInfo* RoSensor_AddressInfo(RoSensor sensor);
+k32u RoSensor_ControlPort(RoSensor sensor);
+k32u RoSensor_UpgradePort(RoSensor sensor);
+k32u RoSensor_DataPort(RoSensor sensor);
+k32u RoSensor_HealthPort(RoSensor sensor);
+/* Not in virtual op mode: whether the sensor's address is a loopback one (it then takes the discovery
+   server's address from each record). */
+kBool RoSensor_UseDiscoveryServerAddr(RoSensor sensor);
+
+/*
+ * Identity. The part number is discovery's, else (information valid) the information record's, else empty.
+ * Family: discovery's text ("FamA", "FamB", "FamC", any case; anything else logs a warning and gives B),
+ * or, without one, FillFamily: -1 while the information is invalid, else the thousands of the number after
+ * the two letters of the part number's first "-" piece (1 A, 3 C, anything else B).
+ */
+k32u RoSensor_Id(RoSensor sensor);
+kVersion RoSensor_FirmwareVersion(RoSensor sensor);
+kStatus RoSensor_PartNumber(RoSensor sensor, kChar* text, kSize capacity);
+kStatus RoSensor_Model(RoSensor sensor, kChar* text, kSize capacity);
+kStatus RoSensor_ModelNumber(RoSensor sensor, kChar* text, kSize capacity);
+kStatus RoSensor_ModelDisplayName(RoSensor sensor, kChar* text, kSize capacity);
+RoUser RoSensor_User(RoSensor sensor);
+RoAlignmentState RoSensor_AlignmentState(RoSensor sensor);
+RoFamily RoSensor_Family(RoSensor sensor);
+RoFamily RoSensor_FillFamily(RoSensor sensor);
+
+/*
+ * Acceleration information, under the state lock. From a discovery record: the op mode; unless virtual, also
+ * the state (firmware other than the SDK's: FW_MISMATCH; standalone: AVAILABLE; else ACCELERATED), the
+ * ports and the accelerated sensor's address (accelerator mode: the record's accelerated-sensor address,
+ * else the device's own).
+ */
+kStatus RoSensor_UpdateAccelInfo(RoSensor sensor, const RoDiscoveryInfo* info);
+kStatus RoSensor_UpdateAccelState(RoSensor sensor, const RoDiscoveryInfo* info, RoDiscoveryOpMode opMode);
+kStatus RoSensor_UpdateAccelSensorIpAddr(RoSensor sensor, const RoDiscoveryInfo* info, RoDiscoveryOpMode opMode);
+RoDiscoveryOpMode RoSensor_AccelOpMode(RoSensor sensor);
+kStatus RoSensor_SetAccelOpMode(RoSensor sensor, RoDiscoveryOpMode opMode);
+RoSensorAccelState RoSensor_AccelState(RoSensor sensor);
+kStatus RoSensor_SetAccelState(RoSensor sensor, RoSensorAccelState state);
+RoPortInfo RoSensor_AccelPortInfo(RoSensor sensor);
+kStatus RoSensor_SetAccelPortInfo(RoSensor sensor, RoPortInfo portInfo);
+kStatus RoSensor_AccelSensorIpAddress(RoSensor sensor, kIpAddress* address);
+kStatus RoSensor_SetAccelSensorIpAddress(RoSensor sensor, kIpAddress address);
 
 /*
  * Configuration ("_live.cfg", root "Configuration" version 101) and transform ("_live.tfm", root "Transform"

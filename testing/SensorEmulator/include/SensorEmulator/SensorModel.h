@@ -296,6 +296,10 @@ struct SensorState
     Bytes backupPackage;
     std::vector<Bytes> restores;     // the packages received
     bool resetDropsConnection = false; // the reset's reply is followed by the connection's end
+    // With a reboot time, an EmulatedSensor reboots after a reset's reply: every connection dropped, none
+    // accepted and discovery silent (`rebooting`) for that long, then control, streams and discovery return.
+    std::chrono::milliseconds rebootTime{0};
+    bool rebooting = false;
 };
 
 class SensorModel
