@@ -25,6 +25,7 @@
 #include <RoRer/RoConfigObjects.h>
 #include <RoRer/RoDef.h>
 #include <RoRer/RoSensorInfo.h>
+#include <RoRer/RoSensorOperations.h>
 #include <RoRer/RoSystem.h>
 
 kBeginHeader()
@@ -401,6 +402,50 @@ kSize RoSensor_PartMatchModelCount(RoSensor sensor);
 RoPartModel RoSensor_PartMatchModelAt(RoSensor sensor, kSize index);
 /* The last model of the list with exactly that name, or null. */
 RoPartModel RoSensor_PartMatchModel(RoSensor sensor, const kChar* name);
+
+/*
+ * Command operations (RoSensorOperations.h): the table's operations, and the begin/end pairs run together
+ * (Align logs "MidAlign" between its halves). The queries never fail: their default when the sensor is not
+ * readable or the command fails.
+ */
+#define xRO_SENSOR_OPERATION_DECLARE(NAME, PARAMETERS, NEEDS, FLUSH, DROPS, LOG, COMMAND) \
+    kStatus RoSensor_##NAME PARAMETERS;
+RO_SENSOR_OPERATIONS(xRO_SENSOR_OPERATION_DECLARE)
+#undef xRO_SENSOR_OPERATION_DECLARE
+#define xRO_SENSOR_QUERY_DECLARE(NAME, TYPE, COMMAND, DEFAULT) TYPE RoSensor_##NAME(RoSensor sensor);
+RO_SENSOR_QUERIES(xRO_SENSOR_QUERY_DECLARE)
+#undef xRO_SENSOR_QUERY_DECLARE
+kStatus RoSensor_Align(RoSensor sensor);
+kStatus RoSensor_ExposureAutoSet(RoSensor sensor, RoRole role);
+kStatus RoSensor_Start(RoSensor sensor);
+kStatus RoSensor_ScheduledStart(RoSensor sensor, k64s value);
+kStatus RoSensor_Stop(RoSensor sensor);
+kStatus RoSensor_Snapshot(RoSensor sensor);
+/* The sensor's count of runtime variables, 0 when the command fails; no state test. */
+kSize RoSensor_GetRuntimeVariableCount(RoSensor sensor);
+/* The local file's bytes written as the destination (the operation table's upload command). */
+kStatus xRoSensor_UploadFile(RoSensor sensor, RoControl control, const kChar* sourcePath, const kChar* destination);
+
+/* Normal only; flush; to "_live.job" a running sensor is stopped first; copy; invalidate; the configuration
+   read again. */
+kStatus RoSensor_CopyFile(RoSensor sensor, const kChar* source, const kChar* destination);
+/* Whether the listing of every file (no filter, empty path, recursive) has the name; a failing listing's
+   status in place of the answer. */
+kBool RoSensor_FileExists(RoSensor sensor, const kChar* name);
+/* kERROR (0) when not readable or the command fails. */
+kStatus RoSensor_PlaybackPosition(RoSensor sensor, kSize* position, kSize* count);
+/* kERROR_PARAMETER for another voltage, for 24 V a cable length outside 0 to 25 m, and for any voltage a
+   length whose millimetres a u32 cannot carry (negative, NaN, too large), all before the state test; then
+   ready, flush, the command with the length in millimetres truncated, invalidate. */
+kStatus RoSensor_SetVoltage(RoSensor sensor, RoVoltageSetting voltage, k64f cableLength);
+/* kERROR_COMMAND when not readable; the cable length (metres) may be null. */
+kStatus RoSensor_GetVoltage(RoSensor sensor, RoVoltageSetting* voltage, k64f* cableLength);
+/* Null values give kERROR_PARAMETER; no state test. */
+kStatus RoSensor_SetRuntimeVariables(RoSensor sensor, kSize startIndex, kSize length, const k32s* values);
+kStatus RoSensor_GetRuntimeVariables(RoSensor sensor, kSize startIndex, kSize length, k32s* values);
+kStatus RoSensor_GetRuntimeVariableAt(RoSensor sensor, kSize index, k32s* value);
+/* Sends the laser state; no state test, the command's result not reported: kOK. */
+kStatus RoSensor_SetLaserState(RoSensor sensor, k8u enable);
 
 kEndHeader()
 
