@@ -404,6 +404,33 @@ RoPartModel RoSensor_PartMatchModelAt(RoSensor sensor, kSize index);
 RoPartModel RoSensor_PartMatchModel(RoSensor sensor, const kChar* name);
 
 /*
+ * Buddies. The count is 0 unless the information reads and the sensor is a main sensor (under the state
+ * lock, its failure in place of the count); BuddyId is the last record's id (the information read's failure
+ * in its place). BuddiesAt gives the remote record of the buddy at the index, null past the records or when
+ * no remote record has its id. Adding needs both sensors configurable and a buddy without buddies of its
+ * own (else kERROR_STATE); the buddy object then counts as disconnected, its channels left open. Removing
+ * takes the last buddy of a configurable main sensor. WaitForCacheinfo re-reads the information while it
+ * times out, until the absolute expiry (kTimer_Now µs); WaitForBuddyConnection gives kERROR when the
+ * buddy is not listed; WaitForBuddies takes milliseconds (0: one pass) and gives kERROR_TIMEOUT.
+ */
+kSize RoSensor_BuddiesCount(RoSensor sensor);
+kBool RoSensor_HasBuddies(RoSensor sensor);
+kBool RoSensor_HasBuddy(RoSensor sensor);
+k32u RoSensor_BuddyId(RoSensor sensor);
+RoSensorInfo RoSensor_BuddiesAt(RoSensor sensor, k32u index);
+kSize RoSensor_RemoteInfoCount(RoSensor sensor);
+RoSensorInfo RoSensor_RemoteInfoAt(RoSensor sensor, kSize index);
+kBool RoSensor_CanStart(RoSensor sensor);
+kStatus RoSensor_AddBuddy(RoSensor sensor, RoSensor buddy);
+kStatus RoSensor_AppendBuddy(RoSensor sensor, RoSensor buddy);
+kStatus RoSensor_CreateBuddyList(RoSensor sensor, kArrayList list);
+kStatus RoSensor_AddBuddyBlocking(RoSensor sensor, RoSensor buddy);
+kStatus RoSensor_RemoveBuddy(RoSensor sensor);
+kStatus RoSensor_WaitForCacheinfo(RoSensor sensor, k64u expiryTime);
+kStatus RoSensor_WaitForBuddyConnection(RoSensor sensor, k32u buddyId, k64u expiryTime);
+kStatus RoSensor_WaitForBuddies(RoSensor sensor, k64u timeout);
+
+/*
  * Command operations (RoSensorOperations.h): the table's operations, and the begin/end pairs run together
  * (Align logs "MidAlign" between its halves). The queries never fail: their default when the sensor is not
  * readable or the command fails.

@@ -95,6 +95,8 @@ struct BuddyRecord
 {
     uint32_t id = 0;
     int32_t state = 0;
+    // Until then the information reports the buddy connecting (3) in place of its state.
+    std::chrono::steady_clock::time_point connectedAt{};
 };
 
 // Texts that follow the fixed part of a sized information record: none (32-byte-less record), the display
@@ -214,6 +216,7 @@ struct SensorState
     int32_t buddyId = 0;
     std::vector<RemoteSensor> remotes;
     std::vector<BuddyRecord> buddies;
+    std::chrono::milliseconds buddyConnectDelay{0}; // assigned buddies report connecting for this long
     InfoTexts localTexts = InfoTexts::ModelNumberAndDisplayName;
     InfoTexts remoteTexts = InfoTexts::ModelNumberAndDisplayName;
     uint16_t localExtraBytes = 0; // bytes a newer sensor appends to each record
