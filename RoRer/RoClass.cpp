@@ -20,3 +20,10 @@ kStatus xRoClass_Register(kAssembly assembly, kType* type, const kChar* name, kT
 
     return kOK;
 }
+
+kStatus xRoClass_ReleaseOwned(std::initializer_list<xRoOwned> owned)
+{
+    for (const xRoOwned& item : owned)
+        kCheck(item.dispose ? kDisposeRef(item.handle) : kDestroyRef(item.handle));
+    return kOK;
+}

@@ -84,4 +84,59 @@ kStatus xRoClass_Register(kAssembly assembly, kType* type, const kChar* name, kT
 
 kEndHeader()
 
+#ifdef __cplusplus
+#include <initializer_list>
+
+/*
+ * Lifecycle helpers of the SDK's object classes.
+ *
+ * xRoClass_Construct(&object, type, allocator, init, args...): allocates an instance of the type from the
+ * allocator (null: the application allocator), then calls init(object, type, args..., allocator); when the
+ * allocation or init fails the memory is freed, the handle is null and the failure is returned.
+ *
+ * xRoClass_InitChecked(object, release, build): runs build() (the class's owned children and lists in
+ * their fixed order, as one checked sequence); when it fails, release(object) takes the half-built object
+ * apart and build's failure is returned.
+ *
+ * xRoClass_ReleaseOwned({RO_DESTROY(field), RO_DISPOSE(field) ...}): destroys or disposes each owned
+ * handle in order and nulls it; the first failure is returned at once and what follows is left.
+ */
+template <class InitFx, class... Args>
+kStatus xRoClass_Construct(kObject* object, kType type, kAlloc allocator, InitFx init, Args... args)
+{
+    kAlloc alloc = kAlloc_Fallback(allocator);
+
+    *object = kNULL;
+    kCheck(kAlloc_GetObject(alloc, type, object));
+
+    kStatus status = init(*object, type, args..., alloc);
+    if (!kSuccess(status))
+    {
+        kAlloc_Free(alloc, *object);
+        *object = kNULL;
+    }
+    return status;
+}
+
+template <class BuildFx>
+kStatus xRoClass_InitChecked(kObject object, kStatus (*release)(kObject), BuildFx build)
+{
+    kStatus status = build();
+    if (!kSuccess(status))
+        release(object);
+    return status;
+}
+
+/* One owned handle of a class record and how its release gives it back. */
+struct xRoOwned
+{
+    kObject* handle;
+    kBool dispose;
+};
+#define RO_DESTROY(FIELD) xRoOwned{(kObject*)&obj->FIELD, kFALSE}
+#define RO_DISPOSE(FIELD) xRoOwned{(kObject*)&obj->FIELD, kTRUE}
+
+kStatus xRoClass_ReleaseOwned(std::initializer_list<xRoOwned> owned);
+#endif
+
 #endif

@@ -24,6 +24,7 @@
 #include <RoRer/RoClass.h>
 #include <RoRer/RoConfigObjects.h>
 #include <RoRer/RoDef.h>
+#include <RoRer/RoSensorConfig.h>
 #include <RoRer/RoSensorInfo.h>
 #include <RoRer/RoSensorOperations.h>
 #include <RoRer/RoSystem.h>
@@ -130,6 +131,7 @@ typedef struct RoSensorClass
     kText64 directoryListPath;
     kBool directoryListRecursive;
     kBool isToolsRead; /* the last configuration read gave the tools both their elements */
+    k64u configDocumentCount; /* replacements of the kept configuration document (RoSensorConfig.h) */
     k32s commandsInProgress; /* connection or reset commands running, under the state lock */
 } RoSensorClass;
 

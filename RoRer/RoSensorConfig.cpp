@@ -1,6 +1,7 @@
 // The sensor's configuration ("_live.cfg") and transform ("_live.tfm") caches: read into the configuration
 // objects, written back from them on demand, with the flags and re-entry guards of the change protocol.
 #include <RoRer/RoSensor.h>
+#include <RoRer/RoSensorConfig.h>
 
 #include <RoRer/Internal/RoSensorCaches.h>
 #include <RoRer/RoConfig.h>
@@ -125,6 +126,11 @@ kBool RoSensor_ConfigValid(RoSensor sensor)
     return SensorOf(sensor)->configValid;
 }
 
+k64u RoSensor_ConfigDocumentCount(RoSensor sensor)
+{
+    return SensorOf(sensor)->configDocumentCount;
+}
+
 kStatus RoSensor_SetConfigModified(RoSensor sensor)
 {
     SensorOf(sensor)->configModified = kTRUE;
@@ -152,6 +158,7 @@ kStatus RoSensor_ReadConfig(RoSensor sensor)
     kDestroyRef(&obj->configXml);
     obj->configXml = xml;
     obj->configXmlItem = kXml_Root(xml);
+    obj->configDocumentCount++;
     obj->isToolsRead = kFALSE;
 
     kCheck(RoSensorCaches::Root(xml, &root, &configVersion));

@@ -115,6 +115,20 @@ TEST_F(RoSensorConfig, WriteAChangeOnceAndReadItBackOnce)
     EXPECT_EQ(server.Requests().size(), before);
 }
 
+// Configuration objects tell a current element from one in a freed document by this count.
+TEST_F(RoSensorConfig, CountEveryReplacementOfTheKeptDocument)
+{
+    ASSERT_EQ(Connect(), kOK);
+    const k64u before = RoSensor_ConfigDocumentCount(sensor);
+
+    ASSERT_EQ(RoSensor_CacheConfig(sensor), kOK);
+    EXPECT_EQ(RoSensor_ConfigDocumentCount(sensor), before + 1);
+    ASSERT_EQ(RoSensor_InvalidateConfig(sensor), kOK);
+    Edit(configFile, "version=\"101\"", "version=\"100\"");
+    EXPECT_EQ(RoSensor_CacheConfig(sensor), kERROR_VERSION);
+    EXPECT_EQ(RoSensor_ConfigDocumentCount(sensor), before + 2) << "kept although its content failed to read";
+}
+
 TEST_F(RoSensorConfig, SendNothingWhenSynchronisingInsideAWrite)
 {
     ASSERT_EQ(Connect(), kOK);

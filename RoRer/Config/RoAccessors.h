@@ -1,0 +1,281 @@
+/*
+ * The accessor forms of the configuration and tool model, and the rows that name them.
+ *
+ * A class lists its public accessors as one X-macro table, a row per accessor carrying its full public name:
+ *     #define RO_LAYOUT_ACCESSORS(X) \
+ *         X(RoLayout, GET, RoLayout_XSpacing, k64f, xSpacing.value) \
+ *         X(RoLayout, SET, RoLayout_SetXSpacing, k64f, xSpacing.value, RoCheck::Range(sensor, obj->xSpacing, value))
+ * The header expands the table with RO_ACCESSOR_DECLARE, the class's source with RO_ACCESSOR_DEFINE. A row's
+ * field is an expression on the class record (`obj->`); a setter's check is an expression on `obj`, `sensor`
+ * and `value` giving kOK to accept. The sensor of a record is RoModel_Sensor(obj): its `sensor` field, unless
+ * the class declares an overload that reaches it through a parent.
+ *
+ * Forms (sync, cache, configurable and mark are the RoSensor change protocol, RoSensorConfig.h):
+ *   GET     getter: sync (status ignored), the field. Limit, system-value and availability getters are
+ *           getters of the element's min, max, systemValue or flag.
+ *   HANDLE  handle getter: the child handle, no sync.
+ *   SET     checked setter: configurable (else kERROR_STATE), cache (its failure), check, store, mark.
+ *   USET    unchecked setter: store, mark.
+ *   VSET    validated unchecked setter: check, store, mark.
+ *   COUNT   option count: sync, the list's count.
+ *   AT      option at: sync; an index at or past the count calls the assertion hook and gives 0 (nothing
+ *           outside the list is read).
+ *   MGET    modified-first getter: mark (its failure is returned as the value), sync, the field.
+ *   TGET    transform getter: transform sync, the field.
+ *   TSET    transform setter: store, mark the transform modified, transform sync (each failure returned).
+ */
+#ifndef RO_RER_CONFIG_RO_ACCESSORS_H
+#define RO_RER_CONFIG_RO_ACCESSORS_H
+
+#include <RoRer/RoClass.h>
+#include <RoRer/RoOptionList.h>
+#include <RoRer/RoSensorConfig.h>
+#include <Basis/Data/kArrayList.h>
+
+#define RO_ACCESSOR_DECLARE(CLASS, FORM, NAME, TYPE, ...) xRO_ACCESS_DECLARE_##FORM(CLASS, NAME, TYPE)
+#define RO_ACCESSOR_DEFINE(CLASS, FORM, NAME, TYPE, ...) xRO_ACCESS_DEFINE_##FORM(CLASS, NAME, TYPE, __VA_ARGS__)
+
+#define xRO_ACCESS_DECLARE_GET(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
+#define xRO_ACCESS_DECLARE_HANDLE(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
+#define xRO_ACCESS_DECLARE_MGET(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
+#define xRO_ACCESS_DECLARE_TGET(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
+#define xRO_ACCESS_DECLARE_SET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DECLARE_USET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DECLARE_VSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DECLARE_TSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DECLARE_COUNT(CLASS, NAME, TYPE) kSize NAME(CLASS object);
+#define xRO_ACCESS_DECLARE_AT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
+
+#define xRO_ACCESSOR_OBJ(CLASS) CLASS##Class* obj = kCast(CLASS, object)
+
+#define xRO_ACCESS_DEFINE_GET(CLASS, NAME, TYPE, FIELD)                                                                 \
+    TYPE NAME(CLASS object)                                                                                      \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        return RoAccess::Get<TYPE>(RoModel_Sensor(obj), obj->FIELD);                                             \
+    }
+#define xRO_ACCESS_DEFINE_HANDLE(CLASS, NAME, TYPE, FIELD)                                                              \
+    TYPE NAME(CLASS object)                                                                                      \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        return obj->FIELD;                                                                                       \
+    }
+#define xRO_ACCESS_DEFINE_MGET(CLASS, NAME, TYPE, FIELD)                                                                \
+    TYPE NAME(CLASS object)                                                                                      \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        return RoAccess::GetModifiedFirst<TYPE>(RoModel_Sensor(obj), obj->FIELD);                                \
+    }
+#define xRO_ACCESS_DEFINE_TGET(CLASS, NAME, TYPE, FIELD)                                                                \
+    TYPE NAME(CLASS object)                                                                                      \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        return RoAccess::GetTransform<TYPE>(RoModel_Sensor(obj), obj->FIELD);                                    \
+    }
+#define xRO_ACCESS_DEFINE_SET(CLASS, NAME, TYPE, FIELD, CHECK)                                                          \
+    kStatus NAME(CLASS object, TYPE value)                                                                       \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        RoSensor sensor = RoModel_Sensor(obj);                                                                   \
+        return RoAccess::SetChecked<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });        \
+    }
+#define xRO_ACCESS_DEFINE_USET(CLASS, NAME, TYPE, FIELD)                                                                \
+    kStatus NAME(CLASS object, TYPE value)                                                                       \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        return RoAccess::SetUnchecked<TYPE>(RoModel_Sensor(obj), obj->FIELD, value);                             \
+    }
+#define xRO_ACCESS_DEFINE_VSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                         \
+    kStatus NAME(CLASS object, TYPE value)                                                                       \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        RoSensor sensor = RoModel_Sensor(obj);                                                                   \
+        return RoAccess::SetValidated<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });      \
+    }
+#define xRO_ACCESS_DEFINE_TSET(CLASS, NAME, TYPE, FIELD)                                                                \
+    kStatus NAME(CLASS object, TYPE value)                                                                       \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        return RoAccess::SetTransform<TYPE>(RoModel_Sensor(obj), obj->FIELD, value);                             \
+    }
+#define xRO_ACCESS_DEFINE_COUNT(CLASS, NAME, TYPE, LIST)                                                                \
+    kSize NAME(CLASS object)                                                                                     \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        return RoAccess::OptionCount(RoModel_Sensor(obj), obj->LIST);                                            \
+    }
+#define xRO_ACCESS_DEFINE_AT(CLASS, NAME, TYPE, LIST)                                                                   \
+    TYPE NAME(CLASS object, kSize index)                                                                         \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        return RoAccess::OptionAt<TYPE>(RoModel_Sensor(obj), obj->LIST, index);                                  \
+    }
+
+/* The sensor of a configuration record: its own `sensor` field. Classes below a parent overload it. */
+template <class Record>
+RoSensor RoModel_Sensor(Record* obj)
+{
+    return obj->sensor;
+}
+
+namespace RoAccess
+{
+template <class T>
+T Get(RoSensor sensor, const T& field)
+{
+    RoSensor_SyncConfig(sensor);
+    return field;
+}
+
+template <class T>
+T GetModifiedFirst(RoSensor sensor, const T& field)
+{
+    const kStatus status = RoSensor_SetConfigModified(sensor);
+
+    if (!kSuccess(status))
+        return (T)status;
+    RoSensor_SyncConfig(sensor);
+    return field;
+}
+
+template <class T>
+T GetTransform(RoSensor sensor, const T& field)
+{
+    RoSensor_SyncTransform(sensor);
+    return field;
+}
+
+template <class T, class CheckFx>
+kStatus SetChecked(RoSensor sensor, T& field, T value, CheckFx check)
+{
+    if (!RoSensor_IsConfigurable(sensor))
+        return kERROR_STATE;
+    kCheck(RoSensor_CacheConfig(sensor));
+    kCheck(check());
+    field = value;
+    return RoSensor_SetConfigModified(sensor);
+}
+
+template <class T>
+kStatus SetUnchecked(RoSensor sensor, T& field, T value)
+{
+    field = value;
+    return RoSensor_SetConfigModified(sensor);
+}
+
+template <class T, class CheckFx>
+kStatus SetValidated(RoSensor sensor, T& field, T value, CheckFx check)
+{
+    kCheck(check());
+    field = value;
+    return RoSensor_SetConfigModified(sensor);
+}
+
+template <class T>
+kStatus SetTransform(RoSensor sensor, T& field, T value)
+{
+    field = value;
+    kCheck(RoSensor_SetTransformModified(sensor));
+    return RoSensor_SyncTransform(sensor);
+}
+
+inline kSize OptionCount(RoSensor sensor, kArrayList list)
+{
+    RoSensor_SyncConfig(sensor);
+    return kArrayList_Count(list);
+}
+
+/* An index at or past the count: the assertion hook, then 0. */
+template <class T>
+T ItemAt(kArrayList list, kSize index)
+{
+    if (index >= kArrayList_Count(list))
+    {
+        xkCheckIn(__FILE__, kFALSE);
+        return T{};
+    }
+    return *kArrayList_AtT(list, index, T);
+}
+
+template <class T>
+T OptionAt(RoSensor sensor, kArrayList list, kSize index)
+{
+    RoSensor_SyncConfig(sensor);
+    return ItemAt<T>(list, index);
+}
+} // namespace RoAccess
+
+/* The checks of a setter; each gives kOK to accept. */
+namespace RoCheck
+{
+/* Range against the element's limit getters (they sync first): above max or below min is kERROR_PARAMETER,
+   both limits inclusive; a NaN compares with neither and passes. */
+template <class Element, class T>
+kStatus Range(RoSensor sensor, const Element& element, T value)
+{
+    RoSensor_SyncConfig(sensor);
+    return (value > element.max || value < element.min) ? kERROR_PARAMETER : kOK;
+}
+
+/* As Range, but only min <= value <= max is accepted, so a NaN is refused. */
+template <class Element, class T>
+kStatus Within(RoSensor sensor, const Element& element, T value)
+{
+    RoSensor_SyncConfig(sensor);
+    return (element.min <= value && value <= element.max) ? kOK : kERROR_PARAMETER;
+}
+
+/* Against the limits the model holds, without a further sync. */
+template <class T>
+kStatus RangeHeld(T min, T max, T value)
+{
+    return (value > max || value < min) ? kERROR_PARAMETER : kOK;
+}
+
+template <class T>
+kStatus WithinHeld(T min, T max, T value)
+{
+    return (min <= value && value <= max) ? kOK : kERROR_PARAMETER;
+}
+
+inline kBool IsOption(kArrayList list, k32s value)
+{
+    return RoOptionList_Check32s(kArrayList_DataT(list, k32s), kArrayList_Count(list), value);
+}
+
+inline kBool IsOption(kArrayList list, k32u value)
+{
+    return RoOptionList_Check32u(kArrayList_DataT(list, k32u), kArrayList_Count(list), value);
+}
+
+/* Option form A: a value that is not offered is kERROR_PARAMETER. */
+template <class T>
+kStatus OptionA(kArrayList list, T value)
+{
+    return IsOption(list, value) ? kOK : kERROR_PARAMETER;
+}
+
+/* Option form B: the check's truth taken as a status, so a value that is not offered is kERROR (0). */
+template <class T>
+kStatus OptionB(kArrayList list, T value)
+{
+    return (kStatus)IsOption(list, value);
+}
+
+/* Availability: a setting the sensor does not offer now is refused with `status`. */
+inline kStatus Available(kBool flag, kStatus status = kERROR_PARAMETER)
+{
+    return flag ? kOK : status;
+}
+
+/* Runs checks in order; the first failure is the result. */
+template <class... Checks>
+kStatus All(Checks... checks)
+{
+    kStatus status = kOK;
+    ((kSuccess(status) ? (void)(status = checks()) : (void)0), ...);
+    return status;
+}
+} // namespace RoCheck
+
+#endif

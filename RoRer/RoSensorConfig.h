@@ -1,0 +1,50 @@
+/*
+ * What the configuration and tool model asks of its sensor: the change protocol of the cached
+ * configuration ("_live.cfg"), the transform ("_live.tfm") and the part models.
+ *
+ * Configuration: a getter syncs first (RoSensor_SyncConfig: write pending changes, then read what the sensor
+ * made of them; kOK at once while a sync or flush of the sensor is under way); a setter tests
+ * RoSensor_IsConfigurable, caches (RoSensor_CacheConfig: read only when the cache is not valid), checks,
+ * stores and marks (RoSensor_SetConfigModified). The transform pair works the same way on its own flags.
+ *
+ * Document count: the sensor counts every replacement of the configuration document it keeps. A
+ * configuration object remembers the count with the element it read; once the count moved on, the element
+ * lies in a freed document and is no longer looked at (RoRemembered.h).
+ */
+#ifndef RO_RER_RO_SENSOR_CONFIG_H
+#define RO_RER_RO_SENSOR_CONFIG_H
+
+#include <RoRer/RoDef.h>
+
+kBeginHeader()
+
+typedef kObject RoSensor;
+typedef kObject ViZovar;
+typedef kObject RoOutput;
+typedef kObject RoTransform;
+
+kBool RoSensor_IsConfigurable(RoSensor sensor);
+
+kStatus RoSensor_SyncConfig(RoSensor sensor);
+kStatus RoSensor_FlushConfig(RoSensor sensor);
+kStatus RoSensor_CacheConfig(RoSensor sensor);
+kStatus RoSensor_ReadConfig(RoSensor sensor);
+kStatus RoSensor_WriteConfig(RoSensor sensor);
+kStatus RoSensor_SetConfigModified(RoSensor sensor);
+kBool RoSensor_ConfigModified(RoSensor sensor);
+kBool RoSensor_ConfigValid(RoSensor sensor);
+/* How many times the sensor replaced the configuration document it keeps. */
+k64u RoSensor_ConfigDocumentCount(RoSensor sensor);
+
+kStatus RoSensor_SyncTransform(RoSensor sensor);
+kStatus RoSensor_SetTransformModified(RoSensor sensor);
+
+kStatus RoSensor_SyncPartModels(RoSensor sensor);
+
+ViZovar RoSensor_Tools(RoSensor sensor);
+RoOutput RoSensor_Output(RoSensor sensor);
+RoTransform RoSensor_Transform(RoSensor sensor);
+
+kEndHeader()
+
+#endif

@@ -1,0 +1,18 @@
+// The model's public names exist under their exact spelling (the list is RoModelNames.h).
+#include "RoModelNames.h"
+
+#include <RoRer/Config/RoConfigRows.h>
+#include <RoRer/Config/RoRemembered.h>
+#include <RoRer/RoClass.h>
+
+#include <gtest/gtest.h>
+
+TEST(RoModelNames, EveryListedNameIsAFunction)
+{
+#define xADDRESS(NAME) {#NAME, (const void*)&NAME},
+    const std::pair<const char*, const void*> names[] = {RO_MODEL_NAMES(xADDRESS)};
+#undef xADDRESS
+
+    for (const auto& [name, address] : names)
+        EXPECT_NE(address, nullptr) << name;
+}

@@ -1,0 +1,130 @@
+// A sensor for the configuration model's tests: it defines the sensor functions the model calls
+// (RoRer/RoSensorConfig.h) over in-memory files, so the model's tests link it in place of the real
+// sensor's units.
+//
+// The change protocol is the sensor's: valid and modified flags, sync = flush then cache, nested syncs and
+// flushes return kOK at once, a write needs the ready state (a refused write keeps the modified flag), a
+// read needs a readable state. "_live.cfg" has root "Configuration" with "version" 101 (else
+// kERROR_VERSION); it is read into the bound objects ("Tools" only with "ToolOptions" beside it) and written
+// from them in binding order, then merged with the kept root; "Tools" is left out of a write when the last
+// read did not read the tools, and nothing is written while the last read had no "Replay". The kept
+// document is replaced at every read and its count goes up. "_live.tfm": root "Transform", "version" 100,
+// the document handed to the bound transform reader, which keeps it; no merge on writing.
+//
+// Tests set the state, the files and failures on demand, and read counters of what went over the "wire".
+#ifndef RO_FAKE_SENSOR_RO_FAKE_SENSOR_H
+#define RO_FAKE_SENSOR_RO_FAKE_SENSOR_H
+
+#include <RoFakeSensor/RoConfigSimulator.h>
+#include <RoRer/RoSensorConfig.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class RoFakeSensor
+{
+public:
+    typedef kStatus (*ReadFx)(kObject object, kXml xml, kXmlItem item);
+    typedef kStatus (*ReadToolsFx)(kObject object, kXml xml, kXmlItem tools, kXmlItem toolOptions);
+    typedef kStatus (*WriteFx)(kObject object, kXml xml, kXmlItem item);
+
+    // What went to and from the sensor.
+    struct Counters
+    {
+        int configReads = 0;     // "_live.cfg" fetched
+        int configWrites = 0;    // "_live.cfg" stored
+        int transformReads = 0;
+        int transformWrites = 0;
+        int partModelSyncs = 0;
+    };
+
+    explicit RoFakeSensor(kAlloc allocator = kNULL);
+    ~RoFakeSensor();
+    RoFakeSensor(const RoFakeSensor&) = delete;
+    RoFakeSensor& operator=(const RoFakeSensor&) = delete;
+
+    // The handle the model keeps as its sensor.
+    RoSensor Handle() { return (RoSensor)this; }
+    static RoFakeSensor& Of(RoSensor sensor) { return *(RoFakeSensor*)sensor; }
+    kAlloc Alloc() const { return alloc_; }
+
+    void SetState(RoState state) { state_ = state; }
+    RoState State() const { return state_; }
+    kBool IsReadable() const;
+
+    // The configuration objects, in write order: a top-level element of "_live.cfg" each.
+    void Bind(const char* name, kObject object, ReadFx read, WriteFx write);
+    void BindTools(kObject tools, ReadToolsFx read, WriteFx write);
+    void BindTransform(kObject transform, ReadFx read, WriteFx write);
+
+    // Files.
+    RoConfigSimulator& Config() { return config_; }
+    std::string& TransformText() { return transformText_; }
+    std::map<std::string, std::string>& PartModels() { return partModels_; }
+
+    // The next fetch or store of a file fails with the status (kOK: none pending).
+    void FailNextConfigRead(kStatus status) { failConfigRead_ = status; }
+    void FailNextConfigWrite(kStatus status) { failConfigWrite_ = status; }
+    void FailNextTransformRead(kStatus status) { failTransformRead_ = status; }
+
+    Counters& Count() { return counters_; }
+
+    // Drops the kept document as a disconnection does.
+    void DropConfig();
+
+    // The sensor's own operations (the C functions call these).
+    kStatus SyncConfig();
+    kStatus FlushConfig();
+    kStatus CacheConfig();
+    kStatus ReadConfig();
+    kStatus WriteConfig();
+    kStatus SyncTransform();
+    kStatus ReadTransform();
+    kStatus WriteTransform();
+    kStatus SyncPartModels();
+
+    kBool configValid = kFALSE;
+    kBool configModified = kFALSE;
+    kBool isSyncConfig = kFALSE;
+    kBool isFlushConfig = kFALSE;
+    kBool transformValid = kFALSE;
+    kBool transformModified = kFALSE;
+    kBool isSyncTransform = kFALSE;
+    kBool isSyncPartModels = kFALSE;
+    kXml configXml = kNULL;
+    kXmlItem configXmlItem = kNULL;
+    k64u configDocumentCount = 0;
+    kObject tools = kNULL;
+    kObject output = kNULL;
+    kObject transform = kNULL;
+
+private:
+    struct Binding
+    {
+        std::string name;
+        kObject object;
+        ReadFx read;
+        ReadToolsFx readTools;
+        WriteFx write;
+    };
+
+    kStatus ReadBound(kXml xml, kXmlItem root);
+    kStatus LoadFile(const std::string& text, kXml* xml);
+
+    kAlloc alloc_;
+    RoState state_ = RO_STATE_READY;
+    std::vector<Binding> bindings_;
+    Binding transformBinding_ = {};
+    RoConfigSimulator config_;
+    std::string transformText_;
+    std::map<std::string, std::string> partModels_;
+    kStatus failConfigRead_ = kOK;
+    kStatus failConfigWrite_ = kOK;
+    kStatus failTransformRead_ = kOK;
+    kBool toolsRead_ = kFALSE;
+    kBool replayRead_ = kFALSE;
+    Counters counters_;
+};
+
+#endif

@@ -1,0 +1,94 @@
+// Re-decoration of written configuration documents with the attributes the sensor owns.
+#include <RoFakeSensor/RoConfigSimulator.h>
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+struct XmlDeleter
+{
+    void operator()(void* xml) const { kObject_Destroy((kXml)xml); }
+};
+typedef std::unique_ptr<void, XmlDeleter> XmlHandle;
+
+std::string AttrText(kXml xml, kXmlItem item, const char* name)
+{
+    kString text = kNULL;
+    std::string result;
+
+    if (kSuccess(kString_Construct(&text, kNULL, kNULL)) && kSuccess(kXml_AttrString(xml, item, name, text)))
+        result = kString_Chars(text);
+    kObject_Destroy(text);
+    return result;
+}
+
+// The child of master's item that stands where `child` stands among written's children.
+kXmlItem Counterpart(kXml written, kXmlItem writtenParent, kXmlItem child, kXml master, kXmlItem masterParent)
+{
+    const char* name = kXml_ItemName(written, child);
+    kSize occurrence = 0;
+
+    for (kXmlItem it = kXml_FirstChild(written, writtenParent); it != child; it = kXml_NextSibling(written, it))
+        occurrence += (strcmp(kXml_ItemName(written, it), name) == 0) ? 1 : 0;
+
+    for (kXmlItem it = kXml_FirstChild(master, masterParent); it; it = kXml_NextSibling(master, it))
+    {
+        if (strcmp(kXml_ItemName(master, it), name) == 0 && occurrence-- == 0)
+            return it;
+    }
+    return kNULL;
+}
+
+kStatus Decorate(kXml written, kXmlItem item, kXml master, kXmlItem masterItem)
+{
+    for (const std::string& name : RoConfigSimulator::SensorAttributes())
+    {
+        if (kXml_AttrExists(master, masterItem, name.c_str()) && !kXml_AttrExists(written, item, name.c_str()))
+            kCheck(kXml_SetAttrText(written, item, name.c_str(), AttrText(master, masterItem, name.c_str()).c_str()));
+    }
+    for (kXmlItem child = kXml_FirstChild(written, item); child; child = kXml_NextSibling(written, child))
+    {
+        kXmlItem counterpart = Counterpart(written, item, child, master, masterItem);
+
+        if (counterpart)
+            kCheck(Decorate(written, child, master, counterpart));
+    }
+    return kOK;
+}
+} // namespace
+
+const std::vector<std::string>& RoConfigSimulator::SensorAttributes()
+{
+    static const std::vector<std::string> names = {"options", "optionNames", "min",       "max",       "used",
+                                                   "readonly", "value",      "maxSource", "minSource", "lengthOptions"};
+    return names;
+}
+
+kStatus RoConfigSimulator::Accept(kXml written)
+{
+    kXml master = kNULL;
+
+    if (!text_.empty() && kSuccess(kXml_FromText(&master, text_.c_str(), kNULL)))
+    {
+        XmlHandle owner(master);
+        kXmlItem root = kXml_Root(written);
+        kXmlItem masterRoot = kXml_Root(master);
+
+        if (root && masterRoot && strcmp(kXml_ItemName(written, root), kXml_ItemName(master, masterRoot)) == 0)
+            kCheck(Decorate(written, root, master, masterRoot));
+    }
+    return ToText(written, text_);
+}
+
+kStatus RoConfigSimulator::ToText(kXml xml, std::string& text)
+{
+    kString string = kNULL;
+
+    kCheck(kString_Construct(&string, kNULL, kNULL));
+    kStatus status = kXml_ToString(xml, string);
+    if (kSuccess(status))
+        text = kString_Chars(string);
+    kObject_Destroy(string);
+    return status;
+}
