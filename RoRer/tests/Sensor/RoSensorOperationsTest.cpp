@@ -371,4 +371,16 @@ TEST_F(RoSensorOperations, RefuseNullRuntimeVariableArrays)
     ASSERT_EQ(RoSensor_GetRuntimeVariableAt(sensor, 3, &value), kOK);
     EXPECT_EQ(value, 8);
 }
+TEST_F(RoSensorOperations, FindFilesWhicheverListingWasCachedBefore)
+{
+    EXPECT_EQ(RoSensor_FileExists(sensor, "_live.cfg"), (kBool)kERROR_STATE); // not readable
+    Bring(RunState::Ready);
+    ASSERT_EQ(RoSensor_PartMatchModelCount(sensor), 1u); // caches the part-model listing
+
+    EXPECT_TRUE(RoSensor_FileExists(sensor, "_live.cfg"));
+    EXPECT_FALSE(RoSensor_FileExists(sensor, "Missing.cfg"));
+    ASSERT_EQ(RoSensor_InvalidatePartModels(sensor), kOK);
+    EXPECT_EQ(RoSensor_PartMatchModelCount(sensor), 1u); // and the full listing makes no model "_live"
+    EXPECT_EQ(RoSensor_PartMatchModel(sensor, "_live"), kNULL);
+}
 } // namespace
