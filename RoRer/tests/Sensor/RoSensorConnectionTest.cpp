@@ -95,6 +95,16 @@ TEST_F(RoSensorConnection, AbortAConnectionWhenCancelled)
     EXPECT_FALSE(RoSensor_IsConnected(sensor));
 }
 
+TEST_F(RoSensorConnection, ConnectACancelledSensorAgainOnRefresh)
+{
+    ASSERT_EQ(RoSensor_Connect(sensor), kOK);
+    ASSERT_EQ(RoSensor_Cancel(sensor), kOK);
+    EXPECT_EQ(RoSensor_State(sensor), RO_STATE_CANCELLED);
+
+    EXPECT_EQ(RoSensor_Refresh(sensor), kOK);
+    EXPECT_EQ(RoSensor_State(sensor), RO_STATE_READY);
+}
+
 // The platform's clock under the test's hand from before the sensor exists (its reset-hold timer included).
 class RoSensorConnectionOnManualClock : public RoSensorConnection
 {
