@@ -1,11 +1,25 @@
 /*
- * The classes of the configuration and tool model, in registration order: X(CLASS) for each, with its
- * registration function xxCLASS_Register. An assembly holding the model (the SDK's, a test assembly) adds
+ * The classes of the configuration and tool model, in registration order: X(CLASS, ...) for each (rows
+ * taken from a class table carry the table's other columns after the class), with its registration
+ * function xxCLASS_Register. An assembly holding the model (the SDK's, a test assembly) adds
  * them in this order; each class of the model adds its row here.
  */
 #ifndef RO_RER_CONFIG_RO_MODEL_TYPES_H
 #define RO_RER_CONFIG_RO_MODEL_TYPES_H
 
-#define RO_CONFIG_MODEL_TYPES(X)
+#include <RoRer/Tools/RoFeature.h>
+#include <RoRer/Tools/RoFeatureClasses.h>
+#include <RoRer/Tools/RoFeatures.h>
+#include <RoRer/Tools/RoMeasurement.h>
+#include <RoRer/Tools/RoMeasurementClasses.h>
+#include <RoRer/Tools/RoMeasurements.h>
+
+#define RO_CONFIG_MODEL_TYPES(X) \
+    X(RoMeasurement)             \
+    X(RoFeature)                 \
+    X(RoMeasurements)            \
+    RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X) \
+    X(RoFeatures)                                                       \
+    RO_FEATURE_CLASSES(X)
 
 #endif

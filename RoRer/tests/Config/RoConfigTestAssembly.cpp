@@ -13,7 +13,7 @@ kAssembly assemblyStatic = kNULL;
 
 const std::vector<RoTestAssembly::TypeEntry>& Types()
 {
-#define xENTRY(CLASS) {#CLASS, xx##CLASS##_Register},
+#define xENTRY(CLASS, ...) {#CLASS, xx##CLASS##_Register},
     static const std::vector<RoTestAssembly::TypeEntry> types = {
         RO_CONFIG_MODEL_TYPES(xENTRY) RO_CONFIG_TEST_TYPES(xENTRY)};
 #undef xENTRY

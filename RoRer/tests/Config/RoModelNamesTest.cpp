@@ -4,6 +4,8 @@
 #include <RoRer/Config/RoConfigRows.h>
 #include <RoRer/Config/RoRemembered.h>
 #include <RoRer/RoClass.h>
+#include <RoRer/Tools/RoFeature.h>
+#include <RoRer/Tools/RoMeasurement.h>
 
 #include <gtest/gtest.h>
 

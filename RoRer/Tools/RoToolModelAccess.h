@@ -1,0 +1,92 @@
+/*
+ * Helpers the measurement and feature bases share: the typed child readers and writers their tables
+ * use, the text getter and the name setter of the change protocol.
+ */
+#ifndef RO_RER_TOOLS_RO_TOOL_MODEL_ACCESS_H
+#define RO_RER_TOOLS_RO_TOOL_MODEL_ACCESS_H
+
+#include <RoRer/Config/RoAccessors.h>
+#include <Basis/Data/kXml.h>
+
+namespace RoToolModel
+{
+/* A required child read into a temporary and stored only when it reads. */
+inline kStatus ReadChild(kXml xml, kXmlItem item, const kChar* name, kBool* field)
+{
+    kBool value = kFALSE;
+    kCheck(kXml_ChildBool(xml, item, name, &value));
+    *field = value;
+    return kOK;
+}
+
+inline kStatus ReadChild(kXml xml, kXmlItem item, const kChar* name, k64s* field)
+{
+    k64s value = 0;
+    kCheck(kXml_Child64s(xml, item, name, &value));
+    *field = value;
+    return kOK;
+}
+
+inline kStatus ReadChild(kXml xml, kXmlItem item, const kChar* name, k64f* field)
+{
+    k64f value = 0;
+    kCheck(kXml_Child64f(xml, item, name, &value));
+    *field = value;
+    return kOK;
+}
+
+inline kStatus WriteChild(kXml xml, kXmlItem item, const kChar* name, kBool value)
+{
+    return kXml_SetChildBool(xml, item, name, value);
+}
+
+inline kStatus WriteChild(kXml xml, kXmlItem item, const kChar* name, k64s value)
+{
+    return kXml_SetChild64s(xml, item, name, value);
+}
+
+inline kStatus WriteChild(kXml xml, kXmlItem item, const kChar* name, k64f value)
+{
+    return kXml_SetChild64f(xml, item, name, value);
+}
+
+/* The attribute "id": -1 when it is missing or not a 32-bit number, never a failure. */
+inline k32s ReadId(kXml xml, kXmlItem item)
+{
+    k32s id = -1;
+    return kSuccess(kXml_Attr32s(xml, item, "id", &id)) ? id : -1;
+}
+
+/* A required text child that must fit the field (terminator included); the field keeps its text on failure. */
+template <kSize N>
+kStatus ReadText(kXml xml, kXmlItem item, const kChar* name, kChar (&field)[N])
+{
+    kChar value[N];
+    kCheck(kXml_ChildText(xml, item, name, value, N));
+    return kStrCopy(field, N, value);
+}
+
+template <kSize N>
+const kChar* GetText(RoSensor sensor, const kChar (&field)[N])
+{
+    RoSensor_SyncConfig(sensor);
+    return field;
+}
+
+/* A checked setter of a text field: a text that does not fit is refused with the copy's status before
+   the field or the modified flag changes. */
+template <kSize N>
+kStatus SetText(RoSensor sensor, kChar (&field)[N], const kChar* text)
+{
+    if (!RoSensor_IsConfigurable(sensor))
+        return kERROR_STATE;
+    kCheck(RoSensor_CacheConfig(sensor));
+
+    kChar value[N];
+    kCheck(kStrCopy(value, N, text));
+    kStrCopy(field, N, value);
+    return RoSensor_SetConfigModified(sensor);
+}
+} // namespace RoToolModel
+
+#endif
