@@ -119,20 +119,24 @@ void AsyncLoop::UnregisterHandler(void* handle)
 
 void AsyncLoop::EnqueueImmediate(void* handle)
 {
+    bool wake;
     {
         LockScope guard(lock.Get());
         immediate.push_back({static_cast<Registration*>(handle)->block, 0});
+        wake = NeedsWake();
     }
-    Post("Ro::AsyncLoop::EnqueueImmediate");
+    Post(wake, "Ro::AsyncLoop::EnqueueImmediate");
 }
 
 void AsyncLoop::EnqueueScheduled(void* handle, k64u dueTime)
 {
+    bool wake;
     {
         LockScope guard(lock.Get());
         scheduled.push({static_cast<Registration*>(handle)->block, dueTime});
+        wake = NeedsWake();
     }
-    Post("Ro::AsyncLoop::EnqueueScheduled");
+    Post(wake, "Ro::AsyncLoop::EnqueueScheduled");
 }
 
 bool AsyncLoop::IsLoopThread() const
@@ -140,9 +144,19 @@ bool AsyncLoop::IsLoopThread() const
     return kThread_IsSelf(thread.Get());
 }
 
-void AsyncLoop::Post(const char* function)
+// One post wakes the loop thread for every event queued until its next pass takes the queues: posting once per
+// event would cost a semaphore operation on both threads per event, and a pass per post.
+bool AsyncLoop::NeedsWake()
 {
-    RoAsyncTest(kSemaphore_Post(semaphore.Get()), function);
+    bool wake = !wakePosted;
+    wakePosted = true;
+    return wake;
+}
+
+void AsyncLoop::Post(bool wake, const char* function)
+{
+    if (wake)
+        RoAsyncTest(kSemaphore_Post(semaphore.Get()), function);
 }
 
 kStatus AsyncLoop::LoopThreadFx(void* loop)
@@ -195,24 +209,26 @@ void AsyncLoop::NotifyControl(HandlerControlBlock& block)
         block.receiver.ProcessEvent();
 }
 
-// Runs the events queued when the pass begins; those queued meanwhile wait for the next pass.
+// Runs the events queued when the pass begins, taken from the queue under one hold of the lock; those queued
+// meanwhile wait for the next pass, which their post starts. Each event's reference goes as soon as it has been
+// dispatched. (Taking the blocks into a list of this thread's own, rather than swapping the queue for an empty
+// one, leaves the queue its memory: the queuing threads do not allocate anew after every pass.)
 void AsyncLoop::ProcessImmediateEvents()
 {
-    size_t count;
+    std::vector<std::shared_ptr<HandlerControlBlock>> taken;
     {
         LockScope guard(lock.Get());
-        count = immediate.size();
+        wakePosted = false;
+        taken.reserve(immediate.size());
+        for (Event& event : immediate)
+            taken.push_back(std::move(event.block));
+        immediate.clear();
     }
 
-    for (size_t i = 0; i < count; ++i)
+    for (std::shared_ptr<HandlerControlBlock>& block : taken)
     {
-        std::shared_ptr<HandlerControlBlock> block;
-        {
-            LockScope guard(lock.Get());
-            block = std::move(immediate.front().block);
-            immediate.pop_front();
-        }
         NotifyControl(*block);
+        block.reset();
     }
 }
 

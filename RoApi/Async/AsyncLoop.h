@@ -85,7 +85,10 @@ private:
     // Microseconds until the next scheduled event is due, or kINFINITE.
     k64u ProcessScheduledEvents();
     static void NotifyControl(HandlerControlBlock& block);
-    void Post(const char* function);
+    // Posts the semaphore when `wake` (what NeedsWake returned).
+    void Post(bool wake, const char* function);
+    // Marks a wake-up as due and tells whether it must be posted; called under `lock`.
+    bool NeedsWake();
 
     std::atomic<bool> exitFlag{false};
     Object<kObject> thread;
@@ -94,6 +97,9 @@ private:
     Object<kObject> semaphore;
     std::priority_queue<Event, std::vector<Event>, LaterDue> scheduled;
     std::deque<Event> immediate;
+    // Under `lock`: the semaphore has been posted since the loop thread last took the queues, so an event queued
+    // now is seen by the pass that post starts and needs no post of its own.
+    bool wakePosted = false;
 };
 } // namespace Ro
 

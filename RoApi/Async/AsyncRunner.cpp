@@ -4,6 +4,7 @@
 #include <Basis/Threads/kSemaphore.h>
 
 #include <memory>
+#include <vector>
 
 using Ro::AsyncSupport::LockScope;
 
@@ -110,24 +111,32 @@ void AsyncRunner::RunAndWait(std::function<void()> callback, k64u timeout)
         ThrowOn(completion->error);
 }
 
-// Runs every function queued up to the moment the queue is found empty, those added meanwhile included.
+// Runs every function queued up to the moment the queue is found empty, those added meanwhile included. The
+// functions are taken from the queue all at once (into a list of this thread's own, which leaves the queue its
+// memory), so the queue's lock is taken once per batch, not per function.
 void AsyncRunner::ProcessEvent()
 {
     kAtomic32s_Exchange(&pending, 0);
 
     for (;;)
     {
-        std::function<void()> next;
+        std::vector<std::function<void()>> taken;
         {
             LockScope guard(lock.Get());
-            if (work.empty())
-                return;
-            next = std::move(work.front());
-            work.pop_front();
+            taken.reserve(work.size());
+            for (std::function<void()>& function : work)
+                taken.push_back(std::move(function));
+            work.clear();
         }
-        AsyncSupport::RunGuarded(next, callbackFormat, processFunction);
-        // What the function holds goes with it; a failure there is logged the same way.
-        AsyncSupport::RunGuarded([&next] { next = nullptr; }, callbackFormat, processFunction);
+        if (taken.empty())
+            return;
+
+        for (std::function<void()>& next : taken)
+        {
+            AsyncSupport::RunGuarded(next, callbackFormat, processFunction);
+            // What the function holds goes with it; a failure there is logged the same way.
+            AsyncSupport::RunGuarded([&next] { next = nullptr; }, callbackFormat, processFunction);
+        }
     }
 }
 } // namespace Ro

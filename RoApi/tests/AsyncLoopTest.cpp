@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
@@ -91,6 +92,53 @@ TEST(AsyncLoop, ScheduledEventsRunEarliestFirstEachWhenDue)
     EXPECT_EQ(record.Items(), (Strings{"100 at 100", "200 at 200", "300 at 300"}));
     for (void* handle : handles)
         loop.UnregisterHandler(handle);
+}
+
+// Threads queue events while the loop runs them, so that events arrive before, during and after each pass: every
+// event runs once (a wake-up lost between a pass and the next wait would leave some queued for good), and each
+// thread's functions given to a runner run in the order that thread queued them.
+TEST(AsyncLoop, EveryEventQueuedFromSeveralThreadsWhileTheLoopRunsRunsOnce)
+{
+    constexpr int threadCount = 4, perThread = 3000;
+    Ro::AsyncLoop loop;
+    Ro::AsyncRunner runner(loop);
+    std::atomic<int> immediate{0}, scheduled{0};
+    Receiver countImmediate([&] { ++immediate; });
+    Receiver countScheduled([&] { ++scheduled; });
+    void* handleImmediate = loop.RegisterHandler(countImmediate);
+    void* handleScheduled = loop.RegisterHandler(countScheduled);
+    std::vector<std::vector<int>> ran(threadCount); // written on the loop thread only
+    std::vector<std::thread> threads;
+
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < perThread; ++i)
+            {
+                loop.EnqueueImmediate(handleImmediate);
+                if (i % 3 == 0)
+                    loop.EnqueueScheduled(handleScheduled, 0);
+                runner.Run([&ran, t, i] { ran[t].push_back(i); });
+                if (i % 500 == 0)
+                    std::this_thread::sleep_for(1ms); // let the loop catch up and wait again
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    const int scheduledPerThread = (perThread + 2) / 3;
+    ASSERT_TRUE(WaitUntil([&] {
+        return immediate == threadCount * perThread && scheduled == threadCount * scheduledPerThread;
+    }));
+    Drain(loop);
+    for (int t = 0; t < threadCount; ++t)
+    {
+        std::vector<int> expected(perThread);
+        for (int i = 0; i < perThread; ++i)
+            expected[i] = i;
+        EXPECT_EQ(ran[t], expected) << "thread " << t;
+    }
+    loop.UnregisterHandler(handleImmediate);
+    loop.UnregisterHandler(handleScheduled);
 }
 
 TEST(AsyncLoop, UnregisteringDropsTheEventsStillQueued)

@@ -1,6 +1,9 @@
 // Loading and saving a 1 MB document through kXml, beside a bare pugixml parse and print of the same
-// text.
+// text. Both sides make their output anew on every save, as kXml_SaveBytes hands over a new buffer.
+// Run with --benchmark_repetitions=3 --benchmark_enable_random_interleaving for ratios with a spread.
 #include <Basis/Data/kXml.h>
+
+#include <RatioReporter.h>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -67,10 +70,9 @@ void PugiPrint(benchmark::State& state)
 {
     pugi::xml_document document;
     document.load_buffer(Document().data(), Document().size(), pugi::parse_default, pugi::encoding_utf8);
-    StringWriter writer; // kept across iterations: the bare print at its best, with no allocation
     for (auto _ : state)
     {
-        writer.text.clear();
+        StringWriter writer; // a new output each time, grown as the print goes
         document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
         benchmark::DoNotOptimize(writer.text.data());
     }
@@ -98,4 +100,12 @@ BENCHMARK(PugiParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(XmlLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(PugiPrint)->Unit(benchmark::kMillisecond);
 BENCHMARK(XmlSave)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    Document(); // the input, before any benchmark runs
+    return Bench::RunWithRatios(argc, argv, [](const Bench::RatioReporter& reporter) {
+        reporter.PrintRatio("kXml load / pugixml parse", "XmlLoad", "PugiParse");
+        reporter.PrintRatio("kXml save / pugixml print", "XmlSave", "PugiPrint");
+    });
+}

@@ -1,10 +1,16 @@
 // Posts dispatched per second: a batch of posts from one thread, timed until the last has run on the consuming
 // thread. Our loop (raw immediate events to a receiver, and functions through a work runner) beside a plain queue
-// of functions under a mutex with a condition variable and one consumer thread.
+// of functions under a mutex with a condition variable and one consumer thread. The rate of such a queue moves
+// with where its two threads run, so the program pins itself (both sides alike) to the first two processors it
+// may use: choose them with taskset. Run with --benchmark_repetitions=3 --benchmark_enable_random_interleaving.
 #include <RoApi/Async/AsyncLoop.h>
 #include <RoApi/Async/AsyncRunner.h>
 
 #include <benchmark/benchmark.h>
+
+#include <RatioReporter.h>
+
+#include <sched.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -168,4 +174,34 @@ BENCHMARK(MutexConditionQueue)->UseRealTime();
 BENCHMARK(LoopImmediateEvents)->UseRealTime();
 BENCHMARK(RunnerFunctions)->UseRealTime();
 
-BENCHMARK_MAIN();
+namespace
+{
+// Narrows the process to the first two processors of those it may run on.
+void PinToTwoProcessors()
+{
+    cpu_set_t allowed, pinned;
+    CPU_ZERO(&pinned);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return;
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+    {
+        if (CPU_ISSET(cpu, &allowed))
+        {
+            CPU_SET(cpu, &pinned);
+            ++taken;
+        }
+    }
+    sched_setaffinity(0, sizeof(pinned), &pinned);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PinToTwoProcessors();
+    return Bench::RunWithRatios(argc, argv, [](const Bench::RatioReporter& reporter) {
+        reporter.PrintRateRatio("loop posts / mutex queue (rate)", "LoopImmediateEvents/real_time",
+                                "MutexConditionQueue/real_time");
+        reporter.PrintRateRatio("runner Run / mutex queue (rate)", "RunnerFunctions/real_time",
+                                "MutexConditionQueue/real_time");
+    });
+}

@@ -7,6 +7,8 @@
 
 #include <Basis/Io/kMemory.h>
 
+#include <RatioReporter.h>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -232,4 +234,11 @@ BENCHMARK(SurfaceMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProfileRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProfileMemcpyAndAllocations)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return Bench::RunWithRatios(argc, argv, [](const Bench::RatioReporter& reporter) {
+        reporter.PrintRatio("\"rovdat\" write of a surface frame / memcpy", "SurfaceWrite", "SurfaceMemcpy");
+        reporter.PrintRatio("\"rovdat\" read of a surface frame / memcpy", "SurfaceRead", "SurfaceMemcpy");
+        reporter.PrintRatio("profile frames read / memcpy and allocations", "ProfileRead", "ProfileMemcpyAndAllocations");
+    });
+}

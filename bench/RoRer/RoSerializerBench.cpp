@@ -5,6 +5,8 @@
 
 #include <Basis/Io/kMemory.h>
 
+#include <RatioReporter.h>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -143,4 +145,11 @@ BENCHMARK(ReadStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    Shared(); // the sets and their bytes, before any benchmark runs
+    return Bench::RunWithRatios(argc, argv, [](const Bench::RatioReporter& reporter) {
+        reporter.PrintRatio("\"rovdat\" write of stamp and health sets / memcpy", "WriteStream", "Memcpy");
+        reporter.PrintRatio("\"rovdat\" read of stamp and health sets / memcpy", "ReadStream", "Memcpy");
+    });
+}

@@ -13,6 +13,11 @@ void InitStreamRecord(kStream stream, kType type, kAlloc alloc);
 // k64U_MAX for streams that do not (a reader's window must be committed first).
 k64u StreamAvailable(kStream stream);
 k64u MemoryAvailable(kStream memory);
+// Where the memory's next write lands, its write window counted in.
+k64u MemoryWritePosition(kStream memory);
+// Copies size bytes over bytes written to the memory before, at the position, leaving its window open;
+// kERROR_STATE for bytes it was never given.
+kStatus MemoryOverwrite(kStream memory, kSize position, const void* data, kSize size);
 k64u FileAvailable(kStream file);
 
 kStatus RegisterMemoryType(kAssembly assembly);

@@ -1,11 +1,13 @@
-// Recursive locks: an owner and a depth under a mutex. Keeping the owner here (rather than relying on
-// the system mutex's error checks) lets an exit by a thread that does not hold the lock be refused.
+// Recursive locks: a plain mutex, its owner and a depth. Only the owner enters again (depth + 1) without
+// taking the mutex; keeping the owner here (rather than relying on the system mutex's error checks) lets an
+// exit by a thread that does not hold the lock be refused. An uncontended enter and exit is one mutex lock
+// and unlock.
 #include "NewObject.h"
 #include "ThreadsNetwork.h"
 
 #include <Basis/Threads/kLock.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -18,10 +20,11 @@ namespace
 struct kLockClass
 {
     kObjectClass base;
-    std::mutex guard;
-    std::condition_variable released;
-    std::thread::id owner;
-    kSize depth = 0;
+    std::mutex mutex;
+    // Written by the thread that holds the mutex; read by any thread, which can only find its own id
+    // there when it holds the lock itself.
+    std::atomic<std::thread::id> owner;
+    kSize depth = 0; // the owner's only
 };
 } // namespace
 
@@ -52,13 +55,12 @@ kStatus kLock_Construct(kLock* lock, kAlloc allocator)
 kStatus kLock_Enter(kLock lock)
 {
     xkObjOr(kLock, lock, kERROR_PARAMETER);
-    std::unique_lock<std::mutex> guard(obj->guard);
     std::thread::id self = std::this_thread::get_id();
 
-    if (obj->depth == 0 || obj->owner != self)
+    if (obj->owner.load(std::memory_order_relaxed) != self)
     {
-        obj->released.wait(guard, [&] { return obj->depth == 0; });
-        obj->owner = self;
+        obj->mutex.lock();
+        obj->owner.store(self, std::memory_order_relaxed);
     }
     ++obj->depth;
     return kOK;
@@ -67,15 +69,14 @@ kStatus kLock_Enter(kLock lock)
 kStatus kLock_Exit(kLock lock)
 {
     xkObjOr(kLock, lock, kERROR_PARAMETER);
-    std::lock_guard<std::mutex> guard(obj->guard);
 
-    if (obj->depth == 0 || obj->owner != std::this_thread::get_id())
+    if (obj->owner.load(std::memory_order_relaxed) != std::this_thread::get_id())
         return kERROR_STATE;
 
     if (--obj->depth == 0)
     {
-        obj->owner = std::thread::id();
-        obj->released.notify_one();
+        obj->owner.store(std::thread::id(), std::memory_order_relaxed);
+        obj->mutex.unlock();
     }
     return kOK;
 }

@@ -234,6 +234,24 @@ k64u MemoryAvailable(kMemory memory)
     return length > position ? length - position : 0;
 }
 
+k64u MemoryWritePosition(kMemory memory)
+{
+    kMemoryClass* obj = MemoryOf(memory);
+
+    return (obj->mode == Mode::Write) ? obj->writeOrigin + obj->base.writeBegin : obj->position;
+}
+
+kStatus MemoryOverwrite(kMemory memory, kSize position, const void* data, kSize size)
+{
+    kSize end = 0;
+
+    if (__builtin_add_overflow(position, size, &end) || end > MemoryWritePosition(memory))
+        return kERROR_STATE; // bytes it was never given (a write that failed)
+
+    kMemCopy(MemoryOf(memory)->buffer + position, data, size);
+    return kOK;
+}
+
 kStatus RegisterMemoryType(kAssembly assembly)
 {
     kCheck(xkAssembly_AddClass(assembly, &xxkMemory_type, "kMemory", kNULL, "kStream", sizeof(kMemoryClass)));

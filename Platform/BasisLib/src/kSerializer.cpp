@@ -7,15 +7,23 @@
  * three k64u entries: the buffer holding its size field, the field's offset there, and its size code
  * (bits 0-7) with the include-size flag (bit 8).
  *
+ * A memory stream keeps every byte it is given where it can be reached again, so over one a large block
+ * goes straight to the stream inside sections too, after the buffered bytes, and a size field that has
+ * gone to the memory is filled in there: its section's entries then hold the field's position in the
+ * memory, with bit 9 set. Each byte of a large block is then copied once.
+ *
  * Reading: readStream is a reader stream of the serializer over the real stream. While a read section
  * is open, its buffer fields are a window onto the real stream's read buffer cut at the section's end,
  * so the inline reads stay fast and stop at the section end; everything else goes through its slow path,
- * which checks the bound and reads from the real stream.
+ * which checks the bound and reads from the real stream. Outside any section the inline reads take from
+ * the real stream's buffer directly, and the reader's count of bytes read is brought up to date
+ * (CommitReader) before it is used.
  */
 #include "Containers.h"
 #include "Serializers.h"
 #include "Streams.h"
 
+#include <Basis/Io/kMemory.h>
 #include <Basis/Io/kSerializer.h>
 
 #include <algorithm>
@@ -29,6 +37,8 @@ namespace
 {
 constexpr kSize defaultBufferSize = 16 * 1024;
 constexpr kSize skipBlockSize = 4096;
+constexpr k64u includeSizeFlag = 0x100;
+constexpr k64u fieldInStreamFlag = 0x200;
 
 struct ReaderClass
 {
@@ -243,6 +253,40 @@ kStatus WriteOutBuffers(kSerializerClass* obj)
     }
     RecycleBuffers(obj);
     return status;
+}
+
+// Whether the buffered bytes may go to the stream before a large block: outside sections when the
+// serializer flushes by itself, and inside them too when the stream is a memory stream (see above).
+bool CanWriteOut(kSerializerClass* obj)
+{
+    if (!xkSerializer_VTable(obj)->VCanAutoFlush(obj))
+        return false;
+    return kArrayList_Count(obj->writeSections) == 0 || kObject_Type(obj->writeStream) == xxkMemory_type;
+}
+
+// WriteOutBuffers, when sections are open over a memory stream: each size field still in a buffer is
+// first recorded by its position in the memory.
+kStatus WriteOutOpenSections(kSerializerClass* obj)
+{
+    kSize count = kArrayList_Count(obj->writeSections);
+    k64u position = MemoryWritePosition(obj->writeStream);
+
+    for (xkSerializerBuffer* buffer = obj->activeBuffers; buffer; buffer = buffer->next)
+    {
+        for (kSize i = 0; i < count; i += 3)
+        {
+            k64u* entries = (k64u*)kArrayList_DataAt(obj->writeSections, (kSSize)i);
+
+            if (!(entries[2] & fieldInStreamFlag) && (xkSerializerBuffer*)(kSize)entries[0] == buffer)
+            {
+                entries[0] = position + entries[1];
+                entries[1] = 0;
+                entries[2] |= fieldInStreamFlag;
+            }
+        }
+        position += buffer->written;
+    }
+    return WriteOutBuffers(obj);
 }
 
 // Makes room for size contiguous bytes in the current buffer; a new buffer gets at least wanted bytes.
@@ -498,10 +542,10 @@ kStatus xkSerializer_WritePrimitives(kSerializer serializer, const void* data, k
 
     kCheck(MultiplySize(count, size, &bytes));
 
-    // A large block outside any section goes straight to the stream, after what is buffered.
-    if (!obj->swap && bytes >= obj->maxBufferedWriteSize && kArrayList_Count(obj->writeSections) == 0)
+    // A large block goes straight to the stream, after what is buffered, when that may go now.
+    if (!obj->swap && bytes >= obj->maxBufferedWriteSize && CanWriteOut(obj))
     {
-        kCheck(WriteOutBuffers(obj));
+        kCheck(WriteOutOpenSections(obj));
         return kStream_Write(obj->writeStream, data, bytes);
     }
     while (count > 0)
@@ -580,7 +624,7 @@ kStatus kSerializer_BeginWrite(kSerializer serializer, kType sizeType, kBool inc
     kCheck(EnsureRoom(obj, size, size));
 
     xkSerializerBuffer* buffer = obj->currentBuffer;
-    k64u entries[3] = {(k64u)(kSize)buffer, buffer->written, (k64u)code | (includeSize ? 0x100u : 0u)};
+    k64u entries[3] = {(k64u)(kSize)buffer, buffer->written, (k64u)code | (includeSize ? includeSizeFlag : 0)};
 
     kMemSet(buffer->data + buffer->written, 0, size);
     buffer->written += size;
@@ -599,15 +643,19 @@ kStatus kSerializer_EndWrite(kSerializer serializer)
         return kERROR_STATE;
 
     k64u* entries = (k64u*)kArrayList_DataAt(obj->writeSections, (kSSize)count - 3);
-    xkSerializerBuffer* start = (xkSerializerBuffer*)(kSize)entries[0];
-    kSize offset = (kSize)entries[1];
-    xkSerializerPrimative code = (xkSerializerPrimative)(entries[2] & 0xFF);
-    bool includeSize = (entries[2] & 0x100) != 0;
+    const k64u place = entries[0], offset = entries[1], flags = entries[2];
+    xkSerializerPrimative code = (xkSerializerPrimative)(flags & 0xFF);
+    bool includeSize = (flags & includeSizeFlag) != 0;
+    bool inStream = (flags & fieldInStreamFlag) != 0;
     kSize fieldSize = (kSize)1 << code;
 
     kCheck(PopSection(obj->writeSections, 3));
 
-    k64u total = start->written - offset;
+    // The section's bytes from its size field on: those in the buffers after the field, and those that
+    // went to the memory since it did.
+    xkSerializerBuffer* start = inStream ? obj->activeBuffers : (xkSerializerBuffer*)(kSize)place;
+    k64u total = inStream ? MemoryWritePosition(obj->writeStream) - place + start->written
+                          : start->written - offset;
     for (xkSerializerBuffer* buffer = start->next; buffer; buffer = buffer->next)
         total += buffer->written;
 
@@ -617,8 +665,14 @@ kStatus kSerializer_EndWrite(kSerializer serializer)
 
     // The field in the serializer's byte order: the low bytes of size on this little-endian machine.
     k64u value = size;
+    kByte field[sizeof(value)];
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "size fields assume a little-endian machine");
-    xkSerializer_ReorderCopyPrimitive(serializer, start->data + offset, &value, fieldSize);
+    xkSerializer_ReorderCopyPrimitive(serializer, field, &value, fieldSize);
+
+    if (inStream)
+        return MemoryOverwrite(obj->writeStream, (kSize)place, field, fieldSize);
+
+    kMemCopy(start->data + offset, field, fieldSize);
     return kOK;
 }
 
@@ -631,6 +685,9 @@ kStatus kSerializer_BeginRead(kSerializer serializer, kType sizeType, kBool incl
     kCheck(SizeCode(sizeType, &code));
 
     kSize fieldSize = (kSize)1 << code;
+    ReaderClass* reader = ReaderOf(obj);
+
+    CommitReader(reader); // outside a section the inline reads took from the stream past the reader's count
     k64u start = kStream_BytesRead(obj->readStream);
 
     kCheck(xkSerializer_ReadPrimitive(serializer, &size, code));
@@ -641,7 +698,6 @@ kStatus kSerializer_BeginRead(kSerializer serializer, kType sizeType, kBool incl
         return kERROR_FORMAT;
 
     // A section cannot end past the end of a stream that knows its end.
-    ReaderClass* reader = ReaderOf(obj);
     k64u available = SourceAvailable(reader);
     kStatus status = (available != k64U_MAX && end - reader->base.bytesRead > available) ? kERROR_FORMAT : kOK;
 

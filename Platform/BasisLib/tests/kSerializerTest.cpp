@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace
@@ -179,6 +181,90 @@ TEST(kSerializer, SectionsLargerThanTheWriteBufferAreFilledIn)
     EXPECT_EQ(kSerializer_EndWrite(small), kERROR_PARAMETER); // 65536 does not fit 16 bits
 }
 
+// Over a memory stream a large block inside sections goes straight to the memory and the sizes are filled in
+// there afterwards: the bytes must be those of the same content written in small pieces, which stay buffered
+// until the sections close.
+TEST(kSerializer, LargeBlocksInsideSectionsGiveTheBytesOfSmallPieces)
+{
+    const Bytes block = [] {
+        Bytes bytes(40000);
+        for (kSize i = 0; i < bytes.size(); ++i)
+            bytes[i] = (kByte)(i * 31 + 7);
+        return bytes;
+    }();
+    // Writes the block as one array, or in pieces of 1000 bytes (below the size that goes straight on).
+    auto writeBlock = [&](kSerializer s, kSize length, bool inPieces) {
+        for (kSize done = 0; done < length;)
+        {
+            kSize n = inPieces ? std::min<kSize>(1000, length - done) : length - done;
+            ASSERT_EQ(kSerializer_Write8uArray(s, block.data() + done, n), kOK);
+            done += n;
+        }
+    };
+    auto writeShorts = [&](kSerializer s, bool inPieces) {
+        const k16s* shorts = (const k16s*)block.data();
+        for (kSize done = 0; done < 12000;)
+        {
+            kSize n = inPieces ? std::min<kSize>(500, 12000 - done) : 12000 - done;
+            ASSERT_EQ(kSerializer_Write16sArray(s, shorts + done, n), kOK);
+            done += n;
+        }
+    };
+    const struct
+    {
+        const char* shape;
+        kEndianness order;
+        std::function<void(kSerializer, bool)> write;
+    } table[] = {
+        {"one section, values around the block", kENDIANNESS_LITTLE,
+         [&](kSerializer s, bool inPieces) {
+             ASSERT_EQ(kSerializer_BeginWrite(s, kTypeOf(k32u), kFALSE), kOK);
+             ASSERT_EQ(kSerializer_Write8u(s, 1), kOK);
+             writeBlock(s, 40000, inPieces);
+             ASSERT_EQ(kSerializer_Write16u(s, 0x0203), kOK);
+             ASSERT_EQ(kSerializer_EndWrite(s), kOK);
+         }},
+        {"nested sections, blocks in each", kENDIANNESS_LITTLE,
+         [&](kSerializer s, bool inPieces) {
+             ASSERT_EQ(kSerializer_Write8u(s, 9), kOK); // before any section
+             ASSERT_EQ(kSerializer_BeginWrite(s, kTypeOf(k32u), kTRUE), kOK);
+             ASSERT_EQ(kSerializer_BeginWrite(s, kTypeOf(k16u), kFALSE), kOK);
+             writeBlock(s, 20000, inPieces);
+             ASSERT_EQ(kSerializer_EndWrite(s), kOK);
+             ASSERT_EQ(kSerializer_Write8u(s, 4), kOK);
+             ASSERT_EQ(kSerializer_BeginWrite(s, kTypeOf(k64u), kTRUE), kOK);
+             writeShorts(s, inPieces);
+             ASSERT_EQ(kSerializer_BeginWrite(s, kTypeOf(k8u), kTRUE), kOK);
+             ASSERT_EQ(kSerializer_EndWrite(s), kOK);
+             ASSERT_EQ(kSerializer_EndWrite(s), kOK);
+             ASSERT_EQ(kSerializer_EndWrite(s), kOK);
+             ASSERT_EQ(kSerializer_BeginWrite(s, kTypeOf(k32u), kFALSE), kOK); // a second item after it
+             writeBlock(s, 17000, inPieces);
+             ASSERT_EQ(kSerializer_EndWrite(s), kOK);
+         }},
+        {"nested sections, byte order swapped", kENDIANNESS_BIG,
+         [&](kSerializer s, bool inPieces) {
+             ASSERT_EQ(kSerializer_BeginWrite(s, kTypeOf(k32u), kTRUE), kOK);
+             writeShorts(s, inPieces);
+             ASSERT_EQ(kSerializer_BeginWrite(s, kTypeOf(k16u), kFALSE), kOK);
+             writeBlock(s, 30000, inPieces);
+             ASSERT_EQ(kSerializer_EndWrite(s), kOK);
+             ASSERT_EQ(kSerializer_EndWrite(s), kOK);
+         }},
+    };
+    for (const auto& row : table)
+    {
+        SerializerFixture whole, pieces;
+        ASSERT_EQ(kSerializer_SetEndianness(whole, row.order), kOK);
+        ASSERT_EQ(kSerializer_SetEndianness(pieces, row.order), kOK);
+        row.write(whole, false);
+        row.write(pieces, true);
+        Bytes expected = pieces.Written();
+        EXPECT_EQ(whole.Written(), expected) << row.shape;
+        EXPECT_GT(expected.size(), 40000u) << row.shape;
+    }
+}
+
 TEST(kSerializer, RefusesUnbalancedSectionsAndFlushesOnlyOutsideThem)
 {
     SerializerFixture s;
@@ -253,6 +339,35 @@ TEST(kSerializer, ReadsStopAtTheSectionEnd)
         EXPECT_EQ(kSerializer_EndRead(s), kOK) << read;
         ASSERT_EQ(kSerializer_Read8u(s, bytes), kOK);
         EXPECT_EQ(bytes[0], 0x40) << read;
+    }
+}
+
+TEST(kSerializer, SectionOpenedAfterValuesReadOutsideOneIsBoundWhereItStands)
+{
+    // Two values outside any section (the second taken from the stream's buffer inline), then a 3-byte
+    // section holding 1, 2, 3, then 0x40 after it.
+    for (kEndianness order : {kENDIANNESS_LITTLE, kENDIANNESS_BIG})
+    {
+        const bool big = order == kENDIANNESS_BIG;
+        SerializerFixture s(kNULL, {0x12, 0x34, 0x56, 0x78, big ? kByte(0) : kByte(3), 0, 0, big ? kByte(3) : kByte(0),
+                                    1, 2, 3, 0x40});
+        ASSERT_EQ(kSerializer_SetEndianness(s, order), kOK);
+        k16u first = 0, second = 0;
+        k8u bytes[3] = {};
+
+        ASSERT_EQ(kSerializer_Read16u(s, &first), kOK);
+        ASSERT_EQ(kSerializer_Read16u(s, &second), kOK);
+        EXPECT_EQ(first, big ? 0x1234 : 0x3412);
+        EXPECT_EQ(second, big ? 0x5678 : 0x7856);
+
+        ASSERT_EQ(kSerializer_BeginRead(s, kTypeOf(k32u), kFALSE), kOK);
+        EXPECT_EQ(kSerializer_SectionRemaining(s), 3u);
+        ASSERT_EQ(kSerializer_Read8uArray(s, bytes, 2), kOK);
+        EXPECT_EQ(kSerializer_Read16u(s, &first), kERROR_FORMAT); // one byte left in the section
+        ASSERT_EQ(kSerializer_EndRead(s), kOK);
+        ASSERT_EQ(kSerializer_Read8u(s, bytes), kOK);
+        EXPECT_EQ(bytes[0], 0x40);
+        EXPECT_EQ(kStream_BytesRead(s.memory), 12u);
     }
 }
 

@@ -2,6 +2,8 @@
 // counted by the requests the emulator receives.
 #include "RoSensorTestSupport.h"
 
+#include <ConfigCorpus/Corpus.h>
+
 #include <cmath>
 
 using namespace RoSensorTest;
@@ -16,6 +18,14 @@ const char* const sampleModelFile = "_live.job/Sample.mdl/config.xml";
 class RoSensorConfig : public SensorFixture
 {
 protected:
+    // The sensor holds the corpus's minimal configuration with the main device's active area and limits.
+    void SetUp() override
+    {
+        SensorFixture::SetUp();
+        std::vector<char> bytes = ConfigCorpus::Bytes("sensor-cache.cfg");
+        Store(configFile, std::string(bytes.begin(), bytes.end()));
+    }
+
     // Requests of a file command (read, write) for one file name.
     size_t FileRequests(uint16_t id, const std::string& name) const
     {

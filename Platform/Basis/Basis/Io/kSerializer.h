@@ -70,12 +70,6 @@ kInlineFx(kStatus) kSerializer_SetSizeEncoding(kSerializer serializer, k32u byte
     {                                                                                             \
         return xkSerializer_ReadPrimitive(serializer, value, CODE);                               \
     }
-#define xkSERIALIZER_READ_BYTE_FX(NAME, TYPE, CODE)                                               \
-    kInlineFx(kStatus) kSerializer_Read##NAME(kSerializer serializer, TYPE* value)                \
-    {                                                                                             \
-        kSerializerClass* obj = xkCastIn(xkSERIALIZER_PATH, kSerializer, serializer);             \
-        return kStream_Read(obj->readStream, value, 1);                                           \
-    }
 #define xkSERIALIZER_WRITE_ARRAY_FX(NAME, TYPE, CODE)                                             \
     kInlineFx(kStatus) kSerializer_Write##NAME##Array(kSerializer serializer, const TYPE* values, \
                                                       kSize count)                                \
@@ -112,7 +106,7 @@ kInlineFx(kStatus) kSerializer_SetSizeEncoding(kSerializer serializer, k32u byte
 
 xkSERIALIZER_BYTE_PRIMITIVES(xkSERIALIZER_WRITE_FX)
 xkSERIALIZER_WIDE_PRIMITIVES(xkSERIALIZER_WRITE_FX)
-xkSERIALIZER_BYTE_PRIMITIVES(xkSERIALIZER_READ_BYTE_FX)
+xkSERIALIZER_BYTE_PRIMITIVES(xkSERIALIZER_READ_FX)
 xkSERIALIZER_WIDE_PRIMITIVES(xkSERIALIZER_READ_FX)
 xkSERIALIZER_BYTE_PRIMITIVES(xkSERIALIZER_WRITE_ARRAY_FX)
 xkSERIALIZER_WIDE_PRIMITIVES(xkSERIALIZER_WRITE_ARRAY_FX)

@@ -117,6 +117,41 @@ kInlineFx(void) xkSerializer_ReorderPrimitive(kSerializer serializer, void* buff
         kMemReverse(buffer, size);
 }
 
+/* Copies one value of 1 << code bytes, reversing its bytes when swap is set. Where code is a constant,
+   as in every per-value accessor, this is a load, perhaps a byte swap, and a store. */
+kInlineFx(void) xkSerializer_CopyValue(void* dest, const void* src, xkSerializerPrimative code, kBool swap)
+{
+    switch (code)
+    {
+    case xkSERIALIZER_PRIMATIVE_16:
+    {
+        k16u v;
+        memcpy(&v, src, sizeof(v));
+        v = swap ? __builtin_bswap16(v) : v;
+        memcpy(dest, &v, sizeof(v));
+        return;
+    }
+    case xkSERIALIZER_PRIMATIVE_32:
+    {
+        k32u v;
+        memcpy(&v, src, sizeof(v));
+        v = swap ? __builtin_bswap32(v) : v;
+        memcpy(dest, &v, sizeof(v));
+        return;
+    }
+    case xkSERIALIZER_PRIMATIVE_64:
+    {
+        k64u v;
+        memcpy(&v, src, sizeof(v));
+        v = swap ? __builtin_bswap64(v) : v;
+        memcpy(dest, &v, sizeof(v));
+        return;
+    }
+    default:
+        memcpy(dest, src, 1);
+    }
+}
+
 /* A value that fits the current buffer is copied into it; anything else goes to the platform. This is
    xkSerializer_CanBuffer, xkSerializer_Buffer and xkSerializer_ReorderCopyPrimitive with the serializer
    cast once, as it runs for every value written. */
@@ -128,27 +163,39 @@ kInlineFx(kStatus) xkSerializer_WritePrimitive(kSerializer serializer, const voi
 
     if (buffer->capacity - buffer->written >= size)
     {
-        kByte* dest = buffer->data + buffer->written;
-
-        if (obj->swap)
-            kMemReverseCopy(dest, data, size);
-        else
-            kItemCopy(dest, data, size);
+        xkSerializer_CopyValue(buffer->data + buffer->written, data, code, obj->swap);
         buffer->written += size;
         return kOK;
     }
     return xkSerializer_WritePrimitives(serializer, data, 1, code);
 }
 
+/* The stream record whose buffer the inline reads take values from. Inside a read section that is the
+   serializer's reader, a window onto the stream's buffer cut at the section's end; outside one it is the
+   stream itself. The reader and the section list are the serializer's own parts, made with it and released
+   with it, so they are used without a cast. */
+kInlineFx(kStreamClass*) xkSerializer_ReadBuffer(kSerializerClass* obj)
+{
+    if (((kArrayListClass*)obj->readSections)->count != 0)
+        return (kStreamClass*)obj->readStream;
+    return xkCastIn(xkSERIALIZER_X_PATH, kStream, obj->stream);
+}
+
+/* A value that the read buffer holds is copied from it; anything else goes to the platform, which checks
+   the section's bound and refills. */
 kInlineFx(kStatus) xkSerializer_ReadPrimitive(kSerializer serializer, void* data, xkSerializerPrimative code)
 {
     kSerializerClass* obj = xkCastIn(xkSERIALIZER_X_PATH, kSerializer, serializer);
+    kStreamClass* source = xkSerializer_ReadBuffer(obj);
     kSize size = (kSize)1 << code;
 
-    kCheck(kStream_Read(obj->readStream, data, size));
-    if (obj->swap)
-        kMemReverse(data, size);
-    return kOK;
+    if (source->readEnd - source->readBegin >= size)
+    {
+        xkSerializer_CopyValue(data, source->readBuffer + source->readBegin, code, obj->swap);
+        source->readBegin += size;
+        return kOK;
+    }
+    return xkSerializer_ReadPrimitives(serializer, data, 1, code);
 }
 
 kEndHeader()
