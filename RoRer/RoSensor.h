@@ -257,8 +257,8 @@ kStatus RoSensor_DirectoryFileNameAt(RoSensor sensor, const kChar* extensionFilt
 
 /*
  * Connection. StartConnection: disconnect; the state must be ONLINE (else kERROR_STATE); the control client
- * opened with the sensor's address and ports; connected and compatible flags; the health stream (compatible
- * only); the configuration objects. CompleteConnection (compatible only): information, device id,
+ * opened with the sensor's address and ports; connected and compatible flags; the configuration objects
+ * (the health stream joins with the stream unit). CompleteConnection (compatible only): information, device id,
  * configuration, the listed part models, transform, the host's time. Connect runs both, failing with
  * RO_ERROR_LOGIN_REQUIRED when the sensor's security is on and nobody is logged in; every failed connection
  * leaves the sensor disconnected. States: kERROR whatever the reason when they cannot be read.
@@ -276,8 +276,6 @@ kVersion RoSensor_ProtocolVersion(RoSensor sensor);
 kBool RoSensor_IsCompatible(RoSensor sensor);
 RoControl RoSensor_Control(RoSensor sensor);
 /* Runs a control command marked in progress for the cancel query. */
-/* The health stream on or off (the stream unit). */
-kStatus RoSensor_EnableHealth(RoSensor sensor, kBool enable);
 kStatus xRoSensor_RunCommandInProgress(RoSensor sensor, kStatus (*command)(RoControl));
 
 /*
