@@ -9,6 +9,15 @@
 #include <Basis/Io/kMemory.h>
 #include <RoRer/Messages/RoDataSet.h>
 #include <RoRer/Messages/RoMsgDef.h>
+#include <RoRer/RoSensor.h>
+
+/* The data handler of the bridge (ctx), installed on the sensor: handles one frame, destroys the set and
+   returns kOK whatever happened. */
+kStatus onData(kPointer ctx, RoSensor sys, kObject dataset);
+
+/* The type of a message the handler uses, when the object is of that type's class; otherwise (another
+   type, or a class that does not match its type) RO_DATA_MESSAGE_TYPE_UNKNOWN. */
+RoDataMessageType RoBridge_FrameMessageType(kObject message);
 
 /* True when a profile point cloud, uniform profile, uniform surface or surface point cloud of the set comes
    from a grid source (above 99). */

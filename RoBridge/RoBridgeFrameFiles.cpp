@@ -4,9 +4,7 @@
 #include <RoBridge/FtpClientService.h>
 #include <RoBridge/RoBridgeLocked.h>
 
-#include <RoRer/Messages/RoDataMsg.h>
-#include <RoRer/Messages/RoLegacyMsg.h>
-#include <RoRer/Messages/RoSurfacePointCloudMsg.h>
+#include <RoRer/Messages/RoMessages.h>
 
 #include <cstdio>
 #include <cstring>
@@ -26,7 +24,7 @@ void Append(kChar* name, const kChar* format, Args... args)
 
 RoDataSource GridCandidateSource(kObject message)
 {
-    switch (RoDataMsg_Type(message))
+    switch (RoBridge_FrameMessageType(message))
     {
     case RO_DATA_MESSAGE_TYPE_PROFILE:
         return RoProfileMsg_Source(message);
@@ -48,6 +46,44 @@ void PutWords(k32u* words, k64u value)
     words[1] = (k32u)value;
 }
 } // namespace
+
+RoDataMessageType RoBridge_FrameMessageType(kObject message)
+{
+    if (!message || !kObject_Is(message, kTypeOf(RoDataMsg)))
+        return RO_DATA_MESSAGE_TYPE_UNKNOWN;
+    RoDataMessageType type = RoDataMsg_Type(message);
+    kType expected = kNULL;
+    switch (type)
+    {
+    case RO_DATA_MESSAGE_TYPE_STAMP:
+        expected = kTypeOf(RoStampMsg);
+        break;
+    case RO_DATA_MESSAGE_TYPE_PROFILE:
+        expected = kTypeOf(RoProfilePointCloudMsg);
+        break;
+    case RO_DATA_MESSAGE_TYPE_PROFILE_INTENSITY:
+        expected = kTypeOf(RoProfileIntensityMsg);
+        break;
+    case RO_DATA_MESSAGE_TYPE_RESAMPLED_PROFILE:
+        expected = kTypeOf(RoUniformProfileMsg);
+        break;
+    case RO_DATA_MESSAGE_TYPE_SURFACE:
+        expected = kTypeOf(RoUniformSurfaceMsg);
+        break;
+    case RO_DATA_MESSAGE_TYPE_SURFACE_INTENSITY:
+        expected = kTypeOf(RoSurfaceIntensityMsg);
+        break;
+    case RO_DATA_MESSAGE_TYPE_MEASUREMENT:
+        expected = kTypeOf(RoMeasurementMsg);
+        break;
+    case RO_DATA_MESSAGE_TYPE_SURFACE_POINT_CLOUD:
+        expected = kTypeOf(RoSurfacePointCloudMsg);
+        break;
+    default:
+        return RO_DATA_MESSAGE_TYPE_UNKNOWN;
+    }
+    return kObject_Is(message, expected) ? type : RO_DATA_MESSAGE_TYPE_UNKNOWN;
+}
 
 kBool GridPresent(RoDataSet dataset)
 {

@@ -108,7 +108,6 @@ xRO_CONFIG_CLASS(RoSetup, RoSetup_VRelease)
 xRO_CONFIG_CLASS(RoLayout, kObject_VRelease)
 xRO_CONFIG_CLASS(ViZovar, ReleaseConfig)
 xRO_CONFIG_CLASS(RoOutput, ReleaseConfig)
-xRO_CONFIG_CLASS(RoTransform, ReleaseConfig)
 xRO_CONFIG_CLASS(RoReplay, ReleaseConfig)
 xRO_CONFIG_CLASS(RoPartModel, ReleaseConfig)
 
@@ -139,11 +138,6 @@ kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator)
 kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator)
 {
     return Construct(output, kTypeOf(RoOutput), sensor, allocator);
-}
-
-kStatus RoTransform_Construct(RoTransform* transform, kObject sensor, kAlloc allocator)
-{
-    return Construct(transform, kTypeOf(RoTransform), sensor, allocator);
 }
 
 kStatus RoReplay_Construct(RoReplay* replay, kObject sensor, kAlloc allocator)
@@ -219,17 +213,6 @@ kStatus RoReplay_Read(RoReplay replay, kXml xml, kXmlItem item)
 kStatus RoReplay_Write(RoReplay replay, kXml xml, kXmlItem item)
 {
     return WriteKeptOnceRead(kCast(RoReplay, replay), xml, item);
-}
-
-kStatus RoTransform_Read(RoTransform transform, kXml xml, kXmlItem item)
-{
-    kCheck(TakeOver(kCast(RoTransform, transform), xml, item));
-    return kXml_ChildExists(xml, item, "Devices") ? kOK : kERROR_PARAMETER;
-}
-
-kStatus RoTransform_Write(RoTransform transform, kXml xml, kXmlItem item)
-{
-    return WriteKept(kCast(RoTransform, transform), xml, item);
 }
 
 kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item)

@@ -1,11 +1,11 @@
 /*
  * The configuration objects a connected sensor owns: the setup ("Setup" with its layout), the tool collection
- * ("Tools"), the outputs ("Output"), the replay settings ("Replay"), the transform ("_live.tfm") and the part
- * models ("_live.job/<name>.mdl/config.xml").
+ * ("Tools"), the outputs ("Output"), the replay settings ("Replay") and the part models
+ * ("_live.job/<name>.mdl/config.xml"); the transform ("_live.tfm") is the model's RoTransform (Config/).
  *
  * Each object keeps the element it last read and writes it back unchanged, so a write reproduces what the
  * sensor sent: the setup, tools, outputs and replay keep a copy of their element in a document of their own
- * (the sensor's document may be replaced under them); the transform and a part model take over the document
+ * (the sensor's document may be replaced under them); a part model takes over the document
  * they are given. The setup's values used by the sensor's own operations (layout multiplexing, camera
  * windows, active area) are read from and stored in the kept element.
  *
@@ -17,6 +17,7 @@
 #define RO_RER_RO_CONFIG_OBJECTS_H
 
 #include <Basis/Data/kXml.h>
+#include <RoRer/Config/RoTransform.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/RoDef.h>
 
@@ -26,7 +27,6 @@ typedef kObject RoSetup;
 typedef kObject RoLayout;
 typedef kObject ViZovar;
 typedef kObject RoOutput;
-typedef kObject RoTransform;
 typedef kObject RoReplay;
 typedef kObject RoPartModel;
 
@@ -53,7 +53,6 @@ typedef struct RoLayoutClass
 
 typedef xRoConfigObjectClass ViZovarClass;
 typedef xRoConfigObjectClass RoOutputClass;
-typedef xRoConfigObjectClass RoTransformClass;
 typedef xRoConfigObjectClass RoReplayClass;
 
 typedef struct RoPartModelClass
@@ -68,11 +67,10 @@ RO_DECLARE_CLASS(RoSetup, kObject)
 RO_DECLARE_CLASS(RoLayout, kObject)
 RO_DECLARE_CLASS(ViZovar, kObject)
 RO_DECLARE_CLASS(RoOutput, kObject)
-RO_DECLARE_CLASS(RoTransform, kObject)
 RO_DECLARE_CLASS(RoReplay, kObject)
 RO_DECLARE_CLASS(RoPartModel, kObject)
 
-/* The types an assembly holding the configuration objects registers. */
+/* The types an assembly holding the configuration objects registers (RoTransform is the model's class). */
 #define RO_CONFIG_OBJECT_TYPES(X) X(RoSetup) X(RoLayout) X(ViZovar) X(RoOutput) X(RoTransform) X(RoReplay) X(RoPartModel)
 
 /* Construction with the owning sensor (a RoSensor); a null allocator means the application's. On failure the
@@ -80,7 +78,6 @@ RO_DECLARE_CLASS(RoPartModel, kObject)
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator);
 kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator);
 kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator);
-kStatus RoTransform_Construct(RoTransform* transform, kObject sensor, kAlloc allocator);
 kStatus RoReplay_Construct(RoReplay* replay, kObject sensor, kAlloc allocator);
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator);
 
@@ -100,11 +97,6 @@ kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item);
 /* "Replay": writing while no "Replay" was ever read gives kERROR_STATE. */
 kStatus RoReplay_Read(RoReplay replay, kXml xml, kXmlItem item);
 kStatus RoReplay_Write(RoReplay replay, kXml xml, kXmlItem item);
-
-/* The transform takes the document over (the one held before is destroyed) and needs "Devices"
-   (kERROR_PARAMETER when missing). */
-kStatus RoTransform_Read(RoTransform transform, kXml xml, kXmlItem item);
-kStatus RoTransform_Write(RoTransform transform, kXml xml, kXmlItem item);
 
 /* A part model takes its document over the same way. */
 kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item);

@@ -37,6 +37,7 @@ kStatus ConstructMembers(RoSensor sensor, const RoDiscoveryInfo* discoveryInfo, 
     kCheck(kPeriodic_Construct(&obj->resetTimer, alloc));
     kCheck(kArrayList_Construct(&obj->remoteSensorInfo, kTypeOf(RoSensorInfo), 0, alloc));
     kCheck(kArrayList_Construct(&obj->buddySensorInfo, kTypeOf(RoBuddyInfo), 0, alloc));
+    kCheck(kLock_Construct(&obj->dataHandlerLock, alloc));
     kCheck(RoControl_Construct(&obj->control, alloc));
     if (discoveryInfo)
         kCheck(RoControl_SetRemoteAddress(obj->control, discoveryInfo->address.address));
@@ -114,12 +115,17 @@ kStatus RoSensor_VRelease(RoSensor sensor)
     kCheck(kDestroyRef(&obj->timer));
     kCheck(kDestroyRef(&obj->configXml));
     kCheck(kDestroyRef(&obj->transformXml));
+    kCheck(kDestroyRef(&obj->dataHandlerLock));
     return kObject_VRelease(sensor);
 }
 
 kStatus RoSensor_Disconnect(RoSensor sensor)
 {
     RoSensorClass* obj = SensorOf(sensor);
+
+    // A stream handler cannot close the receiver whose thread runs it.
+    if (RoReceiver_IsReceiveThread(obj->data) || RoReceiver_IsReceiveThread(obj->health))
+        return kERROR_STATE;
 
     // Pending changes reach the sensor while it still takes them; a failure here does not keep it connected.
     if (RoSensor_IsConnected(sensor) && RoSensor_IsConfigurable(sensor))
@@ -267,4 +273,9 @@ kStatus RoSensor_SetDataPort(RoSensor sensor, k32u port)
 {
     SensorOf(sensor)->dataPort = port;
     return kOK;
+}
+
+k32u RoSensor_Id(RoSensor sensor)
+{
+    return SensorOf(sensor)->deviceId;
 }

@@ -27,14 +27,15 @@
 #include <RoRer/RoSensorConfig.h>
 #include <RoRer/RoSensorInfo.h>
 #include <RoRer/RoSensorOperations.h>
+#include <RoRer/RoState.h>
 #include <RoRer/RoSystem.h>
 
 kBeginHeader()
 
 typedef kObject RoSensor;
 
-/* The handler of one sensor's data sets; it owns the set. */
-typedef kStatus (*RoSensorDataSetFx)(kPointer context, RoSensor sensor, kObject dataSet);
+/* The handler of one sensor's data sets (context, sensor, set); it owns the set. */
+typedef RoDataFx RoSensorDataSetFx;
 
 /* Accelerator information, kept by the acceleration functions. */
 typedef struct RoSensorAccelInfo
@@ -60,8 +61,6 @@ typedef struct RoSensorDiscoveryInfo
 #define RO_SENSOR_INFO_TIME_NONE (~(k64u)0)
 /* Microseconds after an information read within which it is still consistent. */
 #define RO_SENSOR_CONSISTENCY_INTERVAL ((k64u)4000000)
-/* Connected, but no information read yet (or an unrecognised reported state). */
-#define RO_STATE_CONNECTED_UNKNOWN ((RoState)3)
 
 typedef struct RoSensorClass
 {
@@ -132,6 +131,7 @@ typedef struct RoSensorClass
     kBool directoryListRecursive;
     kBool isToolsRead; /* the last configuration read gave the tools both their elements */
     k64u configDocumentCount; /* replacements of the kept configuration document (RoSensorConfig.h) */
+    kLock dataHandlerLock; /* held while the data handler is read, replaced or called */
     k32s commandsInProgress; /* connection or reset commands running, under the state lock */
 } RoSensorClass;
 
@@ -148,6 +148,8 @@ RO_DECLARE_CLASS(RoSensor, kObject)
 
 #define RO_SENSOR_DEFAULT_DATA_PORT ((k32u)3196)
 #define RO_SENSOR_DEFAULT_HEALTH_PORT ((k32u)3194)
+/* The file of the sensor's live recording, streamed by StartRecordingStream. */
+#define RO_SENSOR_LIVE_STREAM_FILE "_livestream.rec"
 
 /* A sensor of the system (a RoSystem), from a discovery record (its id, address and firmware version) or
    none. A null allocator means the application's; on failure the handle is left null. */
@@ -159,7 +161,9 @@ kStatus RoSensor_VRelease(RoSensor sensor);
 
 /* Flushes pending configuration and transform changes of a configurable sensor, then closes what the sensor
    has open: cancel, control client, configuration objects, receivers; then clears the connected flags and
-   invalidates. */
+   invalidates. On a receiver thread of the sensor (inside a stream handler), which cannot close its own
+   receiver: kERROR_STATE, nothing changed. Never destroy the sensor from its own data handler: the
+   release cannot close that receiver either, and the object is gone when the handler returns. */
 kStatus RoSensor_Disconnect(RoSensor sensor);
 /* The configuration objects of a connection, in order: setup, tools, outputs, transform, replay. */
 kStatus xRoSensor_ConstructConfigObjects(RoSensor sensor);
@@ -222,6 +226,46 @@ kStatus RoSensor_SetControlPort(RoSensor sensor, k32u port);
 kStatus RoSensor_SetUpgradePort(RoSensor sensor, k32u port);
 kStatus RoSensor_SetHealthPort(RoSensor sensor, k32u port);
 kStatus RoSensor_SetDataPort(RoSensor sensor, k32u port);
+k32u RoSensor_Id(RoSensor sensor);
+
+/*
+ * Data and health streams, each read by a receiver on a thread of its own. Every set is read with the
+ * application's allocator and stamped with the device id as sender. A data set goes to the sensor's data
+ * handler on the data receiver's thread or, without one, to the system's data queue; a health set first
+ * updates the run state and health count, then goes to the system's health queue. A set that a queue
+ * refuses is dropped: disposed, counted by the system, and the receiver keeps running. A set that cannot
+ * be read, or a failing data handler, ends that receiver's thread until the stream is enabled again.
+ *
+ * EnableData needs a READY or RUNNING sensor, also to turn data off (else kERROR_STATE); inside the data
+ * handler it answers kERROR_STATE before changing anything (the receiver's thread cannot close its own
+ * receiver). After a failed open the receiver stays in place until the next enable or disconnection.
+ * EnableHealth has no state check; it zeroes the health counters under the state lock.
+ *
+ * SetDataHandler may be called while data flows, also from the handler itself: once it returns, the old
+ * handler is neither running nor called again. A null function sends sets to the system queue again.
+ */
+kStatus RoSensor_EnableData(RoSensor sensor, kBool enable);
+kBool RoSensor_DataEnabled(RoSensor sensor);
+kStatus RoSensor_SetDataHandler(RoSensor sensor, RoSensorDataSetFx function, kPointer context);
+kStatus RoSensor_OnData(RoSensor sensor, RoReceiver receiver, kSerializer reader);
+kStatus RoSensor_EnableHealth(RoSensor sensor, kBool enable);
+kStatus RoSensor_OnHealth(RoSensor sensor, RoReceiver receiver, kSerializer reader);
+/* Under the state lock: when the set is the sensor's own (its sender id is RoSensor_Id) and more than the
+   consistency interval has passed since the information read, indicator 20000 of its health messages sets
+   the run state (0 READY, 1 RUNNING, -1 INCOMPLETE, else 3; the last one wins). Every set counts for the
+   health checks. */
+kStatus RoSensor_UpdateHealthInfo(RoSensor sensor, RoDataSet healthSet);
+
+/*
+ * Recording stream: the control client copies the sensor's live recording into a local file on a thread
+ * of its own (READY or RUNNING sensors, else kERROR_STATE). Stopping it ends the stream, which closes the
+ * control channel, then disconnects and connects the sensor again.
+ * IsRecordingStreaming answers the client's "streaming stopped" flag, despite its name: true while a stop
+ * is pending and after a stream that failed; false while a stream simply runs, and without a stream.
+ */
+kStatus RoSensor_StartRecordingStream(RoSensor sensor, const kChar* destination);
+kStatus RoSensor_StopRecordingStream(RoSensor sensor);
+kBool RoSensor_IsRecordingStreaming(RoSensor sensor);
 
 /*
  * Information. ReadInfo needs a responsive sensor (else kERROR_STATE); below protocol 101.9 it uses
@@ -257,8 +301,8 @@ kStatus RoSensor_DirectoryFileNameAt(RoSensor sensor, const kChar* extensionFilt
 
 /*
  * Connection. StartConnection: disconnect; the state must be ONLINE (else kERROR_STATE); the control client
- * opened with the sensor's address and ports; connected and compatible flags; the configuration objects
- * (the health stream joins with the stream unit). CompleteConnection (compatible only): information, device id,
+ * opened with the sensor's address and ports; connected and compatible flags; the health stream (compatible
+ * only); the configuration objects. CompleteConnection (compatible only): information, device id,
  * configuration, the listed part models, transform, the host's time. Connect runs both, failing with
  * RO_ERROR_LOGIN_REQUIRED when the sensor's security is on and nobody is logged in; every failed connection
  * leaves the sensor disconnected. States: kERROR whatever the reason when they cannot be read.
@@ -308,7 +352,6 @@ kBool RoSensor_UseDiscoveryServerAddr(RoSensor sensor);
  * or, without one, FillFamily: -1 while the information is invalid, else the thousands of the number after
  * the two letters of the part number's first "-" piece (1 A, 3 C, anything else B).
  */
-k32u RoSensor_Id(RoSensor sensor);
 kVersion RoSensor_FirmwareVersion(RoSensor sensor);
 kStatus RoSensor_PartNumber(RoSensor sensor, kChar* text, kSize capacity);
 kStatus RoSensor_Model(RoSensor sensor, kChar* text, kSize capacity);

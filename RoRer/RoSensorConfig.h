@@ -24,6 +24,8 @@ typedef kObject RoOutput;
 typedef kObject RoTransform;
 
 kBool RoSensor_IsConfigurable(RoSensor sensor);
+/* Refreshes the sensor's information and states; kERROR_STATE when it does not respond. */
+kStatus RoSensor_ReadInfo(RoSensor sensor);
 
 kStatus RoSensor_SyncConfig(RoSensor sensor);
 kStatus RoSensor_FlushConfig(RoSensor sensor);

@@ -30,8 +30,8 @@ private:
     RoSensor sensor;
 };
 
-// Steps 3 to 6 of a connection: the control client opened, the sensor marked connected and the
-// configuration objects constructed. The health stream joins when the stream unit is there.
+// Steps 3 to 6 of a connection: the control client opened, the sensor marked connected, the health stream
+// on (compatible sensors only) and the configuration objects constructed.
 kStatus OpenConnection(RoSensor sensor, kBool* isCompatible)
 {
     RoSensorClass* obj = SensorOf(sensor);
@@ -42,6 +42,8 @@ kStatus OpenConnection(RoSensor sensor, kBool* isCompatible)
     }
     *isCompatible = RoControl_IsCompatible(obj->control);
     kCheck(RoSensor_SetConnected(sensor, kTRUE, *isCompatible));
+    if (*isCompatible)
+        kCheck(RoSensor_EnableHealth(sensor, kTRUE));
     return xRoSensor_ConstructConfigObjects(sensor);
 }
 

@@ -31,11 +31,6 @@ RoFamily FamilyOfPartNumber(kArrayList tokens)
 }
 } // namespace
 
-k32u RoSensor_Id(RoSensor sensor)
-{
-    return SensorOf(sensor)->deviceId;
-}
-
 kVersion RoSensor_FirmwareVersion(RoSensor sensor)
 {
     return SensorOf(sensor)->discoveryInfo.firmwareVersion;

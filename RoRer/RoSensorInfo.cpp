@@ -2,6 +2,7 @@
 // from the part number.
 #include <RoRer/Messages/RoMsgPattern.h>
 #include <RoRer/RoSensorInfo.h>
+#include <RoRer/RoState.h>
 
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Data/kString.h>
@@ -15,21 +16,6 @@ constexpr k16u localFixedSize = 52;
 constexpr k16u remoteFixedSize = 60;
 constexpr kSize textSize = sizeof(kText32);
 constexpr kSize numberStart = 2; // the part number's first two characters are not the model's
-
-RoState MapRunState(k32s runState)
-{
-    switch (runState)
-    {
-    case 0:
-        return RO_STATE_READY;
-    case 1:
-        return RO_STATE_RUNNING;
-    case -1:
-        return RO_STATE_INCOMPLETE;
-    default:
-        return 3;
-    }
-}
 
 // A 32-byte text field, kept terminated whatever the sensor put into it.
 kStatus ReadText(kSerializer serializer, kText32 text)
@@ -52,7 +38,7 @@ kStatus ReadHead(RoSensorInfoClass* obj, kSerializer serializer)
     kCheck(kSerializer_ReadByteArray(serializer, version, sizeof(version)));
     obj->firmwareVersion = kVersion_Create(version[0], version[1], version[2], version[3]);
     kCheck(kSerializer_Read32s(serializer, &runState));
-    obj->state = MapRunState(runState);
+    obj->state = RoSensorInfo_StateOf(runState);
     return kSerializer_Read32s(serializer, &obj->role);
 }
 
@@ -208,6 +194,21 @@ kBool RoSensorInfo_HasBuddy(RoSensorInfo info)
 k32u RoSensorInfo_BuddyId(RoSensorInfo info)
 {
     return (k32u)kCast(RoSensorInfo, info)->buddyId;
+}
+
+RoState RoSensorInfo_StateOf(k64s runState)
+{
+    switch (runState)
+    {
+    case 0:
+        return RO_STATE_READY;
+    case 1:
+        return RO_STATE_RUNNING;
+    case -1:
+        return RO_STATE_INCOMPLETE;
+    default:
+        return RO_STATE_CONNECTED_UNKNOWN;
+    }
 }
 
 RoState RoSensorInfo_State(RoSensorInfo info)

@@ -82,6 +82,9 @@ RoRole RoSensorInfo_Role(RoSensorInfo info);
 kBool RoSensorInfo_HasBuddy(RoSensorInfo info);
 k32u RoSensorInfo_BuddyId(RoSensorInfo info);
 RoState RoSensorInfo_State(RoSensorInfo info);
+/* The state of a run state as a sensor reports it (information records, health indicator 20000): 0 READY,
+   1 RUNNING, -1 INCOMPLETE, any other value 3. */
+RoState RoSensorInfo_StateOf(k64s runState);
 RoBuddyState RoSensorInfo_BuddyableStatus(RoSensorInfo info);
 /* The buddyable status again, as k32s, under the lower-case name of the SDK's second entry point. */
 k32s RoSensorInfo_buddyableStatus(RoSensorInfo info);

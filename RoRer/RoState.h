@@ -10,6 +10,9 @@
 
 kBeginHeader()
 
+/* Connected, but no information read yet (or an unrecognised reported state). */
+#define RO_STATE_CONNECTED_UNKNOWN ((RoState)3)
+
 /* Any state but online (0), offline (1) and resetting (2). */
 kBool RoState_IsConnected(RoState state);
 /* Connected, and neither unresponsive (6) nor cancelled (7). */

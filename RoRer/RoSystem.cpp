@@ -1,8 +1,24 @@
-// The sensor system: its registration and its state lock.
+// The sensor system: its registration, construction, release and state lock.
 #include <RoRer/Messages/RoMsgPattern.h>
 #include <RoRer/RoSystem.h>
 
 kType xxRoSystem_type = kNULL;
+
+namespace
+{
+kStatus ConstructQueue(kMsgQueue* queue, kSize maxSize, kAlloc alloc)
+{
+    kCheck(kMsgQueue_Construct(queue, kTypeOf(RoDataSet), alloc));
+    return kMsgQueue_SetMaxSize(*queue, maxSize);
+}
+
+kStatus ConstructMembers(RoSystemClass* obj, kAlloc alloc)
+{
+    kCheck(kLock_Construct(&obj->stateLock, alloc));
+    kCheck(ConstructQueue(&obj->dataQueue, RO_SYSTEM_DATA_CAPACITY, alloc));
+    return ConstructQueue(&obj->healthQueue, RO_SYSTEM_HEALTH_CAPACITY, alloc);
+}
+} // namespace
 
 kStatus xxRoSystem_Register(kAssembly assembly, const kChar* name)
 {
@@ -22,9 +38,9 @@ kStatus RoSystem_Init(RoSystem system, kType type, kAlloc alloc)
     RoSystemClass* obj = xRoSystem_CastRaw(system);
 
     kCheck(kObject_Init(system, type, alloc));
-    obj->stateLock = kNULL;
+    kMemZero((kByte*)obj + sizeof(kObjectClass), sizeof(RoSystemClass) - sizeof(kObjectClass));
 
-    kStatus status = kLock_Construct(&obj->stateLock, alloc);
+    kStatus status = ConstructMembers(obj, alloc);
     if (!kSuccess(status))
         RoSystem_VRelease(system);
     return status;
@@ -32,7 +48,11 @@ kStatus RoSystem_Init(RoSystem system, kType type, kAlloc alloc)
 
 kStatus RoSystem_VRelease(RoSystem system)
 {
-    kCheck(kDestroyRef(&xRoSystem_CastRaw(system)->stateLock));
+    RoSystemClass* obj = xRoSystem_CastRaw(system);
+
+    kCheck(kDisposeRef(&obj->dataQueue));
+    kCheck(kDisposeRef(&obj->healthQueue));
+    kCheck(kDestroyRef(&obj->stateLock));
     return kObject_VRelease(system);
 }
 

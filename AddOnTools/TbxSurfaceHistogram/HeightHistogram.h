@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace HeightHistogram
 {
@@ -104,21 +103,29 @@ inline kSize BinOf(k32s offset, k64f binWidth)
     return (kSize)((k64f)offset / binWidth);
 }
 
+// How many entries CountBins needs in its tables for heights in range.
+inline kSize RawCountTableSize(Range range)
+{
+    return 4 * ((kSize)(range.max - range.min) + 1);
+}
+
 // Adds each height to its bin (counts has binCount entries). Every height lies in range, and binWidth is
 // (range.max - range.min + 1) / binCount, so every bin index is below binCount. The heights are first
 // counted per raw value, in four interleaved tables so that a run of equal heights does not wait on one
-// counter; each raw value's count then goes to its bin.
-inline void CountBins(const k16s* heights, kSize count, Range range, k64f binWidth, k32u* counts, kSize binCount)
+// counter; each raw value's count then goes to its bin. tables has RawCountTableSize(range) entries, of any
+// value: they are cleared here.
+inline void CountBins(const k16s* heights, kSize count, Range range, k64f binWidth, k32u* counts, kSize binCount,
+                      k32u* tables)
 {
     const kSize values = (kSize)(range.max - range.min) + 1;
-    std::vector<k32u> tables(4 * values);
-    k32u* t0 = tables.data();
+    k32u* t0 = tables;
     k32u* t1 = t0 + values;
     k32u* t2 = t1 + values;
     k32u* t3 = t2 + values;
     const k32s base = range.min;
     kSize i = 0;
 
+    memset(tables, 0, RawCountTableSize(range) * sizeof(k32u));
     for (; i + 4 <= count; i += 4)
     {
         t0[heights[i] - base]++;

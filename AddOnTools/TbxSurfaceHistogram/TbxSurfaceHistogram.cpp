@@ -160,5 +160,9 @@ kStatus TbxSurfaceHistogram_VRelease(TbxTool tool)
     ToolCheck::Guarded(
         [&] { ToolCheckCall(function, ThlFlexibleRegionUniformSurfaceHelper_Release(tool, obj->regionInOut)); });
     obj->regionInOut.~ThlFlexibleRegionUniformSurfaceInOut();
+    // The views first: they show the memory of the item arrays.
+    for (kObject* buffer : {&obj->filtered, &obj->intensity, &obj->filteredItems, &obj->intensityItems,
+                            &obj->heights, &obj->rawCounts, &obj->counts})
+        kDestroyRef(buffer);
     return TbxTool_VRelease(tool);
 }

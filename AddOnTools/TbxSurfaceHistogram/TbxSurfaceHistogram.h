@@ -31,6 +31,15 @@ typedef struct TbxSurfaceHistogramClass
     k64f peakZ; /* the peak bin's lower edge, rounded to raw units, then scaled */
     kBool filterEnabled;
     k64f peakPercentile;
+    /* Working buffers kept between frames, from the tool's own allocator: grown when a frame needs more,
+       never shrunk, released with the tool. */
+    kArrayList heights;     /* the region's valid heights */
+    kArray1 rawCounts;      /* the count of each raw height, four tables */
+    kArray1 counts;         /* the histogram, numBins bins */
+    kArray1 filteredItems;  /* memory of the filtered surface */
+    kArray2 filtered;       /* the frame's filtered surface, on filteredItems */
+    kArray1 intensityItems; /* memory of the box's intensities */
+    kArray2 intensity;      /* the frame's intensities, on intensityItems */
 } TbxSurfaceHistogramClass;
 
 RoDeclareToolClass(TbxSurfaceHistogram)

@@ -81,21 +81,50 @@ void CheckBoxOnSurface(TbxInputItem surface, const Tvl::Rect2d<int>& box)
         ToolRaise(process, kERROR_PARAMETER);
 }
 
+// The working buffers live as long as the tool, in its own allocator: the per-frame allocator holds only what
+// a frame hands on.
+kAlloc WorkingAlloc(TbxSurfaceHistogramClass* obj)
+{
+    return kObject_Alloc(obj);
+}
+
+// items holds at least count items of the type afterwards: a buffer kept from an earlier frame is reused as it
+// is, a smaller one replaced (its content is not kept).
+void KeepItems(TbxSurfaceHistogramClass* obj, kArray1* items, kType type, kSize count)
+{
+    if (!*items)
+        ToolCheckCall(process, kArray1_Construct(items, type, count, WorkingAlloc(obj)));
+    else if (kArray1_Length(*items) < count)
+        ToolCheckCall(process, kArray1_Allocate(*items, type, count));
+}
+
+// view shows the frame's rows x columns on items, which is grown when it is too small.
+kArray2 KeepArray2(TbxSurfaceHistogramClass* obj, kArray1* items, kArray2* view, kType type, kSize rows,
+                   kSize columns)
+{
+    KeepItems(obj, items, type, rows * columns);
+    if (!*view)
+        ToolCheckCall(process, kArray2_Construct(view, type, 0, 0, WorkingAlloc(obj)));
+    ToolCheckCall(process, kArray2_Attach(*view, kArray1_Data(*items), type, rows, columns));
+    return *view;
+}
+
 // Every valid height of the box whose mask byte is set, row by row, written straight into the list's room.
-Holder GatherHeights(TbxTool tool, TbxInputItem surface, const Tvl::ROI& roi)
+kArrayList GatherHeights(TbxSurfaceHistogramClass* obj, TbxInputItem surface, const Tvl::ROI& roi)
 {
     const Tvl::Rect2d<int>& box = roi.GetBoundingBox();
     const kSize width = (kSize)box.width;
-    Holder heights;
     kSize count = 0;
 
-    ToolCheckCall(process, kArrayList_Construct(&heights, kTypeOf(k16s), 0, TbxTool_MessageAlloc(tool)));
+    if (!obj->heights)
+        ToolCheckCall(process, kArrayList_Construct(&obj->heights, kTypeOf(k16s), 0, WorkingAlloc(obj)));
+    ToolCheckCall(process, kArrayList_Clear(obj->heights));
     if (roi.IsEmpty())
-        return heights;
+        return obj->heights;
 
     CheckBoxOnSurface(surface, box);
-    ToolCheckCall(process, kArrayList_Reserve(heights.Get(), width * (kSize)box.height));
-    k16s* room = kArrayList_DataT(heights.Get(), k16s);
+    ToolCheckCall(process, kArrayList_Reserve(obj->heights, width * (kSize)box.height));
+    k16s* room = kArrayList_DataT(obj->heights, k16s);
 
     for (kSize r = 0; r < (kSize)box.height; ++r)
     {
@@ -104,20 +133,23 @@ Holder GatherHeights(TbxTool tool, TbxInputItem surface, const Tvl::ROI& roi)
         count += HeightHistogram::GatherRow(row + box.x, kArray2_DataAtT(roi.GetMask(), (kSSize)r, 0, k8u), width,
                                             room + count);
     }
-    ToolCheckCall(process, kArrayList_AddCount(heights.Get(), count));
-    return heights;
+    ToolCheckCall(process, kArrayList_AddCount(obj->heights, count));
+    return obj->heights;
 }
 
-Holder ComputeHistogram(TbxSurfaceHistogramClass* obj, kArrayList heights, Range range)
+// The histogram of the heights, in the tool's kept counts of numBins bins.
+kArray1 ComputeHistogram(TbxSurfaceHistogramClass* obj, kArrayList heights, Range range)
 {
-    Holder counts;
-
-    ToolCheckCall(computeHistogram,
-                   kArray1_Construct(&counts, kTypeOf(k32u), obj->numBins, TbxTool_MessageAlloc((TbxTool)obj)));
-    ToolCheckCall(computeHistogram, kArray1_Zero(counts.Get()));
+    if (obj->counts && kArray1_Length(obj->counts) != obj->numBins)
+        ToolCheckCall(computeHistogram, kDestroyRef(&obj->counts));
+    if (!obj->counts)
+        ToolCheckCall(computeHistogram,
+                       kArray1_Construct(&obj->counts, kTypeOf(k32u), obj->numBins, WorkingAlloc(obj)));
+    ToolCheckCall(computeHistogram, kArray1_Zero(obj->counts));
+    KeepItems(obj, &obj->rawCounts, kTypeOf(k32u), HeightHistogram::RawCountTableSize(range));
     HeightHistogram::CountBins(kArrayList_DataT(heights, k16s), kArrayList_Count(heights), range, obj->binWidth,
-                               kArray1_DataT(counts.Get(), k32u), obj->numBins);
-    return counts;
+                               kArray1_DataT(obj->counts, k32u), obj->numBins, kArray1_DataT(obj->rawCounts, k32u));
+    return obj->counts;
 }
 
 // The bins around the populated part of the histogram: from the first bin reaching high, extended down while
@@ -290,37 +322,36 @@ HeightHistogram::RawSpan FindBand(TbxSurfaceHistogramClass* obj, kArray1 counts,
 }
 
 // The box's heights that lie in the band and in the region; every other point without data.
-Holder FilterSurface(TbxTool tool, TbxInputItem surface, const Tvl::ROI& roi, HeightHistogram::RawSpan band)
+kArray2 FilterSurface(TbxSurfaceHistogramClass* obj, TbxInputItem surface, const Tvl::ROI& roi,
+                      HeightHistogram::RawSpan band)
 {
     const Tvl::Rect2d<int>& box = roi.GetBoundingBox();
-    Holder filtered;
+    kArray2 filtered = KeepArray2(obj, &obj->filteredItems, &obj->filtered, kTypeOf(k16s), (kSize)box.height,
+                                  (kSize)box.width);
 
-    ToolCheckCall(process, kArray2_Construct(&filtered, kTypeOf(k16s), (kSize)box.height, (kSize)box.width,
-                                              TbxTool_MessageAlloc(tool)));
     for (kSize r = 0; r < (kSize)box.height; ++r)
     {
         const k16s* row = TbxSurfaceInput_RangeRowAt(surface, (kSize)box.y + r);
 
         HeightHistogram::FilterRow(row + box.x, kArray2_DataAtT(roi.GetMask(), (kSSize)r, 0, k8u), (kSize)box.width,
-                                   band, kArray2_DataAtT(filtered.Get(), (kSSize)r, 0, k16s));
+                                   band, kArray2_DataAtT(filtered, (kSSize)r, 0, k16s));
     }
     return filtered;
 }
 
 // The intensities of the whole box.
-Holder CopyIntensity(TbxTool tool, TbxInputItem surface, const Tvl::Rect2d<int>& box)
+kArray2 CopyIntensity(TbxSurfaceHistogramClass* obj, TbxInputItem surface, const Tvl::Rect2d<int>& box)
 {
-    Holder intensity;
+    kArray2 intensity = KeepArray2(obj, &obj->intensityItems, &obj->intensity, kTypeOf(k8u), (kSize)box.height,
+                                   (kSize)box.width);
 
-    ToolCheckCall(process, kArray2_Construct(&intensity, kTypeOf(k8u), (kSize)box.height, (kSize)box.width,
-                                              TbxTool_MessageAlloc(tool)));
     for (kSize r = 0; r < (kSize)box.height; ++r)
     {
         const k8u* row = TbxSurfaceInput_IntensityRowAt(surface, (kSize)box.y + r);
 
         if (!row)
             ToolRaise(process, kERROR_PARAMETER);
-        memcpy(kArray2_DataAtT(intensity.Get(), (kSSize)r, 0, k8u), row + box.x, (kSize)box.width);
+        memcpy(kArray2_DataAtT(intensity, (kSSize)r, 0, k8u), row + box.x, (kSize)box.width);
     }
     return intensity;
 }
@@ -385,12 +416,12 @@ void Process(TbxSurfaceHistogramClass* obj, TbxToolInput input, TbxToolOutput ou
     ToolCheckCall(process,
                    ThlFlexibleRegionUniformSurfaceHelper_Process(tool, input, obj->regionInOut, kTRUE, obj->source, 0));
     const Tvl::ROI& roi = RegionOf(obj);
-    Holder heights = GatherHeights(tool, surface, roi);
-    const kSize heightCount = kArrayList_Count(heights.Get());
+    kArrayList heights = GatherHeights(obj, surface, roi);
+    const kSize heightCount = kArrayList_Count(heights);
 
     if (heightCount == 0)
         ToolRaise(process, kERROR);
-    const Range range = HeightHistogram::FindRange(kArrayList_DataT(heights.Get(), k16s), heightCount);
+    const Range range = HeightHistogram::FindRange(kArrayList_DataT(heights, k16s), heightCount);
     obj->minRaw = range.min;
     obj->maxRaw = range.max;
     obj->minZ = ScaledZ(obj, range.min);
@@ -403,8 +434,8 @@ void Process(TbxSurfaceHistogramClass* obj, TbxToolInput input, TbxToolOutput ou
         throw Ro::Exception(__LINE__, __FILE__, kERROR_PARAMETER, process, "NumBins %zu is above %zu",
                             obj->numBins, maxBins);
     obj->binWidth = (k64f)(range.max - range.min + 1) / (k64f)obj->numBins;
-    Holder counts = ComputeHistogram(obj, heights.Get(), range);
-    const k32u* count = kArray1_DataT(counts.Get(), k32u);
+    kArray1 counts = ComputeHistogram(obj, heights, range);
+    const k32u* count = kArray1_DataT(counts, k32u);
 
     obj->peakBin = 0;
     obj->peakCount = 0;
@@ -419,15 +450,15 @@ void Process(TbxSurfaceHistogramClass* obj, TbxToolInput input, TbxToolOutput ou
     obj->peakZ = ScaledZ(obj, HeightHistogram::RoundHalfAway(range.min + (k64f)obj->peakBin * obj->binWidth));
 
     // Band and filtered surface.
-    Holder filtered;
-    Holder intensity;
+    kArray2 filtered = kNULL;
+    kArray2 intensity = kNULL;
 
     obj->filterEnabled = FilteredSurfaceEnabled(tool);
     if (obj->filterEnabled)
     {
-        filtered = FilterSurface(tool, surface, roi, FindBand(obj, counts.Get(), range));
+        filtered = FilterSurface(obj, surface, roi, FindBand(obj, counts, range));
         if (RvSurfaceMsg_HasIntensity(message))
-            intensity = CopyIntensity(tool, surface, roi.GetBoundingBox());
+            intensity = CopyIntensity(obj, surface, roi.GetBoundingBox());
     }
 
     // Outputs.
@@ -435,10 +466,10 @@ void Process(TbxSurfaceHistogramClass* obj, TbxToolInput input, TbxToolOutput ou
     for (int i = PEAK_Z; i < MEASUREMENT_COUNT; ++i)
     {
         if (TbxMeasurementCfg_Enabled(TbxToolCfg_MeasurementAt(config, (kSize)i)))
-            ToolCheckCall(process, OutputResults(obj, (Measurement)i, counts.Get(), output));
+            ToolCheckCall(process, OutputResults(obj, (Measurement)i, counts, output));
     }
-    OutputProfile(obj, surface, output, counts.Get(), message);
-    OutputFilteredSurface(obj, surface, input, output, filtered.Get(), intensity.Get());
+    OutputProfile(obj, surface, output, counts, message);
+    OutputFilteredSurface(obj, surface, input, output, filtered, intensity);
 }
 } // namespace
 

@@ -41,6 +41,48 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+UploadQueue::UploadQueue(kSize byteLimit)
+{
+    EXPECT_EQ(BuildAssembly(&assembly), kOK);
+    EXPECT_EQ(kSemaphore_Construct(&service.semaphore, 1, kNULL), kOK);
+    EXPECT_EQ(kMsgQueue_Construct(&service.commandQueue, xxRoFtpClientCommand_type, kNULL), kOK);
+    EXPECT_EQ(kMsgQueue_SetMaxSize(service.commandQueue, byteLimit), kOK);
+}
+
+UploadQueue::~UploadQueue()
+{
+    kMsgQueue_Purge(service.commandQueue);
+    kObject_Destroy(service.commandQueue);
+    kObject_Destroy(service.semaphore);
+    kObject_Destroy(assembly);
+}
+
+std::vector<UploadQueue::File> UploadQueue::Take()
+{
+    std::vector<File> files;
+    RoFtpClientCommand command = kNULL;
+    while (kMsgQueue_Remove(service.commandQueue, &command, 0) == kOK)
+    {
+        RoFtpClientCommandClass* obj = (RoFtpClientCommandClass*)command;
+        EXPECT_EQ(obj->command, FTP_CLIENT_DATA_ARCHIVE);
+        EXPECT_TRUE(obj->useMemory);
+        std::string bytes;
+        if (obj->streamMemory)
+            bytes.assign((const char*)kMemory_At(obj->streamMemory, 0), (size_t)kMemory_Length(obj->streamMemory));
+        files.push_back({obj->remoteFilename, bytes, obj->suppressLog});
+        kObject_Destroy(command);
+    }
+    return files;
+}
+
+std::vector<std::string> UploadQueue::TakeNames()
+{
+    std::vector<std::string> names;
+    for (const File& file : Take())
+        names.push_back(file.name);
+    return names;
+}
+
 TestUploadService::TestUploadService()
 {
     bridge->cfg.ftpEnable = kTRUE;

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Waits (real time, at most timeoutMs) until the condition holds.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
@@ -45,6 +46,29 @@ private:
     std::pair<k32u, k32u> Counts(); // successes, failures
     kAssembly assembly = kNULL;
     FtpClientService* service = kNULL;
+};
+
+// An upload service without a thread: its queue holds what the bridge hands over, for the test to take.
+class UploadQueue
+{
+public:
+    explicit UploadQueue(kSize byteLimit = 0);
+    ~UploadQueue();
+    FtpClientService* get() { return &service; }
+
+    struct File
+    {
+        std::string name;
+        std::string bytes;
+        kBool suppressLog;
+    };
+    // Takes every queued upload, in queue order.
+    std::vector<File> Take();
+    std::vector<std::string> TakeNames();
+
+private:
+    kAssembly assembly = kNULL;
+    FtpClientService service{};
 };
 
 // A memory stream holding the bytes.

@@ -14,7 +14,10 @@
  *   GET     getter: sync (status ignored), the field. Limit, system-value and availability getters are
  *           getters of the element's min, max, systemValue or flag.
  *   HANDLE  handle getter: the child handle, no sync.
+ *   FIELD   a value returned without a sync (the Part says so for the accessor).
  *   SET     checked setter: configurable (else kERROR_STATE), cache (its failure), check, store, mark.
+ *   SSET    synchronised setter: as SET, with a sync after the cache and before the check (its failure
+ *           returned).
  *   USET    unchecked setter: store, mark.
  *   VSET    validated unchecked setter: check, store, mark.
  *   COUNT   option count: sync, the list's count.
@@ -37,9 +40,11 @@
 
 #define xRO_ACCESS_DECLARE_GET(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
 #define xRO_ACCESS_DECLARE_HANDLE(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
+#define xRO_ACCESS_DECLARE_FIELD(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
 #define xRO_ACCESS_DECLARE_MGET(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
 #define xRO_ACCESS_DECLARE_TGET(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
 #define xRO_ACCESS_DECLARE_SET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DECLARE_SSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_USET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_VSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_TSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
@@ -60,6 +65,7 @@
         xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
         return obj->FIELD;                                                                                       \
     }
+#define xRO_ACCESS_DEFINE_FIELD(CLASS, NAME, TYPE, FIELD) xRO_ACCESS_DEFINE_HANDLE(CLASS, NAME, TYPE, FIELD)
 #define xRO_ACCESS_DEFINE_MGET(CLASS, NAME, TYPE, FIELD)                                                                \
     TYPE NAME(CLASS object)                                                                                      \
     {                                                                                                            \
@@ -78,6 +84,13 @@
         xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
         RoSensor sensor = RoModel_Sensor(obj);                                                                   \
         return RoAccess::SetChecked<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });        \
+    }
+#define xRO_ACCESS_DEFINE_SSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                   \
+    kStatus NAME(CLASS object, TYPE value)                                                                       \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS);                                                                                 \
+        RoSensor sensor = RoModel_Sensor(obj);                                                                   \
+        return RoAccess::SetSynced<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });         \
     }
 #define xRO_ACCESS_DEFINE_USET(CLASS, NAME, TYPE, FIELD)                                                                \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
@@ -154,6 +167,15 @@ kStatus SetChecked(RoSensor sensor, T& field, T value, CheckFx check)
     kCheck(check());
     field = value;
     return RoSensor_SetConfigModified(sensor);
+}
+
+template <class T, class CheckFx>
+kStatus SetSynced(RoSensor sensor, T& field, T value, CheckFx check)
+{
+    return SetChecked(sensor, field, value, [&] {
+        kCheck(RoSensor_SyncConfig(sensor));
+        return check();
+    });
 }
 
 template <class T>

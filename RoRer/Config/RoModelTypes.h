@@ -7,19 +7,28 @@
 #ifndef RO_RER_CONFIG_RO_MODEL_TYPES_H
 #define RO_RER_CONFIG_RO_MODEL_TYPES_H
 
+#include <RoRer/Config/RoSections.h>
+#include <RoRer/Config/RoTracheid.h>
+#include <RoRer/Config/RoTransform.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoFeatures.h>
 #include <RoRer/Tools/RoMeasurement.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
+#include <RoRer/Tools/RoTool.h>
 
-#define RO_CONFIG_MODEL_TYPES(X) \
-    X(RoMeasurement)             \
-    X(RoFeature)                 \
-    X(RoMeasurements)            \
-    RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X) \
-    X(RoFeatures)                                                       \
-    RO_FEATURE_CLASSES(X)
+#define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
+    X(RoTracheid)                                                                                                \
+    X(RoTransform)                                                                                               \
+    X(RoSection)                                                                                                 \
+    X(RoSections)                                                                                                \
+    X(RoMeasurement)                                                                                             \
+    X(RoFeature)                                                                                                 \
+    X(RoMeasurements)                                                                                            \
+    RO_MEASUREMENT_MAPPED_CLASSES(X) RO_MEASUREMENT_UNMAPPED_CLASSES(X)                                           \
+    X(RoFeatures)                                                                                                \
+    RO_FEATURE_CLASSES(X)                                                                                        \
+    X(RoTool)
 
 #endif

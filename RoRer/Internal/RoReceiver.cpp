@@ -129,7 +129,7 @@ kStatus RoReceiver_Close(RoReceiver receiver)
     RoReceiverClass* obj = ReceiverOf(receiver);
 
     // Joining the receive thread from itself would never return.
-    if (obj->thread && kThread_IsSelf(obj->thread))
+    if (RoReceiver_IsReceiveThread(receiver))
         return kERROR_STATE;
 
     kAtomic32s_Exchange(&obj->quit, 1);
@@ -141,6 +141,16 @@ kStatus RoReceiver_Close(RoReceiver receiver)
 kBool RoReceiver_IsOpen(RoReceiver receiver)
 {
     return ReceiverOf(receiver)->client ? kTRUE : kFALSE;
+}
+
+kBool RoReceiver_IsReceiveThread(RoReceiver receiver)
+{
+    if (!receiver)
+        return kFALSE;
+
+    RoReceiverClass* obj = ReceiverOf(receiver);
+
+    return (obj->thread && kThread_IsSelf(obj->thread)) ? kTRUE : kFALSE;
 }
 
 kStatus RoReceiver_CancelHandler(RoReceiver receiver, kPointer, kPointer)

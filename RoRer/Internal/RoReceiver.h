@@ -66,6 +66,9 @@ kStatus RoReceiver_Open(RoReceiver receiver, kIpAddress address, k32u port);
 /* Stops the thread, then destroys the reader and the client. Closing a closed receiver succeeds. */
 kStatus RoReceiver_Close(RoReceiver receiver);
 kBool RoReceiver_IsOpen(RoReceiver receiver);
+/* Whether the caller runs on the receive thread (inside the message handler): an owner checks it before
+   it closes or destroys the receiver, which that thread cannot do. False for a null receiver. */
+kBool RoReceiver_IsReceiveThread(RoReceiver receiver);
 
 /* The query the receiver installs on its TCP client, and the receive thread's body. */
 kStatus RoReceiver_CancelHandler(RoReceiver receiver, kPointer sender, kPointer args);

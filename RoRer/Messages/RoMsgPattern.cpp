@@ -143,13 +143,15 @@ kSize Size(kObject msg, const Own& own)
 kStatus AllocateArray(kObject msg, kArray1* array, kType itemType, kSize count)
 {
     kCheck(kDestroyRef(array));
-    return kArray1_Construct(array, itemType, count, kObject_Alloc(msg));
+    kCheck(kArray1_Construct(array, itemType, count, kObject_Alloc(msg)));
+    return kArray1_Zero(*array);
 }
 
 kStatus AllocateArray2(kObject msg, kArray2* array, kType itemType, kSize rows, kSize columns)
 {
     kCheck(kDestroyRef(array));
-    return kArray2_Construct(array, itemType, rows, columns, kObject_Alloc(msg));
+    kCheck(kArray2_Construct(array, itemType, rows, columns, kObject_Alloc(msg)));
+    return kArray2_Zero(*array);
 }
 
 kStatus ReadArray(kSerializer serializer, kArray1* array, kType itemType, k64u count, kSize wireSize, kAlloc allocator,

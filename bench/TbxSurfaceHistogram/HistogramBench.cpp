@@ -5,8 +5,9 @@
 // calcHist of the same heights with the same bins, on one thread, and a copy of the surface. The frame with
 // every output is also timed as the tool's own process call alone (the output made outside the timed part), so
 // that the host's share is told apart. The ratios, from the median of the repetitions, are printed at the end:
-// the histogram step to calcHist, and the frame to calcHist plus one copy of the surface (the least any tool
-// that writes a filtered surface must do), with the share of the frame each step takes.
+// the histogram step to calcHist, and the frame and the tool's process call alone to calcHist plus one copy of the
+// surface (the least any tool that writes a filtered surface must do), the host's share of the frame, and the
+// share of the frame each step takes.
 #include "HeightHistogram.h"
 
 #include <RatioReporter.h>
@@ -71,8 +72,9 @@ const Input& Data()
 std::vector<k32u> ToolCounts()
 {
     std::vector<k32u> counts(numBins, 0);
+    std::vector<k32u> tables(HeightHistogram::RawCountTableSize(Data().range));
     HeightHistogram::CountBins(Data().heights.data(), Data().heights.size(), Data().range, Data().binWidth,
-                               counts.data(), numBins);
+                               counts.data(), numBins, tables.data());
     return counts;
 }
 
@@ -171,12 +173,13 @@ void RangeStep(benchmark::State& state)
 void HistogramStep(benchmark::State& state)
 {
     std::vector<k32u> counts(numBins);
+    std::vector<k32u> tables(HeightHistogram::RawCountTableSize(Data().range));
 
     for (auto _ : state)
     {
         std::fill(counts.begin(), counts.end(), 0);
         HeightHistogram::CountBins(Data().heights.data(), Data().heights.size(), Data().range, Data().binWidth,
-                                   counts.data(), numBins);
+                                   counts.data(), numBins, tables.data());
         benchmark::DoNotOptimize(counts.data());
     }
 }
@@ -231,6 +234,14 @@ int main(int argc, char** argv)
                 if (r.Has(frame))
                     std::printf("%-44s %6.2f\n", (std::string(frame) + " / (calcHist + copy)").c_str(),
                                 r.Median(frame) / anchor);
+        }
+        if (r.Has("ToolFrame/0/real_time") && r.Has("ToolProcess/real_time"))
+        {
+            // What the host does around the call (the input message, the record of every output), which does not
+            // count against the tool.
+            const double host = r.Median("ToolFrame/0/real_time") - r.Median("ToolProcess/real_time");
+            std::printf("host's share of the frame: %.2f ms (%.1f %%)\n", 1e3 * host,
+                        100 * host / r.Median("ToolFrame/0/real_time"));
         }
         if (r.Has("ToolFrame/0/real_time"))
         {

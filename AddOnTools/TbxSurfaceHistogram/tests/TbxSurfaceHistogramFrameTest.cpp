@@ -2,6 +2,8 @@
 // and the filtered surface, checked against histograms computed here from the frames' own heights.
 #include "HistogramSession.h"
 
+#include <BasisTest/kTestAlloc.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <functional>
@@ -609,4 +611,88 @@ TEST_F(HistogramFrame, ParameterChangesApplyFromTheNextStart)
 
     record = Run(frame);
     EXPECT_EQ(Output(record, "Profile").data.heights, (std::vector<k16s>{3, 1}));
+}
+
+TEST_F(HistogramFrame, WorkingBuffersAreKeptBetweenFrames)
+{
+    // A 60 x 50 region with intensity: the smallest working buffer (the box's intensities, the region's mask) has
+    // 3000 bytes. After the first frame no frame at that size allocates a block that large from the tool's own or
+    // its per-frame allocator; the output messages come from the kit's. The drawings' points (12 bytes a bin,
+    // copied by the graphics) stay below that with 64 bins.
+    SurfaceSpec spec;
+    spec.domes.push_back({0.5, -0.5, 4.0, 2.5});
+    spec.noise = 0.05;
+    spec.invalidFraction = 0.02;
+    spec.intensity = true;
+    Frame frame;
+    frame.sources[0].surface = MakeSurface(spec);
+    Frame lifted = frame;
+    for (k16s& h : lifted.sources.at(0).surface.heights)
+        h = h == TBX_INVALID_RANGE ? h : (k16s)(h + 37);
+    const kSize bytes = 60 * 50;
+    Open(frame);
+    Set("Region", RegionText(frame.sources.at(0).surface, 12, 30, 60, 50));
+    Set("NumBins", "64");
+    FrameRecord first, record;
+
+    ASSERT_EQ(session->Start(), kOK);
+    ASSERT_EQ(session->Process(frame, first), kOK);
+    const kAlloc allocators[] = {kObject_Alloc(session->Tool()), TbxTool_MessageAlloc(session->Tool())};
+    for (kAlloc alloc : allocators)
+        ASSERT_EQ(kTestAlloc_CountLargeGets(alloc, bytes), kOK);
+
+    for (const Frame* next : {&lifted, &frame, &lifted})
+    {
+        ASSERT_EQ(session->Process(*next, record), kOK);
+        EXPECT_TRUE(Output(record, "FilteredSurface").written);
+    }
+    for (kAlloc alloc : allocators)
+        EXPECT_EQ(kTestAlloc_LargeGetCount(alloc), 0) << (alloc == allocators[0] ? "own" : "per-frame");
+    EXPECT_EQ(record.leakedBlocks, 0);
+
+    // The kept buffers hold nothing over: the same frame gives the same outputs.
+    ASSERT_EQ(session->Process(frame, record), kOK);
+    for (const char* output : {"FilteredSurface", "Profile"})
+    {
+        EXPECT_EQ(Output(record, output).data.heights, Output(first, output).data.heights) << output;
+        EXPECT_EQ(Output(record, output).data.intensity, Output(first, output).data.intensity) << output;
+    }
+}
+
+TEST_F(HistogramFrame, RegionsOfAnotherSizeUseTheKeptBuffersAfresh)
+{
+    // A large region, then a smaller and a larger one in the same session, each against a session of its own.
+    SurfaceSpec spec;
+    spec.steps.push_back({0.5, 1.0});
+    spec.noise = 0.05;
+    spec.invalidFraction = 0.03;
+    spec.intensity = true;
+    Frame frame;
+    frame.sources[0].surface = MakeSurface(spec);
+    const SurfaceData& surface = frame.sources.at(0).surface;
+    const struct
+    {
+        kSize c0, r0, columns, rows;
+    } regions[] = {{0, 0, 80, 60}, {20, 10, 17, 9}, {5, 5, 90, 70}};
+
+    std::vector<FrameRecord> together;
+    Open(frame);
+    for (const auto& r : regions)
+    {
+        Set("Region", RegionText(surface, r.c0, r.r0, r.columns, r.rows));
+        together.push_back(Run(frame));
+    }
+    for (kSize i = 0; i < std::size(regions); ++i)
+    {
+        const auto& r = regions[i];
+        Open(frame);
+        Set("Region", RegionText(surface, r.c0, r.r0, r.columns, r.rows));
+        const FrameRecord alone = Run(frame);
+        for (const char* output : {"FilteredSurface", "Profile"})
+        {
+            EXPECT_EQ(Output(together[i], output).data.heights, Output(alone, output).data.heights) << i << output;
+            EXPECT_EQ(Output(together[i], output).data.intensity, Output(alone, output).data.intensity) << i << output;
+        }
+        EXPECT_EQ(Output(together[i], "PeakZ").value, Output(alone, "PeakZ").value) << i;
+    }
 }

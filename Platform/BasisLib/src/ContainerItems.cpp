@@ -9,10 +9,12 @@ kStatus GetItemMemory(kAlloc allocator, kType type, kSize count, kPointer* items
 
     kCheck(MultiplySize(count, kType_Size(type), &bytes));
 
-    if (bytes > 0)
+    if (bytes == 0)
+        *items = kNULL;
+    else if (IsReferenceType(type))
         kCheck(kAlloc_GetZero(allocator, bytes, items));
     else
-        *items = kNULL;
+        kCheck(kAlloc_Get(allocator, bytes, items));
 
     *allocSize = bytes;
     return kOK;

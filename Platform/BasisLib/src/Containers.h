@@ -19,7 +19,8 @@ inline kStatus MultiplySize(kSize a, kSize b, kSize* product)
     return __builtin_mul_overflow(a, b, product) ? kERROR_PARAMETER : kOK;
 }
 
-// Zeroed memory for count items of the type from the allocator (null memory for no items).
+// Memory for count items of the type from the allocator (null memory for no items). Object items are
+// zeroed (null handles); values are left as they are, for the caller to write.
 kStatus GetItemMemory(kAlloc allocator, kType type, kSize count, kPointer* items, kSize* allocSize);
 // Gives back what GetItemMemory got (nothing for null).
 kStatus FreeItemMemory(kAlloc allocator, kPointer* items, kSize* allocSize);

@@ -29,6 +29,8 @@ struct TestAllocClass
     kAllocClass base;
     std::atomic<k64s> live;
     std::atomic<k64s> gets;
+    std::atomic<kSize> largeSize; // gets of at least this many bytes are counted in largeGets
+    std::atomic<k64s> largeGets;
     std::atomic<k64s> successesLeft; // negative: never fail
     kStatus getFailure;
     std::atomic<kBool> failFree;
@@ -97,6 +99,8 @@ kStatus TestAllocVGet(kAlloc alloc, kSize size, void* mem, kMemoryAlignment)
     TestAllocClass* obj = reinterpret_cast<TestAllocClass*>(alloc);
 
     obj->gets.fetch_add(1);
+    if (size >= obj->largeSize.load())
+        obj->largeGets.fetch_add(1);
     if (obj->successesLeft.load() == 0)
         return obj->getFailure;
     if (obj->successesLeft.load() > 0)
@@ -200,6 +204,7 @@ kStatus kTestAlloc_Construct(kAlloc* alloc, kAllocTrait traits)
     TestAllocClass* obj = new (created) TestAllocClass();
     kObject_Init(obj, xxkTestAlloc_type, parent);
     obj->base.traits = traits;
+    obj->largeSize = (kSize)-1;
     obj->successesLeft = -1;
     obj->getFailure = kERROR_MEMORY;
     obj->freeFailure = kERROR;
@@ -228,6 +233,20 @@ kStatus kTestAlloc_FailFree(kAlloc alloc, kBool fail, kStatus status)
 k64s kTestAlloc_GetCount(kAlloc alloc)
 {
     return TestAllocOf(alloc)->gets.load();
+}
+
+kStatus kTestAlloc_CountLargeGets(kAlloc alloc, kSize size)
+{
+    TestAllocClass* obj = TestAllocOf(alloc);
+
+    obj->largeSize = size;
+    obj->largeGets = 0;
+    return kOK;
+}
+
+k64s kTestAlloc_LargeGetCount(kAlloc alloc)
+{
+    return TestAllocOf(alloc)->largeGets.load();
 }
 
 k64s BasisTest_LiveAllocations(kAlloc alloc)

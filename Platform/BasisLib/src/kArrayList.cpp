@@ -56,15 +56,18 @@ const void* StageItem(kArrayListClass* obj, const void* item, std::vector<kByte>
     return staged.data();
 }
 
-// Grows the item buffer to hold exactly capacity items, keeping the items.
+// Grows the item buffer to hold exactly capacity items, keeping the items. New items of a class type are null;
+// values are left for the caller to write.
 kStatus Reallocate(kArrayListClass* obj, kSize capacity)
 {
     kSize bytes = 0;
     kPointer items = kNULL;
 
     kCheck(MultiplySize(capacity, obj->itemSize, &bytes));
-    kCheck(kObject_GetMemZero(obj, bytes, &items));
+    kCheck(kAlloc_Get(kObject_Alloc(obj), bytes, &items));
     kMemCopy(items, obj->items, obj->count * obj->itemSize);
+    if (IsReferenceType(obj->itemType))
+        kMemSet(kPointer_ItemOffset(items, (kSSize)obj->count, obj->itemSize), 0, bytes - obj->count * obj->itemSize);
 
     if (!obj->isAttached && obj->items)
         kObject_FreeMem(obj, obj->items);

@@ -40,6 +40,7 @@ kStatus Reallocate(kImageClass* obj, kType pixelType, kSize width, kSize height)
 
     kCheck(MultiplySize(width, height, &count));
     kCheck(GetItemMemory(obj->dataAlloc, pixelType, count, &pixels, &allocSize));
+    kMemSet(pixels, 0, allocSize); // a new picture starts black
     FreePixels(obj);
     obj->pixelType = pixelType;
     obj->pixelSize = kType_Size(pixelType);

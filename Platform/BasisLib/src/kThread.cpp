@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 #include <pthread.h>
 #include <string>
 
@@ -125,17 +126,20 @@ kStatus kThread_StartEx(kThread thread, kThreadFx function, kPointer context, kS
         return kERROR_PARAMETER;
     }
 
+    // The thread may ask kThread_IsSelf at once: the record is complete before it starts.
     auto* argument = new std::shared_ptr<ThreadRun>(run);
+    std::shared_ptr<ThreadRun> previous = std::exchange(obj->run, run);
+    obj->joinable = true;
     int created = pthread_create(&obj->handle, &attributes, ThreadMain, argument);
     pthread_attr_destroy(&attributes);
 
     if (created != 0)
     {
+        obj->joinable = false;
+        obj->run = std::move(previous);
         delete argument;
         return (created == EAGAIN) ? kERROR_MEMORY : kERROR;
     }
-    obj->run = run;
-    obj->joinable = true;
     return kOK;
 }
 

@@ -15,7 +15,6 @@ TEST(kArray2, AddressesItemsRowMajor)
     EXPECT_EQ((kByte*)kArray2_DataAt(array, 2, 1), items + 18);
     EXPECT_EQ(kArray2_Count(array), 12u);
     EXPECT_EQ(kArray2_DataSize(array), 24u);
-    EXPECT_EQ(*kArray2_AtT(array, 2, 3, k16s), 0);
     EXPECT_TRUE(RoTest::TakeCheckFailures().empty());
     kObject_Destroy(array);
 }
@@ -62,13 +61,12 @@ TEST(kArray2, AttachedItemsAreUsedInPlaceAndNotFreed)
     kObject_Destroy(array); // must not free the stack array
 }
 
-TEST(kArray1, ConstructsZeroedItemsAndChecksIndexes)
+TEST(kArray1, ConstructsAndChecksIndexes)
 {
     kArray1 array = kNULL;
     ASSERT_EQ(kArray1_Construct(&array, kTypeOf(k64f), 4, kNULL), kOK);
     EXPECT_EQ(kArray1_Length(array), 4u);
     EXPECT_EQ(kArray1_DataSize(array), 32u);
-    EXPECT_EQ(kArray1_AsT(array, 3, k64f), 0.0);
 
     k64f value = 2.5;
     EXPECT_EQ(kArray1_SetItemT(array, 1, &value), kOK);

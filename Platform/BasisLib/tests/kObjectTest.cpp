@@ -441,6 +441,25 @@ TEST(kAlloc, FailurePathsKeepWhatTheyWereGiven)
     EXPECT_EQ(kObject_Destroy(alloc), kOK);
 }
 
+TEST(kAlloc, TestAllocatorCountsTheGetsFromASize)
+{
+    kAlloc alloc = kNULL;
+    ASSERT_EQ(kTestAlloc_Construct(&alloc, 0), kOK);
+    void* blocks[4] = {};
+
+    EXPECT_EQ(kAlloc_Get(alloc, 1000, &blocks[0]), kOK); // before counting: not counted
+    ASSERT_EQ(kTestAlloc_CountLargeGets(alloc, 100), kOK);
+    const kSize sizes[] = {99, 100, 5000};
+    for (kSize i = 0; i < 3; ++i)
+        EXPECT_EQ(kAlloc_Get(alloc, sizes[i], &blocks[i + 1]), kOK);
+    EXPECT_EQ(kTestAlloc_LargeGetCount(alloc), 2);
+    EXPECT_EQ(kTestAlloc_GetCount(alloc), 4);
+
+    for (void* block : blocks)
+        kAlloc_Free(alloc, block);
+    kObject_Destroy(alloc);
+}
+
 TEST(kAlloc, GetObjectRefusesAllocatorsThatCannotHoldObjects)
 {
     const struct

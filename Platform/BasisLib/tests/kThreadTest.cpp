@@ -143,6 +143,32 @@ TEST(kThread, JoinOnItselfIsRefused)
     EXPECT_EQ(kObject_Destroy(context.thread), kOK);
 }
 
+TEST(kThread, KnowsItselfFromItsFirstStep)
+{
+    // Asked before the start has returned, as a handler that runs at once would ask.
+    for (int run = 0; run < 50; ++run)
+    {
+        struct Context
+        {
+            kThread thread = kNULL;
+            kBool isSelf = kFALSE;
+        } context;
+
+        ASSERT_EQ(kThread_Construct(&context.thread, kNULL), kOK);
+        ASSERT_EQ(kThread_Start(context.thread,
+                                [](kPointer argument) {
+                                    Context* c = static_cast<Context*>(argument);
+                                    c->isSelf = kThread_IsSelf(c->thread);
+                                    return kOK;
+                                },
+                                &context),
+                  kOK);
+        EXPECT_EQ(kThread_Join(context.thread, kINFINITE, kNULL), kOK);
+        EXPECT_EQ(context.isSelf, kTRUE) << run;
+        EXPECT_EQ(kObject_Destroy(context.thread), kOK);
+    }
+}
+
 TEST(kThread, DestroyWaitsForTheThreadToEnd)
 {
     kThread thread = kNULL;

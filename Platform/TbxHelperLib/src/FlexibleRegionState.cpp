@@ -224,7 +224,8 @@ kStatus PlaceRegions(TbxTool tool, TbxToolInput input, kBool anchored, k32s sour
         filter.high = info.highThreshold;
 
         const RegionShape& shape = state.shapes.emplace_back(ShapeOf(info));
-        kCheck(RasteriseRegion(info.useRegion ? &shape : nullptr, grid, filter, ToolAlloc(tool), rois.emplace_back()));
+        kCheck(RasteriseRegion(info.useRegion ? &shape : nullptr, grid, filter, ToolAlloc(tool), rois.emplace_back(),
+                               &state.spareMasks));
     }
 
     for (const Tvl::ROI& roi : rois)
@@ -232,7 +233,7 @@ kStatus PlaceRegions(TbxTool tool, TbxToolInput input, kBool anchored, k32s sour
     if (rois.size() == 1)
         state.united = rois.front();
     else
-        kCheck(UniteRegions(rois, ToolAlloc(tool), state.united));
+        kCheck(UniteRegions(rois, ToolAlloc(tool), state.united, &state.spareMasks));
     return kOK;
 }
 } // namespace

@@ -23,13 +23,26 @@ struct ThlFlexibleRegionUniformSurfaceInOut::State
     Tvl::ComposedROI composed;
     Tvl::ROI united;
 
-    // Forgets the frame's regions.
+    // Masks of the last frame that nothing else holds: the next frame's regions of the same size are drawn into
+    // them instead of new ones.
+    Thl::SpareMasks spareMasks;
+
+    // Forgets the frame's regions; their masks become spares where nothing else holds them.
     void ClearFrame()
     {
+        // One holder per mask: with a single region the united region is that region, mask and all.
+        Thl::SpareMasks last;
+        for (kSize i = 0; i < composed.Count(); ++i)
+            last.push_back(composed.GetSubMask(i));
+        if (united.GetMask() && (composed.Count() != 1 || composed.GetSubROI(0).GetMask() != united.GetMask()))
+            last.emplace_back().Reset(united.GetMask(), true);
+
         shapes.clear();
         composed.Clear();
         united.Clear();
         general = configured;
+        spareMasks.clear();
+        Thl::KeepUnsharedMasks(last, spareMasks);
     }
 };
 

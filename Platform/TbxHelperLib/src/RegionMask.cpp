@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace Thl
 {
@@ -166,6 +167,15 @@ class ShapeTest
         innerY = (majorAlongX ? shape.innerMinorAxis : shape.innerMajorAxis) / 2;
     }
 
+    // An unturned rectangle contains a point exactly when it contains its x and its y: the turn by 0 degrees
+    // leaves both coordinates unchanged, so InX and InY give the same answers as Contains.
+    bool Separable() const
+    {
+        return usable && shape.type == THL_REGION_TYPE_RECTANGLE && cosAngle == 1 && sinAngle == 0;
+    }
+    bool InX(k64f x) const { return std::fabs(x - centre.x) <= halfX + tolerance; }
+    bool InY(k64f y) const { return std::fabs(y - centre.y) <= halfY + tolerance; }
+
     bool Contains(k64f x, k64f y) const
     {
         if (!usable)
@@ -209,6 +219,45 @@ class ShapeTest
     k64f cosAngle, sinAngle;
     k64f halfX, halfY, innerX, innerY;
 };
+
+// One row of a mask whose shape test is a column test (columns) and a row test (rowIn): 1 where the column and
+// the row are in, the height is valid and within [low, high]. Blocks of a fixed count over unaliased arrays,
+// which the compiler turns into vector code, then the rest of the row.
+void MaskRow(const k16s* __restrict heights, const k8u* __restrict columns, kSize count, bool rowIn, k32s low,
+             k32s high, k8u* __restrict out)
+{
+    constexpr kSize block = 16;
+    const k8u row = rowIn ? 1 : 0;
+    auto keep = [=](k8u column, k32s h) {
+        return (k8u)(row & column & (h != THL_INVALID_HEIGHT) & (h >= low) & (h <= high));
+    };
+    kSize c = 0;
+
+    for (; c + block <= count; c += block)
+        for (kSize j = 0; j < block; ++j)
+            out[c + j] = keep(columns[c + j], heights[c + j]);
+    for (; c < count; ++c)
+        out[c] = keep(columns[c], heights[c]);
+}
+
+// A mask of rows x columns bytes: a spare of that size (taken from the list) or a new one. Its bytes are not
+// cleared.
+kStatus NewMask(kSize rows, kSize columns, kAlloc allocator, SpareMasks* spares, Ro::Object<kObject>& mask)
+{
+    if (spares)
+    {
+        for (auto it = spares->begin(); it != spares->end(); ++it)
+        {
+            if (kArray2_Length(it->Get(), 0) == rows && kArray2_Length(it->Get(), 1) == columns)
+            {
+                mask = std::move(*it);
+                spares->erase(it);
+                return kOK;
+            }
+        }
+    }
+    return kArray2_Construct(&mask, kTypeOf(k8u), rows, columns, allocator);
+}
 
 kStatus SetRegion(Tvl::ROI& roi, const Tvl::Rect2d<int>& box, kArray2 mask)
 {
@@ -324,8 +373,18 @@ Tvl::Rect2d<int> ShapePixelBox(const RegionShape& shape, const SurfaceGrid& grid
     return {(int)firstColumn, (int)firstRow, (int)(lastColumn - firstColumn + 1), (int)(lastRow - firstRow + 1)};
 }
 
+void KeepUnsharedMasks(SpareMasks& from, SpareMasks& spares)
+{
+    for (Ro::Object<kObject>& mask : from)
+    {
+        // One reference: this holder's. A mask listed twice has two and is left alone.
+        if (mask.Get() && xkAtomic32s_GetImpl(&((kObjectClass*)mask.Get())->refCount) == 1)
+            spares.push_back(std::move(mask));
+    }
+}
+
 kStatus RasteriseRegion(const RegionShape* shape, const SurfaceGrid& grid, const PixelFilter& filter,
-                        kAlloc allocator, Tvl::ROI& roi)
+                        kAlloc allocator, Tvl::ROI& roi, SpareMasks* spares)
 {
     if (!GridUsable(grid))
         return kERROR_PARAMETER;
@@ -337,7 +396,7 @@ kStatus RasteriseRegion(const RegionShape* shape, const SurfaceGrid& grid, const
         return SetRegion(roi, {}, kNULL);
 
     Ro::Object<kObject> mask;
-    kCheck(kArray2_Construct(&mask, kTypeOf(k8u), (kSize)box.height, (kSize)box.width, allocator));
+    kCheck(NewMask((kSize)box.height, (kSize)box.width, allocator, spares, mask));
 
     k64f lowRaw, highRaw;
     RawWindow(filter, grid, lowRaw, highRaw);
@@ -345,31 +404,52 @@ kStatus RasteriseRegion(const RegionShape* shape, const SurfaceGrid& grid, const
     const std::optional<ShapeTest> test = shape ? std::optional<ShapeTest>(std::in_place, *shape, tolerance)
                                                 : std::nullopt;
     k8u* bytes = (k8u*)kArray2_Data(mask.Get());
+    // Without a shape, or with an unturned rectangle, whether a column lies in the shape is worked out once for
+    // all rows; then, unless intensities are tested, each row is one plain loop.
+    const bool separable = test && test->Separable();
+    const bool plainRows =
+        (separable || !test) && !filter.byIntensity && !std::isnan(lowRaw) && !std::isnan(highRaw);
+    std::vector<k8u> columnIn(plainRows ? (kSize)box.width : 0, 1);
 
+    for (int c = 0; plainRows && separable && c < box.width; ++c)
+        columnIn[(kSize)c] = test->InX((k64f)(box.x + c) * grid.scale.x + grid.offset.x);
+
+    // The window as whole raw heights (the limits are whole numbers or infinite), so that the plain loop below
+    // compares integers.
+    const k32s lowWhole = (k32s)std::clamp(lowRaw, -65536.0, 65536.0);
+    const k32s highWhole = (k32s)std::clamp(highRaw, -65536.0, 65536.0);
+
+    // Every byte is written: the array's memory comes uninitialised.
     for (int r = 0; r < box.height; ++r)
     {
         const kSize row = (kSize)(box.y + r);
+        const k64f y = (k64f)row * grid.scale.y + grid.offset.y;
+        const bool rowIn = !separable || test->InY(y);
+        k8u* out = bytes + (kSize)r * (kSize)box.width;
+
+        if (plainRows)
+        {
+            MaskRow(grid.heights + row * grid.columns + (kSize)box.x, columnIn.data(), (kSize)box.width, rowIn,
+                    lowWhole, highWhole, out);
+            continue;
+        }
         for (int c = 0; c < box.width; ++c)
         {
             const kSize column = (kSize)(box.x + c);
             const kSize at = row * grid.columns + column;
             const k16s height = grid.heights[at];
+            const bool inShape = !test || test->Contains((k64f)column * grid.scale.x + grid.offset.x, y);
 
-            if (height == THL_INVALID_HEIGHT || height < lowRaw || height > highRaw)
-                continue;
-            if (filter.byIntensity &&
-                (!grid.intensity || grid.intensity[at] < filter.low || grid.intensity[at] > filter.high))
-                continue;
-            if (test && !test->Contains((k64f)column * grid.scale.x + grid.offset.x,
-                                        (k64f)row * grid.scale.y + grid.offset.y))
-                continue;
-            bytes[(kSize)r * (kSize)box.width + (kSize)c] = 1;
+            out[c] =
+                inShape && height != THL_INVALID_HEIGHT && height >= lowRaw && height <= highRaw &&
+                (!filter.byIntensity ||
+                 (grid.intensity && grid.intensity[at] >= filter.low && grid.intensity[at] <= filter.high));
         }
     }
     return SetRegion(roi, box, mask.Get());
 }
 
-kStatus UniteRegions(const std::vector<Tvl::ROI>& regions, kAlloc allocator, Tvl::ROI& united)
+kStatus UniteRegions(const std::vector<Tvl::ROI>& regions, kAlloc allocator, Tvl::ROI& united, SpareMasks* spares)
 {
     long left = 0, top = 0, right = -1, bottom = -1;
 
@@ -390,7 +470,8 @@ kStatus UniteRegions(const std::vector<Tvl::ROI>& regions, kAlloc allocator, Tvl
 
     const Tvl::Rect2d<int> box{(int)left, (int)top, (int)(right - left + 1), (int)(bottom - top + 1)};
     Ro::Object<kObject> mask;
-    kCheck(kArray2_Construct(&mask, kTypeOf(k8u), (kSize)box.height, (kSize)box.width, allocator));
+    kCheck(NewMask((kSize)box.height, (kSize)box.width, allocator, spares, mask));
+    kCheck(kArray2_Zero(mask.Get()));
     k8u* bytes = (k8u*)kArray2_Data(mask.Get());
 
     for (const Tvl::ROI& region : regions)

@@ -4,6 +4,7 @@
 
 #include <TbxHelperLib/ThlDef.h>
 
+#include <RoApi/Object.h>
 #include <TbxVisionLib/Roi.h>
 
 #include <vector>
@@ -63,15 +64,24 @@ std::vector<std::vector<kPoint64f>> ShapeOutline(const RegionShape& shape);
 // The grid pixels covering the shape, cut to the surface; an empty box when none.
 Tvl::Rect2d<int> ShapePixelBox(const RegionShape& shape, const SurfaceGrid& grid);
 
-// The region of interest of the shape (null: the whole surface): its pixel box and a mask (allocated with
-// the allocator) whose bytes are 1 for pixels inside the shape with a valid height that pass the filter.
-// A shape off the surface gives an empty region. kERROR_PARAMETER for a grid without heights or with a
-// scale that is not positive and finite.
-kStatus RasteriseRegion(const RegionShape* shape, const SurfaceGrid& grid, const PixelFilter& filter,
-                        kAlloc allocator, Tvl::ROI& roi);
+// Masks that may be drawn into again: held by nothing but this list.
+using SpareMasks = std::vector<Ro::Object<kObject>>;
 
-// The union of regions: the box around every non-empty region, and the mask of every pixel set in any.
-kStatus UniteRegions(const std::vector<Tvl::ROI>& regions, kAlloc allocator, Tvl::ROI& united);
+// Moves the masks held by nothing but their holder in `from` (each one once) to `spares`.
+void KeepUnsharedMasks(SpareMasks& from, SpareMasks& spares);
+
+// The region of interest of the shape (null: the whole surface): its pixel box and a mask whose bytes are 1
+// for pixels inside the shape with a valid height that pass the filter. The mask is a spare of the box's size
+// when `spares` has one (it leaves the list), else allocated with the allocator. A shape off the surface
+// gives an empty region. kERROR_PARAMETER for a grid without heights or with a scale that is not positive and
+// finite.
+kStatus RasteriseRegion(const RegionShape* shape, const SurfaceGrid& grid, const PixelFilter& filter,
+                        kAlloc allocator, Tvl::ROI& roi, SpareMasks* spares = nullptr);
+
+// The union of regions: the box around every non-empty region, and the mask of every pixel set in any (a
+// spare of that size when there is one, as above).
+kStatus UniteRegions(const std::vector<Tvl::ROI>& regions, kAlloc allocator, Tvl::ROI& united,
+                     SpareMasks* spares = nullptr);
 } // namespace Thl
 
 #endif

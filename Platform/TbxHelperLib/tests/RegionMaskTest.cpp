@@ -99,6 +99,40 @@ TEST(RegionMask, RectangleTakesThePixelsOnItsEdges)
     EXPECT_EQ(SetPixels(roi), Block(2, 3, 5, 3));
 }
 
+// An unturned rectangle's mask is built a row at a time (its columns tested once); it must take the pixels that
+// the point test takes, also for edges that fall between pixels or on them, across rows longer than one block.
+TEST(RegionMask, UnturnedRectanglesTakeThePixelsOfThePointTest)
+{
+    Surface surface(37, 9, 100);
+    surface.grid.offset = {-1.3, 0.25, 0};
+    surface.grid.scale = {0.1, 0.5, 0.01};
+    surface.At(20, 4) = THL_INVALID_HEIGHT;
+    surface.At(21, 4) = 250; // above the window below
+    const struct
+    {
+        k64f x, y, width, length;
+    } rectangles[] = {{-1.3, 0.25, 3.6, 4.0}, {-1.25, 0.3, 2.0, 1.0}, {-1.0, 0.75, 1.7, 2.5},
+                      {0.1, 1.25, 0.05, 0.1}, {-2.0, -1.0, 10.0, 10.0}};
+
+    for (bool windowed : {false, true})
+    {
+        PixelFilter filter;
+        if (windowed)
+            filter.zHigh = 2.0;
+        for (const auto& r : rectangles)
+        {
+            const RegionShape shape = Shape(THL_REGION_TYPE_RECTANGLE, r.x, r.y, r.width, r.length);
+            Pixels expected;
+            for (int row = 0; row < 9; ++row)
+                for (int c = 0; c < 37; ++c)
+                    if (surface.At(c, row) != THL_INVALID_HEIGHT && (!windowed || surface.At(c, row) <= 200) &&
+                        Thl::ShapeContains(shape, c * 0.1 - 1.3, row * 0.5 + 0.25, 1e-6 * 0.1))
+                        expected.insert({c, row});
+            EXPECT_EQ(Rasterise(&shape, surface, filter), expected) << r.x << " " << r.y << " windowed " << windowed;
+        }
+    }
+}
+
 TEST(RegionMask, TurnedRectanglesTurnAboutTheirCentre)
 {
     Surface surface(20, 20);

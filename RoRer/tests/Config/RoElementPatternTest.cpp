@@ -217,6 +217,7 @@ TEST_F(RoConfigFixture, ReleaseStopsAtTheFirstFailure)
     ASSERT_EQ(RoTestElement_Construct(&built, Sensor(), alloc), kOK);
     RoTestElementClass* obj = xRoTestElement_CastRaw(built);
     const kArrayList modeOptions = obj->modeOptions;
+    const kArrayList sourceOptions = obj->sourceOptions;
 
     ASSERT_EQ(kTestAlloc_FailFree(alloc, kTRUE, kERROR_MEMORY), kOK);
     EXPECT_EQ(RoTestElement_VRelease(built), kERROR_MEMORY);
@@ -224,7 +225,9 @@ TEST_F(RoConfigFixture, ReleaseStopsAtTheFirstFailure)
     EXPECT_EQ(obj->modeOptions, modeOptions) << "not reached";
 
     ASSERT_EQ(kTestAlloc_FailFree(alloc, kFALSE, kOK), kOK);
+    EXPECT_EQ(kAlloc_Free(alloc, sourceOptions), kOK) << "the list whose release failed (empty: one block)";
     EXPECT_EQ(RoTestElement_VRelease(built), kOK);
     EXPECT_EQ(kAlloc_Free(alloc, built), kOK);
+    EXPECT_EQ(BasisTest_LiveAllocations(alloc), 0);
     EXPECT_EQ(kObject_Destroy(alloc), kOK);
 }

@@ -6,6 +6,7 @@
 // What the model asks of its sensor.
 #define RO_MODEL_SENSOR_NAMES(X)                                                                                 \
     X(RoSensor_IsConfigurable)                                                                                   \
+    X(RoSensor_ReadInfo)                                                                                         \
     X(RoSensor_SyncConfig)                                                                                       \
     X(RoSensor_FlushConfig)                                                                                      \
     X(RoSensor_CacheConfig)                                                                                      \
@@ -34,6 +35,83 @@
     X(RoRows_Element)                                                                                            \
     X(xRoClass_ReleaseOwned)
 
+#define RO_MODEL_TRACHEID_NAMES(X)                                                                               \
+    X(xxRoTracheid_Register)                                                                                     \
+    X(RoTracheid_Construct)                                                                                      \
+    X(RoTracheid_Init)                                                                                           \
+    X(RoTracheid_VRelease)                                                                                       \
+    X(RoTracheid_Read)                                                                                           \
+    X(RoTracheid_Write)                                                                                          \
+    X(RoTracheid_Used)                                                                                           \
+    X(RoTracheid_Exposure)                                                                                       \
+    X(RoTracheid_SetExposure)                                                                                    \
+    X(RoTracheid_ExposureEnabled)                                                                                \
+    X(RoTracheid_EnableExposure)                                                                                 \
+    X(RoTracheid_SetCameraThresholdAt)                                                                           \
+    X(RoTracheid_GetCameraThresholdAt)
+
+#define RO_MODEL_TRANSFORM_NAMES(X)                                                                              \
+    X(xxRoTransform_Register)                                                                                    \
+    X(RoTransform_Construct)                                                                                     \
+    X(RoTransform_Init)                                                                                          \
+    X(RoTransform_VRelease)                                                                                      \
+    X(RoTransform_Read)                                                                                          \
+    X(RoTransform_Write)                                                                                         \
+    X(RoTransform_EncoderResolution)                                                                             \
+    X(RoTransform_SetEncoderResolution)                                                                          \
+    X(RoTransform_Speed)                                                                                         \
+    X(RoTransform_SetSpeed)                                                                                      \
+    X(RoTransform_X)                                                                                             \
+    X(RoTransform_SetX)                                                                                          \
+    X(RoTransform_Y)                                                                                             \
+    X(RoTransform_SetY)                                                                                          \
+    X(RoTransform_Z)                                                                                             \
+    X(RoTransform_SetZ)                                                                                          \
+    X(RoTransform_XAngle)                                                                                        \
+    X(RoTransform_SetXAngle)                                                                                     \
+    X(RoTransform_YAngle)                                                                                        \
+    X(RoTransform_SetYAngle)                                                                                     \
+    X(RoTransform_ZAngle)                                                                                        \
+    X(RoTransform_SetZAngle)
+
+#define RO_MODEL_SECTION_NAMES(X)                                                                                \
+    X(xxRoSection_Register)                                                                                      \
+    X(RoSection_Construct)                                                                                       \
+    X(RoSection_Init)                                                                                            \
+    X(RoSection_VRelease)                                                                                        \
+    X(RoSection_Read)                                                                                            \
+    X(RoSection_Write)                                                                                           \
+    X(RoSection_Id)                                                                                              \
+    X(RoSection_SetId)                                                                                           \
+    X(RoSection_Name)                                                                                            \
+    X(RoSection_SetName)                                                                                         \
+    X(RoSection_StartPoint)                                                                                      \
+    X(RoSection_SetStartPoint)                                                                                   \
+    X(RoSection_EndPoint)                                                                                        \
+    X(RoSection_SetEndPoint)                                                                                     \
+    X(RoSection_CustomSpacingIntervalEnabled)                                                                    \
+    X(RoSection_EnableCustomSpacingInterval)                                                                     \
+    X(RoSection_SpacingInterval)                                                                                 \
+    X(RoSection_SetSpacingInterval)                                                                              \
+    X(RoSection_SpacingIntervalLimitMin)                                                                         \
+    X(RoSection_SpacingIntervalLimitMax)                                                                         \
+    X(RoSection_SpacingIntervalSystemValue)                                                                      \
+    X(xxRoSections_Register)                                                                                     \
+    X(RoSections_Construct)                                                                                      \
+    X(RoSections_Init)                                                                                           \
+    X(RoSections_VRelease)                                                                                       \
+    X(RoSections_Read)                                                                                           \
+    X(RoSections_Write)                                                                                          \
+    X(RoSections_XLimitMin)                                                                                      \
+    X(RoSections_XLimitMax)                                                                                      \
+    X(RoSections_YLimitMin)                                                                                      \
+    X(RoSections_YLimitMax)                                                                                      \
+    X(RoSections_SectionCount)                                                                                   \
+    X(RoSections_SectionAt)                                                                                      \
+    X(RoSections_AddSection)                                                                                     \
+    X(RoSections_RemoveSection)                                                                                  \
+    X(RoSections_Clear)
+
 // The measurement and feature bases.
 #define RO_MODEL_TOOL_BASE_NAMES(X)                                                                              \
     X(RoMeasurement_Construct) X(RoMeasurement_VInit) X(RoMeasurement_Init) X(RoMeasurement_VRelease)           \
@@ -55,6 +133,8 @@
     X(RoFeature_TypeId) X(RoFeatures_ParseDataType) X(RoFeatures_FormatDataType) X(xxRoFeature_Register)        \
     X(xxRoFeature_Base) X(xxRoFeature_BaseName) X(xxRoFeature_Cast) X(xRoFeature_CastRaw)
 
-#define RO_MODEL_NAMES(X) RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X)
+#define RO_MODEL_NAMES(X)                                                                                        \
+    RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
+    RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X)
 
 #endif

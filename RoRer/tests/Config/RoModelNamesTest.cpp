@@ -2,6 +2,7 @@
 #include "RoModelNames.h"
 
 #include <RoRer/Config/RoConfigRows.h>
+#include <RoRer/Config/RoModelTypes.h>
 #include <RoRer/Config/RoRemembered.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/Tools/RoFeature.h>

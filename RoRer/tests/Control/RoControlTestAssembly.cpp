@@ -1,4 +1,5 @@
 #include "RoControlTestAssembly.h"
+#include "RoMsgTestAssembly.h"
 #include "RoTestAssembly.h"
 
 #include <RoRer/Internal/RoControl.h>
@@ -15,7 +16,7 @@ kStatus Construct(kAssembly* assembly)
 {
     static const std::vector<RoTestAssembly::TypeEntry> types = {{"RoControl", xxRoControl_Register},
                                                                  {"RoSensorInfo", xxRoSensorInfo_Register}};
-    return RoTestAssembly::ConstructShared(assembly, &assemblyStatic, "RoRerControlTest", RoTestAssembly::Construct,
+    return RoTestAssembly::ConstructShared(assembly, &assemblyStatic, "RoRerControlTest", RoMsgTestAssembly::Construct,
                                            types);
 }
 } // namespace RoControlTestAssembly

@@ -1,5 +1,6 @@
 // An assembly holding the control client's classes, for tests, fuzz targets and benchmarks: built over
-// the SDK's test assembly of value types, as the plug-in's assembly holds them.
+// the SDK's test assembly of messages and value types, as the plug-in's assembly holds them (the sensor
+// system queues data sets).
 #ifndef RO_RER_TESTS_CONTROL_RO_CONTROL_TEST_ASSEMBLY_H
 #define RO_RER_TESTS_CONTROL_RO_CONTROL_TEST_ASSEMBLY_H
 

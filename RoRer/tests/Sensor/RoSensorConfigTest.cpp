@@ -171,7 +171,9 @@ TEST_F(RoSensorConfig, RefuseDocumentsOfAnotherVersionOrWithoutRoot)
         {configFile, "<?xml version=\"1.0\"?>", kERROR_FORMAT}, // no root: the parser refuses it
         {configFile, "<Configuration version=\"101\">", kERROR_FORMAT},
         {transformFile, "<Transform version=\"101\"><Devices/></Transform>", kERROR_VERSION},
-        {transformFile, "<Transform version=\"100\"/>", kERROR_PARAMETER}, // no "Devices"
+        {transformFile,
+         "<Transform version=\"100\"><EncoderResolution>1</EncoderResolution><Speed>2</Speed></Transform>",
+         kERROR_PARAMETER}, // no "Devices"
     };
     ASSERT_EQ(Connect(), kOK);
     for (const Case& c : cases)

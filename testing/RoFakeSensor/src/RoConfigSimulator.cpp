@@ -23,7 +23,8 @@ std::string AttrText(kXml xml, kXmlItem item, const char* name)
     return result;
 }
 
-// The child of master's item that stands where `child` stands among written's children.
+// The child of master's item that stands where `child` stands among written's children; for an element the
+// master has fewer of (one the model added), the master's first of that name.
 kXmlItem Counterpart(kXml written, kXmlItem writtenParent, kXmlItem child, kXml master, kXmlItem masterParent)
 {
     const char* name = kXml_ItemName(written, child);
@@ -32,12 +33,16 @@ kXmlItem Counterpart(kXml written, kXmlItem writtenParent, kXmlItem child, kXml 
     for (kXmlItem it = kXml_FirstChild(written, writtenParent); it != child; it = kXml_NextSibling(written, it))
         occurrence += (strcmp(kXml_ItemName(written, it), name) == 0) ? 1 : 0;
 
+    kXmlItem first = kNULL;
     for (kXmlItem it = kXml_FirstChild(master, masterParent); it; it = kXml_NextSibling(master, it))
     {
-        if (strcmp(kXml_ItemName(master, it), name) == 0 && occurrence-- == 0)
+        if (strcmp(kXml_ItemName(master, it), name) != 0)
+            continue;
+        if (occurrence-- == 0)
             return it;
+        first = first ? first : it;
     }
-    return kNULL;
+    return first;
 }
 
 kStatus Decorate(kXml written, kXmlItem item, kXml master, kXmlItem masterItem)
@@ -61,7 +66,8 @@ kStatus Decorate(kXml written, kXmlItem item, kXml master, kXmlItem masterItem)
 const std::vector<std::string>& RoConfigSimulator::SensorAttributes()
 {
     static const std::vector<std::string> names = {"options", "optionNames", "min",       "max",       "used",
-                                                   "readonly", "value",      "maxSource", "minSource", "lengthOptions"};
+                                                   "readonly", "value",      "maxSource", "minSource", "lengthOptions",
+                                                   "xMin", "xMax", "yMin", "yMax"};
     return names;
 }
 

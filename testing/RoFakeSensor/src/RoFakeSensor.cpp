@@ -269,6 +269,14 @@ kBool RoSensor_IsConfigurable(RoSensor sensor)
     return (RoFakeSensor::Of(sensor).State() == RO_STATE_READY) ? kTRUE : kFALSE;
 }
 
+kStatus RoSensor_ReadInfo(RoSensor sensor)
+{
+    RoFakeSensor& fake = RoFakeSensor::Of(sensor);
+
+    fake.Count().infoReads++;
+    return (fake.State() == RO_STATE_UNRESPONSIVE || fake.State() == RO_STATE_OFFLINE) ? kERROR_STATE : kOK;
+}
+
 kStatus RoSensor_SyncConfig(RoSensor sensor)
 {
     return RoFakeSensor::Of(sensor).SyncConfig();

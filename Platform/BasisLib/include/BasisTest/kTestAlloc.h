@@ -16,6 +16,9 @@ kExportFx(kStatus) kTestAlloc_FailGetAfter(kAlloc alloc, k64s successes, kStatus
 /* Every free fails with `status` and frees nothing while `fail` is set. */
 kExportFx(kStatus) kTestAlloc_FailFree(kAlloc alloc, kBool fail, kStatus status);
 kExportFx(k64s) kTestAlloc_GetCount(kAlloc alloc);
+/* From now on counts the gets of at least `size` bytes, from 0 (kTestAlloc_LargeGetCount). */
+kExportFx(kStatus) kTestAlloc_CountLargeGets(kAlloc alloc, kSize size);
+kExportFx(k64s) kTestAlloc_LargeGetCount(kAlloc alloc);
 
 /* Blocks got and not yet freed through the application, system or a test allocator. */
 kExportFx(k64s) BasisTest_LiveAllocations(kAlloc alloc);

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "ParamText.h"
 
+#include <BasisTest/kTestAlloc.h>
 #include <TbxKit/Kit.h>
 
 #include <algorithm>
@@ -298,7 +299,8 @@ kStatus ToolSession::Prepare(const Plugin& plugin, const SensorSetup& sensor, st
     opened->visible = vTable->VIsVisible(&env) == kTRUE;
 
     kCheck(NewToolCfg(opened->info, &opened->config));
-    status = ConstructTool(&opened->tool, plugin.ToolType(), opened->config, opened->sensorInfo, kNULL);
+    kCheck(kTestAlloc_Construct(&opened->toolAlloc, 0));
+    status = ConstructTool(&opened->tool, plugin.ToolType(), opened->config, opened->sensorInfo, opened->toolAlloc);
     if (!kSuccess(status))
     {
         error = std::string("VInit failed: ") + kStatus_Name(status);
@@ -558,11 +560,13 @@ kStatus ToolSession::ReleaseLocked(k64s* leakedBlocks)
 
     if (leakedBlocks)
         *leakedBlocks = std::max<k64s>(0, live);
-    if (!tool)
-        return kOK;
 
-    kStatus status = kObject_Destroy(tool);
+    kStatus status = tool ? kObject_Destroy(tool) : kOK;
     tool = kNULL;
+    // A tool that still holds blocks of its own allocator keeps it, so that they stay valid.
+    if (toolAlloc && BasisTest_LiveAllocations(toolAlloc) == 0)
+        kObject_Destroy(toolAlloc);
+    toolAlloc = kNULL;
     return status;
 }
 } // namespace TbxHost

@@ -37,6 +37,7 @@ public:
         int transformReads = 0;
         int transformWrites = 0;
         int partModelSyncs = 0;
+        int infoReads = 0;       // information refreshed
     };
 
     explicit RoFakeSensor(kAlloc allocator = kNULL);

@@ -88,6 +88,7 @@ private:
     TbxToolInfo info = kNULL;
     TbxSensorInfo sensorInfo = kNULL;
     TbxToolCfg config = kNULL;
+    kAlloc toolAlloc = kNULL; // the instance's own allocator, a test allocator that tests can watch
     TbxTool tool = kNULL;
     bool visible = true;
     bool started = false;

@@ -1,0 +1,68 @@
+/*
+ * RoTool: the base of every tool a tool collection holds. A class's VInit calls RoTool_Init with its tool
+ * type id first; RoTool_Construct allocates an instance of a class chosen at run time and initialises it
+ * through that class's VInit. The record holds the tool's id, format, name, its measurements and feature
+ * outputs (owned) and the unlisted measurement and feature elements of the last read.
+ */
+#ifndef RO_RER_TOOLS_RO_TOOL_H
+#define RO_RER_TOOLS_RO_TOOL_H
+
+#include <RoRer/Config/RoRemembered.h>
+#include <RoRer/RoClass.h>
+#include <RoRer/RoDef.h>
+#include <RoRer/Tools/RoToolSlots.h>
+#include <Basis/Data/kArrayList.h>
+#include <Basis/Data/kXml.h>
+
+kBeginHeader()
+
+typedef kObject RoTool;
+typedef k32s RoToolFormat;
+
+typedef struct RoToolClass
+{
+    kObjectClass base;
+    RoSensor sensor; /* not owned */
+    kSize index;     /* the element's position among the children of "Tools" at the last read */
+    RoRemembered last; /* the element last read (xml, xmlItem) */
+    kText128 name;
+    k32s id;
+    RoToolFormat format; /* -1 when the last read found none; 2 marks a kit-internal tool */
+    kArrayList featureOutputs;          /* of RoFeature, owned */
+    kArrayList featureOptions;          /* not used by the base */
+    kArrayList featureNodesToMerge;     /* of kXmlItem */
+    kArrayList measurements;            /* of RoMeasurement, owned */
+    kArrayList measurementOptions;      /* not used by the base */
+    kArrayList measurementNodesToMerge; /* of kXmlItem */
+    RoToolType typeId;
+} RoToolClass;
+
+typedef struct RoToolVTable
+{
+    kObjectVTable base;
+    kStatus (*VInit)(RoTool tool, kType type, RoSensor sensor, kAlloc allocator);
+    kStatus (*VWrite)(RoTool tool, kXml xml, kXmlItem item);
+    kStatus (*VRead)(RoTool tool, kXml xml, kXmlItem item);
+} RoToolVTable;
+
+RO_DECLARE_CLASS(RoTool, kObject)
+
+/* Allocates an instance of the class and initialises it through its VInit; on failure the memory is
+   freed, the handle is null and VInit's status returned. */
+kStatus RoTool_Construct(RoTool* tool, kType type, RoSensor sensor, kAlloc allocator);
+/* The base is constructed by no one: kERROR_UNIMPLEMENTED. */
+kStatus RoTool_VInit(RoTool tool, kType type, RoSensor sensor, kAlloc allocator);
+/* The object header, the fields (index 0, no name, format 0, id -1) and the four lists, in the order
+   feature nodes, measurement nodes, measurements, feature outputs; a failure releases the tool. */
+kStatus RoTool_Init(RoTool tool, kType type, RoToolType typeId, RoSensor sensor, kAlloc allocator);
+/* Destroys the node lists, disposes the measurements and feature outputs; the first failure is returned. */
+kStatus RoTool_VRelease(RoTool tool);
+
+RoSensor RoTool_Sensor(RoTool tool);
+RoToolType RoTool_Type(RoTool tool);
+/* 1 when the format is 2; no synchronisation. */
+kBool RoTool_IsTbxInternal(RoTool tool);
+
+kEndHeader()
+
+#endif

@@ -1,0 +1,51 @@
+// Stand-ins for the built-in tool classes until each is built: the three family bases (base RoTool) and
+// the 24 named tool classes with RoSurfaceRivet, each with its family and tool type id. A stub's VInit only
+// calls RoTool_Init with its type id. X(CLASS, FAMILY, TYPE_ID).
+#ifndef RO_RER_TESTS_CONFIG_RO_TOOL_STUBS_H
+#define RO_RER_TESTS_CONFIG_RO_TOOL_STUBS_H
+
+#include <RoRer/Tools/RoTool.h>
+
+#define RO_TOOL_STUB_FAMILIES(X) X(RoRangeTool) X(RoProfileTool) X(RoSurfaceTool)
+
+#define RO_TOOL_STUBS(X)                                                                                  \
+    X(RoRangePosition, RoRangeTool, 0)                                                                    \
+    X(RoRangeThickness, RoRangeTool, 1)                                                                   \
+    X(RoProfileArea, RoProfileTool, 2)                                                                    \
+    X(RoProfileBox, RoProfileTool, 21)                                                                    \
+    X(RoProfileBridgeValue, RoProfileTool, 24)                                                            \
+    X(RoProfileCircle, RoProfileTool, 3)                                                                  \
+    X(RoProfileDim, RoProfileTool, 4)                                                                     \
+    X(RoProfileGroove, RoProfileTool, 5)                                                                  \
+    X(RoProfileIntersect, RoProfileTool, 6)                                                               \
+    X(RoProfileLine, RoProfileTool, 7)                                                                    \
+    X(RoProfilePanel, RoProfileTool, 8)                                                                   \
+    X(RoProfilePosition, RoProfileTool, 9)                                                                \
+    X(RoProfileRoundCorner, RoProfileTool, 26)                                                            \
+    X(RoProfileStrip, RoProfileTool, 10)                                                                  \
+    X(RoSurfaceBox, RoSurfaceTool, 11)                                                                    \
+    X(RoSurfaceCountersunkHole, RoSurfaceTool, 20)                                                        \
+    X(RoSurfaceDim, RoSurfaceTool, 25)                                                                    \
+    X(RoSurfaceEllipse, RoSurfaceTool, 12)                                                                \
+    X(RoSurfaceHole, RoSurfaceTool, 13)                                                                   \
+    X(RoSurfaceOpening, RoSurfaceTool, 14)                                                                \
+    X(RoSurfacePlane, RoSurfaceTool, 15)                                                                  \
+    X(RoSurfacePosition, RoSurfaceTool, 16)                                                               \
+    X(RoSurfaceStud, RoSurfaceTool, 17)                                                                   \
+    X(RoSurfaceVolume, RoSurfaceTool, 18)                                                                 \
+    X(RoSurfaceRivet, RoSurfaceTool, 22)
+
+#define xRO_TOOL_STUB_FAMILY_DECLARE(CLASS)                                                               \
+    typedef kObject CLASS;                                                                                \
+    typedef RoToolClass CLASS##Class;                                                                     \
+    RO_DECLARE_CLASS(CLASS, RoTool)
+#define xRO_TOOL_STUB_DECLARE(CLASS, FAMILY, TYPE_ID)                                                     \
+    typedef kObject CLASS;                                                                                \
+    typedef RoToolClass CLASS##Class;                                                                     \
+    RO_DECLARE_CLASS(CLASS, FAMILY)
+kBeginHeader()
+RO_TOOL_STUB_FAMILIES(xRO_TOOL_STUB_FAMILY_DECLARE)
+RO_TOOL_STUBS(xRO_TOOL_STUB_DECLARE)
+kEndHeader()
+
+#endif
