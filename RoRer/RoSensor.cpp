@@ -172,9 +172,16 @@ kStatus RoSensor_Cancel(RoSensor sensor)
 
 kStatus RoSensor_OnCancelQuery(RoSensor sensor, kObject, kPointer)
 {
-    RoState state = RoSensor_KnownState(sensor);
+    kBool inProgress = kFALSE;
+    RoState state = RO_STATE_CANCELLED;
 
-    return (RoState_IsResponsive(state) || RoState_IsUpgrading(state)) ? kOK : kERROR_ABORT;
+    // Opening the client and sending a reset happen before the sensor counts as responsive: a slow reply
+    // must not abort them, only a cancellation.
+    kCheck(Locked(sensor, [&](RoSensorClass* obj) { inProgress = obj->commandsInProgress > 0; }));
+    state = RoSensor_KnownState(sensor);
+    if (state == RO_STATE_CANCELLED)
+        return kERROR_ABORT;
+    return (RoState_IsResponsive(state) || RoState_IsUpgrading(state) || inProgress) ? kOK : kERROR_ABORT;
 }
 
 kStatus RoSensor_Refresh(RoSensor sensor)
@@ -182,8 +189,7 @@ kStatus RoSensor_Refresh(RoSensor sensor)
     switch (RoSensor_State(sensor))
     {
     case RO_STATE_CANCELLED:
-        // Reconnecting a cancelled sensor needs the connection, which comes later.
-        return kERROR_UNIMPLEMENTED;
+        return RoSensor_Connect(sensor);
     case RO_STATE_UNRESPONSIVE:
         return RoSensor_Disconnect(sensor);
     default:

@@ -26,6 +26,7 @@
 #include <RoRer/RoDef.h>
 #include <RoRer/RoSensorConfig.h>
 #include <RoRer/RoSensorInfo.h>
+#include <RoRer/RoSensorOperations.h>
 #include <RoRer/RoState.h>
 #include <RoRer/RoSystem.h>
 
@@ -131,6 +132,7 @@ typedef struct RoSensorClass
     kBool isToolsRead; /* the last configuration read gave the tools both their elements */
     k64u configDocumentCount; /* replacements of the kept configuration document (RoSensorConfig.h) */
     kLock dataHandlerLock; /* held while the data handler is read, replaced or called */
+    k32s commandsInProgress; /* connection or reset commands running, under the state lock */
 } RoSensorClass;
 
 RO_DECLARE_CLASS(RoSensor, kObject)
@@ -140,6 +142,9 @@ RO_DECLARE_CLASS(RoSensor, kObject)
     X(RoSystem)                                                                                                  \
     X(RoSensor)                                                                                                  \
     RO_CONFIG_OBJECT_TYPES(X)
+
+/* The sensor's security asks for a login and nobody logged in on the connection. */
+#define RO_ERROR_LOGIN_REQUIRED ((kStatus)-2001)
 
 #define RO_SENSOR_DEFAULT_DATA_PORT ((k32u)3196)
 #define RO_SENSOR_DEFAULT_HEALTH_PORT ((k32u)3194)
@@ -193,14 +198,14 @@ kStatus RoSensor_UpdateDiscoveryInfo(RoSensor sensor, const RoDiscoveryInfo* inf
 kStatus RoSensor_UpdateDiscoveryCycle(RoSensor sensor);
 
 kStatus RoSensor_Cancel(RoSensor sensor);
-/* The cancel query of the control client and receivers: kOK while responsive or upgrading, else
-   kERROR_ABORT. */
+/* The cancel query of the control client and receivers: kERROR_ABORT when cancelled; kOK while responsive,
+   upgrading, or running a connection or reset command (the sensor does not count as responsive then);
+   else kERROR_ABORT. */
 kStatus RoSensor_OnCancelQuery(RoSensor sensor, kObject sender, kPointer args);
 kStatus RoSensor_LockState(RoSensor sensor);
 kStatus RoSensor_UnlockState(RoSensor sensor);
 
-/* Cancelled: kERROR_UNIMPLEMENTED until the sensor can connect; unresponsive: disconnects; else
-   invalidates. */
+/* Cancelled: connects again; unresponsive: disconnects; else invalidates. */
 kStatus RoSensor_Refresh(RoSensor sensor);
 kStatus RoSensor_Invalidate(RoSensor sensor);
 kStatus RoSensor_InvalidateRole(RoSensor sensor);
@@ -295,6 +300,87 @@ kStatus RoSensor_DirectoryFileNameAt(RoSensor sensor, const kChar* extensionFilt
                                      kBool isRecursive, kSize index, kChar* name, kSize capacity);
 
 /*
+ * Connection. StartConnection: disconnect; the state must be ONLINE (else kERROR_STATE); the control client
+ * opened with the sensor's address and ports; connected and compatible flags; the health stream (compatible
+ * only); the configuration objects. CompleteConnection (compatible only): information, device id,
+ * configuration, the listed part models, transform, the host's time. Connect runs both, failing with
+ * RO_ERROR_LOGIN_REQUIRED when the sensor's security is on and nobody is logged in; every failed connection
+ * leaves the sensor disconnected. States: kERROR whatever the reason when they cannot be read.
+ */
+kStatus RoSensor_StartConnection(RoSensor sensor);
+kStatus RoSensor_CompleteConnection(RoSensor sensor);
+kStatus RoSensor_Connect(RoSensor sensor);
+kStatus RoSensor_States(RoSensor sensor, RoStates* states);
+kStatus RoSensor_ConnectAndLogin(RoSensor sensor, RoUser user, const kChar* password);
+kStatus RoSensor_LogIn(RoSensor sensor, RoUser user, const kChar* password);
+kStatus RoSensor_ChangePassword(RoSensor sensor, RoUser user, const kChar* password);
+/* Sends the host's date and time; the command's result is ignored. */
+kStatus RoSensor_SetTimeDate(RoSensor sensor);
+kVersion RoSensor_ProtocolVersion(RoSensor sensor);
+kBool RoSensor_IsCompatible(RoSensor sensor);
+RoControl RoSensor_Control(RoSensor sensor);
+/* Runs a control command marked in progress for the cancel query. */
+kStatus xRoSensor_RunCommandInProgress(RoSensor sensor, kStatus (*command)(RoControl));
+
+/*
+ * Reset and waits. BeginReset holds the state at RESETTING for 10 s. Reset: responsive only; flush, hold,
+ * reset command, disconnect, then with wait WaitForReconnect (90 s). WaitForReboot waits in 2 s steps for
+ * ONLINE; WaitForReconnect connects every 2 s, then refreshes an incomplete or inconsistent sensor every 2 s
+ * for at most 15 s more. Both give kERROR_TIMEOUT when their time runs out. SetAddress sends the new
+ * address through a temporary discovery client (the sensor's own address comes with the next record).
+ */
+kStatus RoSensor_BeginReset(RoSensor sensor);
+kStatus RoSensor_Reset(RoSensor sensor, kBool wait);
+kStatus RoSensor_WaitForReboot(RoSensor sensor, k64u timeout);
+kStatus RoSensor_WaitForReconnect(RoSensor sensor, k64u timeout);
+kStatus RoSensor_SetAddress(RoSensor sensor, const RoAddressInfo* info, kBool wait);
+
+/* Addresses and ports. */
+kStatus RoSensor_Address(RoSensor sensor, RoAddressInfo* info);
+RoAddressInfo* RoSensor_AddressInfo(RoSensor sensor);
+k32u RoSensor_ControlPort(RoSensor sensor);
+k32u RoSensor_UpgradePort(RoSensor sensor);
+k32u RoSensor_DataPort(RoSensor sensor);
+k32u RoSensor_HealthPort(RoSensor sensor);
+/* Not in virtual op mode: whether the sensor's address is a loopback one (it then takes the discovery
+   server's address from each record). */
+kBool RoSensor_UseDiscoveryServerAddr(RoSensor sensor);
+
+/*
+ * Identity. The part number is discovery's, else (information valid) the information record's, else empty.
+ * Family: discovery's text ("FamA", "FamB", "FamC", any case; anything else logs a warning and gives B),
+ * or, without one, FillFamily: -1 while the information is invalid, else the thousands of the number after
+ * the two letters of the part number's first "-" piece (1 A, 3 C, anything else B).
+ */
+kVersion RoSensor_FirmwareVersion(RoSensor sensor);
+kStatus RoSensor_PartNumber(RoSensor sensor, kChar* text, kSize capacity);
+kStatus RoSensor_Model(RoSensor sensor, kChar* text, kSize capacity);
+kStatus RoSensor_ModelNumber(RoSensor sensor, kChar* text, kSize capacity);
+kStatus RoSensor_ModelDisplayName(RoSensor sensor, kChar* text, kSize capacity);
+RoUser RoSensor_User(RoSensor sensor);
+RoAlignmentState RoSensor_AlignmentState(RoSensor sensor);
+RoFamily RoSensor_Family(RoSensor sensor);
+RoFamily RoSensor_FillFamily(RoSensor sensor);
+
+/*
+ * Acceleration information, under the state lock. From a discovery record: the op mode; unless virtual, also
+ * the state (firmware other than the SDK's: FW_MISMATCH; standalone: AVAILABLE; else ACCELERATED), the
+ * ports and the accelerated sensor's address (accelerator mode: the record's accelerated-sensor address,
+ * else the device's own).
+ */
+kStatus RoSensor_UpdateAccelInfo(RoSensor sensor, const RoDiscoveryInfo* info);
+kStatus RoSensor_UpdateAccelState(RoSensor sensor, const RoDiscoveryInfo* info, RoDiscoveryOpMode opMode);
+kStatus RoSensor_UpdateAccelSensorIpAddr(RoSensor sensor, const RoDiscoveryInfo* info, RoDiscoveryOpMode opMode);
+RoDiscoveryOpMode RoSensor_AccelOpMode(RoSensor sensor);
+kStatus RoSensor_SetAccelOpMode(RoSensor sensor, RoDiscoveryOpMode opMode);
+RoSensorAccelState RoSensor_AccelState(RoSensor sensor);
+kStatus RoSensor_SetAccelState(RoSensor sensor, RoSensorAccelState state);
+RoPortInfo RoSensor_AccelPortInfo(RoSensor sensor);
+kStatus RoSensor_SetAccelPortInfo(RoSensor sensor, RoPortInfo portInfo);
+kStatus RoSensor_AccelSensorIpAddress(RoSensor sensor, kIpAddress* address);
+kStatus RoSensor_SetAccelSensorIpAddress(RoSensor sensor, kIpAddress address);
+
+/*
  * Configuration ("_live.cfg", root "Configuration" version 101) and transform ("_live.tfm", root "Transform"
  * version 100). Cache reads unless valid; Flush writes when modified, and a successful write clears both
  * modified and valid, so the next synchronisation reads back what the sensor made of it; a failed write
@@ -359,6 +445,77 @@ kSize RoSensor_PartMatchModelCount(RoSensor sensor);
 RoPartModel RoSensor_PartMatchModelAt(RoSensor sensor, kSize index);
 /* The last model of the list with exactly that name, or null. */
 RoPartModel RoSensor_PartMatchModel(RoSensor sensor, const kChar* name);
+
+/*
+ * Buddies. The count is 0 unless the information reads and the sensor is a main sensor (under the state
+ * lock, its failure in place of the count); BuddyId is the last record's id (the information read's failure
+ * in its place). BuddiesAt gives the remote record of the buddy at the index, null past the records or when
+ * no remote record has its id. Adding needs both sensors configurable and a buddy without buddies of its
+ * own (else kERROR_STATE); the buddy object then counts as disconnected, its channels left open. Removing
+ * takes the last buddy of a configurable main sensor. WaitForCacheinfo re-reads the information while it
+ * times out, until the absolute expiry (kTimer_Now µs); WaitForBuddyConnection gives kERROR when the
+ * buddy is not listed; WaitForBuddies takes milliseconds (0: one pass) and gives kERROR_TIMEOUT.
+ */
+kSize RoSensor_BuddiesCount(RoSensor sensor);
+kBool RoSensor_HasBuddies(RoSensor sensor);
+kBool RoSensor_HasBuddy(RoSensor sensor);
+k32u RoSensor_BuddyId(RoSensor sensor);
+RoSensorInfo RoSensor_BuddiesAt(RoSensor sensor, k32u index);
+kSize RoSensor_RemoteInfoCount(RoSensor sensor);
+RoSensorInfo RoSensor_RemoteInfoAt(RoSensor sensor, kSize index);
+kBool RoSensor_CanStart(RoSensor sensor);
+kStatus RoSensor_AddBuddy(RoSensor sensor, RoSensor buddy);
+kStatus RoSensor_AppendBuddy(RoSensor sensor, RoSensor buddy);
+kStatus RoSensor_CreateBuddyList(RoSensor sensor, kArrayList list);
+kStatus RoSensor_AddBuddyBlocking(RoSensor sensor, RoSensor buddy);
+kStatus RoSensor_RemoveBuddy(RoSensor sensor);
+kStatus RoSensor_WaitForCacheinfo(RoSensor sensor, k64u expiryTime);
+kStatus RoSensor_WaitForBuddyConnection(RoSensor sensor, k32u buddyId, k64u expiryTime);
+kStatus RoSensor_WaitForBuddies(RoSensor sensor, k64u timeout);
+
+/*
+ * Command operations (RoSensorOperations.h): the table's operations, and the begin/end pairs run together
+ * (Align logs "MidAlign" between its halves). The queries never fail: their default when the sensor is not
+ * readable or the command fails.
+ */
+#define xRO_SENSOR_OPERATION_DECLARE(NAME, PARAMETERS, NEEDS, FLUSH, DROPS, LOG, COMMAND) \
+    kStatus RoSensor_##NAME PARAMETERS;
+RO_SENSOR_OPERATIONS(xRO_SENSOR_OPERATION_DECLARE)
+#undef xRO_SENSOR_OPERATION_DECLARE
+#define xRO_SENSOR_QUERY_DECLARE(NAME, TYPE, COMMAND, DEFAULT) TYPE RoSensor_##NAME(RoSensor sensor);
+RO_SENSOR_QUERIES(xRO_SENSOR_QUERY_DECLARE)
+#undef xRO_SENSOR_QUERY_DECLARE
+kStatus RoSensor_Align(RoSensor sensor);
+kStatus RoSensor_ExposureAutoSet(RoSensor sensor, RoRole role);
+kStatus RoSensor_Start(RoSensor sensor);
+kStatus RoSensor_ScheduledStart(RoSensor sensor, k64s value);
+kStatus RoSensor_Stop(RoSensor sensor);
+kStatus RoSensor_Snapshot(RoSensor sensor);
+/* The sensor's count of runtime variables, 0 when the command fails; no state test. */
+kSize RoSensor_GetRuntimeVariableCount(RoSensor sensor);
+/* The local file's bytes written as the destination (the operation table's upload command). */
+kStatus xRoSensor_UploadFile(RoSensor sensor, RoControl control, const kChar* sourcePath, const kChar* destination);
+
+/* Normal only; flush; to "_live.job" a running sensor is stopped first; copy; invalidate; the configuration
+   read again. */
+kStatus RoSensor_CopyFile(RoSensor sensor, const kChar* source, const kChar* destination);
+/* Whether the listing of every file (no filter, empty path, recursive) has the name; a failing listing's
+   status in place of the answer. */
+kBool RoSensor_FileExists(RoSensor sensor, const kChar* name);
+/* kERROR (0) when not readable or the command fails. */
+kStatus RoSensor_PlaybackPosition(RoSensor sensor, kSize* position, kSize* count);
+/* kERROR_PARAMETER for another voltage, for 24 V a cable length outside 0 to 25 m, and for any voltage a
+   length whose millimetres a u32 cannot carry (negative, NaN, too large), all before the state test; then
+   ready, flush, the command with the length in millimetres truncated, invalidate. */
+kStatus RoSensor_SetVoltage(RoSensor sensor, RoVoltageSetting voltage, k64f cableLength);
+/* kERROR_COMMAND when not readable; the cable length (metres) may be null. */
+kStatus RoSensor_GetVoltage(RoSensor sensor, RoVoltageSetting* voltage, k64f* cableLength);
+/* Null values give kERROR_PARAMETER; no state test. */
+kStatus RoSensor_SetRuntimeVariables(RoSensor sensor, kSize startIndex, kSize length, const k32s* values);
+kStatus RoSensor_GetRuntimeVariables(RoSensor sensor, kSize startIndex, kSize length, k32s* values);
+kStatus RoSensor_GetRuntimeVariableAt(RoSensor sensor, kSize index, k32s* value);
+/* Sends the laser state; no state test, the command's result not reported: kOK. */
+kStatus RoSensor_SetLaserState(RoSensor sensor, k8u enable);
 
 kEndHeader()
 

@@ -174,7 +174,10 @@ kStatus RoSensor_UpdateDiscoveryInfo(RoSensor sensor, const RoDiscoveryInfo* inf
             if (kSuccess(status) && port.port != 0xFFFF)
                 status = port.set(sensor, port.port);
         }
-        obj->discoveryInfo.firmwareVersion = info->version;
+        if (kSuccess(status))
+            status = RoSensor_UpdateAccelInfo(sensor, info);
+        if (kSuccess(status))
+            obj->discoveryInfo.firmwareVersion = info->version;
         for (auto [to, from] : {std::pair{obj->discoveryInfo.partNumber, info->partNumber},
                                 {obj->discoveryInfo.modelNumber, info->modelNumber},
                                 {obj->discoveryInfo.modelDisplayName, info->modelDisplayName},
@@ -183,6 +186,8 @@ kStatus RoSensor_UpdateDiscoveryInfo(RoSensor sensor, const RoDiscoveryInfo* inf
             if (kSuccess(status))
                 status = kStrCopy(to, sizeof(kText32), from);
         }
+        if (kSuccess(status) && RoSensor_UseDiscoveryServerAddr(sensor))
+            obj->address.address = info->discoveryServerAddress;
     }
     if (kSuccess(status))
         obj->discoveryHistory[slot] = info ? kTRUE : kFALSE;

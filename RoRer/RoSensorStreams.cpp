@@ -191,8 +191,7 @@ kStatus RoSensor_StopRecordingStream(RoSensor sensor)
 {
     kCheck(RoControl_StopStreaming(SensorOf(sensor)->control));
     kCheck(RoSensor_Disconnect(sensor));
-    // Connecting again needs the connection, which comes later.
-    return kERROR_UNIMPLEMENTED;
+    return RoSensor_Connect(sensor);
 }
 
 kBool RoSensor_IsRecordingStreaming(RoSensor sensor)

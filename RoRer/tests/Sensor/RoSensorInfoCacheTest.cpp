@@ -127,6 +127,5 @@ TEST_F(RoSensorInfoCache, EndAControlWaitSoonAfterTheSensorIsCancelled)
     ASSERT_EQ(RoSensor_Cancel(sensor), kOK);
     EXPECT_TRUE(wait.EndsWithin(150ms));
     EXPECT_EQ(wait.Result(), kERROR_ABORT);
-    EXPECT_EQ(RoSensor_Refresh(sensor), kERROR_UNIMPLEMENTED); // reconnecting comes with the connection
 }
 } // namespace

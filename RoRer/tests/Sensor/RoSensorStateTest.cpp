@@ -88,6 +88,7 @@ TEST_F(RoSensorState, TakeAddressPortsAndTextsFromADiscoveryRecord)
 {
     RoDiscoveryInfo info = {};
     info.address.address = kIpAddress_LoopbackV4();
+    info.discoveryServerAddress = kIpAddress_LoopbackV4(); // a loopback sensor takes the server's address
     info.ports = {4190, 0xFFFF, 0xFFFF, 4196, 4194};
     info.version = kVersion_Create(6, 3, 10, 10);
     kStrCopy(info.partNumber, sizeof(info.partNumber), "ST2340-1A");

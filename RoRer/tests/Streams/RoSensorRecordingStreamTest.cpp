@@ -65,8 +65,9 @@ TEST_F(RoSensorRecordingStream, CopiesTheLiveRecordingChunkByChunk)
     ASSERT_TRUE(GrowsTo(4 * 256));
     EXPECT_FALSE(RoSensor_IsRecordingStreaming(sensor)); // a stream that simply runs
 
-    RoSensor_StopRecordingStream(sensor);
-    EXPECT_FALSE(RoSensor_IsConnected(sensor));
+    // The stop rebuilds the control connection: the sensor is connected again.
+    EXPECT_EQ(RoSensor_StopRecordingStream(sensor), kOK);
+    EXPECT_TRUE(RoSensor_IsConnected(sensor));
     Bytes written = FileBytes();
     ASSERT_EQ(written.size() % 256, 0u);
     for (uint32_t i = 0; i < written.size() / 256; ++i)
@@ -91,8 +92,8 @@ TEST_F(RoSensorRecordingStream, ReportsAFailedStartAndAStopThatCutAStream)
     });
     ASSERT_EQ(RoSensor_StartRecordingStream(sensor, path.c_str()), kOK);
     ASSERT_TRUE(GrowsTo(100));
-    RoSensor_StopRecordingStream(sensor);
-    EXPECT_TRUE(RoSensor_IsRecordingStreaming(sensor));
+    EXPECT_EQ(RoSensor_StopRecordingStream(sensor), kOK);
+    EXPECT_FALSE(RoSensor_IsRecordingStreaming(sensor)); // the new connection has no stopped stream
     EXPECT_EQ(FileBytes(), Bytes(100, 7));
 }
 

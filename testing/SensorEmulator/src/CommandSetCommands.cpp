@@ -137,8 +137,9 @@ void AddBuddyCommands(std::map<uint16_t, CommandHandler>& commands, SensorModel&
         std::vector<uint32_t> ids = ReadIds(in);
         m.Update([&](SensorState& s) {
             s.buddies.clear();
+            auto connectedAt = std::chrono::steady_clock::now() + s.buddyConnectDelay;
             for (uint32_t id : ids)
-                s.buddies.push_back({id, BuddyConnected});
+                s.buddies.push_back({id, BuddyConnected, connectedAt});
             s.buddyId = ids.empty() ? 0 : static_cast<int32_t>(ids.front());
         });
         return Ok();

@@ -6,6 +6,7 @@ namespace SensorEmulator
 namespace
 {
 constexpr size_t TextField = 64;
+constexpr int32_t BuddyConnecting = 3;
 constexpr size_t InfoText = 32;
 constexpr uint32_t LegacyProbeReplySize = 40;
 constexpr uint64_t LegacyProbeId = 0x1100;
@@ -109,8 +110,9 @@ Reply SensorInfoV2(const SensorState& s)
 
     out.U32(static_cast<uint32_t>(s.buddies.size()));
     out.U16(static_cast<uint16_t>(8 + s.buddyExtraBytes));
+    auto now = std::chrono::steady_clock::now();
     for (const BuddyRecord& b : s.buddies)
-        out.U32(b.id).S32(b.state).Zeros(s.buddyExtraBytes);
+        out.U32(b.id).S32(now < b.connectedAt ? BuddyConnecting : b.state).Zeros(s.buddyExtraBytes);
     return Ok(out);
 }
 

@@ -323,6 +323,8 @@ void DiscoveryResponder::Handle(const CapturedDatagram& request, const Net::Stop
     for (const std::shared_ptr<SensorModel>& sensor : answering)
     {
         SensorState state = sensor->Snapshot();
+        if (state.rebooting)
+            continue;
         // A device id of 0 asks every sensor for its address, but never changes an address.
         if (device != state.deviceId && (device != 0 || addressRequest))
             continue;

@@ -2,6 +2,7 @@
 #include <SensorEmulator/Generators.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace SensorEmulator
 {
@@ -18,6 +19,23 @@ EmulatedSensor::EmulatedSensor(EmulatedSensorOptions options)
                 return std::optional(Rovdat::EncodeSet(report));
             },
             options.healthPeriod);
+
+    // A reset with a reboot time restarts the whole sensor once its reply has left.
+    control.SetHandler(Command::Reset, [this](Session&, ByteReader&) {
+        auto [drops, reboot] = model->Update([](SensorState& s) {
+            ++s.resets;
+            s.rebooting = s.rebootTime.count() > 0;
+            return std::pair{s.resetDropsConnection, s.rebootTime};
+        });
+        Reply reply{Status::Ok};
+        reply.close = drops;
+        if (reboot.count() > 0)
+            reply.then = [this, reboot](int, const Net::StopSignal&) {
+                Reboot(reboot);
+                return false;
+            };
+        return reply;
+    });
 }
 
 EmulatedSensor::~EmulatedSensor()
@@ -37,10 +55,7 @@ void EmulatedSensor::Start()
         data.SetProducer([this] { return NextFrame(); },
                          std::chrono::microseconds(static_cast<int64_t>(1e6 / rate)));
     }
-    control.Start();
-    upgrade.Start();
-    data.Start();
-    health.Start();
+    StartServers();
     SensorPorts ports = Ports();
     model->Update([&](SensorState& s) {
         s.ports.control = ports.control;
@@ -53,11 +68,56 @@ void EmulatedSensor::Start()
 
 void EmulatedSensor::Stop()
 {
+    {
+        std::lock_guard lock(rebootMutex);
+        stopping = true;
+    }
+    rebootWake.notify_all();
+    JoinReboot();
+    StopServers();
+    started = false;
+    std::lock_guard lock(rebootMutex);
+    stopping = false;
+}
+
+void EmulatedSensor::StartServers()
+{
+    control.Start();
+    upgrade.Start();
+    data.Start();
+    health.Start();
+}
+
+void EmulatedSensor::StopServers()
+{
     health.Stop();
     data.Stop();
     upgrade.Stop();
     control.Stop();
-    started = false;
+}
+
+void EmulatedSensor::Reboot(std::chrono::milliseconds duration)
+{
+    JoinReboot();
+    std::lock_guard guard(rebootMutex);
+    rebootThread = std::thread([this, duration] {
+        StopServers();
+        std::unique_lock lock(rebootMutex);
+        if (!rebootWake.wait_for(lock, duration, [this] { return stopping; }))
+            StartServers();
+        model->Update([](SensorState& s) { s.rebooting = false; });
+    });
+}
+
+void EmulatedSensor::JoinReboot()
+{
+    std::thread previous;
+    {
+        std::lock_guard lock(rebootMutex);
+        previous = std::move(rebootThread);
+    }
+    if (previous.joinable())
+        previous.join();
 }
 
 SensorPorts EmulatedSensor::Ports() const

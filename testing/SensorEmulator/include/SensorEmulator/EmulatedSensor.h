@@ -10,6 +10,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +62,11 @@ public:
 
 private:
     std::optional<Rovdat::EncodedSet> NextFrame();
+    void StartServers();
+    void StopServers();
+    // After a reset's reply: the servers stopped for the model's reboot time, then started again.
+    void Reboot(std::chrono::milliseconds duration);
+    void JoinReboot();
 
     std::shared_ptr<SensorModel> model;
     ControlServer control;
@@ -68,5 +76,9 @@ private:
     bool generateFrames;
     bool started = false;
     std::atomic<uint64_t> frames{0};
+    std::mutex rebootMutex;
+    std::condition_variable rebootWake;
+    bool stopping = false;
+    std::thread rebootThread;
 };
 } // namespace SensorEmulator

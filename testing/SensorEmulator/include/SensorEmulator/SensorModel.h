@@ -95,6 +95,8 @@ struct BuddyRecord
 {
     uint32_t id = 0;
     int32_t state = 0;
+    // Until then the information reports the buddy connecting (3) in place of its state.
+    std::chrono::steady_clock::time_point connectedAt{};
 };
 
 // Texts that follow the fixed part of a sized information record: none (32-byte-less record), the display
@@ -214,6 +216,7 @@ struct SensorState
     int32_t buddyId = 0;
     std::vector<RemoteSensor> remotes;
     std::vector<BuddyRecord> buddies;
+    std::chrono::milliseconds buddyConnectDelay{0}; // assigned buddies report connecting for this long
     InfoTexts localTexts = InfoTexts::ModelNumberAndDisplayName;
     InfoTexts remoteTexts = InfoTexts::ModelNumberAndDisplayName;
     uint16_t localExtraBytes = 0; // bytes a newer sensor appends to each record
@@ -296,6 +299,10 @@ struct SensorState
     Bytes backupPackage;
     std::vector<Bytes> restores;     // the packages received
     bool resetDropsConnection = false; // the reset's reply is followed by the connection's end
+    // With a reboot time, an EmulatedSensor reboots after a reset's reply: every connection dropped, none
+    // accepted and discovery silent (`rebooting`) for that long, then control, streams and discovery return.
+    std::chrono::milliseconds rebootTime{0};
+    bool rebooting = false;
 };
 
 class SensorModel

@@ -1,0 +1,212 @@
+// Connecting to a sensor, logging in, the host's time, and the sensor's addresses and ports.
+#include <RoRer/RoSensor.h>
+
+#include <RoRer/RoState.h>
+
+namespace
+{
+RoSensorClass* SensorOf(RoSensor sensor)
+{
+    return kCast(RoSensor, sensor);
+}
+
+// Marks a connection or reset command in progress while it lives, so the cancel query lets it wait.
+class CommandInProgress
+{
+public:
+    explicit CommandInProgress(RoSensor sensor) : sensor(sensor) { Change(+1); }
+    ~CommandInProgress() { Change(-1); }
+
+private:
+    void Change(k32s step)
+    {
+        if (kSuccess(RoSensor_LockState(sensor)))
+        {
+            SensorOf(sensor)->commandsInProgress += step;
+            RoSensor_UnlockState(sensor);
+        }
+    }
+
+    RoSensor sensor;
+};
+
+// Steps 3 to 6 of a connection: the control client opened, the sensor marked connected, the health stream
+// on (compatible sensors only) and the configuration objects constructed.
+kStatus OpenConnection(RoSensor sensor, kBool* isCompatible)
+{
+    RoSensorClass* obj = SensorOf(sensor);
+
+    {
+        CommandInProgress opening(sensor);
+        kCheck(RoControl_Open(obj->control, obj->address.address, obj->controlPort, obj->upgradePort));
+    }
+    *isCompatible = RoControl_IsCompatible(obj->control);
+    kCheck(RoSensor_SetConnected(sensor, kTRUE, *isCompatible));
+    if (*isCompatible)
+        kCheck(RoSensor_EnableHealth(sensor, kTRUE));
+    return xRoSensor_ConstructConfigObjects(sensor);
+}
+
+// Runs the connection steps; any failure disconnects the sensor (that result ignored) and is returned.
+template <class Steps>
+kStatus ConnectOrDisconnect(RoSensor sensor, Steps&& steps)
+{
+    kStatus status = steps();
+    if (!kSuccess(status))
+        RoSensor_Disconnect(sensor);
+    return status;
+}
+} // namespace
+
+kStatus RoSensor_StartConnection(RoSensor sensor)
+{
+    kBool isCompatible = kFALSE;
+
+    kCheck(RoSensor_Disconnect(sensor));
+    if (RoSensor_State(sensor) != RO_STATE_ONLINE)
+        return kERROR_STATE;
+
+    kStatus status = OpenConnection(sensor, &isCompatible);
+    if (!kSuccess(status))
+    {
+        kStatus cleared = RoSensor_SetConnected(sensor, kFALSE, isCompatible);
+        return kSuccess(cleared) ? status : cleared;
+    }
+    return kOK;
+}
+
+kStatus RoSensor_CompleteConnection(RoSensor sensor)
+{
+    RoSensorClass* obj = SensorOf(sensor);
+
+    if (!RoControl_IsCompatible(obj->control))
+        return kOK;
+
+    kStatus status = RoSensor_ReadInfo(sensor);
+    if (kSuccess(status))
+    {
+        obj->deviceId = RoSensorInfo_Id(obj->localSensorInfo);
+        status = RoSensor_CacheConfig(sensor);
+    }
+    if (kSuccess(status))
+        status = RoSensor_ReadPartModels(sensor);
+    if (kSuccess(status))
+        status = RoSensor_ReadTransform(sensor);
+    if (kSuccess(status))
+        status = RoSensor_SetTimeDate(sensor);
+    if (!kSuccess(status))
+    {
+        kStatus cleared = RoSensor_SetConnected(sensor, kFALSE, RoControl_IsCompatible(obj->control));
+        return kSuccess(cleared) ? status : cleared;
+    }
+    return kOK;
+}
+
+kStatus RoSensor_Connect(RoSensor sensor)
+{
+    return ConnectOrDisconnect(sensor, [&] {
+        RoStates states = {};
+        kCheck(RoSensor_StartConnection(sensor));
+        kCheck(RoSensor_States(sensor, &states));
+        if (states.security != RO_SECURITY_NONE && states.loginType == RO_USER_NONE)
+            return RO_ERROR_LOGIN_REQUIRED;
+        return RoSensor_CompleteConnection(sensor);
+    });
+}
+
+kStatus RoSensor_States(RoSensor sensor, RoStates* states)
+{
+    if (!RoSensor_IsReadable(sensor) || !kSuccess(RoControl_GetStates(SensorOf(sensor)->control, states)))
+        return kERROR;
+    return kOK;
+}
+
+kStatus RoSensor_ConnectAndLogin(RoSensor sensor, RoUser user, const kChar* password)
+{
+    return ConnectOrDisconnect(sensor, [&] {
+        kCheck(RoSensor_StartConnection(sensor));
+        kCheck(RoControl_Login(SensorOf(sensor)->control, user, password));
+        kCheck(RoSensor_CompleteConnection(sensor));
+        return RoSensor_InvalidateInfo(sensor);
+    });
+}
+
+kStatus RoSensor_LogIn(RoSensor sensor, RoUser user, const kChar* password)
+{
+    if (!RoSensor_IsResponsive(sensor))
+        return kERROR_STATE;
+    kCheck(RoControl_Login(SensorOf(sensor)->control, user, password));
+    return RoSensor_InvalidateInfo(sensor);
+}
+
+kStatus RoSensor_ChangePassword(RoSensor sensor, RoUser user, const kChar* password)
+{
+    if (!RoSensor_IsResponsive(sensor))
+        return kERROR_STATE;
+    return RoControl_ChangePassword(SensorOf(sensor)->control, user, password);
+}
+
+kStatus RoSensor_SetTimeDate(RoSensor sensor)
+{
+    // A sensor that keeps its own clock may refuse; the connection does not depend on it.
+    RoControl_SetDataTime(SensorOf(sensor)->control, kDateTime_Now());
+    return kOK;
+}
+
+kVersion RoSensor_ProtocolVersion(RoSensor sensor)
+{
+    return RoSensor_IsConnected(sensor) ? RoControl_ProtocolVersion(SensorOf(sensor)->control) : 0;
+}
+
+kBool RoSensor_IsCompatible(RoSensor sensor)
+{
+    return RoControl_IsCompatible(SensorOf(sensor)->control);
+}
+
+RoControl RoSensor_Control(RoSensor sensor)
+{
+    return SensorOf(sensor)->control;
+}
+
+kBool RoSensor_IsCommandInProgress(RoSensor sensor)
+{
+    return SensorOf(sensor)->commandsInProgress > 0;
+}
+
+kStatus xRoSensor_RunCommandInProgress(RoSensor sensor, kStatus (*command)(RoControl))
+{
+    CommandInProgress running(sensor);
+    return command(SensorOf(sensor)->control);
+}
+
+kStatus RoSensor_Address(RoSensor sensor, RoAddressInfo* info)
+{
+    kCheck(RoSensor_LockState(sensor));
+    *info = SensorOf(sensor)->address;
+    return RoSensor_UnlockState(sensor);
+}
+
+RoAddressInfo* RoSensor_AddressInfo(RoSensor sensor)
+{
+    return &SensorOf(sensor)->address;
+}
+
+k32u RoSensor_ControlPort(RoSensor sensor)
+{
+    return SensorOf(sensor)->controlPort;
+}
+
+k32u RoSensor_UpgradePort(RoSensor sensor)
+{
+    return SensorOf(sensor)->upgradePort;
+}
+
+k32u RoSensor_DataPort(RoSensor sensor)
+{
+    return SensorOf(sensor)->dataPort;
+}
+
+k32u RoSensor_HealthPort(RoSensor sensor)
+{
+    return SensorOf(sensor)->healthPort;
+}
