@@ -81,6 +81,37 @@ RoToolType RoTool_Type(RoTool tool)
     return RoAccess::Get<RoToolType>(obj->sensor, obj->typeId);
 }
 
+k32s RoTool_Id(RoTool tool)
+{
+    RoToolClass* obj = kCast(RoTool, tool);
+    return RoAccess::Get<k32s>(obj->sensor, obj->id);
+}
+
+kStatus RoTool_SetName(RoTool tool, const kChar* name)
+{
+    RoToolClass* obj = kCast(RoTool, tool);
+    if (!RoSensor_IsConfigurable(obj->sensor))
+        return kERROR_STATE;
+    kCheck(RoSensor_CacheConfig(obj->sensor));
+    // kStrCopy fills the buffer with what fits before it reports a cut; a cut name is still stored.
+    kStrCopy(obj->name, sizeof(obj->name), name);
+    return RoSensor_SetConfigModified(obj->sensor);
+}
+
+kStatus RoTool_Name(RoTool tool, kChar* name, kSize capacity)
+{
+    RoToolClass* obj = kCast(RoTool, tool);
+    RoSensor_SyncConfig(obj->sensor);
+    kStrCopy(name, capacity, obj->name);
+    return kOK;
+}
+
+kStatus RoTool_SetIndex(RoTool tool, kSize index)
+{
+    kCast(RoTool, tool)->index = index;
+    return kOK;
+}
+
 kBool RoTool_IsTbxInternal(RoTool tool)
 {
     return kCast(RoTool, tool)->format == 2;

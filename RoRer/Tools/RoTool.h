@@ -60,6 +60,13 @@ kStatus RoTool_VRelease(RoTool tool);
 
 RoSensor RoTool_Sensor(RoTool tool);
 RoToolType RoTool_Type(RoTool tool);
+k32s RoTool_Id(RoTool tool);
+/* Checked setter; a name over 127 characters is cut to its first 127, without failure. */
+kStatus RoTool_SetName(RoTool tool, const kChar* name);
+/* Copies the name into the buffer, cut to its capacity; always kOK. */
+kStatus RoTool_Name(RoTool tool, kChar* name, kSize capacity);
+/* The element's position among the tools at the last read; no state test, not a configuration change. */
+kStatus RoTool_SetIndex(RoTool tool, kSize index);
 /* 1 when the format is 2; no synchronisation. */
 kBool RoTool_IsTbxInternal(RoTool tool);
 

@@ -134,3 +134,36 @@ TEST_F(ToolBase, EveryStandInConstructsWithItsTypeId)
     RoTool tool = kNULL;
     EXPECT_EQ(RoTool_Construct(&tool, xxRoProfileTool_type, Sensor(), kNULL), kERROR_UNIMPLEMENTED);
 }
+
+TEST_F(ToolBase, NameIsCutNotRefusedAndFollowsTheChangeProtocol)
+{
+    RoTool tool = kNULL;
+    ASSERT_EQ(RoTool_Construct(&tool, xxTestAreaTool_type, Sensor(), kNULL), kOK);
+    const std::string long200(200, 'n');
+    kText256 name = "";
+
+    sensor->SetState(RO_STATE_RUNNING);
+    sensor->configModified = kFALSE;
+    EXPECT_EQ(RoTool_SetName(tool, "refused"), kERROR_STATE);
+    EXPECT_FALSE(sensor->configModified);
+
+    sensor->SetState(RO_STATE_READY);
+    EXPECT_EQ(RoTool_SetName(tool, long200.c_str()), kOK);
+    EXPECT_TRUE(sensor->configModified);
+    EXPECT_EQ(RoTool_Name(tool, name, sizeof(name)), kOK);
+    EXPECT_EQ(std::string(name), long200.substr(0, 127));
+
+    // A small buffer gets what fits and still kOK.
+    kChar small[4];
+    EXPECT_EQ(RoTool_Name(tool, small, sizeof(small)), kOK);
+    EXPECT_STREQ(small, "nnn");
+
+    // The index is bookkeeping of the read, not a change of the configuration.
+    sensor->configModified = kFALSE;
+    sensor->SetState(RO_STATE_RUNNING);
+    EXPECT_EQ(RoTool_SetIndex(tool, 7), kOK);
+    EXPECT_EQ(kCast(RoTool, tool)->index, 7u);
+    EXPECT_FALSE(sensor->configModified);
+    EXPECT_EQ(RoTool_Id(tool), -1);
+    EXPECT_EQ(kObject_Destroy(tool), kOK);
+}
