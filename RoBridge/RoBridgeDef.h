@@ -248,6 +248,7 @@ typedef struct RoBridge
     k32u measurementDataCopyCountLive;
     k32u ethercatMeasurementCount;
     k32u ethercatMeasurementQueueCount;
+    kAlloc allocator; /* of the record itself */
 } RoBridge;
 
 #endif

@@ -42,8 +42,12 @@ void xRoBayer_Bilinear(const RoBayerPlane* input, k32s pattern, const RoBgrxPlan
 void xRoBayer_BilinearPerPixel(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output);
 
 /* Gradient-corrected linear interpolation with 5 x 5 filters (weights in eighths); each pixel keeps
-   its own sample; the x byte is not written. Same size, even width and height of at least 4. */
+   its own sample; the x byte is not written. Same size, even width and height of at least 4. The inner
+   columns use 256-bit vectors where the processor has AVX2, else 128-bit ones; both give the same bytes. */
 void xRoBayer_Gradient(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output);
+
+/* The same as xRoBayer_Gradient with 128-bit vectors only, whatever the processor offers beyond them. */
+void xRoBayer_GradientNarrow(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output);
 
 /* The same as xRoBayer_Gradient, one pixel at a time everywhere: the reference of its vector path. */
 void xRoBayer_GradientPerPixel(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output);

@@ -2,25 +2,18 @@
 // computed on its own in integers (a half weight as the sample halved, rounded down; a weight of -3/2
 // as -3 times the sample halved, rounded toward zero), the sum is divided by 8 toward zero and clamped.
 // Where SSE2 is there, the inner columns go sixteen pixels at a time through the same arithmetic on 16-bit
-// lanes, so both paths give the same bytes; the per-pixel path does the borders and the rest of the row.
+// lanes (RoBayerGradientLanes.h), and thirty-two at a time where the processor has AVX2, so every path gives
+// the same bytes; the per-pixel path does the borders and the rest of the row.
 #include <RoRer/RoBayer.h>
 #include <RoRer/RoBayerSites.h>
+#include <RoRer/RoBayerGradientLanes.h>
 #include <RoRer/RoBayerVector.h>
 
 using namespace RoBayerSites;
+using namespace RoBayerGradientLanes;
 
 namespace
 {
-// Rows two above (U2) to two below (D2) the pixel's row C.
-struct Rows
-{
-    const k8u* U2;
-    const k8u* U1;
-    const k8u* C;
-    const k8u* D1;
-    const k8u* D2;
-};
-
 // Columns are handled in pairs. In the first pair the neighbours to the left are reflected about the
 // pixel itself, in the last pair those to the right.
 enum Column
@@ -99,101 +92,54 @@ inline void Pixel(const Rows& r, kSize j, k8u* out)
 }
 
 #if defined(__SSE2__)
-using namespace RoBayerVector;
-
-// The samples the filters of eight pixels of one kind of site read, as 16-bit lanes.
-struct Window
+// Eight pixels of a kind of site per 128-bit vector, sixteen pixels a block.
+struct NarrowLanes
 {
-    __m128i own, cL1, cR1, cL2, cR2, u1, d1, u2, d2, diagonals;
+    using V = __m128i;
+    static constexpr kSize PIXELS = 16;
+
+    static V Zero() { return _mm_setzero_si128(); }
+    static V Add(V a, V b) { return _mm_add_epi16(a, b); }
+    static V Sub(V a, V b) { return _mm_sub_epi16(a, b); }
+    static V Times(int factor, V v) { return _mm_mullo_epi16(v, _mm_set1_epi16((short)factor)); }
+    template <int BITS>
+    static V ShiftRight(V v)
+    {
+        return _mm_srli_epi16(v, BITS);
+    }
+    template <int BITS>
+    static V ShiftRightSigned(V v)
+    {
+        return _mm_srai_epi16(v, BITS);
+    }
+    static V Clamp255(V v) { return _mm_min_epi16(_mm_max_epi16(v, Zero()), _mm_set1_epi16(255)); }
+
+    static Halves<NarrowLanes> Load(const k8u* p)
+    {
+        const RoBayerVector::Halves h = RoBayerVector::Load16(p);
+
+        return {h.even, h.odd};
+    }
+
+    static void Store(const Colours<NarrowLanes>& even, const Colours<NarrowLanes>& odd, k8u* out)
+    {
+        RoBayerVector::Store16<true>({even.blue, even.green, even.red}, {odd.blue, odd.green, odd.red}, out);
+    }
 };
-
-// Every sum fits in 16 bits, so wrapping lanes give the exact sum; then the shift and the clamp of Eighths.
-inline __m128i EighthsLanes(__m128i sum)
-{
-    const __m128i value = _mm_srai_epi16(sum, 3);
-
-    return _mm_min_epi16(_mm_max_epi16(value, _mm_setzero_si128()), _mm_set1_epi16(255));
-}
-
-inline __m128i Times(int factor, __m128i v)
-{
-    return _mm_mullo_epi16(v, _mm_set1_epi16((short)factor));
-}
-
-inline __m128i HalfLanes(__m128i v)
-{
-    return _mm_srli_epi16(v, 1);
-}
-
-inline __m128i MinusThreeHalvesLanes(__m128i v)
-{
-    return _mm_sub_epi16(_mm_setzero_si128(), _mm_srli_epi16(Times(3, v), 1));
-}
-
-template <Site SITE>
-inline Colours SiteColours(const Window& w)
-{
-    if constexpr (SITE == GreenInRedRow || SITE == GreenInBlueRow)
-    {
-        const __m128i fiveOwn = Times(5, w.own);
-        const __m128i across = EighthsLanes(_mm_add_epi16(
-            _mm_sub_epi16(_mm_add_epi16(fiveOwn, Times(4, _mm_add_epi16(w.cL1, w.cR1))),
-                          _mm_add_epi16(_mm_add_epi16(w.cL2, w.cR2), w.diagonals)),
-            _mm_add_epi16(HalfLanes(w.u2), HalfLanes(w.d2))));
-        const __m128i upDown = EighthsLanes(_mm_add_epi16(
-            _mm_sub_epi16(_mm_add_epi16(fiveOwn, Times(4, _mm_add_epi16(w.u1, w.d1))),
-                          _mm_add_epi16(_mm_add_epi16(w.u2, w.d2), w.diagonals)),
-            _mm_add_epi16(HalfLanes(w.cL2), HalfLanes(w.cR2))));
-
-        if constexpr (SITE == GreenInRedRow)
-            return {upDown, w.own, across};
-        else
-            return {across, w.own, upDown};
-    }
-    else
-    {
-        const __m128i green = EighthsLanes(_mm_sub_epi16(
-            _mm_add_epi16(Times(4, w.own),
-                          Times(2, _mm_add_epi16(_mm_add_epi16(w.cL1, w.cR1), _mm_add_epi16(w.u1, w.d1)))),
-            _mm_add_epi16(_mm_add_epi16(w.cL2, w.cR2), _mm_add_epi16(w.u2, w.d2))));
-        const __m128i opposite = EighthsLanes(_mm_add_epi16(
-            _mm_add_epi16(Times(6, w.own), Times(2, w.diagonals)),
-            _mm_add_epi16(_mm_add_epi16(MinusThreeHalvesLanes(w.cL2), MinusThreeHalvesLanes(w.cR2)),
-                          _mm_add_epi16(MinusThreeHalvesLanes(w.u2), MinusThreeHalvesLanes(w.d2)))));
-
-        if constexpr (SITE == Red)
-            return {opposite, green, w.own};
-        else
-            return {w.own, green, opposite};
-    }
-}
-
-// Pixels j .. j + 15 of the inner columns, j even: the even ones are EVEN sites, the others ODD sites; the x
-// bytes stay as they were.
-template <Site EVEN, Site ODD>
-inline void SixteenPixels(const Rows& r, kSize j, k8u* out)
-{
-    const Halves c0 = Load16(r.C + j), cL1 = Load16(r.C + j - 1), cR1 = Load16(r.C + j + 1),
-                 cL2 = Load16(r.C + j - 2), cR2 = Load16(r.C + j + 2);
-    const Halves u1 = Load16(r.U1 + j), u1L = Load16(r.U1 + j - 1), u1R = Load16(r.U1 + j + 1);
-    const Halves d1 = Load16(r.D1 + j), d1L = Load16(r.D1 + j - 1), d1R = Load16(r.D1 + j + 1);
-    const Halves u2 = Load16(r.U2 + j), d2 = Load16(r.D2 + j);
-    auto diagonals = [](__m128i a, __m128i b, __m128i c, __m128i d) {
-        return _mm_add_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, d));
-    };
-    const Window even = {c0.even, cL1.even, cR1.even, cL2.even, cR2.even, u1.even, d1.even, u2.even, d2.even,
-                         diagonals(u1L.even, u1R.even, d1L.even, d1R.even)};
-    const Window odd = {c0.odd, cL1.odd, cR1.odd, cL2.odd, cR2.odd, u1.odd, d1.odd, u2.odd, d2.odd,
-                        diagonals(u1L.odd, u1R.odd, d1L.odd, d1R.odd)};
-
-    Store16<true>(SiteColours<EVEN>(even), SiteColours<ODD>(odd), out + 4 * j);
-}
 #endif
 
+// Which vectors the inner columns use: none, 128-bit ones, or 256-bit ones before the 128-bit ones.
+enum Lanes
+{
+    NoLanes,
+    NarrowOnly,
+    WideAndNarrow
+};
+
 // One row whose even columns are EVEN sites and odd columns ODD sites; the width is even, at least 4. With
-// VECTOR, the inner columns from 4 (a 16-byte boundary of the output) go sixteen at a time where the machine
+// LANES, the inner columns from 4 (a 16-byte boundary of the output) go in vector blocks where the machine
 // allows it.
-template <Site EVEN, Site ODD, bool VECTOR>
+template <Site EVEN, Site ODD, Lanes LANES>
 void Row(const Rows& rows, kSize width, k8u* out)
 {
     Pixel<EVEN, First>(rows, 0, out);
@@ -201,15 +147,17 @@ void Row(const Rows& rows, kSize width, k8u* out)
 
     kSize j = 2;
 #if defined(__SSE2__)
-    // Pixel j + 15 reads column j + 17 and must lie before the last pair.
-    if constexpr (VECTOR)
+    // The last pixel of a block reads two columns beyond it and must lie before the last pair.
+    if constexpr (LANES != NoLanes)
     {
-        if (width >= 4 + 18)
+        if (width >= 4 + NarrowLanes::PIXELS + 2)
         {
             Pixel<EVEN, Inner>(rows, 2, out + 8);
             Pixel<ODD, Inner>(rows, 3, out + 12);
-            for (j = 4; j + 18 <= width; j += 16)
-                SixteenPixels<EVEN, ODD>(rows, j, out);
+            j = 4;
+            if constexpr (LANES == WideAndNarrow)
+                j = xRoBayer_GradientWideColumns(rows, EVEN, j, width, out);
+            j = InnerColumns<NarrowLanes, EVEN, ODD>(rows, j, width, out);
         }
     }
 #endif
@@ -238,7 +186,7 @@ const k8u* RowAt(const RoBayerPlane* input, kSize y, k32s offset)
     return input->data + (kSize)row * input->stride;
 }
 
-template <bool VECTOR>
+template <Lanes LANES>
 void Gradient(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output)
 {
     const Layout layout = LayoutOf(pattern);
@@ -249,17 +197,37 @@ void Gradient(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output
                            RowAt(input, y, 2)};
         k8u* out = output->data + y * output->stride;
 
-        ForRow(layout, y, [&]<Site EVEN, Site ODD>() { Row<EVEN, ODD, VECTOR>(rows, input->width, out); });
+        ForRow(layout, y, [&]<Site EVEN, Site ODD>() { Row<EVEN, ODD, LANES>(rows, input->width, out); });
     }
+}
+
+// True where the processor runs AVX2 and the system keeps its 256-bit registers (the check covers both).
+bool HasWideLanes()
+{
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    static const bool has = __builtin_cpu_supports("avx2");
+
+    return has;
+#else
+    return false;
+#endif
 }
 } // namespace
 
 void xRoBayer_Gradient(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output)
 {
-    Gradient<true>(input, pattern, output);
+    if (HasWideLanes())
+        Gradient<WideAndNarrow>(input, pattern, output);
+    else
+        Gradient<NarrowOnly>(input, pattern, output);
+}
+
+void xRoBayer_GradientNarrow(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output)
+{
+    Gradient<NarrowOnly>(input, pattern, output);
 }
 
 void xRoBayer_GradientPerPixel(const RoBayerPlane* input, k32s pattern, const RoBgrxPlane* output)
 {
-    Gradient<false>(input, pattern, output);
+    Gradient<NoLanes>(input, pattern, output);
 }

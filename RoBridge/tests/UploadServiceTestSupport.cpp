@@ -41,6 +41,16 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+UploadAssembly::UploadAssembly()
+{
+    EXPECT_EQ(BuildAssembly(&assembly), kOK);
+}
+
+UploadAssembly::~UploadAssembly()
+{
+    kObject_Destroy(assembly);
+}
+
 UploadQueue::UploadQueue(kSize byteLimit)
 {
     EXPECT_EQ(BuildAssembly(&assembly), kOK);

@@ -48,6 +48,17 @@ private:
     FtpClientService* service = kNULL;
 };
 
+// The assembly that registers "RoFtpClientCommand", while it lives.
+class UploadAssembly
+{
+public:
+    UploadAssembly();
+    ~UploadAssembly();
+
+private:
+    kAssembly assembly = kNULL;
+};
+
 // An upload service without a thread: its queue holds what the bridge hands over, for the test to take.
 class UploadQueue
 {

@@ -81,13 +81,16 @@ kStatus StoreDefault(const RoRow& row, void* field)
     }
 }
 
-kStatus ReadOptions(RoRowKind kind, kXml xml, kXmlItem element, kArrayList list)
+// The option text; a capacity (the row's default value) bounds it, terminator included.
+kStatus ReadOptions(RoRowKind kind, kXml xml, kXmlItem element, kArrayList list, k64f capacity)
 {
     kString text = kNULL;
     kStatus status = kString_Construct(&text, kNULL, kObject_Alloc(list));
 
     if (kSuccess(status))
         status = kXml_AttrString(xml, element, "options", text);
+    if (kSuccess(status) && capacity > 0 && (k64f)kString_Length(text) >= capacity)
+        status = kERROR_INCOMPLETE;
     if (kSuccess(status))
     {
         if (kind == RoRowKind::Options32s)
@@ -115,7 +118,7 @@ kStatus ReadValue(const RoRow& row, void* field, kXml xml, kXmlItem element)
     case RoRowKind::Options32s:
     case RoRowKind::Options32u:
     case RoRowKind::Options64f:
-        return ReadOptions(row.kind, xml, element, *(kArrayList*)field);
+        return ReadOptions(row.kind, xml, element, *(kArrayList*)field, row.defaultValue);
     case RoRowKind::Text:
         return row.attr ? kXml_AttrText(xml, element, row.attr, (kChar*)field, row.size)
                         : kXml_ItemText(xml, element, (kChar*)field, row.size);

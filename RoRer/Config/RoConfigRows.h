@@ -98,6 +98,10 @@ struct RoRow
 /* The child's "options" list into the list handle FIELD. */
 #define RO_ROW_OPTIONS(KIND, PATH, PRESENCE, RECORD, FIELD)                                                      \
     RoRow{RoRowKind::KIND, PATH, "options", RoRowPresence::PRESENCE, xRO_ROW_FIELD(RECORD, FIELD), 0, 0, kNULL}
+/* As RO_ROW_OPTIONS, the text read into CAPACITY characters: a longer one fails with kERROR_INCOMPLETE. */
+#define RO_ROW_OPTIONS_BOUNDED(KIND, PATH, PRESENCE, RECORD, FIELD, CAPACITY)                                    \
+    RoRow{RoRowKind::KIND, PATH, "options", RoRowPresence::PRESENCE, xRO_ROW_FIELD(RECORD, FIELD), (k64f)(CAPACITY), \
+          0, kNULL}
 #define RO_ROW_HOOK(FX) RoRow{RoRowKind::Hook, kNULL, kNULL, RoRowPresence::Required, 0, 0, 0, 0, (RoRowHookFx)(FX)}
 
 kStatus RoRows_Read(kObject object, kXml xml, kXmlItem item, const RoRow* rows, kSize count);

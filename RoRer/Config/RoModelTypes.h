@@ -7,6 +7,7 @@
 #ifndef RO_RER_CONFIG_RO_MODEL_TYPES_H
 #define RO_RER_CONFIG_RO_MODEL_TYPES_H
 
+#include <RoRer/Config/RoProfileGeneration.h>
 #include <RoRer/Config/RoSections.h>
 #include <RoRer/Config/RoTracheid.h>
 #include <RoRer/Config/RoTransform.h>
@@ -23,6 +24,7 @@
     X(RoTransform)                                                                                               \
     X(RoSection)                                                                                                 \
     X(RoSections)                                                                                                \
+    X(RoProfileGeneration)                                                                                       \
     X(RoMeasurement)                                                                                             \
     X(RoFeature)                                                                                                 \
     X(RoMeasurements)                                                                                            \

@@ -447,9 +447,10 @@ TEST(RoBayerGradient, LeavesTheXByteAsItWas)
 }
 
 // The vector paths give the per-pixel paths' bytes on every size and pattern: widths around their
-// sixteen-pixel stretches (one, two, three and seventeen cells and between, from the style's least), heights of
-// one to three cells, padded rows, random samples; the padding stays untouched and the gradient keeps the x
-// bytes on both.
+// sixteen- and thirty-two-pixel stretches (one, two, three and seventeen cells and between, from the style's
+// least, and widths that end in each mix of wide, narrow and per-pixel columns), heights of one to three cells,
+// padded rows, random samples; the padding stays untouched and the gradient keeps the x bytes on both. The
+// gradient's own entry takes 256-bit vectors where this processor has AVX2; its 128-bit path is checked apart.
 TEST(RoBayer, VectorPathsEqualThePerPixelPaths)
 {
     const struct
@@ -458,12 +459,13 @@ TEST(RoBayer, VectorPathsEqualThePerPixelPaths)
         Demosaic vector, perPixel;
         kSize leastWidth;
     } styles[] = {{"bilinear", xRoBayer_Bilinear, xRoBayer_BilinearPerPixel, 2},
-                  {"gradient", xRoBayer_Gradient, xRoBayer_GradientPerPixel, 4}};
+                  {"gradient", xRoBayer_Gradient, xRoBayer_GradientPerPixel, 4},
+                  {"gradient, 128-bit vectors", xRoBayer_GradientNarrow, xRoBayer_GradientPerPixel, 4}};
     std::mt19937 random(11);
 
     for (const auto& style : styles)
     {
-        for (kSize width : {2, 4, 6, 8, 10, 16, 18, 20, 22, 34, 36, 38, 40})
+        for (kSize width : {2, 4, 6, 8, 10, 16, 18, 20, 22, 34, 36, 38, 40, 54, 56, 68, 70, 72, 86, 88, 102})
         {
             if (width < style.leastWidth)
                 continue;

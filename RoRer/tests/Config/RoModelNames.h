@@ -133,8 +133,36 @@
     X(RoFeature_TypeId) X(RoFeatures_ParseDataType) X(RoFeatures_FormatDataType) X(xxRoFeature_Register)        \
     X(xxRoFeature_Base) X(xxRoFeature_BaseName) X(xxRoFeature_Cast) X(xRoFeature_CastRaw)
 
+#define RO_MODEL_PROFILE_GENERATION_NAMES(X) \
+    X(xxRoProfileGeneration_Register) \
+    X(RoProfileGeneration_Construct) \
+    X(RoProfileGeneration_Init) \
+    X(RoProfileGeneration_VRelease) \
+    X(RoProfileGeneration_Read) \
+    X(RoProfileGeneration_Write) \
+    X(RoProfileGeneration_SetGenerationType) \
+    X(RoProfileGeneration_GenerationType) \
+    X(RoProfileGenerationFixedLength_SetStartTrigger) \
+    X(RoProfileGenerationFixedLength_StartTrigger) \
+    X(RoProfileGenerationFixedLength_SetTriggerExternalInputIndex) \
+    X(RoProfileGenerationFixedLength_TriggerExternalInputIndex) \
+    X(RoProfileGenerationFixedLength_TriggerExternalInputIndexUsed) \
+    X(RoProfileGenerationFixedLength_TriggerExternalInputIndexOptionCount) \
+    X(RoProfileGenerationFixedLength_SetLength) \
+    X(RoProfileGenerationFixedLength_Length) \
+    X(RoProfileGenerationFixedLength_LengthLimitMax) \
+    X(RoProfileGenerationFixedLength_LengthLimitMin) \
+    X(RoProfileGenerationVariableLength_SetMaxLength) \
+    X(RoProfileGenerationVariableLength_MaxLength) \
+    X(RoProfileGenerationVariableLength_MaxLengthLimitMax) \
+    X(RoProfileGenerationVariableLength_MaxLengthLimitMin) \
+    X(RoProfileGenerationRotational_SetCircumference) \
+    X(RoProfileGenerationRotational_Circumference) \
+    X(RoProfileGenerationRotational_CircumferenceLimitMax) \
+    X(RoProfileGenerationRotational_CircumferenceLimitMin)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
-    RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X)
+    RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)
 
 #endif

@@ -1,13 +1,52 @@
 #include <RoPeers/DnsPeers.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace RoPeers
 {
+namespace
+{
+std::mutex port53Mutex;
+int port53Holds = 0;
+int port53File = -1;
+} // namespace
+
+void Port53Hold::Acquire()
+{
+    if (held)
+        return;
+    std::lock_guard<std::mutex> guard(port53Mutex);
+    if (port53Holds++ == 0)
+    {
+        port53File = open("/tmp/ro-tests-port53.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (port53File >= 0)
+            flock(port53File, LOCK_EX);
+    }
+    held = true;
+}
+
+Port53Hold::~Port53Hold()
+{
+    if (!held)
+        return;
+    std::lock_guard<std::mutex> guard(port53Mutex);
+    if (--port53Holds == 0 && port53File >= 0)
+    {
+        close(port53File);
+        port53File = -1;
+    }
+}
+
 bool Dnsmasq::Start(const std::string& address, const std::vector<std::string>& hostRecords,
                     const std::vector<std::string>& cnames)
 {
+    port.Acquire();
     std::vector<std::string> argv = {"/usr/sbin/dnsmasq", "--no-daemon", "--conf-file=/dev/null", "--no-resolv",
                                      "--no-hosts", "--bind-interfaces", "--listen-address=" + address, "--port=53",
                                      "--user=root", "--group=root", "--pid-file=", "--log-queries",
@@ -22,6 +61,7 @@ bool Dnsmasq::Start(const std::string& address, const std::vector<std::string>& 
 
 bool DnsResponder::Start(const std::string& address, const std::filesystem::path& replyFile, uint16_t fromPort)
 {
+    port.Acquire();
     std::vector<std::string> argv = {SystemPython(), (ScriptDir() / "dns_responder.py").string(), "--address",
                                      address};
     if (replyFile.empty())

@@ -7,6 +7,22 @@
 
 namespace RoPeers
 {
+// Port 53 of the loopback addresses is one for the whole machine: test programs of several build trees
+// running at once take turns through a file lock. Holds of one process share the lock (a test may run
+// two DNS peers at once); it is released with the last of them.
+class Port53Hold
+{
+public:
+    Port53Hold() = default;
+    ~Port53Hold();
+    Port53Hold(const Port53Hold&) = delete;
+    Port53Hold& operator=(const Port53Hold&) = delete;
+    void Acquire();
+
+private:
+    bool held = false;
+};
+
 // dnsmasq in the foreground on address:53, answering only from its command line: hostRecords are
 // "name,address" pairs, cnames "alias,target"; names of example.test that it does not know are
 // NXDOMAIN. Needs root.
@@ -15,6 +31,7 @@ class Dnsmasq
 public:
     bool Start(const std::string& address, const std::vector<std::string>& hostRecords,
                const std::vector<std::string>& cnames);
+    Port53Hold port;
     PeerProcess process;
     TempDir dir;
 };
@@ -25,6 +42,7 @@ class DnsResponder
 {
 public:
     bool Start(const std::string& address, const std::filesystem::path& replyFile, uint16_t fromPort = 0);
+    Port53Hold port;
     PeerProcess process;
     TempDir dir;
 };

@@ -1,0 +1,164 @@
+// The round-trip properties of the corpus over the tracheid, transform and surface sections.
+#include "RoConfigFixture.h"
+
+#include <RoRer/Config/RoConfigRows.h>
+
+#include <RoRer/Config/RoProfileGeneration.h>
+#include <RoRer/Config/RoSections.h>
+#include <RoRer/Config/RoTracheid.h>
+#include <RoRer/Config/RoTransform.h>
+
+#include <ConfigCorpus/Corpus.h>
+#include <ConfigCorpus/Properties.h>
+
+#include <functional>
+
+using namespace ConfigCorpus;
+
+namespace
+{
+// The fake sensor's simulator as the properties' sensor: the written document decorated from the master.
+kStatus Decorate(kXml master, kXml written, kXml* decorated)
+{
+    RoConfigSimulator simulator;
+    std::string text;
+
+    kCheck(RoConfigSimulator::ToText(master, text));
+    simulator.Load(text);
+    kCheck(kXml_Construct(decorated, kNULL));
+    kCheck(kXml_CopyItem(*decorated, kNULL, kNULL, written, kXml_Root(written), kNULL));
+    kCheck(simulator.Accept(*decorated));
+    kObject_Destroy(*decorated);
+    return kXml_FromText(decorated, simulator.Text().c_str(), kNULL);
+}
+
+// One element class at a path of the document, on a fake sensor in the ready state.
+class ElementModel : public Model
+{
+public:
+    typedef kStatus (*ConstructFx)(kObject* object, kObject sensor, kAlloc allocator);
+    typedef kStatus (*TransferFx)(kObject object, kXml xml, kXmlItem item);
+
+    ElementModel(const std::string& path, ConstructFx construct, TransferFx read, TransferFx write,
+                 std::function<std::vector<kObject>(kObject)> objects = {}, bool takesDocument = false)
+        : path(path), construct(construct), read(read), write(write), objects(objects), takesDocument(takesDocument)
+    {
+    }
+
+    kStatus Construct(kAlloc allocator) override { return construct(&object, sensor.Handle(), allocator); }
+
+    kStatus Read(kXml document) override
+    {
+        rootName = kXml_ItemName(document, kXml_Root(document));
+        if (takesDocument)
+        {
+            // The object takes the document over: it gets a copy, the driver keeps its own.
+            kXml copy = kNULL;
+            kCheck(kXml_Construct(&copy, kNULL));
+            kCheck(kXml_CopyItem(copy, kNULL, kNULL, document, kXml_Root(document), kNULL));
+            document = copy;
+        }
+        kXmlItem item = Find(document, path);
+        return item ? read(object, document, item) : kERROR_NOT_FOUND;
+    }
+
+    kStatus Write(kXml* written) override
+    {
+        kXmlItem item = kNULL;
+        kCheck(kXml_Construct(written, kNULL));
+        kCheck(kXml_AddItem(*written, kNULL, rootName.c_str(), &item));
+        kCheck(RoRows_Element(*written, item, path == "." ? kNULL : path.c_str(), &item));
+        return write(object, *written, item);
+    }
+
+    void Release() override { kDestroyRef(&object); }
+
+    std::vector<kObject> Objects() override { return objects ? objects(object) : std::vector<kObject>{object}; }
+
+private:
+    RoFakeSensor sensor;
+    std::string path;
+    ConstructFx construct;
+    TransferFx read;
+    TransferFx write;
+    std::function<std::vector<kObject>(kObject)> objects;
+    bool takesDocument;
+    std::string rootName;
+    kObject object = kNULL;
+};
+
+class RoCorpusProperties : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(RoConfigTestAssembly::Construct(&assembly), kOK); }
+    void TearDown() override { EXPECT_EQ(kObject_Destroy(assembly), kOK); }
+
+    void ExpectRoundTrips(Model& model, const std::string& document, const std::string& path)
+    {
+        SCOPED_TRACE(document);
+        ExpectIdentity(model, Decorate, document, path);
+        ExpectFixpoint(model, Decorate, document, path);
+        ExpectRereadConstructsNothing(model, document);
+    }
+
+    kAssembly assembly = kNULL;
+};
+
+std::vector<kObject> SectionObjects(kObject sections)
+{
+    std::vector<kObject> held = {sections};
+    kArrayList list = xRoSections_CastRaw(sections)->sections;
+    for (kSize i = 0; i < kArrayList_Count(list); ++i)
+        held.push_back(*kArrayList_AtT(list, i, RoSection));
+    return held;
+}
+} // namespace
+
+TEST_F(RoCorpusProperties, Tracheid)
+{
+    const char* const path = "Setup/Devices/Device/Tracheid";
+    ElementModel model(path, RoTracheid_Construct, RoTracheid_Read, RoTracheid_Write);
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
+        ExpectUnknownContentOneLevel(model, document, path,
+                                     {{path,
+                                       {"TracheidExposureEnabled", "TracheidExposure", "Camera0Threshold",
+                                        "Camera1Threshold"},
+                                       {"used"}}});
+}
+
+TEST_F(RoCorpusProperties, Transform)
+{
+    ElementModel model(".", RoTransform_Construct, RoTransform_Read, RoTransform_Write, {}, true);
+
+    for (const char* document : {"full-feature.tfm", "one-device.tfm"})
+    {
+        ExpectRoundTrips(model, document, ".");
+        ExpectUnknownContentOneLevel(model, document, ".", {{".", {"EncoderResolution", "Speed", "Devices"}, {}}});
+    }
+}
+
+// The sections write no limits and merge nothing: the limits are left out of what must come back from the
+// write itself (the sensor gives them back, which P0 shows), and nothing else may come back.
+TEST_F(RoCorpusProperties, SurfaceSections)
+{
+    const char* const path = "Setup/SurfaceSections";
+    ElementModel model(path, RoSections_Construct, RoSections_Read, RoSections_Write,
+                       SectionObjects);
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    ExpectUnknownContentOneLevel(model, "full-feature.cfg", path,
+                                 {{path, {"Section"}, {"xMin", "xMax", "yMin", "yMax"}}});
+}
+
+TEST_F(RoCorpusProperties, ProfileGeneration)
+{
+    const char* const path = "Setup/ProfileGeneration";
+    ElementModel model(path, RoProfileGeneration_Construct, RoProfileGeneration_Read, RoProfileGeneration_Write);
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
+        ExpectUnknownContentOneLevel(model, document, path,
+                                     {{path, {"Type", "FixedLength", "VariableLength", "Rotational"}, {}}});
+}
