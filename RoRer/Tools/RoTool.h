@@ -10,6 +10,8 @@
 #include <RoRer/Config/RoRemembered.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/RoDef.h>
+#include <RoRer/Tools/RoFeature.h>
+#include <RoRer/Tools/RoMeasurement.h>
 #include <RoRer/Tools/RoToolSlots.h>
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Data/kXml.h>
@@ -60,8 +62,33 @@ kStatus RoTool_VRelease(RoTool tool);
 
 RoSensor RoTool_Sensor(RoTool tool);
 RoToolType RoTool_Type(RoTool tool);
+k32s RoTool_Id(RoTool tool);
+/* Checked setter; a name over 127 characters is cut to its first 127, without failure. */
+kStatus RoTool_SetName(RoTool tool, const kChar* name);
+/* Copies the name into the buffer, cut to its capacity; always kOK. */
+kStatus RoTool_Name(RoTool tool, kChar* name, kSize capacity);
+/* The element's position among the tools at the last read; no state test, not a configuration change. */
+kStatus RoTool_SetIndex(RoTool tool, kSize index);
 /* 1 when the format is 2; no synchronisation. */
 kBool RoTool_IsTbxInternal(RoTool tool);
+
+/* The measurement and feature output lists. Getters sync first; an index at or past the count calls the
+   assertion hook. Add* construct the object with the tool as its source and append it (no state test, not a
+   configuration change: the classes call them from VInit); the handle out may be null; a failed append
+   destroys the new object. Remove and Clear are checked setters (kERROR_STATE); a removed object is destroyed.
+   Find* give the first object of the type, in list order, or null. */
+kSize RoTool_MeasurementCount(RoTool tool);
+RoMeasurement RoTool_MeasurementAt(RoTool tool, kSize index);
+kStatus RoTool_AddMeasurement(RoTool tool, kType type, kBool isFilterable, RoMeasurement* measurement);
+kStatus RoTool_RemoveMeasurement(RoTool tool, kSize index);
+kStatus RoTool_ClearMeasurements(RoTool tool);
+RoMeasurement RoTool_FindMeasurementByType(RoTool tool, RoMeasurementType type);
+kSize RoTool_FeatureOutputCount(RoTool tool);
+RoFeature RoTool_FeatureOutputAt(RoTool tool, kSize index);
+kStatus RoTool_AddFeatureOutput(RoTool tool, kType type, RoFeature* feature);
+kStatus RoTool_RemoveFeatureOutput(RoTool tool, kSize index);
+kStatus RoTool_ClearFeatureOutputs(RoTool tool);
+RoFeature RoTool_FindFeatureOutputByType(RoTool tool, RoFeatureType type);
 
 kEndHeader()
 
