@@ -137,8 +137,9 @@ typedef struct RoSensorClass
 
 RO_DECLARE_CLASS(RoSensor, kObject)
 
-/* The types an assembly holding the sensor object registers, in order. */
+/* The types an assembly holding the sensor object registers, in order (the receivers of its streams first). */
 #define RO_SENSOR_TYPES(X)                                                                                       \
+    X(RoReceiver)                                                                                                \
     X(RoSystem)                                                                                                  \
     X(RoSensor)                                                                                                  \
     RO_CONFIG_OBJECT_TYPES(X)

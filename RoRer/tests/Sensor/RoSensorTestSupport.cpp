@@ -13,9 +13,7 @@ kAssembly assemblyStatic = kNULL;
 kStatus ConstructAssembly(kAssembly* assembly)
 {
 #define xRO_SENSOR_TYPE(CLASS) {#CLASS, xx##CLASS##_Register},
-    // A connection opens the health stream, so the sensor's receivers need their class.
-    static const std::vector<RoTestAssembly::TypeEntry> types = {{"RoReceiver", xxRoReceiver_Register},
-                                                                 RO_SENSOR_TYPES(xRO_SENSOR_TYPE)};
+    static const std::vector<RoTestAssembly::TypeEntry> types = {RO_SENSOR_TYPES(xRO_SENSOR_TYPE)};
 #undef xRO_SENSOR_TYPE
     return RoTestAssembly::ConstructShared(assembly, &assemblyStatic, "RoRerSensorTest",
                                            RoControlTestAssembly::Construct, types);
