@@ -241,9 +241,22 @@
     X(RoReplayMeasurement_Result) X(RoReplayMeasurement_SetResult) X(RoReplayMeasurement_IdCount)                \
     X(RoReplayMeasurement_IdAt) X(RoReplayMeasurement_SetIdAt)
 
+// The profile tool base.
+#define RO_MODEL_PROFILE_TOOL_NAMES(X)                                                                           \
+    X(xxRoProfileTool_Register) X(xxRoProfileTool_Base) X(xxRoProfileTool_BaseName) X(xxRoProfileTool_Cast)      \
+    X(xRoProfileTool_CastRaw) X(RoProfileTool_Init) X(RoProfileTool_VRelease) X(RoProfileTool_Read)              \
+    X(RoProfileTool_Write) X(RoProfileTool_StreamOptionCount) X(RoProfileTool_StreamOptionAt)                    \
+    X(RoProfileTool_Stream) X(RoProfileTool_SetStream) X(RoProfileTool_SourceOptionCount)                        \
+    X(RoProfileTool_SourceOptionAt) X(RoProfileTool_Source) X(RoProfileTool_SetSource)                           \
+    X(RoProfileTool_XAnchorOptionCount) X(RoProfileTool_XAnchorOptionAt) X(RoProfileTool_XAnchor)                \
+    X(RoProfileTool_XAnchorEnabled) X(RoProfileTool_SetXAnchor) X(RoProfileTool_ZAnchorOptionCount)              \
+    X(RoProfileTool_ZAnchorOptionAt) X(RoProfileTool_ZAnchor) X(RoProfileTool_ZAnchorEnabled)                    \
+    X(RoProfileTool_SetZAnchor)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
-    RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)
+    RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                        \
+    RO_MODEL_PROFILE_TOOL_NAMES(X)
 
 #endif
