@@ -62,8 +62,6 @@ const RoToolSetting* SettingOf(const RoToolDescriptor& d, const kChar* xml)
 
 kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
 {
-    if (setting.readHook)
-        return setting.readHook(tool, xml, item);
     if (setting.kind != RoToolSettingKind::Object)
     {
         const RoRow row = ValueRow(setting);
@@ -78,8 +76,6 @@ kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlIte
 
 kStatus WriteSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
 {
-    if (setting.writeHook)
-        return setting.writeHook(tool, xml, item);
     if (setting.kind != RoToolSettingKind::Object)
     {
         const RoRow row = ValueRow(setting);

@@ -93,8 +93,7 @@ enum class RoToolReadRule
 enum class RoToolRelease
 {
     StopAtFailure, /* returns that status at once */
-    IgnoreDestroy, /* goes on; the base's release gives the status */
-    BaseStatus     /* destroys every element, then returns the base's release status */
+    IgnoreDestroy  /* goes on; the base's release gives the status */
 };
 
 typedef kStatus (*RoToolElementConstructFx)(kObject* element, kObject sensor, kAlloc allocator);
@@ -112,7 +111,7 @@ struct RoToolElementOps
     RoToolElementOps{#CLASS, (RoToolElementConstructFx)CLASS##_Construct, (RoToolElementXmlFx)CLASS##_Read,      \
                      (RoToolElementXmlFx)CLASS##_Write}
 
-/* One setting of a class. A setting with hooks reads and writes by the class's own code. */
+/* One setting of a class. */
 struct RoToolSetting
 {
     const kChar* field;
@@ -123,26 +122,17 @@ struct RoToolSetting
     kSize size;
     k64f initial;
     RoToolElementOps element;
-    RoRowHookFx readHook;
-    RoRowHookFx writeHook;
 };
 
 #define RO_TOOL_VALUE(RECORD, KIND, FIELD, XML, INITIAL, RULE)                                                   \
-    RoToolSetting{#FIELD,                   XML,           RoToolSettingKind::KIND,                               \
-                  RoToolReadRule::RULE,     xRO_ROW_FIELD(RECORD, FIELD), (k64f)(INITIAL), RoToolElementOps{},    \
-                  kNULL,                    kNULL}
+    RoToolSetting{#FIELD, XML, RoToolSettingKind::KIND, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD),        \
+                  (k64f)(INITIAL), RoToolElementOps{}}
 #define RO_TOOL_RECORD(RECORD, FIELD, XML)                                                                       \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Record, RoToolReadRule::Optional, xRO_ROW_FIELD(RECORD, FIELD), \
-                  0,      RoToolElementOps{}, kNULL, kNULL}
+                  0, RoToolElementOps{}}
 #define RO_TOOL_OBJECT(RECORD, FIELD, XML, CLASS, RULE)                                                          \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Object, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD), 0,  \
-                  RO_TOOL_ELEMENT_OPS(CLASS), kNULL, kNULL}
-/* A value setting whose reading and writing are the class's own (READ or WRITE may be null: not read or
-   not written as a step). */
-#define RO_TOOL_HOOKED(RECORD, KIND, FIELD, XML, INITIAL, READ, WRITE)                                           \
-    RoToolSetting{#FIELD,                     XML,           RoToolSettingKind::KIND,                             \
-                  RoToolReadRule::Required,   xRO_ROW_FIELD(RECORD, FIELD), (k64f)(INITIAL), RoToolElementOps{},  \
-                  READ,                       WRITE}
+                  RO_TOOL_ELEMENT_OPS(CLASS)}
 
 /* The base's part among a class's read or write steps. */
 #define RO_TOOL_BASE ((const kChar*)kNULL)

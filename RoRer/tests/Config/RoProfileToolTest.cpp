@@ -456,7 +456,7 @@ TEST_F(ProfileTool, WrongClassHandleReachesTheCastHandlerAndChangesNothing)
 
 // A class that reads its own children before the base's part remembers the element first: a read that fails
 // there leaves nothing of the document read before, which the sensor has freed by then (under asan a merge or
-// a copy from it would be reported).
+// a copy from it would be reported), and the next write merges what the new element holds.
 TEST_F(ProfileTool, FailedClassReadKeepsNothingOfTheFreedDocument)
 {
     {
@@ -464,6 +464,7 @@ TEST_F(ProfileTool, FailedClassReadKeepsNothingOfTheFreedDocument)
             ToolElement(), "</Measurements>", "<Unlisted id=\"9\"><Name>u</Name></Unlisted></Measurements>"));
         ASSERT_EQ(Read(first), kOK);
     }
+    ++sensor->configDocumentCount; // the sensor replaced its document
     RoConfigTest::Document second(
         RoConfigTest::Edited(RoConfigTest::Edited(ToolElement(), "<RegionEnabled>0</RegionEnabled>", ""),
                              "<Foo a=\"1\"><Bar/></Foo>", "<Other/>"));

@@ -282,7 +282,7 @@ TEST_F(ToolClassTables, BuiltClassesMatchTheirDescriptorsAccessorsAndLookups)
             EXPECT_EQ(own[i].at("kind"), SettingKind(s));
             if (s.kind != RoToolSettingKind::Object && s.kind != RoToolSettingKind::Record)
                 EXPECT_EQ(std::stod(own[i].at("initial")), s.initial);
-            if (!s.readHook && s.kind != RoToolSettingKind::Record)
+            if (s.kind != RoToolSettingKind::Record)
                 EXPECT_EQ(own[i].at("rule").substr(0, 8), s.rule == RoToolReadRule::Required ? "required" : "optional");
         }
         EXPECT_EQ(RowsOf(RowsOf(orders, "class", d.className), "direction", "reading").at(0).at("children"),
