@@ -25,6 +25,8 @@
 #include <RoRer/Tools/RoMeasurements.h>
 #include <RoRer/Tools/RoTool.h>
 #include <RoRer/Tools/RoProfileTool.h>
+#include <RoRer/Tools/RoRangeTools.h>
+#include <RoRer/Tools/RoSurfaceTool.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 
@@ -44,6 +46,10 @@
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
+    X(RoRangeTool)                                                                                               \
+    X(RoRangePosition)                                                                                           \
+    X(RoRangeThickness)                                                                                          \
+    X(RoSurfaceTool)                                                                                             \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \

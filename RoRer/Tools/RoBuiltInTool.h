@@ -56,9 +56,12 @@ kStatus RoToolUtil_ParseStreamOptions(RoTool tool, kXml xml, kXmlItem item, kArr
     }
 
 /* What a concrete class declares after its record CLASSClass: the class glue of RoClass.h (base BASE), its
-   constructor and its four virtual operations. */
+   constructor and its four virtual operations. A class without casts of its own declares its type,
+   registration and base functions by hand and then its operations. */
 #define RO_BUILTIN_TOOL_DECLARE(CLASS, BASE)                                                                     \
     RO_DECLARE_CLASS(CLASS, BASE)                                                                                \
+    RO_BUILTIN_TOOL_OPERATIONS_DECLARE(CLASS)
+#define RO_BUILTIN_TOOL_OPERATIONS_DECLARE(CLASS)                                                                \
     kStatus CLASS##_Construct(CLASS* tool, RoSensor sensor, kAlloc allocator);                                   \
     kStatus CLASS##_VInit(RoTool tool, kType type, RoSensor sensor, kAlloc allocator);                           \
     kStatus CLASS##_VRelease(RoTool tool);                                                                       \

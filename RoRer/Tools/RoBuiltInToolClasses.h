@@ -7,9 +7,16 @@
 #define RO_RER_TOOLS_RO_BUILT_IN_TOOL_CLASSES_H
 
 #include <RoRer/Tools/RoProfileTool.h>
+#include <RoRer/Tools/RoRangeTools.h>
+#include <RoRer/Tools/RoSurfaceTool.h>
 
-#define RO_BUILTIN_TOOL_FAMILIES(X) X(RoProfileTool, RO_PROFILE_TOOL_FIELDS, RO_PROFILE_TOOL_ACCESSORS)
+#define RO_BUILTIN_TOOL_FAMILIES(X)                                                                              \
+    X(RoProfileTool, RO_PROFILE_TOOL_FIELDS, RO_PROFILE_TOOL_ACCESSORS)                                          \
+    X(RoRangeTool, RO_RANGE_TOOL_FIELDS, RO_RANGE_TOOL_ACCESSORS)                                                \
+    X(RoSurfaceTool, RO_SURFACE_TOOL_FIELDS, RO_SURFACE_TOOL_ACCESSORS)
 
-#define RO_BUILTIN_TOOL_CLASSES(X)
+#define RO_BUILTIN_TOOL_CLASSES(X)                                                                               \
+    X(RoRangePosition, RO_RANGE_POSITION_ACCESSORS, RO_RANGE_POSITION_LOOKUPS)                                   \
+    X(RoRangeThickness, RO_RANGE_THICKNESS_ACCESSORS, RO_RANGE_THICKNESS_LOOKUPS)
 
 #endif
