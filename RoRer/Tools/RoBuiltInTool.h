@@ -268,6 +268,12 @@ kStatus ReadAnchor(kXml xml, kXmlItem anchor, const kChar* name, k32s* field, kA
 kStatus ReadStream(kXml xml, kXmlItem item, RoDataStream* stream);
 /* Adds "Stream" with "Step" and "Id". */
 kStatus WriteStream(kXml xml, kXmlItem item, RoDataStream stream);
+/* What the three bases read first: the tool model's part, the stream options, "Stream" when present, and
+   the required "Source" with its required "options". */
+kStatus ReadStreamAndSource(RoTool tool, kXml xml, kXmlItem item, kArrayList streamOptions, RoDataStream* stream,
+                            RoDataSource* source, kArrayList sourceOptions);
+/* What the three bases write first: "Stream", then "Source". */
+kStatus WriteStreamAndSource(kXml xml, kXmlItem item, RoDataStream stream, RoDataSource source);
 } // namespace RoToolBase
 #endif
 

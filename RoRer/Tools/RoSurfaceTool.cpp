@@ -65,11 +65,8 @@ kStatus RoSurfaceTool_Read(RoTool tool, kXml xml, kXmlItem item)
 {
     RoSurfaceToolClass* obj = xRoSurfaceTool_CastRaw(tool);
 
-    kCheck(RoTool_VRead(tool, xml, item));
-    kCheck(RoToolUtil_ParseStreamOptions(tool, xml, item, obj->streamOptions));
-    kCheck(RoToolBase::ReadStream(xml, item, &obj->stream));
-    kCheck(kXml_Child32s(xml, item, "Source", &obj->source));
-    kCheck(RoToolBase::ReadOptions(xml, item, "Source", obj->sourceOptions));
+    kCheck(RoToolBase::ReadStreamAndSource(tool, xml, item, obj->streamOptions, &obj->stream, &obj->source,
+                                           obj->sourceOptions));
 
     kXmlItem element = kXml_Child(xml, item, "Anchor");
     if (!element)
@@ -85,8 +82,7 @@ kStatus RoSurfaceTool_Write(RoTool tool, kXml xml, kXmlItem item)
     RoSurfaceToolClass* obj = xRoSurfaceTool_CastRaw(tool);
     kXmlItem element = kNULL;
 
-    kCheck(RoToolBase::WriteStream(xml, item, obj->stream));
-    kCheck(kXml_SetChild32s(xml, item, "Source", obj->source));
+    kCheck(RoToolBase::WriteStreamAndSource(xml, item, obj->stream, obj->source));
     kCheck(kXml_AddItem(xml, item, "Anchor", &element));
     for (const Anchor& anchor : AnchorsOf(obj))
         kCheck(kXml_SetChild32s(xml, element, anchor.name, anchor.id));
