@@ -21,6 +21,7 @@
 #include <RoRer/Tools/RoTool.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
+#include <RoRer/Outputs/RoOutput.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -37,6 +38,7 @@
     X(RoFeatures)                                                                                                \
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
-    RO_REPLAY_TYPES(X)
+    RO_REPLAY_TYPES(X)                                                                                           \
+    RO_OUTPUT_TYPES(X)
 
 #endif
