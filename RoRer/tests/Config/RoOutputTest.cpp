@@ -281,3 +281,21 @@ TEST_F(RoOutputTest, SelectionTextsAreBoundedBy8192Characters)
         EXPECT_EQ(RoOutput_Read(output, doc.xml, doc.Item("Output")), expected) << document;
     }
 }
+
+// The sensor read a document without "Output": the element read before lies in a freed document, so the
+// output refuses to write rather than merge from it.
+TEST_F(RoOutputTest, AfterADocumentWithoutOutputTheWriteIsRefused)
+{
+    ASSERT_EQ(RoEthernet_Protocol(Ethernet()), RO_ETHERNET_PROTOCOL_ASCII);
+    sensor.Config().Load(Configuration(""));
+    sensor.configValid = kFALSE;
+    ASSERT_EQ(RoSensor_ReadConfig(sensor.Handle()), kOK);
+
+    kXml xml = kNULL;
+    kXmlItem item = kNULL;
+    ASSERT_EQ(kXml_Construct(&xml, kNULL), kOK);
+    ASSERT_EQ(kXml_AddItem(xml, kNULL, "Output", &item), kOK);
+    EXPECT_EQ(RoOutput_Write(output, xml, item), kERROR_STATE);
+    EXPECT_EQ(kXml_ChildCount(xml, item), 0u);
+    kObject_Destroy(xml);
+}

@@ -1,4 +1,5 @@
 // The core commands of the control channel, answered from the sensor model.
+#include <SensorEmulator/ConfigDecoration.h>
 #include <SensorEmulator/ControlServer.h>
 
 namespace SensorEmulator
@@ -229,7 +230,11 @@ std::map<uint16_t, CommandHandler> CoreCommands(std::shared_ptr<SensorModel> mod
         std::span<const uint8_t> data = in.Raw(in.U32());
         if (name.empty())
             return Fail(Status::Parameter);
-        m.Files().Put(name, Bytes(data.begin(), data.end()));
+        Bytes written(data.begin(), data.end());
+        std::optional<Bytes> stored = m.Files().Get(name);
+        if (name == "_live.cfg" && stored)
+            written = DecorateConfiguration(*stored, written);
+        m.Files().Put(name, std::move(written));
         return Ok();
     });
     commands[Command::DeleteFile] = keep([&m](Session&, ByteReader& in) {
