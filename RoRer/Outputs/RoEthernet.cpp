@@ -33,21 +33,15 @@ const RoRow timeoutRows[] = {
     RO_ROW(F64, "Timeout", Record, timeout),
 };
 
-const RoRow asciiReadRows[] = {
-    RO_ROW(I32u, "Ascii/Operation", Record, ascii.operation),
-    RO_ROW(I32u, "Ascii/ControlPort", Record, ascii.controlPort),
-    RO_ROW(I32u, "Ascii/DataPort", Record, ascii.dataPort),
-    RO_ROW(I32u, "Ascii/HealthPort", Record, ascii.healthPort),
-    RO_ASCII_TEXT_ROWS(Record),
-};
+// The operation is read as an unsigned number and written as a signed one.
+#define xRO_ASCII_ROWS(OPERATION_KIND)                                                                           \
+    RO_ROW(OPERATION_KIND, "Ascii/Operation", Record, ascii.operation),                                          \
+        RO_ROW(I32u, "Ascii/ControlPort", Record, ascii.controlPort),                                            \
+        RO_ROW(I32u, "Ascii/DataPort", Record, ascii.dataPort),                                                  \
+        RO_ROW(I32u, "Ascii/HealthPort", Record, ascii.healthPort), RO_ASCII_TEXT_ROWS(Record)
 
-const RoRow asciiWriteRows[] = {
-    RO_ROW(I32s, "Ascii/Operation", Record, ascii.operation),
-    RO_ROW(I32u, "Ascii/ControlPort", Record, ascii.controlPort),
-    RO_ROW(I32u, "Ascii/DataPort", Record, ascii.dataPort),
-    RO_ROW(I32u, "Ascii/HealthPort", Record, ascii.healthPort),
-    RO_ASCII_TEXT_ROWS(Record),
-};
+const RoRow asciiReadRows[] = {xRO_ASCII_ROWS(I32u)};
+const RoRow asciiWriteRows[] = {xRO_ASCII_ROWS(I32s)};
 
 // Read and written in the same order.
 const RoRow eipRows[] = {
