@@ -144,7 +144,8 @@ RO_DECLARE_CLASS(RoSensor, kObject)
     X(RoSystem)                                                                                                  \
     X(RoSensor)                                                                                                  \
     RO_CONFIG_OBJECT_TYPES(X)                                                                                    \
-    RO_GEO_CAL_TYPES(X)
+    RO_GEO_CAL_TYPES(X)                                                                                          \
+    X(RoMultiplexBank)
 
 /* The sensor's security asks for a login and nobody logged in on the connection. */
 #define RO_ERROR_LOGIN_REQUIRED ((kStatus)-2001)
