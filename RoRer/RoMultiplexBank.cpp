@@ -1,6 +1,7 @@
 // One exposure-multiplexing bank: an id and its sensors by device id.
 #include <RoRer/RoMultiplexBank.h>
 
+#include <RoRer/Config/RoAccessors.h>
 #include <RoRer/RoSensor.h>
 
 kType xxRoMultiplexBank_type = kNULL;
@@ -80,14 +81,7 @@ kSize RoMultiplexBank_SensorCount(RoMultiplexBank bank)
 
 kObject RoMultiplexBank_SensorAt(RoMultiplexBank bank, kSize index)
 {
-    kArrayList sensors = BankOf(bank)->sensorList;
-
-    if (index >= kArrayList_Count(sensors))
-    {
-        xkCheckIn(__FILE__, kFALSE);
-        return kNULL;
-    }
-    return kArrayList_AsT(sensors, index, RoSensor);
+    return RoAccess::ItemAt<RoSensor>(BankOf(bank)->sensorList, index);
 }
 
 kBool RoMultiplexBank_HasSensor(RoMultiplexBank bank, k32u id)

@@ -1,5 +1,6 @@
 // The system's exposure-multiplexing banks: the bank list, and the delays and period computed from the
 // sensors' layouts and written into them.
+#include <RoRer/Config/RoAccessors.h>
 #include <RoRer/RoSensor.h>
 
 namespace
@@ -103,14 +104,7 @@ kSize RoSystem_MultiplexBankCount(RoSystem system)
 
 RoMultiplexBank RoSystem_MultiplexBankAt(RoSystem system, kSize index)
 {
-    kArrayList banks = SystemOf(system)->bankList;
-
-    if (index >= kArrayList_Count(banks))
-    {
-        xkCheckIn(__FILE__, kFALSE);
-        return kNULL;
-    }
-    return kArrayList_AsT(banks, index, RoMultiplexBank);
+    return RoAccess::ItemAt<RoMultiplexBank>(SystemOf(system)->bankList, index);
 }
 
 kStatus RoSystem_AddMultiplexBank(RoSystem system, RoMultiplexBank* bank)

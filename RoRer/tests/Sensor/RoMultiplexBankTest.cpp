@@ -45,9 +45,10 @@ protected:
         auto& emulator = emulators.emplace_back(std::make_unique<EmulatedSensor>(options));
         k32u deviceId = id ? id : firstDeviceId + (k32u)sensors.size();
         emulator->Model().Update([&](SensorState& s) { s.deviceId = deviceId; });
-        Edit(*emulator, "<MultiplexSingleExposureDuration>33.25<",
+        EditStoredText(emulator->Model(), "_live.cfg", "<MultiplexSingleExposureDuration>33.25<",
              "<MultiplexSingleExposureDuration>" + Number(exposure) + "<");
-        Edit(*emulator, "<MultiplexSinglePeriod min=\"200\">", "<MultiplexSinglePeriod min=\"" + Number(minimumPeriod) + "\">");
+        EditStoredText(emulator->Model(), "_live.cfg", "<MultiplexSinglePeriod min=\"200\">",
+                       "<MultiplexSinglePeriod min=\"" + Number(minimumPeriod) + "\">");
         emulator->Start();
 
         RoDiscoveryInfo record = {};
@@ -82,22 +83,10 @@ protected:
         return text;
     }
 
-    static void Edit(EmulatedSensor& emulator, const std::string& from, const std::string& to)
-    {
-        std::optional<Bytes> file = emulator.Model().Files().Get("_live.cfg");
-        ASSERT_TRUE(file);
-        std::string text(file->begin(), file->end());
-        size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        emulator.Model().Files().Put("_live.cfg", Bytes(text.begin(), text.end()));
-    }
-
     // The text of a layout element in the emulated sensor's stored configuration.
     std::string Stored(size_t index, const std::string& name)
     {
-        std::optional<Bytes> file = emulators[index]->Model().Files().Get("_live.cfg");
-        std::string text = file ? std::string(file->begin(), file->end()) : std::string();
+        std::string text = StoredText(emulators[index]->Model(), "_live.cfg");
         size_t start = text.find("<" + name + ">");
         if (start == std::string::npos)
             start = text.find("<" + name + " ");
