@@ -25,6 +25,7 @@
 #include <RoRer/Tools/RoMeasurements.h>
 #include <RoRer/Tools/RoTool.h>
 #include <RoRer/Tools/RoProfileTool.h>
+#include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
 #include <RoRer/Tools/RoProfileElements.h>
@@ -47,6 +48,10 @@
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
+    X(RoProfileBox)                                                                                              \
+    X(RoProfileCircle)                                                                                           \
+    X(RoProfileDim)                                                                                              \
+    X(RoProfileIntersect)                                                                                        \
     X(RoRangeTool)                                                                                               \
     X(RoRangePosition)                                                                                           \
     X(RoRangeThickness)                                                                                          \

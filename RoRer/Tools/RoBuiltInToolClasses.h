@@ -7,6 +7,7 @@
 #define RO_RER_TOOLS_RO_BUILT_IN_TOOL_CLASSES_H
 
 #include <RoRer/Tools/RoProfileTool.h>
+#include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
 
@@ -16,6 +17,10 @@
     X(RoSurfaceTool, RO_SURFACE_TOOL_FIELDS, RO_SURFACE_TOOL_ACCESSORS)
 
 #define RO_BUILTIN_TOOL_CLASSES(X)                                                                               \
+    X(RoProfileBox, RO_PROFILE_BOX_ACCESSORS, RO_PROFILE_BOX_LOOKUPS)                                            \
+    X(RoProfileCircle, RO_PROFILE_CIRCLE_ACCESSORS, RO_PROFILE_CIRCLE_LOOKUPS)                                   \
+    X(RoProfileDim, RO_PROFILE_DIM_ACCESSORS, RO_PROFILE_DIM_LOOKUPS)                                            \
+    X(RoProfileIntersect, RO_PROFILE_INTERSECT_ACCESSORS, RO_PROFILE_INTERSECT_LOOKUPS)                          \
     X(RoRangePosition, RO_RANGE_POSITION_ACCESSORS, RO_RANGE_POSITION_LOOKUPS)                                   \
     X(RoRangeThickness, RO_RANGE_THICKNESS_ACCESSORS, RO_RANGE_THICKNESS_LOOKUPS)
 
