@@ -52,6 +52,7 @@ typedef std::function<kObject(kObject)> Lookup;
 // The plain getters of value settings, and the lookups, of every built class, by name.
 #define xGETTER_FIELD(CLASS, NAME, TYPE) {#NAME, [](kObject tool) { return (double)NAME(tool); }},
 #define xGETTER_SET(CLASS, NAME, TYPE)
+#define xGETTER_PSET(CLASS, NAME, TYPE)
 #define xGETTER_HANDLE(CLASS, NAME, TYPE)
 #define xGETTER(CLASS, FORM, NAME, TYPE, ...) xGETTER_##FORM(CLASS, NAME, TYPE)
 #define xLOOKUP(CLASS, KIND, NAME, TYPE) {#NAME, [](kObject tool) { return (kObject)NAME(tool); }},
