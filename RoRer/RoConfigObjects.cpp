@@ -106,7 +106,6 @@ kStatus WriteKeptOnceRead(kObject object, kXml xml, kXmlItem item)
 
 xRO_CONFIG_CLASS(RoSetup, RoSetup_VRelease)
 xRO_CONFIG_CLASS(RoLayout, kObject_VRelease)
-xRO_CONFIG_CLASS(ViZovar, ReleaseConfig)
 xRO_CONFIG_CLASS(RoOutput, ReleaseConfig)
 xRO_CONFIG_CLASS(RoPartModel, ReleaseConfig)
 
@@ -127,11 +126,6 @@ kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
     xRoSetup_CastRaw(created)->layout = layout;
     *setup = created;
     return kOK;
-}
-
-kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator)
-{
-    return Construct(tools, kTypeOf(ViZovar), sensor, allocator);
 }
 
 kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator)
@@ -167,18 +161,6 @@ kStatus RoSetup_WriteConfig(RoSetup setup, kXml xml, kXmlItem item)
 RoLayout RoSetup_Layout(RoSetup setup)
 {
     return kCast(RoSetup, setup)->layout;
-}
-
-kStatus ViZovar_Read(ViZovar tools, kXml xml, kXmlItem toolsItem, kXmlItem)
-{
-    if (!toolsItem)
-        return kERROR;
-    return KeepCopy(kCast(ViZovar, tools), xml, toolsItem);
-}
-
-kStatus ViZovar_Write(ViZovar tools, kXml xml, kXmlItem item)
-{
-    return WriteKept(kCast(ViZovar, tools), xml, item);
 }
 
 kStatus RoOutput_Read(RoOutput output, kXml xml, kXmlItem item)

@@ -18,7 +18,11 @@
 #include <RoRer/Tools/RoMeasurement.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
+#include <RoRer/Tools/RoExtTool.h>
+#include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoTool.h>
+#include <RoRer/Tools/RoToolOption.h>
+#include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 
@@ -37,6 +41,10 @@
     X(RoFeatures)                                                                                                \
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
-    RO_REPLAY_TYPES(X)
+    RO_REPLAY_TYPES(X)                                                                                           \
+    X(RoScript)                                                                                                  \
+    X(RoExtTool)                                                                                                 \
+    X(RoToolOption)                                                                                              \
+    X(ViZovar)
 
 #endif
