@@ -4,6 +4,15 @@
 
 namespace RoToolCollectionTest
 {
+std::string Measurement(const std::string& element, const std::string& id, const std::string& name)
+{
+    return "<" + element + " id=\"" + id + "\"><Name>" + name +
+           "</Name><Enabled>1</Enabled><DecisionMin>0</DecisionMin><DecisionMax>1</DecisionMax>"
+           "<HoldEnabled>0</HoldEnabled><SmoothingEnabled>0</SmoothingEnabled><SmoothingWindow>1</SmoothingWindow>"
+           "<Scale>1</Scale><Offset>0</Offset></" +
+           element + ">";
+}
+
 std::string Tool(const std::string& name, const std::string& attrs, const std::string& extra,
                  const std::string& measurements)
 {
@@ -12,12 +21,7 @@ std::string Tool(const std::string& name, const std::string& attrs, const std::s
     std::string pair;
     while (std::getline(pairs, pair, ','))
     {
-        const std::string element = pair.substr(0, pair.find(':'));
-        text += "<" + element + " id=\"" + pair.substr(pair.find(':') + 1) +
-                "\"><Name>m</Name><Enabled>1</Enabled><DecisionMin>0</DecisionMin><DecisionMax>1</DecisionMax>"
-                "<HoldEnabled>0</HoldEnabled><SmoothingEnabled>0</SmoothingEnabled>"
-                "<SmoothingWindow>1</SmoothingWindow><Scale>1</Scale><Offset>0</Offset></" +
-                element + ">";
+        text += Measurement(pair.substr(0, pair.find(':')), pair.substr(pair.find(':') + 1));
     }
     return text + "</Measurements>" + extra + "</" + name + ">";
 }
