@@ -30,6 +30,7 @@
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
+#include <RoRer/Outputs/RoOutput.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -55,6 +56,7 @@
     X(RoExtFeature)                                                                                              \
     X(RoExtToolDataOutput)                                                                                       \
     RO_REPLAY_TYPES(X)                                                                                           \
+    RO_OUTPUT_TYPES(X)                                                                                           \
     X(RoScript)                                                                                                  \
     X(RoExtTool)                                                                                                 \
     X(RoToolOption)                                                                                              \
