@@ -26,6 +26,7 @@
 #include <RoRer/Tools/RoExtTool.h>
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoTool.h>
+#include <RoRer/Tools/RoProfileTool.h>
 #include <RoRer/Tools/RoToolOption.h>
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Tools/RoProfileElements.h>
@@ -47,6 +48,7 @@
     X(RoFeatures)                                                                                                \
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
+    X(RoProfileTool)                                                                                             \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \

@@ -209,9 +209,12 @@ RoToolOption ViZovar_ToolOptionAt(ViZovar tools, kSize index)
 
 kBool ViZovar_IsToolInOptionsList(ViZovar tools, kType toolClass)
 {
-    ViZovarClass* obj = kCast(ViZovar, tools);
     kText64 name = "";
 
+    // A sensor without a collection (never connected) offers nothing.
+    if (!tools)
+        return kFALSE;
+    ViZovarClass* obj = kCast(ViZovar, tools);
     if (!kSuccess(ViZovar_FormatToolType(toolClass, name, sizeof(name))))
         return kFALSE;
     for (kSize i = 0; i < kArrayList_Count(obj->toolOptions); ++i)
