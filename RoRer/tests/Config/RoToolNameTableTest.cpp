@@ -4,6 +4,7 @@
 #include "RoToolStubs.h"
 
 #include <RoRer/Tools/RoExtTool.h>
+#include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/ViZovar.h>
 #include <RoTest/CheckRecorder.h>
