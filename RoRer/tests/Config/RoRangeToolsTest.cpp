@@ -2,7 +2,7 @@
 // it fails, and the setters' tests.
 #include "RoConfigFixture.h"
 #include "RoToolGoldens.h"
-#include "RoToolOptionsDouble.h"
+#include "RoToolCollectionFixture.h"
 
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoRangeTools.h>
@@ -20,7 +20,6 @@ protected:
     {
         RoConfigFixture::SetUp();
         ASSERT_EQ(RoSensor_CacheConfig(Sensor()), kOK); // the sensor's document, so that changes can be written
-        RoToolOptionsDouble::Reset();
         ASSERT_EQ(RoRangePosition_Construct(&position, Sensor(), kNULL), kOK);
         ASSERT_EQ(RoRangeThickness_Construct(&thickness, Sensor(), kNULL), kOK);
     }
@@ -29,7 +28,6 @@ protected:
     {
         EXPECT_EQ(kObject_Destroy(position), kOK);
         EXPECT_EQ(kObject_Destroy(thickness), kOK);
-        RoToolOptionsDouble::Reset();
         RoConfigFixture::TearDown();
     }
 
@@ -169,31 +167,43 @@ TEST_F(RangeTools, AbsentStreamKeepsItsValueAndEmptyOptionsGiveEmptyLists)
     EXPECT_EQ(RoRangeTool_StreamOptionAt(position, 2).step, 3);
 }
 
-TEST_F(RangeTools, StreamAndSourceAreTestedOnlyWhenTheToolOptionsListTheClass)
+namespace
 {
-    RoConfigTest::Document document(Full("RangePosition"));
-    ASSERT_EQ(RoRangePosition_VRead(position, document.xml, document.root), kOK);
+// The stream and source checks ask the sensor's tool collection whether its options list the tool's class:
+// a range position tool read from "Tools" beside the options.
+class RangeToolsInCollection : public RoToolCollectionFixture
+{
+protected:
+    // The collection's first tool, read from the golden "full.xml" beside the options.
+    RoTool ReadPosition(const std::string& options)
+    {
+        EXPECT_EQ(ReadTools(RoToolGoldens::Text("RangePosition", "full.xml"), options), kOK);
+        RoTool tool = ViZovar_ToolAt(tools, 0);
+        EXPECT_TRUE(kObject_Is(tool, xxRoRangePosition_type));
+        return tool;
+    }
+};
+} // namespace
 
-    EXPECT_EQ(RoRangeTool_SetSource(position, 5), kOK);
-    EXPECT_EQ(RoRangeTool_Source(position), 5);
-    EXPECT_EQ(RoRangeTool_SetStream(position, RoDataStream{1, 7}), kOK);
+TEST_F(RangeToolsInCollection, StreamAndSourceAreTestedOnlyWhenTheToolOptionsListTheClass)
+{
+    RoTool tool = ReadPosition("<ToolOptions/>");
+    EXPECT_EQ(RoRangeTool_SetSource(tool, 5), kOK);
+    EXPECT_EQ(RoRangeTool_Source(tool), 5);
+    EXPECT_EQ(RoRangeTool_SetStream(tool, RoDataStream{1, 7}), kOK);
 
-    RoToolOptionsDouble::Offer(xxRoRangePosition_type, true);
-    sensor->configModified = kFALSE;
-    EXPECT_EQ(RoRangeTool_SetSource(position, 2), kERROR);
-    EXPECT_EQ(RoRangeTool_Source(position), 5);
-    EXPECT_EQ(RoRangeTool_SetStream(position, RoDataStream{1, 1}), kERROR); // step 1 is offered, id 1 is not
-    EXPECT_EQ(RoRangeTool_SetStream(position, RoDataStream{3, 2}), kERROR); // id 2 is offered, step 3 is not
-    EXPECT_EQ(RoRangeTool_Stream(position).id, 7);
+    tool = ReadPosition(R"(<ToolOptions><RangePosition isCustom="0"/></ToolOptions>)");
+    ASSERT_TRUE(ViZovar_IsToolInOptionsList(tools, xxRoRangePosition_type));
+    EXPECT_FALSE(ViZovar_IsToolInOptionsList(tools, xxRoRangeThickness_type));
+    EXPECT_EQ(RoRangeTool_SetSource(tool, 2), kERROR);
+    EXPECT_EQ(RoRangeTool_SetStream(tool, RoDataStream{1, 1}), kERROR); // step 1 is offered, id 1 is not
+    EXPECT_EQ(RoRangeTool_SetStream(tool, RoDataStream{3, 2}), kERROR); // id 2 is offered, step 3 is not
     EXPECT_FALSE(sensor->configModified);
+    EXPECT_EQ(RoRangeTool_Source(tool), 1);
+    EXPECT_EQ(RoRangeTool_Stream(tool).id, 2);
 
-    EXPECT_EQ(RoRangeTool_SetSource(position, 1), kOK);
+    EXPECT_EQ(RoRangeTool_SetStream(tool, RoDataStream{3, 1}), kOK);
     EXPECT_TRUE(sensor->configModified);
-    EXPECT_EQ(RoRangeTool_SetStream(position, RoDataStream{1, 2}), kOK);
-    EXPECT_EQ(RoRangeTool_Stream(position).id, 2);
-
-    // Another class offered does not count for this one.
-    EXPECT_EQ(RoRangeTool_SetSource(thickness, 9), kOK);
 }
 
 TEST_F(RangeTools, AbsoluteIsSetPlainlyAndReachesTheNextWrite)

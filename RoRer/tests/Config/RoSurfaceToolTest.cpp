@@ -1,7 +1,8 @@
 // The surface tool base, through a surface class of the test described to the engine like the built-in
 // classes: one guarded flag read before the base's part, one measurement and no feature output.
 #include "RoConfigFixture.h"
-#include "RoToolOptionsDouble.h"
+#include "RoToolCollectionFixture.h"
+#include "RoToolStubs.h"
 
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
@@ -79,7 +80,6 @@ protected:
         RoConfigFixture::SetUp();
         ASSERT_EQ(ConstructAssembly(&testAssembly), kOK);
         ASSERT_EQ(RoSensor_CacheConfig(Sensor()), kOK); // the sensor's document, so that changes can be written
-        RoToolOptionsDouble::Reset();
         ASSERT_EQ(TestSurfaceTool_Construct(&tool, Sensor(), kNULL), kOK);
     }
 
@@ -87,7 +87,6 @@ protected:
     {
         EXPECT_EQ(kObject_Destroy(tool), kOK);
         EXPECT_EQ(kObject_Destroy(testAssembly), kOK);
-        RoToolOptionsDouble::Reset();
         RoConfigFixture::TearDown();
     }
 
@@ -235,19 +234,42 @@ TEST_F(SurfaceTool, AnchorSettersExemptOnlyMinusOneAndCompareOtherIdsUnsigned)
     EXPECT_EQ(Anchors(), (std::vector<k32s>{1, 3, -1, -5}));
 }
 
-TEST_F(SurfaceTool, StreamAndSourceAreTestedOnlyWhenTheToolOptionsListTheClass)
+TEST_F(SurfaceTool, StreamAndSourceAreTestedAgainstTheirOptionsOnlyWhenTheClassIsNotOffered)
 {
     ASSERT_EQ(Read(ToolElement()), kOK);
     EXPECT_EQ(RoSurfaceTool_SetSource(tool, 4), kOK);
     EXPECT_EQ(RoSurfaceTool_SetStream(tool, RoDataStream{2, 1}), kOK);
-
-    RoToolOptionsDouble::Offer(xxTestSurfaceTool_type, true);
-    EXPECT_EQ(RoSurfaceTool_SetSource(tool, 3), kERROR);
     EXPECT_EQ(RoSurfaceTool_Source(tool), 4);
-    EXPECT_EQ(RoSurfaceTool_SetStream(tool, RoDataStream{3, 2}), kERROR);
-    EXPECT_EQ(RoSurfaceTool_SetStream(tool, RoDataStream{3, 1}), kOK);
-    EXPECT_EQ(RoSurfaceTool_Stream(tool).step, 3);
-    EXPECT_EQ(RoSurfaceTool_SetSource(tool, 0), kOK);
+}
+
+namespace
+{
+// Whether the sensor's tool options list the tool's class is the collection's answer: a surface class of the
+// name table (the bounding box, here its stand-in on the surface base) read from "Tools" beside the options.
+class SurfaceToolInCollection : public RoToolCollectionFixture
+{
+};
+} // namespace
+
+TEST_F(SurfaceToolInCollection, StreamAndSourceAreTestedOnlyWhenTheToolOptionsListTheClass)
+{
+    const std::string box = RoToolCollectionTest::Tool("SurfaceBoundingBox");
+    ASSERT_EQ(ReadTools(box), kOK);
+    RoTool tool = ViZovar_ToolAt(tools, 0);
+    ASSERT_TRUE(kObject_Is(tool, xxRoSurfaceBox_type));
+    EXPECT_EQ(RoSurfaceTool_SetStream(tool, RoDataStream{3, 4}), kOK);
+    EXPECT_EQ(RoSurfaceTool_SetSource(tool, 2), kOK);
+
+    ASSERT_EQ(ReadTools(box, R"(<ToolOptions><SurfaceBoundingBox isCustom="0"/></ToolOptions>)"), kOK);
+    ASSERT_TRUE(ViZovar_IsToolInOptionsList(tools, xxRoSurfaceBox_type));
+    // The stand-in reads only the tool base's part, so it holds no stream or source options: once its class
+    // is offered, every stream and source is refused.
+    tool = ViZovar_ToolAt(tools, 0);
+    EXPECT_EQ(RoSurfaceTool_SetStream(tool, RoDataStream{3, 4}), kERROR);
+    EXPECT_EQ(RoSurfaceTool_SetSource(tool, 2), kERROR);
+    EXPECT_EQ(RoSurfaceTool_Source(tool), 2);
+    // The anchors do not ask the collection.
+    EXPECT_EQ(RoSurfaceTool_SetXAnchor(tool, -1), kOK);
 }
 
 TEST_F(SurfaceTool, NotConfigurableRefusesEveryGuardedSetterAndChangesNothing)
