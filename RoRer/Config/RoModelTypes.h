@@ -47,6 +47,7 @@
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
     X(RoProfileBox)                                                                                              \
+    X(RoProfileBridgeValue)                                                                                      \
     X(RoProfileCircle)                                                                                           \
     X(RoProfileDim)                                                                                              \
     X(RoProfileIntersect)                                                                                        \
