@@ -29,13 +29,6 @@
 
 kBeginHeader()
 
-/* The tool collection's: whether the tool options the sensor offers name the class's element. */
-kBool ViZovar_IsToolInOptionsList(ViZovar tools, kType toolClass);
-/* The tool model's part of a tool's element, and its stream-option parser. */
-kStatus RoTool_VRead(RoTool tool, kXml xml, kXmlItem item);
-kStatus RoTool_VWrite(RoTool tool, kXml xml, kXmlItem item);
-kStatus RoToolUtil_ParseStreamOptions(RoTool tool, kXml xml, kXmlItem item, kArrayList streamOptions);
-
 /* Accessor forms of the tool classes, beside those of RoAccessors.h:
      STREAMAT  stream option at: sync; past the count the assertion hook, then {RO_DATA_STEP_NONE, -1};
      ANCHORON  whether an anchor is on: sync, then the id is 0 or more;

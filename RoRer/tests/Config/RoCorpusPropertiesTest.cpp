@@ -13,6 +13,7 @@
 #include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/ViZovar.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -107,8 +108,40 @@ protected:
         ExpectRereadConstructsNothing(model, document);
     }
 
+    void ExpectFixpointThroughTheSensor(Model& model, const std::string& document, const std::string& path)
+    {
+        ExpectFixpoint(model, Decorate, document, path);
+    }
+
     kAssembly assembly = kNULL;
 };
+
+// The collection reads "Tools" with the "ToolOptions" beside it.
+kStatus ReadToolsWithOptions(kObject tools, kXml xml, kXmlItem item)
+{
+    return ViZovar_Read(tools, xml, item, kXml_Child(xml, kXml_Parent(xml, item), "ToolOptions"));
+}
+
+std::vector<kObject> ToolObjects(kObject tools)
+{
+    std::vector<kObject> held = {tools};
+    ViZovarClass* obj = xViZovar_CastRaw(tools);
+    for (kArrayList list : {obj->tools, obj->toolOptions})
+    {
+        for (kSize i = 0; i < kArrayList_Count(list); ++i)
+            held.push_back(*kArrayList_AtT(list, i, kObject));
+    }
+    for (kSize i = 0; i < kArrayList_Count(obj->tools); ++i)
+    {
+        RoToolClass* tool = xRoTool_CastRaw(*kArrayList_AtT(obj->tools, i, RoTool));
+        for (kArrayList list : {tool->measurements, tool->featureOutputs})
+        {
+            for (kSize j = 0; j < kArrayList_Count(list); ++j)
+                held.push_back(*kArrayList_AtT(list, j, kObject));
+        }
+    }
+    return held;
+}
 
 std::vector<kObject> SectionObjects(kObject sections)
 {
@@ -167,6 +200,21 @@ TEST_F(RoCorpusProperties, ProfileGeneration)
     for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
         ExpectUnknownContentOneLevel(model, document, path,
                                      {{path, {"Type", "FixedLength", "VariableLength", "Rotational"}, {}}});
+}
+
+TEST_F(RoCorpusProperties, ToolsAndToolOptions)
+{
+    ElementModel model("Tools", ViZovar_Construct, ReadToolsWithOptions, ViZovar_Write, ToolObjects);
+
+    for (const char* document : {"full-feature.cfg", "tools-order.cfg", "legacy-tool-options.cfg"})
+    {
+        SCOPED_TRACE(document);
+        ExpectFixpointThroughTheSensor(model, document, "Tools");
+        ExpectRereadConstructsNothing(model, document);
+        ExpectUnknownContentOneLevel(model, document, "Tools");
+    }
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
 }
 
 std::vector<kObject> OutputObjects(kObject output)
