@@ -9,7 +9,6 @@
 
 #define RO_TOOL_STUBS(X)                                                                                  \
     X(RoProfileArea, RoProfileTool, 2)                                                                    \
-    X(RoProfileBridgeValue, RoProfileTool, 24)                                                            \
     X(RoProfileGroove, RoProfileTool, 5)                                                                  \
     X(RoProfileLine, RoProfileTool, 7)                                                                    \
     X(RoProfilePanel, RoProfileTool, 8)                                                                   \
