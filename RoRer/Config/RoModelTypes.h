@@ -27,6 +27,7 @@
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
+#include <RoRer/Config/RoPartDetection.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -52,6 +53,7 @@
     X(RoExtFeature)                                                                                              \
     X(RoExtToolDataOutput)                                                                                       \
     RO_REPLAY_TYPES(X)                                                                                           \
-    RO_OUTPUT_TYPES(X)
+    RO_OUTPUT_TYPES(X)                                                                                           \
+    X(RoPartDetection)
 
 #endif

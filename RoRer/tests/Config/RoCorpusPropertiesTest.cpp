@@ -12,6 +12,7 @@
 #include <RoRer/Tools/RoExtParams.h>
 #include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Outputs/RoOutput.h>
+#include <RoRer/Config/RoPartDetection.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -254,4 +255,21 @@ TEST_F(RoCorpusProperties, KitToolOutputs)
         ExpectNoLeakAfterRelease(model, "full-feature.cfg");
         ExpectAllocationFailuresClean(model, "full-feature.cfg");
     }
+}
+
+TEST_F(RoCorpusProperties, PartDetection)
+{
+    const char* const path = "Setup/PartDetection";
+    ElementModel model(path, RoPartDetection_Construct, RoPartDetection_Read, RoPartDetection_Write);
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
+        ExpectUnknownContentOneLevel(model, document, path,
+                                     {{path,
+                                       {"Enabled", "Threshold", "ThresholdDirection", "IncludeSinglePointsEnabled",
+                                        "GapWidth", "GapLength", "PaddingWidth", "PaddingLength", "MinLength",
+                                        "MaxLength", "MinArea", "FrameOfReference", "EdgeFiltering"},
+                                       {}}});
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
 }
