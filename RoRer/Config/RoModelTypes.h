@@ -28,6 +28,7 @@
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Config/RoPartDetection.h>
+#include <RoRer/Config/RoPartMatching.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -54,6 +55,7 @@
     X(RoExtToolDataOutput)                                                                                       \
     RO_REPLAY_TYPES(X)                                                                                           \
     RO_OUTPUT_TYPES(X)                                                                                           \
-    X(RoPartDetection)
+    X(RoPartDetection)                                                                                           \
+    X(RoPartMatching)
 
 #endif

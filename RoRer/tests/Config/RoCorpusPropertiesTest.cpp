@@ -13,6 +13,7 @@
 #include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Config/RoPartDetection.h>
+#include <RoRer/Config/RoPartMatching.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -270,6 +271,19 @@ TEST_F(RoCorpusProperties, PartDetection)
                                         "GapWidth", "GapLength", "PaddingWidth", "PaddingLength", "MinLength",
                                         "MaxLength", "MinArea", "FrameOfReference", "EdgeFiltering"},
                                        {}}});
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+TEST_F(RoCorpusProperties, PartMatching)
+{
+    const char* const path = "Setup/PartMatching";
+    ElementModel model(path, RoPartMatching_Construct, RoPartMatching_Read, RoPartMatching_Write);
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
+        ExpectUnknownContentOneLevel(model, document, path,
+                                     {{path, {"Enabled", "MatchAlgo", "Edge", "BoundingBox", "Ellipse"}, {}}});
     ExpectNoLeakAfterRelease(model, "full-feature.cfg");
     ExpectAllocationFailuresClean(model, "full-feature.cfg");
 }

@@ -500,11 +500,31 @@
     X(RoPartDetection_EdgeFilterAnteriorPreservationEnabled)                                                     \
     X(RoPartDetection_EnableEdgeFilterAnteriorPreservation)
 
+// Part matching.
+#define RO_MODEL_PART_MATCHING_NAMES(X)                                                                          \
+    X(RoPartMatching_Construct) X(RoPartMatching_Init) X(RoPartMatching_Read) X(RoPartMatching_Write)            \
+    X(xxRoPartMatching_Register) X(RoPartMatching_EdgeModelName) X(RoPartMatching_SetEdgeModelName)              \
+    X(RoPartMatching_PartMatchingEnabled) X(RoPartMatching_EnablePartMatching)                                   \
+    X(RoPartMatching_EnablePartMatchingUsed) X(RoParthMatching_Algorithm) X(RoPartMatching_SetAlgorithm)         \
+    X(RoPartMatching_EdgeQualityDecisionMin) X(RoPartMatching_SetEdgeQualityDecisionMin)                         \
+    X(RoPartMatching_BoundingBoxZAngle) X(RoPartMatching_SetBoundingBoxZAngle)                                   \
+    X(RoPartMatching_BoundingBoxWidthMin) X(RoPartMatching_SetBoundingBoxWidthMin)                               \
+    X(RoPartMatching_BoundingBoxWidthMax) X(RoPartMatching_SetBoundingBoxWidthMax)                               \
+    X(RoPartMatching_BoundingBoxLengthMin) X(RoPartMatching_SetBoundingBoxLengthMin)                             \
+    X(RoPartMatching_BoundingBoxLengthMax) X(RoPartMatching_SetBoundingBoxLengthMax)                             \
+    X(RoPartMatching_BoundingBoxAsymmetryDetectionType) X(RoPartMatching_SetBoundingBoxAsymmetryDetectionType)   \
+    X(RoPartMatching_EllipseZAngle) X(RoPartMatching_SetEllipseZAngle) X(RoPartMatching_EllipseMajorMin)         \
+    X(RoPartMatching_SetEllipseMajorMin) X(RoPartMatching_EllipseMajorMax)                                       \
+    X(RoPartMatching_SetEllipseMajorMax) X(RoPartMatching_EllipseMinorMin)                                       \
+    X(RoPartMatching_SetEllipseMinorMin) X(RoPartMatching_EllipseMinorMax)                                       \
+    X(RoPartMatching_SetEllipseMinorMax) X(RoPartMatching_EllipseAsymmetryDetectionType)                         \
+    X(RoPartMatching_SetEllipseAsymmetryDetectionType)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
     RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                      \
     RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_OUTPUT_NAMES(X)                            \
-    RO_MODEL_PART_DETECTION_NAMES(X)
+    RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X)
 
 #endif
