@@ -77,7 +77,7 @@ kStatus RoPartDetection_Write(RoPartDetection detection, kXml xml, kXmlItem item
 
 #define RO_PART_DETECTION_ACCESSORS(X)                                                                           \
     X(RoPartDetection, GET, RoPartDetection_PartDetectionEnabled, kBool, enabled)                                \
-    X(RoPartDetection, PSET, RoPartDetection_EnablePartDetection, kBool, enabled, kOK)                           \
+    X(RoPartDetection, PRESYNC, RoPartDetection_EnablePartDetection, kBool, enabled, kOK)                           \
     X(RoPartDetection, GET, RoPartDetection_EnablePartDetectionUsed, kBool, enabledUsed)                         \
     X(RoPartDetection, GET, RoPartDetection_PartDetectionEnabledSystemValue, kBool, enabledSystemValue)          \
     xRO_PART_DETECTION_RANGE(X, threshold, RoPartDetection_Threshold, RoPartDetection_SetThreshold,              \
@@ -116,7 +116,7 @@ kStatus RoPartDetection_Write(RoPartDetection detection, kXml xml, kXmlItem item
                              RoPartDetection_MinAreaLimitMin, RoPartDetection_MinAreaLimitMax)                   \
     X(RoPartDetection, GET, RoPartDetection_MinAreaUsed, kBool, minAreaUsed)                                     \
     X(RoPartDetection, GET, RoPartDetection_EdgeFilterEnabled, kBool, edgeFiltering.enabled)                     \
-    X(RoPartDetection, PSET, RoPartDetection_EnableEdgeFilter, kBool, edgeFiltering.enabled, kOK)                \
+    X(RoPartDetection, PRESYNC, RoPartDetection_EnableEdgeFilter, kBool, edgeFiltering.enabled, kOK)                \
     X(RoPartDetection, GET, RoPartDetection_EdgeFilterUsed, kBool, edgeFiltering.used)                           \
     xRO_PART_DETECTION_RANGE(X, edgeFiltering.elementWidth, RoPartDetection_EdgeFilterWidth,                     \
                              RoPartDetection_SetEdgeFilterWidth, RoPartDetection_EdgeFilterWidthLimitMin,        \
@@ -126,7 +126,7 @@ kStatus RoPartDetection_Write(RoPartDetection detection, kXml xml, kXmlItem item
                              RoPartDetection_EdgeFilterLengthLimitMax)                                           \
     X(RoPartDetection, GET, RoPartDetection_EdgeFilterAnteriorPreservationEnabled, kBool,                        \
       edgeFiltering.preserveInterior)                                                                            \
-    X(RoPartDetection, PSET, RoPartDetection_EnableEdgeFilterAnteriorPreservation, kBool,                        \
+    X(RoPartDetection, PRESYNC, RoPartDetection_EnableEdgeFilterAnteriorPreservation, kBool,                        \
       edgeFiltering.preserveInterior, kOK)
 
 RO_PART_DETECTION_ACCESSORS(RO_ACCESSOR_DECLARE)

@@ -76,7 +76,7 @@ kStatus RoPartMatching_SetEdgeModelName(RoPartMatching matching, const kChar* na
 
 #define RO_PART_MATCHING_ACCESSORS(X)                                                                            \
     X(RoPartMatching, GET, RoPartMatching_PartMatchingEnabled, kBool, enabled)                                   \
-    X(RoPartMatching, PSET, RoPartMatching_EnablePartMatching, kBool, enabled, kOK)                              \
+    X(RoPartMatching, PRESYNC, RoPartMatching_EnablePartMatching, kBool, enabled, kOK)                              \
     X(RoPartMatching, GET, RoPartMatching_EnablePartMatchingUsed, kBool, enabledUsed)                            \
     xRO_PART_MATCHING_VALUE(X, RoPartMatchAlgorithm, algorithm, RoParthMatching_Algorithm,                       \
                             RoPartMatching_SetAlgorithm)                                                         \
