@@ -23,8 +23,13 @@
 #include <RoRer/Tools/RoMeasurement.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
+#include <RoRer/Tools/RoExtTool.h>
+#include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoTool.h>
 #include <RoRer/Tools/RoProfileTool.h>
+#include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/RoToolOption.h>
+#include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
@@ -47,6 +52,10 @@
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
+    X(RoProfileBox)                                                                                              \
+    X(RoProfileCircle)                                                                                           \
+    X(RoProfileDim)                                                                                              \
+    X(RoProfileIntersect)                                                                                        \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \
@@ -57,7 +66,14 @@
     X(RoExtToolDataOutput)                                                                                       \
     RO_REPLAY_TYPES(X)                                                                                           \
     RO_OUTPUT_TYPES(X)                                                                                           \
+<<<<<<< HEAD
     X(RoPartDetection)                                                                                           \
     X(RoPartMatching)
+=======
+    X(RoScript)                                                                                                  \
+    X(RoExtTool)                                                                                                 \
+    X(RoToolOption)                                                                                              \
+    X(ViZovar)
+>>>>>>> main
 
 #endif

@@ -21,7 +21,9 @@
     X(RoSensor_SyncPartModels)                                                                                   \
     X(RoSensor_Tools)                                                                                            \
     X(RoSensor_Output)                                                                                           \
-    X(RoSensor_Transform)
+    X(RoSensor_Transform)                                                                                        \
+    X(RoSensor_AddTool)                                                                                          \
+    X(RoSensor_AddMeasurement)
 
 // The element pattern.
 #define RO_MODEL_PATTERN_NAMES(X)                                                                                \
@@ -240,6 +242,40 @@
     X(RoReplayMeasurement_VName) X(RoReplayMeasurement_VRead) X(RoReplayMeasurement_VWrite)                      \
     X(RoReplayMeasurement_Result) X(RoReplayMeasurement_SetResult) X(RoReplayMeasurement_IdCount)                \
     X(RoReplayMeasurement_IdAt) X(RoReplayMeasurement_SetIdAt)
+
+// The tool base, the tool collection with its name table and options, the script and extensible tools.
+#define RO_MODEL_TOOL_NAMES(X)                                                                                   \
+    X(xxRoTool_Register) X(RoTool_Construct) X(RoTool_VInit) X(RoTool_Init) X(RoTool_VRelease) X(RoTool_VRead)  \
+    X(RoTool_VWrite) X(RoTool_Read) X(RoTool_Write) X(RoTool_ReadToolName) X(RoTool_ReadMeasurements)           \
+    X(RoTool_ReadFeatures) X(RoTool_Sensor) X(RoTool_Type) X(RoTool_Id) X(RoTool_SetName) X(RoTool_Name)        \
+    X(RoTool_SetIndex) X(RoTool_IsTbxInternal) X(RoTool_IsRoExtTool) X(RoTool_MeasurementCount)                \
+    X(RoTool_MeasurementAt) X(RoTool_AddMeasurement) X(RoTool_RemoveMeasurement) X(RoTool_ClearMeasurements)   \
+    X(RoTool_FindMeasurementByType) X(RoTool_FeatureOutputCount) X(RoTool_FeatureOutputAt)                     \
+    X(RoTool_AddFeatureOutput) X(RoTool_RemoveFeatureOutput) X(RoTool_ClearFeatureOutputs)                     \
+    X(RoTool_FindFeatureOutputByType) X(RoToolUtil_ParseStreamOptions)                                          \
+    X(xxViZovar_Register) X(ViZovar_Construct) X(ViZovar_Init) X(ViZovar_VRelease) X(ViZovar_Read)              \
+    X(ViZovar_ReadTools) X(ViZovar_ReadToolsGetToolType) X(ViZovar_Write) X(ViZovar_ToolCount) X(ViZovar_ToolAt) \
+    X(ViZovar_AddTool) X(ViZovar_AddToolByName) X(ViZovar_RemoveTool) X(ViZovar_MoveTool) X(ViZovar_ClearTools) \
+    X(ViZovar_AssignMeasurementId) X(ViZovar_FindMeasurementById) X(ViZovar_ReadOptions)                       \
+    X(ViZovar_LegacyOptionsRead) X(ViZovar_ReadMeasurementsOptions) X(ViZovar_ReadFeaturesOptions)             \
+    X(ViZovar_ReadToolDataOutputOptions) X(ViZovar_IsValidDataTypeOption) X(ViZovar_ToolOptionCount)           \
+    X(ViZovar_ToolOptionAt) X(ViZovar_IsToolInOptionsList) X(ViZovar_FindMeasurementOption)                    \
+    X(ViZovar_FindFeatureOption) X(ViZovar_AddMeasurementByName) X(ViZovar_ParseToolType)                      \
+    X(ViZovar_ParseToolTypeHelper) X(ViZovar_FormatToolType) X(ViZovar_FormatToolTypeGetName)                  \
+    X(ViZovar_FormatToolTypeHelper) X(ViZovar_FormatToolTypeExtToolFormat) X(ViZovar_BuiltInToolDefineToString) \
+    X(ViZovar_StringToBuiltInDefine) X(ViZovar_CreateNamekTypeMap) X(ViZovar_NamekTypeMapInit)                 \
+    X(ViZovar_NamekTypeMapAdd) X(ViZovar_CreateNameToolIdMap) X(ViZovar_NameToolIdMapAdd)                      \
+    X(ViZovar_NamekTypeMapEntryCount) X(ViZovar_NameToolIdEntryCount) X(xViZovar_InitStatic)                   \
+    X(xViZovar_ReleaseStatic) X(xxRoToolOption_Register) X(RoToolOption_Construct) X(RoToolOption_Init)        \
+    X(RoToolOption_VRelease) X(RoToolOption_Name) X(RoToolOption_IsCustom)                                      \
+    X(RoToolOption_MeasurementOptionCount) X(RoToolOption_MeasurementOptionAt)                                 \
+    X(RoToolOption_FeatureOptionCount) X(RoToolOption_FeatureOptionAt)                                         \
+    X(RoToolOption_ToolDataOutputOptionCount) X(RoToolOption_ToolDataOutputOptionAt)                           \
+    X(xxRoScript_Register) X(RoScript_Construct) X(RoScript_VInit) X(RoScript_VRelease) X(RoScript_VRead)       \
+    X(RoScript_VWrite) X(RoScript_Code) X(RoScript_SetCode) X(RoScript_AddOutput) X(RoScript_RemoveOutput)     \
+    X(RoScript_OutputCount) X(RoScript_OutputAt) X(xxRoExtTool_Register) X(RoExtTool_Construct)                \
+    X(RoExtTool_VInit) X(RoExtTool_Init) X(RoExtTool_VRelease) X(RoExtTool_VRead) X(RoExtTool_VWrite)          \
+    X(RoExtTool_Equals) X(RoExtTool_Type) X(RoExtTool_Version)
 
 // The profile tool base.
 #define RO_MODEL_PROFILE_TOOL_NAMES(X)                                                                           \
@@ -482,6 +518,36 @@
     X(RoExtToolDataOutput_SetName)                                                                               \
     X(RoExtToolDataOutput_SetEnable)
 
+// The built-in profile tool classes.
+#define RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X)                                                                     \
+    X(xxRoProfileBox_Register) X(xxRoProfileBox_Base) X(xxRoProfileBox_BaseName) X(xxRoProfileBox_Cast)          \
+    X(xRoProfileBox_CastRaw) X(RoProfileBox_Construct) X(RoProfileBox_VInit) X(RoProfileBox_VRelease)            \
+    X(RoProfileBox_VRead) X(RoProfileBox_VWrite) X(RoProfileBox_RegionEnabled) X(RoProfileBox_EnableRegion)      \
+    X(RoProfileBox_Region) X(RoProfileBox_XMeasurement) X(RoProfileBox_ZMeasurement)                             \
+    X(RoProfileBox_WidthMeasurement) X(RoProfileBox_HeightMeasurement) X(RoProfileBox_GlobalXMeasurement)        \
+    X(RoProfileBox_GlobalYMeasurement) X(RoProfileBox_GlobalAngleMeasurement) X(RoProfileBox_CenterPoint)        \
+    X(RoProfileBox_CornerPoint) X(xxRoProfileCircle_Register) X(xxRoProfileCircle_Base)                          \
+    X(xxRoProfileCircle_BaseName) X(xxRoProfileCircle_Cast) X(xRoProfileCircle_CastRaw)                          \
+    X(RoProfileCircle_Construct) X(RoProfileCircle_VInit) X(RoProfileCircle_VRelease) X(RoProfileCircle_VRead)   \
+    X(RoProfileCircle_VWrite) X(RoProfileCircle_RegionEnabled) X(RoProfileCircle_EnableRegion)                   \
+    X(RoProfileCircle_Region) X(RoProfileCircle_XMeasurement) X(RoProfileCircle_ZMeasurement)                    \
+    X(RoProfileCircle_RadiusMeasurement) X(RoProfileCircle_StdDevMeasurement)                                    \
+    X(RoProfileCircle_MinErrorMeasurement) X(RoProfileCircle_MinErrorXMeasurement)                               \
+    X(RoProfileCircle_MinErrorZMeasurement) X(RoProfileCircle_MaxErrorMeasurement)                               \
+    X(RoProfileCircle_MaxErrorXMeasurement) X(RoProfileCircle_MaxErrorZMeasurement)                              \
+    X(RoProfileCircle_CenterPoint) X(xxRoProfileDim_Register) X(xxRoProfileDim_Base) X(xxRoProfileDim_BaseName)  \
+    X(xxRoProfileDim_Cast) X(xRoProfileDim_CastRaw) X(RoProfileDim_Construct) X(RoProfileDim_VInit)              \
+    X(RoProfileDim_VRelease) X(RoProfileDim_VRead) X(RoProfileDim_VWrite) X(RoProfileDim_RefFeature)             \
+    X(RoProfileDim_Feature) X(RoProfileDim_WidthMeasurement) X(RoProfileDim_HeightMeasurement)                   \
+    X(RoProfileDim_DistanceMeasurement) X(RoProfileDim_CenterXMeasurement) X(RoProfileDim_CenterZMeasurement)    \
+    X(RoProfileDim_CenterPoint) X(xxRoProfileIntersect_Register) X(xxRoProfileIntersect_Base)                    \
+    X(xxRoProfileIntersect_BaseName) X(xxRoProfileIntersect_Cast) X(xRoProfileIntersect_CastRaw)                 \
+    X(RoProfileIntersect_Construct) X(RoProfileIntersect_VInit) X(RoProfileIntersect_VRelease)                   \
+    X(RoProfileIntersect_VRead) X(RoProfileIntersect_VWrite) X(RoProfileIntersect_RefLineType)                   \
+    X(RoProfileIntersect_SetRefLineType) X(RoProfileIntersect_RefLine) X(RoProfileIntersect_Line)                \
+    X(RoProfileIntersect_XMeasurement) X(RoProfileIntersect_ZMeasurement) X(RoProfileIntersect_AngleMeasurement) \
+    X(RoProfileIntersect_PointFeature) X(RoProfileIntersect_LineFeature) X(RoProfileIntersect_BaseLineFeature)
+
 // Part detection.
 #define RO_MODEL_PART_DETECTION_NAMES(X)                                                                         \
     X(RoPartDetection_Construct) X(RoPartDetection_Init) X(RoPartDetection_Read) X(RoPartDetection_Write)        \
@@ -538,6 +604,7 @@
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
     RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                      \
     RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_OUTPUT_NAMES(X)                            \
-    RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) RO_MODEL_PROFILE_TOOL_NAMES(X)
+    RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X) RO_MODEL_TOOL_NAMES(X)                  \
+    RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X)
 
 #endif
