@@ -66,14 +66,11 @@
     X(RoExtToolDataOutput)                                                                                       \
     RO_REPLAY_TYPES(X)                                                                                           \
     RO_OUTPUT_TYPES(X)                                                                                           \
-<<<<<<< HEAD
-    X(RoPartDetection)                                                                                           \
-    X(RoPartMatching)
-=======
     X(RoScript)                                                                                                  \
     X(RoExtTool)                                                                                                 \
     X(RoToolOption)                                                                                              \
-    X(ViZovar)
->>>>>>> main
+    X(ViZovar)                                                                                                   \
+    X(RoPartDetection)                                                                                           \
+    X(RoPartMatching)
 
 #endif
