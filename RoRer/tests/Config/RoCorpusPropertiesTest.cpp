@@ -12,13 +12,10 @@
 #include <RoRer/Tools/RoExtParams.h>
 #include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Outputs/RoOutput.h>
-<<<<<<< HEAD
-#include <RoRer/Config/RoPartDetection.h>
-#include <RoRer/Config/RoPartMatching.h>
-=======
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/ViZovar.h>
->>>>>>> main
+#include <RoRer/Config/RoPartDetection.h>
+#include <RoRer/Config/RoPartMatching.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -310,36 +307,6 @@ TEST_F(RoCorpusProperties, KitToolOutputs)
     }
 }
 
-<<<<<<< HEAD
-TEST_F(RoCorpusProperties, PartDetection)
-{
-    const char* const path = "Setup/PartDetection";
-    ElementModel model(path, RoPartDetection_Construct, RoPartDetection_Read, RoPartDetection_Write);
-
-    ExpectRoundTrips(model, "full-feature.cfg", path);
-    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
-        ExpectUnknownContentOneLevel(model, document, path,
-                                     {{path,
-                                       {"Enabled", "Threshold", "ThresholdDirection", "IncludeSinglePointsEnabled",
-                                        "GapWidth", "GapLength", "PaddingWidth", "PaddingLength", "MinLength",
-                                        "MaxLength", "MinArea", "FrameOfReference", "EdgeFiltering"},
-                                       {}}});
-    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
-    ExpectAllocationFailuresClean(model, "full-feature.cfg");
-}
-
-TEST_F(RoCorpusProperties, PartMatching)
-{
-    const char* const path = "Setup/PartMatching";
-    ElementModel model(path, RoPartMatching_Construct, RoPartMatching_Read, RoPartMatching_Write);
-
-    ExpectRoundTrips(model, "full-feature.cfg", path);
-    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
-        ExpectUnknownContentOneLevel(model, document, path,
-                                     {{path, {"Enabled", "MatchAlgo", "Edge", "BoundingBox", "Ellipse"}, {}}});
-    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
-    ExpectAllocationFailuresClean(model, "full-feature.cfg");
-=======
 // The built-in profile tools on the engine: each tool element of the corpus comes back whole, with what the
 // class does not write (stream options, unknown children and measurements) merged after the tool model's part.
 TEST_F(RoCorpusProperties, BuiltInProfileTools)
@@ -374,5 +341,34 @@ TEST_F(RoCorpusProperties, BuiltInProfileTools)
         ExpectRoundTrips(model, "full-feature.cfg", path);
         ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, {{path, written, {"id", "format"}}});
     }
->>>>>>> main
+}
+
+TEST_F(RoCorpusProperties, PartDetection)
+{
+    const char* const path = "Setup/PartDetection";
+    ElementModel model(path, RoPartDetection_Construct, RoPartDetection_Read, RoPartDetection_Write);
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
+        ExpectUnknownContentOneLevel(model, document, path,
+                                     {{path,
+                                       {"Enabled", "Threshold", "ThresholdDirection", "IncludeSinglePointsEnabled",
+                                        "GapWidth", "GapLength", "PaddingWidth", "PaddingLength", "MinLength",
+                                        "MaxLength", "MinArea", "FrameOfReference", "EdgeFiltering"},
+                                       {}}});
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+TEST_F(RoCorpusProperties, PartMatching)
+{
+    const char* const path = "Setup/PartMatching";
+    ElementModel model(path, RoPartMatching_Construct, RoPartMatching_Read, RoPartMatching_Write);
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
+        ExpectUnknownContentOneLevel(model, document, path,
+                                     {{path, {"Enabled", "MatchAlgo", "Edge", "BoundingBox", "Ellipse"}, {}}});
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
 }
