@@ -53,6 +53,7 @@
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
     X(RoProfileBox)                                                                                              \
+    X(RoProfileBridgeValue)                                                                                      \
     X(RoProfileCircle)                                                                                           \
     X(RoProfileDim)                                                                                              \
     X(RoProfileIntersect)                                                                                        \

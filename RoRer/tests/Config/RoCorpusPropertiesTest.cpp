@@ -323,6 +323,9 @@ TEST_F(RoCorpusProperties, BuiltInProfileTools)
     const Tool tools[] = {
         {"ProfileBoundingBox", (ElementModel::ConstructFx)RoProfileBox_Construct, RoProfileBox_VRead,
          RoProfileBox_VWrite, {"RegionEnabled", "Region"}},
+        {"ProfileBridgeValue", (ElementModel::ConstructFx)RoProfileBridgeValue_Construct, RoProfileBridgeValue_VRead,
+         RoProfileBridgeValue_VWrite,
+         {"WindowSize", "WindowSkip", "MaxInvalid", "MaxDifferential", "NormalizeEnabled", "RegionEnabled", "Region"}},
         {"ProfileCircle", (ElementModel::ConstructFx)RoProfileCircle_Construct, RoProfileCircle_VRead,
          RoProfileCircle_VWrite, {"RegionEnabled", "Region"}},
         {"ProfileDimension", (ElementModel::ConstructFx)RoProfileDim_Construct, RoProfileDim_VRead,

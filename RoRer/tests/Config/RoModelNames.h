@@ -546,7 +546,20 @@
     X(RoProfileIntersect_VRead) X(RoProfileIntersect_VWrite) X(RoProfileIntersect_RefLineType)                   \
     X(RoProfileIntersect_SetRefLineType) X(RoProfileIntersect_RefLine) X(RoProfileIntersect_Line)                \
     X(RoProfileIntersect_XMeasurement) X(RoProfileIntersect_ZMeasurement) X(RoProfileIntersect_AngleMeasurement) \
-    X(RoProfileIntersect_PointFeature) X(RoProfileIntersect_LineFeature) X(RoProfileIntersect_BaseLineFeature)
+    X(RoProfileIntersect_PointFeature) X(RoProfileIntersect_LineFeature) X(RoProfileIntersect_BaseLineFeature)   \
+    X(xxRoProfileBridgeValue_Register) X(xxRoProfileBridgeValue_Base) X(xxRoProfileBridgeValue_BaseName)         \
+    X(xxRoProfileBridgeValue_Cast) X(xRoProfileBridgeValue_CastRaw) X(RoProfileBridgeValue_Construct)            \
+    X(RoProfileBridgeValue_VInit) X(RoProfileBridgeValue_VRelease) X(RoProfileBridgeValue_VRead)                 \
+    X(RoProfileBridgeValue_VWrite) X(RoProfileBridgeValue_RegionEnabled) X(RoProfileBridgeValue_EnableRegion)    \
+    X(RoProfileBridgeValue_Region) X(RoProfileBridgeValue_NormalizeEnabled)                                      \
+    X(RoProfileBridgeValue_EnableNormalize) X(RoProfileBridgeValue_WindowSize)                                   \
+    X(RoProfileBridgeValue_SetWindowSize) X(RoProfileBridgeValue_WindowSkip)                                     \
+    X(RoProfileBridgeValue_SetWindowSkip) X(RoProfileBridgeValue_MaxInvalid)                                     \
+    X(RoProfileBridgeValue_SetMaxInvalid) X(RoProfileBridgeValue_MaxDifferential)                                \
+    X(RoProfileBridgeValue_MaxDifferentialLimitMin) X(RoProfileBridgeValue_MaxDifferentialLimitMax)              \
+    X(RoProfileBridgeValue_SetMaxDifferential) X(RoProfileBridgeValue_BridgeValueMeasurement)                    \
+    X(RoProfileBridgeValue_AngleMeasurement) X(RoProfileBridgeValue_WindowMeasurement)                           \
+    X(RoProfileBridgeValue_StdDevMeasurement)
 
 // Part detection.
 #define RO_MODEL_PART_DETECTION_NAMES(X)                                                                         \
