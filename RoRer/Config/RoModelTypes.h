@@ -35,6 +35,8 @@
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
+#include <RoRer/Config/RoPartDetection.h>
+#include <RoRer/Config/RoPartMatching.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -74,6 +76,8 @@
     X(RoScript)                                                                                                  \
     X(RoExtTool)                                                                                                 \
     X(RoToolOption)                                                                                              \
-    X(ViZovar)
+    X(ViZovar)                                                                                                   \
+    X(RoPartDetection)                                                                                           \
+    X(RoPartMatching)
 
 #endif
