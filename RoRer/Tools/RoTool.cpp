@@ -2,6 +2,7 @@
 // read and write of what every tool element holds.
 #include <RoRer/Tools/RoTool.h>
 #include <RoRer/Tools/RoFeature.h>
+#include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoExtTool.h>
 #include <RoRer/Tools/RoFeatures.h>
 #include <RoRer/Tools/RoMeasurement.h>
@@ -390,6 +391,22 @@ kStatus RoTool_AddMeasurement(RoTool tool, kType type, kBool isFilterable, RoMea
     RoMeasurement created = kNULL;
     kCheck(RoMeasurement_Construct(&created, type, obj->sensor, tool, isFilterable, kObject_Alloc(tool)));
     return Append(obj->measurements, created, measurement);
+}
+
+// Unlike the class-built measurements, a measurement added to an extensible tool is a configuration change.
+kStatus RoTool_AddExtMeasurement(RoTool tool, kType type, kBool isFilterable, RoMeasurement* measurement)
+{
+    RoToolClass* obj = kCast(RoTool, tool);
+    RoMeasurement created = kNULL;
+    kCheck(RoExtMeasurement_Construct(&created, type, obj->sensor, tool, isFilterable, kObject_Alloc(tool)));
+    kStatus status = RoSensor_IsConfigurable(obj->sensor) ? RoSensor_CacheConfig(obj->sensor) : kERROR;
+    if (!kSuccess(status))
+    {
+        kObject_Destroy(created);
+        return status;
+    }
+    kCheck(Append(obj->measurements, created, measurement));
+    return RoSensor_SetConfigModified(obj->sensor);
 }
 
 kStatus RoTool_RemoveMeasurement(RoTool tool, kSize index)

@@ -102,6 +102,8 @@ kBool RoTool_IsRoExtTool(RoTool tool);
 kSize RoTool_MeasurementCount(RoTool tool);
 RoMeasurement RoTool_MeasurementAt(RoTool tool, kSize index);
 kStatus RoTool_AddMeasurement(RoTool tool, kType type, kBool isFilterable, RoMeasurement* measurement);
+/* An extensible measurement of `type`: kERROR on a sensor that is not configurable; a configuration change. */
+kStatus RoTool_AddExtMeasurement(RoTool tool, kType type, kBool isFilterable, RoMeasurement* measurement);
 kStatus RoTool_RemoveMeasurement(RoTool tool, kSize index);
 kStatus RoTool_ClearMeasurements(RoTool tool);
 RoMeasurement RoTool_FindMeasurementByType(RoTool tool, RoMeasurementType type);

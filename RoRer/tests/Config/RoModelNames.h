@@ -249,7 +249,7 @@
     X(RoTool_VWrite) X(RoTool_Read) X(RoTool_Write) X(RoTool_ReadToolName) X(RoTool_ReadMeasurements)           \
     X(RoTool_ReadFeatures) X(RoTool_Sensor) X(RoTool_Type) X(RoTool_Id) X(RoTool_SetName) X(RoTool_Name)        \
     X(RoTool_SetIndex) X(RoTool_IsTbxInternal) X(RoTool_IsRoExtTool) X(RoTool_MeasurementCount)                \
-    X(RoTool_MeasurementAt) X(RoTool_AddMeasurement) X(RoTool_RemoveMeasurement) X(RoTool_ClearMeasurements)   \
+    X(RoTool_MeasurementAt) X(RoTool_AddMeasurement) X(RoTool_AddExtMeasurement) X(RoTool_RemoveMeasurement) X(RoTool_ClearMeasurements)   \
     X(RoTool_FindMeasurementByType) X(RoTool_FeatureOutputCount) X(RoTool_FeatureOutputAt)                     \
     X(RoTool_AddFeatureOutput) X(RoTool_RemoveFeatureOutput) X(RoTool_ClearFeatureOutputs)                     \
     X(RoTool_FindFeatureOutputByType) X(RoToolUtil_ParseStreamOptions)                                          \

@@ -3,6 +3,7 @@
 #include "RoConfigFixture.h"
 #include "RoToolStubs.h"
 
+#include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoTool.h>
@@ -213,6 +214,28 @@ TEST_F(ToolBase, MeasurementAndFeatureListsAddFindRemoveAndClear)
     EXPECT_EQ(RoTool_ClearFeatureOutputs(tool), kOK);
     EXPECT_EQ(RoTool_MeasurementCount(tool), 0u);
     EXPECT_EQ(RoTool_FeatureOutputCount(tool), 0u);
+    EXPECT_EQ(kObject_Destroy(tool), kOK);
+}
+
+TEST_F(ToolBase, ExtensibleMeasurementIsAConfigurationChangeOfAConfigurableSensorOnly)
+{
+    RoTool tool = kNULL;
+    ASSERT_EQ(RoTool_Construct(&tool, xxTestAreaTool_type, Sensor(), kNULL), kOK);
+    sensor->configModified = kFALSE;
+    RoMeasurement m = kNULL;
+
+    sensor->SetState(RO_STATE_RUNNING);
+    EXPECT_EQ(RoTool_AddExtMeasurement(tool, xxRoExtMeasurement_type, kTRUE, &m), kERROR);
+    EXPECT_EQ(m, kNULL);
+    EXPECT_EQ(RoTool_MeasurementCount(tool), 0u);
+    EXPECT_FALSE(sensor->configModified);
+
+    sensor->SetState(RO_STATE_READY);
+    ASSERT_EQ(RoTool_AddExtMeasurement(tool, xxRoExtMeasurement_type, kFALSE, &m), kOK);
+    EXPECT_EQ(RoTool_MeasurementCount(tool), 1u);
+    EXPECT_EQ(RoTool_MeasurementAt(tool, 0), m);
+    EXPECT_EQ(RoMeasurement_SourceTool(m), tool);
+    EXPECT_TRUE(sensor->configModified);
     EXPECT_EQ(kObject_Destroy(tool), kOK);
 }
 
