@@ -18,7 +18,7 @@ protected:
     {
         ASSERT_EQ(ConstructAssembly(&assembly), kOK);
         emulator.Start();
-        ASSERT_EQ(RoSystem_Construct(&system, kNULL), kOK);
+        ASSERT_EQ(RoSystem_ConstructEx(&system, kNULL), kOK);
         ASSERT_EQ(RoSensor_Construct(&sensor, system, kNULL, kNULL), kOK);
         SensorPorts ports = emulator.Ports();
         kCast(RoSensor, sensor)->address.address = Loopback();

@@ -23,7 +23,7 @@ void SensorFixture::SetUp()
 {
     ASSERT_EQ(ConstructAssembly(&assembly), kOK);
     server.Start();
-    ASSERT_EQ(RoSystem_Construct(&system, kNULL), kOK);
+    ASSERT_EQ(RoSystem_ConstructEx(&system, kNULL), kOK);
     ASSERT_EQ(RoSensor_Construct(&sensor, system, kNULL, kNULL), kOK);
 }
 
