@@ -43,7 +43,7 @@ RoControlChannel* Fixture::UpgradeChannel() const
     return kCast(RoControl, control)->upgrade;
 }
 
-ManualClock::ManualClock() : baseline(BasisTest_TimedWaiters())
+ManualClock::ManualClock()
 {
     BasisTest_UseManualClock(1000000);
 }
@@ -61,7 +61,7 @@ void ManualClock::Advance(k64u microseconds)
 bool ManualClock::WaitForWaiters(k32s count) const
 {
     auto end = std::chrono::steady_clock::now() + 5s;
-    while (BasisTest_TimedWaiters() < baseline + count)
+    while (BasisTest_TimedWaiters() < count)
     {
         if (std::chrono::steady_clock::now() > end)
             return false;

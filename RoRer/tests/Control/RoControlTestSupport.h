@@ -50,12 +50,8 @@ public:
     ManualClock();
     ~ManualClock();
     void Advance(k64u microseconds);
-    // Waits (in real time, up to 5 s) until `count` threads block in a platform wait with a deadline,
-    // besides those that waited so when the clock was installed (a system's periodic health check).
+    // Waits (in real time, up to 5 s) until `count` threads block in a platform wait with a deadline.
     bool WaitForWaiters(k32s count = 1) const;
-
-private:
-    k32s baseline;
 };
 
 // A call run on a thread of its own.
