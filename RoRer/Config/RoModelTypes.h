@@ -14,15 +14,25 @@
 #include <RoRer/Config/RoTransform.h>
 #include <RoRer/Tools/RoExtParamClasses.h>
 #include <RoRer/Tools/RoExtParams.h>
+#include <RoRer/Tools/RoExtFeature.h>
+#include <RoRer/Tools/RoExtMeasurement.h>
+#include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoFeatures.h>
 #include <RoRer/Tools/RoMeasurement.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
+#include <RoRer/Tools/RoExtTool.h>
+#include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoTool.h>
+#include <RoRer/Tools/RoProfileTool.h>
+#include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/RoToolOption.h>
+#include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
+#include <RoRer/Outputs/RoOutput.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -39,11 +49,24 @@
     X(RoFeatures)                                                                                                \
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
+    X(RoProfileTool)                                                                                             \
+    X(RoProfileBox)                                                                                              \
+    X(RoProfileCircle)                                                                                           \
+    X(RoProfileDim)                                                                                              \
+    X(RoProfileIntersect)                                                                                        \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \
     RO_EXT_PARAM_CLASSES(X)                                                                                      \
     X(RoExtParams)                                                                                               \
-    RO_REPLAY_TYPES(X)
+    X(RoExtMeasurement)                                                                                          \
+    X(RoExtFeature)                                                                                              \
+    X(RoExtToolDataOutput)                                                                                       \
+    RO_REPLAY_TYPES(X)                                                                                           \
+    RO_OUTPUT_TYPES(X)                                                                                           \
+    X(RoScript)                                                                                                  \
+    X(RoExtTool)                                                                                                 \
+    X(RoToolOption)                                                                                              \
+    X(ViZovar)
 
 #endif

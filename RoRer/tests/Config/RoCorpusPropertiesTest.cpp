@@ -7,7 +7,13 @@
 #include <RoRer/Config/RoSections.h>
 #include <RoRer/Config/RoTracheid.h>
 #include <RoRer/Config/RoTransform.h>
+#include <RoRer/Tools/RoExtFeature.h>
+#include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoExtParams.h>
+#include <RoRer/Tools/RoExtToolDataOutput.h>
+#include <RoRer/Outputs/RoOutput.h>
+#include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/ViZovar.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -102,8 +108,40 @@ protected:
         ExpectRereadConstructsNothing(model, document);
     }
 
+    void ExpectFixpointThroughTheSensor(Model& model, const std::string& document, const std::string& path)
+    {
+        ExpectFixpoint(model, Decorate, document, path);
+    }
+
     kAssembly assembly = kNULL;
 };
+
+// The collection reads "Tools" with the "ToolOptions" beside it.
+kStatus ReadToolsWithOptions(kObject tools, kXml xml, kXmlItem item)
+{
+    return ViZovar_Read(tools, xml, item, kXml_Child(xml, kXml_Parent(xml, item), "ToolOptions"));
+}
+
+std::vector<kObject> ToolObjects(kObject tools)
+{
+    std::vector<kObject> held = {tools};
+    ViZovarClass* obj = xViZovar_CastRaw(tools);
+    for (kArrayList list : {obj->tools, obj->toolOptions})
+    {
+        for (kSize i = 0; i < kArrayList_Count(list); ++i)
+            held.push_back(*kArrayList_AtT(list, i, kObject));
+    }
+    for (kSize i = 0; i < kArrayList_Count(obj->tools); ++i)
+    {
+        RoToolClass* tool = xRoTool_CastRaw(*kArrayList_AtT(obj->tools, i, RoTool));
+        for (kArrayList list : {tool->measurements, tool->featureOutputs})
+        {
+            for (kSize j = 0; j < kArrayList_Count(list); ++j)
+                held.push_back(*kArrayList_AtT(list, j, kObject));
+        }
+    }
+    return held;
+}
 
 std::vector<kObject> SectionObjects(kObject sections)
 {
@@ -164,6 +202,55 @@ TEST_F(RoCorpusProperties, ProfileGeneration)
                                      {{path, {"Type", "FixedLength", "VariableLength", "Rotational"}, {}}});
 }
 
+TEST_F(RoCorpusProperties, ToolsAndToolOptions)
+{
+    ElementModel model("Tools", ViZovar_Construct, ReadToolsWithOptions, ViZovar_Write, ToolObjects);
+
+    for (const char* document : {"full-feature.cfg", "tools-order.cfg", "legacy-tool-options.cfg"})
+    {
+        SCOPED_TRACE(document);
+        ExpectFixpointThroughTheSensor(model, document, "Tools");
+        ExpectRereadConstructsNothing(model, document);
+        ExpectUnknownContentOneLevel(model, document, "Tools");
+    }
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+std::vector<kObject> OutputObjects(kObject output)
+{
+    const RoOutputClass* obj = xRoOutput_CastRaw(output);
+    return {output, obj->ethernet, obj->serial, obj->analog, obj->digital[0], obj->digital[1]};
+}
+
+// The written children of each output; the "used" attributes and everything else come back through the merges.
+TEST_F(RoCorpusProperties, Output)
+{
+    const std::vector<std::string> digital = {"Measurements", "Event",    "SignalType", "ScheduleEnabled", "PulseWidth",
+                                              "PassMode",     "Delay",    "DelayDomain", "Inverted"};
+    std::vector<std::string> ethernet = {"Protocol", "TimeoutEnabled", "Timeout", "Ascii", "EIP", "Modbus"};
+    for (const RoValueNamePair& kind : g_EthernetOutputSourceTypeMap)
+        ethernet.emplace_back(kind.name);
+    const std::vector<MergeLevel> levels = {
+        {"Output", {"Ethernet", "Serial", "Analog", "Digital0", "Digital1"}, {}},
+        {"Output/Ethernet", ethernet, {}},
+        {"Output/Serial", {"Protocol", "Measurements", "Selcom", "Ascii"}, {}},
+        {"Output/Analog",
+         {"Measurement", "Event", "ScheduleEnabled", "CurrentMin", "CurrentMax", "CurrentInvalidEnabled",
+          "CurrentInvalid", "DataScaleMin", "DataScaleMax", "Delay", "DelayDomain"},
+         {}},
+        {"Output/Digital0", digital, {}},
+        {"Output/Digital1", digital, {}}};
+    ElementModel model("Output", RoOutput_Construct, RoOutput_Read, RoOutput_Write, OutputObjects);
+
+    ExpectRoundTrips(model, "full-feature.cfg", "Output");
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg", "archive-road.cfg"})
+        ExpectUnknownContentOneLevel(model, document, "Output", levels);
+    ExpectRereadConstructsNothing(model, "minimal.cfg");
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+    EXPECT_GT(ExpectAllocationFailuresClean(model, "full-feature.cfg"), 40);
+}
+
 // The kit tool's parameters: every kind, a "Measurement"-type and an unknown-type element kept whole.
 TEST_F(RoCorpusProperties, KitToolParameters)
 {
@@ -178,4 +265,78 @@ TEST_F(RoCorpusProperties, KitToolParameters)
     ExpectRoundTrips(model, "full-feature.cfg", path);
     ExpectNoLeakAfterRelease(model, "full-feature.cfg");
     ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+// The kit tool's outputs: its first measurement and feature with their parameters, and its first data output.
+TEST_F(RoCorpusProperties, KitToolOutputs)
+{
+    struct Case
+    {
+        const char* path;
+        ElementModel::ConstructFx construct;
+        ElementModel::TransferFx read;
+        ElementModel::TransferFx write;
+    };
+    const Case cases[] = {
+        {"Tools/Custom/Measurements/Custom",
+         [](kObject* m, kObject sensor, kAlloc alloc) {
+             return RoExtMeasurement_Construct(m, xxRoExtMeasurement_type, sensor, kNULL, kTRUE, alloc);
+         },
+         RoMeasurement_Read, RoMeasurement_Write},
+        {"Tools/Custom/Features/Custom",
+         [](kObject* f, kObject sensor, kAlloc alloc) {
+             return RoExtFeature_Construct(f, xxRoExtFeature_type, sensor, kNULL, alloc);
+         },
+         RoFeature_Read, RoFeature_Write},
+        {"Tools/Custom/ToolDataOutputs/Custom",
+         [](kObject* o, kObject sensor, kAlloc alloc) {
+             return RoExtToolDataOutput_Construct(o, xxRoExtToolDataOutput_type, sensor, alloc);
+         },
+         [](kObject o, kXml xml, kXmlItem item) { return RoExtToolDataOutput_Read(o, xml, item, kTRUE); },
+         [](kObject o, kXml xml, kXmlItem item) { return RoExtToolDataOutput_Write(o, xml, item, kTRUE); }},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.path);
+        ElementModel model(test.path, test.construct, test.read, test.write);
+        ExpectRoundTrips(model, "full-feature.cfg", test.path);
+        ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+        ExpectAllocationFailuresClean(model, "full-feature.cfg");
+    }
+}
+
+// The built-in profile tools on the engine: each tool element of the corpus comes back whole, with what the
+// class does not write (stream options, unknown children and measurements) merged after the tool model's part.
+TEST_F(RoCorpusProperties, BuiltInProfileTools)
+{
+    struct Tool
+    {
+        const char* element;
+        ElementModel::ConstructFx construct;
+        ElementModel::TransferFx read;
+        ElementModel::TransferFx write;
+        std::vector<std::string> children;
+    };
+    const std::vector<std::string> base = {"Stream", "Source", "Anchor", "Name", "Measurements", "Features"};
+    const Tool tools[] = {
+        {"ProfileBoundingBox", (ElementModel::ConstructFx)RoProfileBox_Construct, RoProfileBox_VRead,
+         RoProfileBox_VWrite, {"RegionEnabled", "Region"}},
+        {"ProfileCircle", (ElementModel::ConstructFx)RoProfileCircle_Construct, RoProfileCircle_VRead,
+         RoProfileCircle_VWrite, {"RegionEnabled", "Region"}},
+        {"ProfileDimension", (ElementModel::ConstructFx)RoProfileDim_Construct, RoProfileDim_VRead,
+         RoProfileDim_VWrite, {"RefFeature", "Feature"}},
+        {"ProfileIntersect", (ElementModel::ConstructFx)RoProfileIntersect_Construct, RoProfileIntersect_VRead,
+         RoProfileIntersect_VWrite, {"RefType", "RefLine", "Line"}},
+    };
+    for (const Tool& tool : tools)
+    {
+        const std::string path = std::string("Tools/") + tool.element;
+        SCOPED_TRACE(path);
+        ElementModel model(path, tool.construct, tool.read, tool.write);
+        std::vector<std::string> written = tool.children;
+        written.insert(written.end(), base.begin(), base.end());
+
+        ExpectRoundTrips(model, "full-feature.cfg", path);
+        ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, {{path, written, {"id", "format"}}});
+    }
 }

@@ -12,11 +12,27 @@ kAssembly assemblyStatic = kNULL;
 
 kStatus ConstructAssembly(kAssembly* assembly)
 {
-#define xRO_SENSOR_TYPE(CLASS) {#CLASS, xx##CLASS##_Register},
+#define xRO_SENSOR_TYPE(CLASS, ...) {#CLASS, xx##CLASS##_Register},
     static const std::vector<RoTestAssembly::TypeEntry> types = {RO_SENSOR_TYPES(xRO_SENSOR_TYPE)};
 #undef xRO_SENSOR_TYPE
     return RoTestAssembly::ConstructShared(assembly, &assemblyStatic, "RoRerSensorTest",
                                            RoControlTestAssembly::Construct, types);
+}
+
+std::string StoredText(SensorEmulator::SensorModel& model, const std::string& name)
+{
+    std::optional<SensorEmulator::Bytes> file = model.Files().Get(name);
+    return file ? std::string(file->begin(), file->end()) : std::string();
+}
+
+void EditStoredText(SensorEmulator::SensorModel& model, const std::string& name, const std::string& from,
+                    const std::string& to)
+{
+    std::string text = StoredText(model, name);
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    model.Files().Put(name, SensorEmulator::Bytes(text.begin(), text.end()));
 }
 
 void SensorFixture::SetUp()
