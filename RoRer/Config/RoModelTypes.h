@@ -33,6 +33,8 @@
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
+#include <RoRer/Config/RoPartDetection.h>
+#include <RoRer/Config/RoPartMatching.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -51,6 +53,7 @@
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
     X(RoProfileBox)                                                                                              \
+    X(RoProfileBridgeValue)                                                                                      \
     X(RoProfileCircle)                                                                                           \
     X(RoProfileDim)                                                                                              \
     X(RoProfileIntersect)                                                                                        \
@@ -67,6 +70,8 @@
     X(RoScript)                                                                                                  \
     X(RoExtTool)                                                                                                 \
     X(RoToolOption)                                                                                              \
-    X(ViZovar)
+    X(ViZovar)                                                                                                   \
+    X(RoPartDetection)                                                                                           \
+    X(RoPartMatching)
 
 #endif

@@ -1,5 +1,6 @@
 // The engine of the built-in tool classes: VInit, VRelease, VRead and VWrite interpreting a descriptor.
 #include <RoRer/Tools/RoBuiltInTool.h>
+#include <RoRer/Tools/ViZovar.h>
 
 #include <RoRer/Config/RoAccessors.h>
 #include <RoRer/RoOptionList.h>

@@ -29,16 +29,20 @@
 
 kBeginHeader()
 
-/* The tool collection's: whether the tool options the sensor offers name the class's element. */
-kBool ViZovar_IsToolInOptionsList(ViZovar tools, kType toolClass);
-/* The tool model's part of a tool's element, and its stream-option parser. */
-kStatus RoTool_VRead(RoTool tool, kXml xml, kXmlItem item);
-kStatus RoTool_VWrite(RoTool tool, kXml xml, kXmlItem item);
-kStatus RoToolUtil_ParseStreamOptions(RoTool tool, kXml xml, kXmlItem item, kArrayList streamOptions);
-
-/* Accessor forms of the family bases, beside those of RoAccessors.h:
+/* Accessor forms of the tool classes, beside those of RoAccessors.h:
      STREAMAT  stream option at: sync; past the count the assertion hook, then {RO_DATA_STEP_NONE, -1};
-     ANCHORON  whether an anchor is on: sync, then the id is 0 or more. */
+     ANCHORON  whether an anchor is on: sync, then the id is 0 or more;
+     CSET      limit-checked plain setter: the check (its failure returned), store; no state test, no cache,
+               not marked modified. */
+#define xRO_ACCESS_DECLARE_CSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DEFINE_CSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                  \
+    kStatus NAME(CLASS object, TYPE value)                                                                       \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
+        kCheck(CHECK);                                                                                           \
+        obj->FIELD = value;                                                                                      \
+        return kOK;                                                                                              \
+    }
 #define xRO_ACCESS_DECLARE_STREAMAT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
 #define xRO_ACCESS_DECLARE_ANCHORON(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
 #define xRO_ACCESS_DEFINE_STREAMAT(CLASS, NAME, TYPE, LIST)                                                      \

@@ -13,6 +13,7 @@
 
 #define RO_BUILTIN_TOOL_CLASSES(X)                                                                               \
     X(RoProfileBox, RO_PROFILE_BOX_ACCESSORS, RO_PROFILE_BOX_LOOKUPS)                                            \
+    X(RoProfileBridgeValue, RO_PROFILE_BRIDGE_VALUE_ACCESSORS, RO_PROFILE_BRIDGE_VALUE_LOOKUPS)                  \
     X(RoProfileCircle, RO_PROFILE_CIRCLE_ACCESSORS, RO_PROFILE_CIRCLE_LOOKUPS)                                   \
     X(RoProfileDim, RO_PROFILE_DIM_ACCESSORS, RO_PROFILE_DIM_LOOKUPS)                                            \
     X(RoProfileIntersect, RO_PROFILE_INTERSECT_ACCESSORS, RO_PROFILE_INTERSECT_LOOKUPS)

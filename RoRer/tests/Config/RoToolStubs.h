@@ -13,7 +13,6 @@
     X(RoRangePosition, RoRangeTool, 0)                                                                    \
     X(RoRangeThickness, RoRangeTool, 1)                                                                   \
     X(RoProfileArea, RoProfileTool, 2)                                                                    \
-    X(RoProfileBridgeValue, RoProfileTool, 24)                                                            \
     X(RoProfileGroove, RoProfileTool, 5)                                                                  \
     X(RoProfileLine, RoProfileTool, 7)                                                                    \
     X(RoProfilePanel, RoProfileTool, 8)                                                                   \
