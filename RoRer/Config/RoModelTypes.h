@@ -30,6 +30,8 @@
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoToolOption.h>
 #include <RoRer/Tools/ViZovar.h>
+#include <RoRer/Tools/RoRangeTools.h>
+#include <RoRer/Tools/RoSurfaceTool.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
@@ -57,6 +59,10 @@
     X(RoProfileCircle)                                                                                           \
     X(RoProfileDim)                                                                                              \
     X(RoProfileIntersect)                                                                                        \
+    X(RoRangeTool)                                                                                               \
+    X(RoRangePosition)                                                                                           \
+    X(RoRangeThickness)                                                                                          \
+    X(RoSurfaceTool)                                                                                             \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \

@@ -60,9 +60,12 @@ kBeginHeader()
     }
 
 /* What a concrete class declares after its record CLASSClass: the class glue of RoClass.h (base BASE), its
-   constructor and its four virtual operations. */
+   constructor and its four virtual operations. A class without casts of its own declares its type,
+   registration and base functions by hand and then its operations. */
 #define RO_BUILTIN_TOOL_DECLARE(CLASS, BASE)                                                                     \
     RO_DECLARE_CLASS(CLASS, BASE)                                                                                \
+    RO_BUILTIN_TOOL_OPERATIONS_DECLARE(CLASS)
+#define RO_BUILTIN_TOOL_OPERATIONS_DECLARE(CLASS)                                                                \
     kStatus CLASS##_Construct(CLASS* tool, RoSensor sensor, kAlloc allocator);                                   \
     kStatus CLASS##_VInit(RoTool tool, kType type, RoSensor sensor, kAlloc allocator);                           \
     kStatus CLASS##_VRelease(RoTool tool);                                                                       \
@@ -269,6 +272,12 @@ kStatus ReadAnchor(kXml xml, kXmlItem anchor, const kChar* name, k32s* field, kA
 kStatus ReadStream(kXml xml, kXmlItem item, RoDataStream* stream);
 /* Adds "Stream" with "Step" and "Id". */
 kStatus WriteStream(kXml xml, kXmlItem item, RoDataStream stream);
+/* What the three bases read first: the tool model's part, the stream options, "Stream" when present, and
+   the required "Source" with its required "options". */
+kStatus ReadStreamAndSource(RoTool tool, kXml xml, kXmlItem item, kArrayList streamOptions, RoDataStream* stream,
+                            RoDataSource* source, kArrayList sourceOptions);
+/* What the three bases write first: "Stream", then "Source". */
+kStatus WriteStreamAndSource(kXml xml, kXmlItem item, RoDataStream stream, RoDataSource source);
 } // namespace RoToolBase
 #endif
 
