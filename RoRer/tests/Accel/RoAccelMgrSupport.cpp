@@ -109,6 +109,14 @@ RoAcceleratorMgrSensorEntry Fixture::Entry(k32u sensorId)
     return entry ? *entry : RoAcceleratorMgrSensorEntry{};
 }
 
+bool Fixture::ProcessAlive(k32u sensorId)
+{
+    RoAcceleratorMgrClass* obj = xRoAcceleratorMgr_CastRaw(manager);
+    RoLockScope scope(obj->sensors.lock);
+    RoAcceleratorMgrSensorEntry* entry = xRoAcceleratorMgr_FindEntry(obj, sensorId);
+    return entry && entry->sensorProcess && kProcess_IsAlive(entry->sensorProcess);
+}
+
 std::vector<RoAcceleratorMgrSensorInfo> Fixture::List()
 {
     kArrayList list = kNULL;

@@ -54,6 +54,8 @@ class Fixture : public RoSystemTest::SystemFixture
     RoAcceleratorMgrSensorParam Automatic() const;
     // The entry of the sensor, copied under the sensor-list lock (sensorId 0 when none).
     RoAcceleratorMgrSensorEntry Entry(k32u sensorId);
+    // Whether the entry's process runs, asked under the sensor-list lock (the worker's own lock for it).
+    bool ProcessAlive(k32u sensorId);
     std::vector<RoAcceleratorMgrSensorInfo> List();
     // Whether the allocator holds the port.
     bool Allocated(k16u port);

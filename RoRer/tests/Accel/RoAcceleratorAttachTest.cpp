@@ -3,6 +3,7 @@
 #include "RoAccelProcessSupport.h"
 #include "RoAcceleratorTestSupport.h"
 #include "RoSensorTestSupport.h"
+#include "RoTestClock.h"
 
 #include <FakeSensorAppLib/FakeSensorAppLib.h>
 #include <RoRer/RoAccelerator.h>
@@ -80,7 +81,7 @@ class RoAcceleratorAttach : public testing::Test
     void SetUp() override
     {
         ASSERT_EQ(ConstructAssembly(&assembly), kOK);
-        ASSERT_EQ(RoSystem_Construct(&system, kNULL), kOK);
+        ASSERT_EQ(RoSystem_ConstructEx(&system, kNULL), kOK);
         first = MakeSensor(41, "192.0.2.10");
         second = MakeSensor(42, "192.0.2.11");
         xRoAccelerator_EnableTestHost(kTRUE);
@@ -205,11 +206,14 @@ TEST_F(RoAcceleratorAttach, TimesOutWhenTheSensorStaysOfflineAndLeavesTheStepsTo
     ManualClock clock;
 
     Pending attach([&] { return RoAccelerator_Attach(accelerator, first); });
-    ASSERT_TRUE(clock.WaitForWaiters());
-    clock.Advance(RO_ACCELERATOR_ONLINE_TIMEOUT - 1);
-    EXPECT_FALSE(attach.EndsWithin(50ms));
-    ASSERT_TRUE(clock.WaitForWaiters());
-    clock.Advance(RO_ACCELERATOR_ONLINE_POLL);
+    // Pointed at the server, the attach waits for the sensor from then on.
+    ASSERT_TRUE(RoTestClock::Eventually([&] {
+        RoAddressInfo now = {};
+        return kSuccess(RoSensor_Address(first, &now)) && kIpAddress_Equals(now.address, kIpAddress_LoopbackV4());
+    }));
+    const k64u waited = RoTestClock::AdvanceUntil([&] { return attach.EndsWithin(0ms); }, 1000000, 200000000);
+    EXPECT_GE(waited, RO_ACCELERATOR_ONLINE_TIMEOUT);
+    EXPECT_LE(waited, RO_ACCELERATOR_ONLINE_TIMEOUT + 1000000);
     ASSERT_TRUE(attach.EndsWithin(5s));
     EXPECT_EQ(attach.Result(), kERROR_TIMEOUT);
 

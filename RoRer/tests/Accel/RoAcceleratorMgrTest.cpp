@@ -66,8 +66,9 @@ class RoAcceleratorMgrTest : public Fixture
     RoAcceleratorMgrSensorParam AccelerateAndWait()
     {
         RoAcceleratorMgrSensorParam param = Automatic();
+        const size_t before = updates.Count(sensorId, RO_ACCELERATOR_MGR_EVENT_ACCELERATED);
         EXPECT_EQ(Accelerate(sensorId, &param), kOK);
-        EXPECT_TRUE(updates.WaitFor(sensorId, RO_ACCELERATOR_MGR_EVENT_ACCELERATED));
+        EXPECT_TRUE(updates.WaitFor(sensorId, RO_ACCELERATOR_MGR_EVENT_ACCELERATED, before + 1));
         return param;
     }
 
@@ -224,6 +225,7 @@ TEST_F(RoAcceleratorMgrTest, RestartsAnExitedProcessEveryPassAndReportsItOnce)
     RoAcceleratorMgrSensorParam param = Automatic();
     ASSERT_EQ(Accelerate(sensorId, &param), kOK);
     ASSERT_TRUE(RoTestClock::Eventually([&] { return Entry(sensorId).sensorProcess != kNULL; }));
+    ASSERT_TRUE(RoTestClock::Eventually([&] { return !ProcessAlive(sensorId); }));
 
     clock->Advance(500000); // the first pass, 0.5 s after the start
     std::this_thread::sleep_for(200ms);
@@ -234,6 +236,8 @@ TEST_F(RoAcceleratorMgrTest, RestartsAnExitedProcessEveryPassAndReportsItOnce)
     {
         MonitorPass();
         ASSERT_TRUE(WaitForLog(restart, pass)) << "pass " << pass;
+        // The restarted process has ended before the next pass looks.
+        ASSERT_TRUE(RoTestClock::Eventually([&] { return Entry(sensorId).sensorProcess && !ProcessAlive(sensorId); }));
     }
     EXPECT_EQ(updates.Count(sensorId, RO_ACCELERATOR_MGR_EVENT_PROCESS_STOPPED), 1u);
     EXPECT_EQ(Logged("raise stop event for sensor 7"), 1u);
