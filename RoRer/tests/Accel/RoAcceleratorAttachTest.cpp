@@ -81,7 +81,7 @@ class RoAcceleratorAttach : public testing::Test
     void SetUp() override
     {
         ASSERT_EQ(ConstructAssembly(&assembly), kOK);
-        ASSERT_EQ(RoSystem_ConstructEx(&system, kNULL), kOK);
+        ASSERT_EQ(RoSystem_Construct(&system, kNULL), kOK);
         first = MakeSensor(41, "192.0.2.10");
         second = MakeSensor(42, "192.0.2.11");
         xRoAccelerator_EnableTestHost(kTRUE);
