@@ -63,26 +63,46 @@ void Fixture::TearDown()
         }
         EXPECT_EQ(kDestroyRef(&manager), kOK);
     }
-    clock.reset();
     kDestroyRef(&accelAssembly);
     BasisTest_SetApplicationDirectory(kNULL);
     std::filesystem::remove_all(folder);
     SystemFixture::TearDown();
+    clock.reset(); // the platform's threads have ended
 }
 
-void Fixture::Discover(std::initializer_list<k32u> ids, const std::function<void(SensorEmulator::SensorState&)>& change)
+bool Fixture::AllOnline(std::initializer_list<k32u> ids)
+{
+    return std::all_of(ids.begin(), ids.end(), [&](k32u id) { return Online(system, id) != kNULL; });
+}
+
+void Fixture::Discover(std::initializer_list<k32u> ids, const std::function<void(SensorEmulator::SensorState&)>& change,
+                       bool manualClock)
 {
     for (k32u id : ids)
         AddEmulator(id, change);
-    system = DiscoveringSystem();
+    if (!manualClock)
+        system = DiscoveringSystem();
+    else
+    {
+        clock.emplace();
+        ASSERT_EQ(RoSystem_ConstructEx(&system, kNULL), kOK);
+        systems.push_back(system);
+        ASSERT_EQ(RoSystem_SetAllDiscoveryInterface(system, kTRUE), kOK);
+        // Cycles until every sensor answered (a reply can miss a window that the clock moves along quickly).
+        for (int cycle = 0; cycle < 5 && !AllOnline(ids); ++cycle)
+        {
+            RoControlTest::Pending refresh([&] { return RoSystem_Refresh(system); });
+            RoTestClock::AdvanceUntil([&] { return refresh.EndsWithin(std::chrono::milliseconds(0)); }, 10000,
+                                      10000000);
+            ASSERT_EQ(refresh.Result(), kOK);
+        }
+    }
     for (k32u id : ids)
         ASSERT_NE(Online(system, id), kNULL) << "sensor " << id << " not discovered";
 }
 
-void Fixture::StartManager(bool manualClock)
+void Fixture::StartManager()
 {
-    if (manualClock)
-        clock.emplace();
     ASSERT_EQ(RoAcceleratorMgr_Construct(&manager, kNULL), kOK);
     ASSERT_EQ(RoAcceleratorMgr_SetSystem(manager, system), kOK);
     ASSERT_EQ(RoAcceleratorMgr_SetAccelUpdateHandler(manager, Updates::Record, &updates), kOK);

@@ -44,11 +44,14 @@ class Fixture : public RoSystemTest::SystemFixture
     void SetUp() override;
     void TearDown() override;
 
-    // Emulated sensors discovered by a system; `change` adjusts each model before it starts.
-    void Discover(std::initializer_list<k32u> ids, const std::function<void(SensorEmulator::SensorState&)>& change = {});
-    // The manager over the system, with the update handler recording into `updates`, started. With a
-    // manual clock, the clock is installed first so the manager's threads see it from the start.
-    void StartManager(bool manualClock);
+    // Emulated sensors discovered by a system; `change` adjusts each model before it starts. With a manual
+    // clock, the clock is installed before the system's threads run (and removed after they end), and the
+    // discovery cycle's wait is moved along by the test.
+    void Discover(std::initializer_list<k32u> ids, const std::function<void(SensorEmulator::SensorState&)>& change = {},
+                  bool manualClock = false);
+    bool AllOnline(std::initializer_list<k32u> ids);
+    // The manager over the system, with the update handler recording into `updates`, started.
+    void StartManager();
 
     kStatus Accelerate(k32u sensorId, RoAcceleratorMgrSensorParam* param);
     RoAcceleratorMgrSensorParam Automatic() const;

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 using RoAccelProcessTest::Accepts;
@@ -130,6 +131,24 @@ class RoAcceleratorAttach : public testing::Test
     RoAccelerator accelerator = kNULL;
 };
 
+// The platform's clock stands still from before the system's threads run until after they end.
+class RoAcceleratorAttachOnManualClock : public RoAcceleratorAttach
+{
+  protected:
+    void SetUp() override
+    {
+        clock.emplace();
+        RoAcceleratorAttach::SetUp();
+    }
+    void TearDown() override
+    {
+        RoAcceleratorAttach::TearDown();
+        clock.reset();
+    }
+
+    std::optional<ManualClock> clock;
+};
+
 TEST_F(RoAcceleratorAttach, PointsTheSensorAtTheServerAndDetachGivesItsAddressBack)
 {
     Updates updates;
@@ -194,7 +213,7 @@ TEST_F(RoAcceleratorAttach, RefusesASecondSensorAndTheSameOneTwice)
 
 // Offline by its discovery history, the sensor never comes online: -993 after 180 s, with the server
 // started, the sensor shared and pointed at it, for a detach to undo.
-TEST_F(RoAcceleratorAttach, TimesOutWhenTheSensorStaysOfflineAndLeavesTheStepsToDetach)
+TEST_F(RoAcceleratorAttachOnManualClock, TimesOutWhenTheSensorStaysOfflineAndLeavesTheStepsToDetach)
 {
     for (int cycle = 0; cycle < 3; ++cycle)
     {
@@ -203,7 +222,6 @@ TEST_F(RoAcceleratorAttach, TimesOutWhenTheSensorStaysOfflineAndLeavesTheStepsTo
     }
     ASSERT_EQ(RoSensor_State(first), RO_STATE_OFFLINE);
     const RoAddressInfo before = *RoSensor_AddressInfo(first);
-    ManualClock clock;
 
     Pending attach([&] { return RoAccelerator_Attach(accelerator, first); });
     // Pointed at the server, the attach waits for the sensor from then on.

@@ -14,8 +14,8 @@ using RoAcceleratorMgrRealTime = Fixture;
 TEST_F(RoAcceleratorMgrRealTime, NoticesAnExitedProcessWithinTwoPasses)
 {
     setenv("RO_FAKE_PROCESS_MODE", "exit", 1);
-    Discover({7});
-    StartManager(false);
+    ASSERT_NO_FATAL_FAILURE(Discover({7}));
+    ASSERT_NO_FATAL_FAILURE(StartManager());
     RoAcceleratorMgrSensorParam param = Automatic();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(RoAcceleratorMgr_Accelerate(manager, 7, &param), kOK);

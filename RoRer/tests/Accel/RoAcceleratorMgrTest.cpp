@@ -82,12 +82,12 @@ class RoAcceleratorMgrTest : public Fixture
 
 TEST_F(RoAcceleratorMgrTest, AcceleratesADiscoveredSensorAndDeceleratesIt)
 {
-    Discover({sensorId});
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}));
     RoSensor sensor = Sensor();
     const RoAddressInfo device = *RoSensor_AddressInfo(sensor);
     const k32u deviceControlPort = RoSensor_ControlPort(sensor);
     const k32u deviceDataPort = RoSensor_DataPort(sensor);
-    StartManager(false);
+    ASSERT_NO_FATAL_FAILURE(StartManager());
 
     RoAcceleratorMgrSensorParam param = Automatic();
     ASSERT_EQ(Accelerate(sensorId, &param), kOK);
@@ -143,8 +143,8 @@ TEST_F(RoAcceleratorMgrTest, AcceleratesADiscoveredSensorAndDeceleratesIt)
 
 TEST_F(RoAcceleratorMgrTest, EventsDriveTheEntryStatusAndTheUpdates)
 {
-    Discover({sensorId});
-    StartManager(false);
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}));
+    ASSERT_NO_FATAL_FAILURE(StartManager());
     AccelerateAndWait();
     Sender sender;
 
@@ -187,8 +187,8 @@ TEST_F(RoAcceleratorMgrTest, EventsDriveTheEntryStatusAndTheUpdates)
 TEST_F(RoAcceleratorMgrTest, TerminatesAProcessThatIgnoresTerminateAfter15Seconds)
 {
     setenv("RO_FAKE_PROCESS_MODE", "ignore-terminate", 1);
-    Discover({sensorId});
-    StartManager(true);
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}, {}, true));
+    ASSERT_NO_FATAL_FAILURE(StartManager());
     RoAcceleratorMgrSensorParam param = AccelerateAndWait();
     RoSensor sensor = Sensor();
 
@@ -216,9 +216,9 @@ TEST_F(RoAcceleratorMgrTest, TerminatesAProcessThatIgnoresTerminateAfter15Second
 TEST_F(RoAcceleratorMgrTest, RestartsAnExitedProcessEveryPassAndReportsItOnce)
 {
     setenv("RO_FAKE_PROCESS_MODE", "exit", 1);
-    Discover({sensorId});
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}, {}, true));
     const kIpAddress device = RoSensor_AddressInfo(Sensor())->address;
-    StartManager(true);
+    ASSERT_NO_FATAL_FAILURE(StartManager());
     std::this_thread::sleep_for(100ms); // the worker has set its first pass 5 s ahead
 
     clock->Advance(4500000);
@@ -251,8 +251,8 @@ TEST_F(RoAcceleratorMgrTest, RestartsAnExitedProcessEveryPassAndReportsItOnce)
 TEST_F(RoAcceleratorMgrTest, EndsAStoppedProcessThatStillRunsBeforeRestartingIt)
 {
     setenv("RO_FAKE_PROCESS_EVENTS", "0x1002,0x1005", 1);
-    Discover({sensorId});
-    StartManager(true);
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}, {}, true));
+    ASSERT_NO_FATAL_FAILURE(StartManager());
     RoAcceleratorMgrSensorParam param = Automatic();
     ASSERT_EQ(Accelerate(sensorId, &param), kOK);
     ASSERT_TRUE(updates.WaitFor(sensorId, RO_ACCELERATOR_MGR_EVENT_STOPPED));
@@ -266,8 +266,8 @@ TEST_F(RoAcceleratorMgrTest, EndsAStoppedProcessThatStillRunsBeforeRestartingIt)
 
 TEST_F(RoAcceleratorMgrTest, RestoreWithHeldPortsStopsWithPortInUse)
 {
-    Discover({sensorId});
-    StartManager(false);
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}));
+    ASSERT_NO_FATAL_FAILURE(StartManager());
     // Six ports inside the allocator's range, the first held by another program.
     RoAcceleratorMgrSensorParam param = Automatic();
     ASSERT_EQ(RoAccelSensorPortAlloc_AllocatePorts(xRoAcceleratorMgr_CastRaw(manager)->portAlloc, 1, &param.ports), kOK);
@@ -293,7 +293,7 @@ TEST_F(RoAcceleratorMgrTest, RestoreWithHeldPortsStopsWithPortInUse)
 
 TEST_F(RoAcceleratorMgrTest, RefinesStoppedStatuses)
 {
-    Discover({sensorId});
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}));
     ASSERT_EQ(RoAcceleratorMgr_Construct(&manager, kNULL), kOK);
     ASSERT_EQ(RoAcceleratorMgr_SetSystem(manager, system), kOK);
     RoSensor sensor = Sensor();
@@ -348,7 +348,7 @@ TEST_F(RoAcceleratorMgrTest, RefinesStoppedStatuses)
 
 TEST_F(RoAcceleratorMgrTest, RefusesRequestsAsItsFailureTableSays)
 {
-    Discover({sensorId});
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}));
     ASSERT_EQ(RoAcceleratorMgr_Construct(&manager, kNULL), kOK);
     EXPECT_EQ(RoAcceleratorMgr_Start(manager), kERROR_STATE) << "no system";
     ASSERT_EQ(RoAcceleratorMgr_SetSystem(manager, system), kOK);
@@ -429,7 +429,7 @@ TEST_F(RoAcceleratorMgrTest, RefusesASensorThatIsNotStandaloneOrRunsOtherFirmwar
     for (const Case& c : cases)
         AddEmulator(++id, c.change);
     system = DiscoveringSystem();
-    StartManager(false);
+    ASSERT_NO_FATAL_FAILURE(StartManager());
 
     id = 20;
     for (const Case& c : cases)
@@ -448,7 +448,7 @@ TEST_F(RoAcceleratorMgrTest, RefusesASensorThatIsNotStandaloneOrRunsOtherFirmwar
 // own, which the worker gives back when it meets the second start.
 TEST_F(RoAcceleratorMgrTest, FreesTheSecondRequestsPortsForASensorWithAnEntry)
 {
-    Discover({sensorId});
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}));
     ASSERT_EQ(RoAcceleratorMgr_Construct(&manager, kNULL), kOK);
     ASSERT_EQ(RoAcceleratorMgr_SetSystem(manager, system), kOK);
     RoAcceleratorMgrClass* obj = xRoAcceleratorMgr_CastRaw(manager);
@@ -476,8 +476,8 @@ TEST_F(RoAcceleratorMgrTest, FreesTheSecondRequestsPortsForASensorWithAnEntry)
 // to the range's start, so the next acceleration gets the same ports again.
 TEST_F(RoAcceleratorMgrTest, PortRangeAndStartPortFollowTheEntries)
 {
-    Discover({sensorId});
-    StartManager(false);
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}));
+    ASSERT_NO_FATAL_FAILURE(StartManager());
     ASSERT_EQ(RoAcceleratorMgr_SetPortRange(manager, 20000, 20999), kOK);
 
     RoAcceleratorMgrSensorParam first = AccelerateAndWait();
@@ -502,8 +502,8 @@ TEST_F(RoAcceleratorMgrTest, PortRangeAndStartPortFollowTheEntries)
 
 TEST_F(RoAcceleratorMgrTest, AStoppedManagerKeepsItsEntries)
 {
-    Discover({sensorId});
-    StartManager(false);
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}));
+    ASSERT_NO_FATAL_FAILURE(StartManager());
     AccelerateAndWait();
 
     ASSERT_EQ(RoAcceleratorMgr_Stop(manager), kOK);
@@ -538,8 +538,8 @@ TEST_F(RoAcceleratorMgrTest, NeverReplacesTheHandlerDuringACall)
         return kOK;
     };
 
-    Discover({sensorId});
-    StartManager(false);
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}));
+    ASSERT_NO_FATAL_FAILURE(StartManager());
     std::atomic<int> calls{0}, replaced{0};
     Context contexts[2] = {{xRoAcceleratorMgr_CastRaw(manager), &calls, &replaced},
                            {xRoAcceleratorMgr_CastRaw(manager), &calls, &replaced}};
@@ -567,9 +567,9 @@ TEST_F(RoAcceleratorMgrTest, NeverReplacesTheHandlerDuringACall)
 
 TEST_F(RoAcceleratorMgrTest, StopAndReleaseLeaveNoThread)
 {
-    Discover({sensorId});
+    ASSERT_NO_FATAL_FAILURE(Discover({sensorId}));
     const size_t before = RoSystemTest::ThreadCount();
-    StartManager(false);
+    ASSERT_NO_FATAL_FAILURE(StartManager());
     AccelerateAndWait();
     EXPECT_EQ(RoSystemTest::ThreadCount(), before + 3);
 
