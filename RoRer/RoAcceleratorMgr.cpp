@@ -6,13 +6,10 @@
 #include <RoRer/RoDefExpand.h>
 
 kType xxRoAcceleratorMgr_type = kNULL;
-kType xxRoAcceleratorMgrSensorParam_type = kNULL;
-kType xxRoAcceleratorMgrSensorBackup_type = kNULL;
-kType xxRoAcceleratorMgrSensorEntry_type = kNULL;
-kType xxRoAcceleratorMgrWorkerMsg_type = kNULL;
-kType xxRoAcceleratorMgrAccelUpdate_type = kNULL;
-kType xxRoAcceleratorMgrSensorInfo_type = kNULL;
 kType xxRoAcceleratorMgrAccelEvents_type = kNULL;
+#define xRO_RECORD_TYPE(NAME) kType xx##NAME##_type = kNULL;
+RO_ACCELERATOR_MGR_RECORDS(xRO_RECORD_TYPE)
+#undef xRO_RECORD_TYPE
 
 namespace
 {
@@ -71,11 +68,6 @@ void ReleaseSensorList(RoAcceleratorMgrSensorListBlock* sensors)
     kDestroyRef(&sensors->lock);
 }
 
-// A value structure of the manager without registered fields.
-kStatus RegisterRecord(kAssembly assembly, kType* type, const kChar* name, kSize size)
-{
-    return xRoDef_RegisterStructure(assembly, type, name, size, kNULL, 0, kNULL);
-}
 } // namespace
 
 kStatus RoAcceleratorMgr_Construct(RoAcceleratorMgr* manager, kAlloc allocator)
@@ -217,41 +209,13 @@ kBool RoAcceleratorMgr_ShouldBeAccelerated(RoAcceleratorMgrWorkerCmd command)
                : kFALSE;
 }
 
-kStatus xxRoAcceleratorMgrSensorParam_Register(kAssembly assembly, const kChar*)
-{
-    return RegisterRecord(assembly, &xxRoAcceleratorMgrSensorParam_type, "RoAcceleratorMgrSensorParam",
-                          sizeof(RoAcceleratorMgrSensorParam));
-}
-
-kStatus xxRoAcceleratorMgrSensorBackup_Register(kAssembly assembly, const kChar*)
-{
-    return RegisterRecord(assembly, &xxRoAcceleratorMgrSensorBackup_type, "RoAcceleratorMgrSensorBackup",
-                          sizeof(RoAcceleratorMgrSensorBackup));
-}
-
-kStatus xxRoAcceleratorMgrSensorEntry_Register(kAssembly assembly, const kChar*)
-{
-    return RegisterRecord(assembly, &xxRoAcceleratorMgrSensorEntry_type, "RoAcceleratorMgrSensorEntry",
-                          sizeof(RoAcceleratorMgrSensorEntry));
-}
-
-kStatus xxRoAcceleratorMgrWorkerMsg_Register(kAssembly assembly, const kChar*)
-{
-    return RegisterRecord(assembly, &xxRoAcceleratorMgrWorkerMsg_type, "RoAcceleratorMgrWorkerMsg",
-                          sizeof(RoAcceleratorMgrWorkerMsg));
-}
-
-kStatus xxRoAcceleratorMgrAccelUpdate_Register(kAssembly assembly, const kChar*)
-{
-    return RegisterRecord(assembly, &xxRoAcceleratorMgrAccelUpdate_type, "RoAcceleratorMgrAccelUpdate",
-                          sizeof(RoAcceleratorMgrAccelUpdate));
-}
-
-kStatus xxRoAcceleratorMgrSensorInfo_Register(kAssembly assembly, const kChar*)
-{
-    return RegisterRecord(assembly, &xxRoAcceleratorMgrSensorInfo_type, "RoAcceleratorMgrSensorInfo",
-                          sizeof(RoAcceleratorMgrSensorInfo));
-}
+#define xRO_RECORD_REGISTER(NAME)                                                                                \
+    kStatus xx##NAME##_Register(kAssembly assembly, const kChar*)                                                \
+    {                                                                                                            \
+        return xRoDef_RegisterStructure(assembly, &xx##NAME##_type, #NAME, sizeof(NAME), kNULL, 0, kNULL);      \
+    }
+RO_ACCELERATOR_MGR_RECORDS(xRO_RECORD_REGISTER)
+#undef xRO_RECORD_REGISTER
 
 // An enumeration with its one k32s field "value" and no enumerators.
 kStatus xxRoAcceleratorMgrAccelEvents_Register(kAssembly assembly, const kChar*)

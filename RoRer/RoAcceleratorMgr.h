@@ -344,19 +344,21 @@ kStatus RoAcceleratorMgr_EndAccelerationProcess(RoAcceleratorMgr manager, RoAcce
     X(RoAcceleratorMgrSensorInfo)                                                                                \
     X(RoAcceleratorMgrAccelEvents)
 
-extern kType xxRoAcceleratorMgrSensorParam_type;
-extern kType xxRoAcceleratorMgrSensorBackup_type;
-extern kType xxRoAcceleratorMgrSensorEntry_type;
-extern kType xxRoAcceleratorMgrWorkerMsg_type;
-kStatus xxRoAcceleratorMgrSensorParam_Register(kAssembly assembly, const kChar* name);
-kStatus xxRoAcceleratorMgrSensorBackup_Register(kAssembly assembly, const kChar* name);
-kStatus xxRoAcceleratorMgrSensorEntry_Register(kAssembly assembly, const kChar* name);
-kStatus xxRoAcceleratorMgrWorkerMsg_Register(kAssembly assembly, const kChar* name);
-extern kType xxRoAcceleratorMgrAccelUpdate_type;
-extern kType xxRoAcceleratorMgrSensorInfo_type;
+/* The value structures, registered without fields, each the size of its record: X(NAME). */
+#define RO_ACCELERATOR_MGR_RECORDS(X)                                                                            \
+    X(RoAcceleratorMgrSensorParam)                                                                               \
+    X(RoAcceleratorMgrSensorBackup)                                                                              \
+    X(RoAcceleratorMgrSensorEntry)                                                                               \
+    X(RoAcceleratorMgrWorkerMsg)                                                                                 \
+    X(RoAcceleratorMgrAccelUpdate)                                                                               \
+    X(RoAcceleratorMgrSensorInfo)
+
+#define xRO_ACCELERATOR_MGR_RECORD_DECLARATION(NAME)                                                             \
+    extern kType xx##NAME##_type;                                                                                \
+    kStatus xx##NAME##_Register(kAssembly assembly, const kChar* name);
+RO_ACCELERATOR_MGR_RECORDS(xRO_ACCELERATOR_MGR_RECORD_DECLARATION)
+#undef xRO_ACCELERATOR_MGR_RECORD_DECLARATION
 extern kType xxRoAcceleratorMgrAccelEvents_type;
-kStatus xxRoAcceleratorMgrAccelUpdate_Register(kAssembly assembly, const kChar* name);
-kStatus xxRoAcceleratorMgrSensorInfo_Register(kAssembly assembly, const kChar* name);
 kStatus xxRoAcceleratorMgrAccelEvents_Register(kAssembly assembly, const kChar* name);
 
 kEndHeader()

@@ -15,6 +15,14 @@ bool HasEntry(RoAcceleratorMgrClass* obj, k32u sensorId)
     return kSuccess(scope.Status()) && xRoAcceleratorMgr_FindEntry(obj, sensorId);
 }
 
+// What every start-type request checks first.
+kStatus CheckRequest(RoAcceleratorMgrClass* obj, k32u sensorId, const RoAcceleratorMgrSensorParam* param)
+{
+    if (!obj->isRunning)
+        return kERROR_STATE;
+    return (sensorId == 0 || !param) ? kERROR_PARAMETER : kOK;
+}
+
 // Queues a start-type request; the ports its request took are given back when it cannot be queued.
 kStatus QueueStart(RoAcceleratorMgrClass* obj, RoAcceleratorMgrWorkerCmd command, k32u sensorId,
                    const RoAcceleratorMgrSensorParam& param)
@@ -99,10 +107,7 @@ kStatus RoAcceleratorMgr_Accelerate(RoAcceleratorMgr manager, k32u sensorId, RoA
 {
     kObj(RoAcceleratorMgr, manager);
 
-    if (!obj->isRunning)
-        return kERROR_STATE;
-    if (sensorId == 0 || !param)
-        return kERROR_PARAMETER;
+    kCheck(CheckRequest(obj, sensorId, param));
     kCheck(RoAcceleratorMgr_ValidateSensorState(manager, sensorId));
     if (param->platformIpAddress.version != kIP_VERSION_4 || HasEntry(obj, sensorId))
         return kERROR_PARAMETER;
@@ -115,10 +120,7 @@ kStatus RoAcceleratorMgr_RestoreAccelerate(RoAcceleratorMgr manager, k32u sensor
 {
     kObj(RoAcceleratorMgr, manager);
 
-    if (!obj->isRunning)
-        return kERROR_STATE;
-    if (sensorId == 0 || !param)
-        return kERROR_PARAMETER;
+    kCheck(CheckRequest(obj, sensorId, param));
     kCheck(RoAccelSensorPortAlloc_AllocateRestoredPorts(obj->portAlloc, sensorId, &param->ports));
     return QueueStart(obj, ACCELERATOR_MGR_RESTORE_START, sensorId, *param);
 }
