@@ -3,8 +3,6 @@
 
 #include <RoRer/RoConfig.h>
 
-#include <initializer_list>
-
 namespace
 {
 xRoConfigObjectClass* ConfigOf(kObject object)
@@ -85,14 +83,6 @@ kStatus WriteKept(kObject object, kXml xml, kXmlItem item)
         kCheck(kXml_CopyItem(xml, item, kNULL, obj->xml, child, kNULL));
     return RoUtils_XmlMerge(obj->xml, obj->item, xml, item);
 }
-
-// The writers of the outputs and the replay settings refuse until an element was read.
-kStatus WriteKeptOnceRead(kObject object, kXml xml, kXmlItem item)
-{
-    if (!ConfigOf(object)->item)
-        return kERROR_STATE;
-    return WriteKept(object, xml, item);
-}
 } // namespace
 
 #define xRO_CONFIG_CLASS(CLASS, RELEASE)                                                                         \
@@ -107,7 +97,6 @@ kStatus WriteKeptOnceRead(kObject object, kXml xml, kXmlItem item)
 xRO_CONFIG_CLASS(RoSetup, RoSetup_VRelease)
 xRO_CONFIG_CLASS(RoLayout, kObject_VRelease)
 xRO_CONFIG_CLASS(ViZovar, ReleaseConfig)
-xRO_CONFIG_CLASS(RoOutput, ReleaseConfig)
 xRO_CONFIG_CLASS(RoPartModel, ReleaseConfig)
 
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
@@ -132,11 +121,6 @@ kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
 kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator)
 {
     return Construct(tools, kTypeOf(ViZovar), sensor, allocator);
-}
-
-kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator)
-{
-    return Construct(output, kTypeOf(RoOutput), sensor, allocator);
 }
 
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator)
@@ -179,24 +163,6 @@ kStatus ViZovar_Read(ViZovar tools, kXml xml, kXmlItem toolsItem, kXmlItem)
 kStatus ViZovar_Write(ViZovar tools, kXml xml, kXmlItem item)
 {
     return WriteKept(kCast(ViZovar, tools), xml, item);
-}
-
-kStatus RoOutput_Read(RoOutput output, kXml xml, kXmlItem item)
-{
-    RoOutputClass* obj = kCast(RoOutput, output);
-
-    kCheck(KeepCopy(output, xml, item));
-    for (const kChar* child : {"Ethernet", "Serial", "Analog", "Digital0", "Digital1"})
-    {
-        if (!kXml_ChildExists(obj->xml, obj->item, child))
-            return kERROR;
-    }
-    return kOK;
-}
-
-kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item)
-{
-    return WriteKeptOnceRead(kCast(RoOutput, output), xml, item);
 }
 
 kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item)

@@ -19,6 +19,7 @@
  *   SSET    synchronised setter: as SET, with a sync after the cache and before the check (its failure
  *           returned).
  *   USET    unchecked setter: store, mark.
+ *   PSET    plain setter: store; no state test, no cache, not marked modified.
  *   VSET    validated unchecked setter: check, store, mark.
  *   COUNT   option count: sync, the list's count.
  *   AT      option at: sync; an index at or past the count calls the assertion hook and gives 0 (nothing
@@ -26,6 +27,9 @@
  *   MGET    modified-first getter: mark (its failure is returned as the value), sync, the field.
  *   TGET    transform getter: transform sync, the field.
  *   TSET    transform setter: store, mark the transform modified, transform sync (each failure returned).
+ *   TEXT    text getter: sync, the characters of the kString field (valid until the string next changes).
+ *   SETTEXT text setter: the text copied into the kString field (a failing copy returned, nothing marked),
+ *           mark.
  */
 #ifndef RO_RER_CONFIG_RO_ACCESSORS_H
 #define RO_RER_CONFIG_RO_ACCESSORS_H
@@ -34,6 +38,7 @@
 #include <RoRer/RoOptionList.h>
 #include <RoRer/RoSensorConfig.h>
 #include <Basis/Data/kArrayList.h>
+#include <Basis/Data/kString.h>
 
 #define RO_ACCESSOR_DECLARE(CLASS, FORM, NAME, TYPE, ...) xRO_ACCESS_DECLARE_##FORM(CLASS, NAME, TYPE)
 #define RO_ACCESSOR_DEFINE(CLASS, FORM, NAME, TYPE, ...) xRO_ACCESS_DEFINE_##FORM(CLASS, NAME, TYPE, __VA_ARGS__)
@@ -46,8 +51,11 @@
 #define xRO_ACCESS_DECLARE_SET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_SSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_USET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DECLARE_PSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_VSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_TSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DECLARE_TEXT(CLASS, NAME, TYPE) const kChar* NAME(CLASS object);
+#define xRO_ACCESS_DECLARE_SETTEXT(CLASS, NAME, TYPE) kStatus NAME(CLASS object, const kChar* value);
 #define xRO_ACCESS_DECLARE_COUNT(CLASS, NAME, TYPE) kSize NAME(CLASS object);
 #define xRO_ACCESS_DECLARE_AT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
 
@@ -104,6 +112,13 @@
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
         return RoAccess::SetUnchecked<TYPE>(RoModel_Sensor(obj), obj->FIELD, value);                             \
     }
+#define xRO_ACCESS_DEFINE_PSET(CLASS, NAME, TYPE, FIELD)                                                          \
+    kStatus NAME(CLASS object, TYPE value)                                                                       \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
+        obj->FIELD = value;                                                                                      \
+        return kOK;                                                                                              \
+    }
 #define xRO_ACCESS_DEFINE_VSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                         \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
@@ -116,6 +131,20 @@
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
         return RoAccess::SetTransform<TYPE>(RoModel_Sensor(obj), obj->FIELD, value);                             \
+    }
+#define xRO_ACCESS_DEFINE_TEXT(CLASS, NAME, TYPE, FIELD)                                                          \
+    const kChar* NAME(CLASS object)                                                                              \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kNULL);                                                                          \
+        RoSensor_SyncConfig(RoModel_Sensor(obj));                                                                \
+        return kString_Chars(obj->FIELD);                                                                        \
+    }
+#define xRO_ACCESS_DEFINE_SETTEXT(CLASS, NAME, TYPE, FIELD)                                                       \
+    kStatus NAME(CLASS object, const kChar* value)                                                               \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
+        kCheck(kString_Set(obj->FIELD, value));                                                                  \
+        return RoSensor_SetConfigModified(RoModel_Sensor(obj));                                                  \
     }
 #define xRO_ACCESS_DEFINE_COUNT(CLASS, NAME, TYPE, LIST)                                                                \
     kSize NAME(CLASS object)                                                                                     \
@@ -130,11 +159,15 @@
         return RoAccess::OptionAt<TYPE>(RoModel_Sensor(obj), obj->LIST, index);                                  \
     }
 
-/* The sensor of a configuration record: its own `sensor` field. Classes below a parent overload it. */
+/* The sensor of a configuration record: its own `sensor` field, or its base record's when it has none (the
+   records that begin with their base's). Classes below a parent overload it. */
 template <class Record>
 RoSensor RoModel_Sensor(Record* obj)
 {
-    return obj->sensor;
+    if constexpr (requires { obj->sensor; })
+        return obj->sensor;
+    else
+        return RoModel_Sensor(&obj->base);
 }
 
 namespace RoAccess
@@ -213,14 +246,14 @@ inline kSize OptionCount(RoSensor sensor, kArrayList list)
     return kArrayList_Count(list);
 }
 
-/* An index at or past the count: the assertion hook, then 0. */
+/* An index at or past the count: the assertion hook, then the fallback (0). */
 template <class T>
-T ItemAt(kArrayList list, kSize index)
+T ItemAt(kArrayList list, kSize index, T fallback = T{})
 {
     if (index >= kArrayList_Count(list))
     {
         xkCheckIn(__FILE__, kFALSE);
-        return T{};
+        return fallback;
     }
     return *kArrayList_AtT(list, index, T);
 }

@@ -14,6 +14,9 @@
 #include <RoRer/Config/RoTransform.h>
 #include <RoRer/Tools/RoExtParamClasses.h>
 #include <RoRer/Tools/RoExtParams.h>
+#include <RoRer/Tools/RoExtFeature.h>
+#include <RoRer/Tools/RoExtMeasurement.h>
+#include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoFeatures.h>
@@ -21,8 +24,10 @@
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
 #include <RoRer/Tools/RoTool.h>
+#include <RoRer/Tools/RoProfileTool.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
+#include <RoRer/Outputs/RoOutput.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -39,11 +44,16 @@
     X(RoFeatures)                                                                                                \
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
+    X(RoProfileTool)                                                                                             \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \
     RO_EXT_PARAM_CLASSES(X)                                                                                      \
     X(RoExtParams)                                                                                               \
-    RO_REPLAY_TYPES(X)
+    X(RoExtMeasurement)                                                                                          \
+    X(RoExtFeature)                                                                                              \
+    X(RoExtToolDataOutput)                                                                                       \
+    RO_REPLAY_TYPES(X)                                                                                           \
+    RO_OUTPUT_TYPES(X)
 
 #endif

@@ -7,7 +7,11 @@
 #include <RoRer/Config/RoSections.h>
 #include <RoRer/Config/RoTracheid.h>
 #include <RoRer/Config/RoTransform.h>
+#include <RoRer/Tools/RoExtFeature.h>
+#include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoExtParams.h>
+#include <RoRer/Tools/RoExtToolDataOutput.h>
+#include <RoRer/Outputs/RoOutput.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -164,6 +168,40 @@ TEST_F(RoCorpusProperties, ProfileGeneration)
                                      {{path, {"Type", "FixedLength", "VariableLength", "Rotational"}, {}}});
 }
 
+std::vector<kObject> OutputObjects(kObject output)
+{
+    const RoOutputClass* obj = xRoOutput_CastRaw(output);
+    return {output, obj->ethernet, obj->serial, obj->analog, obj->digital[0], obj->digital[1]};
+}
+
+// The written children of each output; the "used" attributes and everything else come back through the merges.
+TEST_F(RoCorpusProperties, Output)
+{
+    const std::vector<std::string> digital = {"Measurements", "Event",    "SignalType", "ScheduleEnabled", "PulseWidth",
+                                              "PassMode",     "Delay",    "DelayDomain", "Inverted"};
+    std::vector<std::string> ethernet = {"Protocol", "TimeoutEnabled", "Timeout", "Ascii", "EIP", "Modbus"};
+    for (const RoValueNamePair& kind : g_EthernetOutputSourceTypeMap)
+        ethernet.emplace_back(kind.name);
+    const std::vector<MergeLevel> levels = {
+        {"Output", {"Ethernet", "Serial", "Analog", "Digital0", "Digital1"}, {}},
+        {"Output/Ethernet", ethernet, {}},
+        {"Output/Serial", {"Protocol", "Measurements", "Selcom", "Ascii"}, {}},
+        {"Output/Analog",
+         {"Measurement", "Event", "ScheduleEnabled", "CurrentMin", "CurrentMax", "CurrentInvalidEnabled",
+          "CurrentInvalid", "DataScaleMin", "DataScaleMax", "Delay", "DelayDomain"},
+         {}},
+        {"Output/Digital0", digital, {}},
+        {"Output/Digital1", digital, {}}};
+    ElementModel model("Output", RoOutput_Construct, RoOutput_Read, RoOutput_Write, OutputObjects);
+
+    ExpectRoundTrips(model, "full-feature.cfg", "Output");
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg", "archive-road.cfg"})
+        ExpectUnknownContentOneLevel(model, document, "Output", levels);
+    ExpectRereadConstructsNothing(model, "minimal.cfg");
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+    EXPECT_GT(ExpectAllocationFailuresClean(model, "full-feature.cfg"), 40);
+}
+
 // The kit tool's parameters: every kind, a "Measurement"-type and an unknown-type element kept whole.
 TEST_F(RoCorpusProperties, KitToolParameters)
 {
@@ -178,4 +216,42 @@ TEST_F(RoCorpusProperties, KitToolParameters)
     ExpectRoundTrips(model, "full-feature.cfg", path);
     ExpectNoLeakAfterRelease(model, "full-feature.cfg");
     ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+// The kit tool's outputs: its first measurement and feature with their parameters, and its first data output.
+TEST_F(RoCorpusProperties, KitToolOutputs)
+{
+    struct Case
+    {
+        const char* path;
+        ElementModel::ConstructFx construct;
+        ElementModel::TransferFx read;
+        ElementModel::TransferFx write;
+    };
+    const Case cases[] = {
+        {"Tools/Custom/Measurements/Custom",
+         [](kObject* m, kObject sensor, kAlloc alloc) {
+             return RoExtMeasurement_Construct(m, xxRoExtMeasurement_type, sensor, kNULL, kTRUE, alloc);
+         },
+         RoMeasurement_Read, RoMeasurement_Write},
+        {"Tools/Custom/Features/Custom",
+         [](kObject* f, kObject sensor, kAlloc alloc) {
+             return RoExtFeature_Construct(f, xxRoExtFeature_type, sensor, kNULL, alloc);
+         },
+         RoFeature_Read, RoFeature_Write},
+        {"Tools/Custom/ToolDataOutputs/Custom",
+         [](kObject* o, kObject sensor, kAlloc alloc) {
+             return RoExtToolDataOutput_Construct(o, xxRoExtToolDataOutput_type, sensor, alloc);
+         },
+         [](kObject o, kXml xml, kXmlItem item) { return RoExtToolDataOutput_Read(o, xml, item, kTRUE); },
+         [](kObject o, kXml xml, kXmlItem item) { return RoExtToolDataOutput_Write(o, xml, item, kTRUE); }},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.path);
+        ElementModel model(test.path, test.construct, test.read, test.write);
+        ExpectRoundTrips(model, "full-feature.cfg", test.path);
+        ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+        ExpectAllocationFailuresClean(model, "full-feature.cfg");
+    }
 }
