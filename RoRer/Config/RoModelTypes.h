@@ -25,6 +25,7 @@
 #include <RoRer/Tools/RoMeasurements.h>
 #include <RoRer/Tools/RoTool.h>
 #include <RoRer/Tools/RoProfileTool.h>
+#include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
@@ -45,6 +46,10 @@
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
+    X(RoProfileBox)                                                                                              \
+    X(RoProfileCircle)                                                                                           \
+    X(RoProfileDim)                                                                                              \
+    X(RoProfileIntersect)                                                                                        \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \

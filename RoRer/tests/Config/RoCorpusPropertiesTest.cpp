@@ -12,6 +12,7 @@
 #include <RoRer/Tools/RoExtParams.h>
 #include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Outputs/RoOutput.h>
+#include <RoRer/Tools/RoProfileTools.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -253,5 +254,41 @@ TEST_F(RoCorpusProperties, KitToolOutputs)
         ExpectRoundTrips(model, "full-feature.cfg", test.path);
         ExpectNoLeakAfterRelease(model, "full-feature.cfg");
         ExpectAllocationFailuresClean(model, "full-feature.cfg");
+    }
+}
+
+// The built-in profile tools on the engine: each tool element of the corpus comes back whole, with what the
+// class does not write (stream options, unknown children and measurements) merged after the tool model's part.
+TEST_F(RoCorpusProperties, BuiltInProfileTools)
+{
+    struct Tool
+    {
+        const char* element;
+        ElementModel::ConstructFx construct;
+        ElementModel::TransferFx read;
+        ElementModel::TransferFx write;
+        std::vector<std::string> children;
+    };
+    const std::vector<std::string> base = {"Stream", "Source", "Anchor", "Name", "Measurements", "Features"};
+    const Tool tools[] = {
+        {"ProfileBoundingBox", (ElementModel::ConstructFx)RoProfileBox_Construct, RoProfileBox_VRead,
+         RoProfileBox_VWrite, {"RegionEnabled", "Region"}},
+        {"ProfileCircle", (ElementModel::ConstructFx)RoProfileCircle_Construct, RoProfileCircle_VRead,
+         RoProfileCircle_VWrite, {"RegionEnabled", "Region"}},
+        {"ProfileDimension", (ElementModel::ConstructFx)RoProfileDim_Construct, RoProfileDim_VRead,
+         RoProfileDim_VWrite, {"RefFeature", "Feature"}},
+        {"ProfileIntersect", (ElementModel::ConstructFx)RoProfileIntersect_Construct, RoProfileIntersect_VRead,
+         RoProfileIntersect_VWrite, {"RefType", "RefLine", "Line"}},
+    };
+    for (const Tool& tool : tools)
+    {
+        const std::string path = std::string("Tools/") + tool.element;
+        SCOPED_TRACE(path);
+        ElementModel model(path, tool.construct, tool.read, tool.write);
+        std::vector<std::string> written = tool.children;
+        written.insert(written.end(), base.begin(), base.end());
+
+        ExpectRoundTrips(model, "full-feature.cfg", path);
+        ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, {{path, written, {"id", "format"}}});
     }
 }

@@ -482,11 +482,41 @@
     X(RoExtToolDataOutput_SetName)                                                                               \
     X(RoExtToolDataOutput_SetEnable)
 
+// The built-in profile tool classes.
+#define RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X)                                                                     \
+    X(xxRoProfileBox_Register) X(xxRoProfileBox_Base) X(xxRoProfileBox_BaseName) X(xxRoProfileBox_Cast)          \
+    X(xRoProfileBox_CastRaw) X(RoProfileBox_Construct) X(RoProfileBox_VInit) X(RoProfileBox_VRelease)            \
+    X(RoProfileBox_VRead) X(RoProfileBox_VWrite) X(RoProfileBox_RegionEnabled) X(RoProfileBox_EnableRegion)      \
+    X(RoProfileBox_Region) X(RoProfileBox_XMeasurement) X(RoProfileBox_ZMeasurement)                             \
+    X(RoProfileBox_WidthMeasurement) X(RoProfileBox_HeightMeasurement) X(RoProfileBox_GlobalXMeasurement)        \
+    X(RoProfileBox_GlobalYMeasurement) X(RoProfileBox_GlobalAngleMeasurement) X(RoProfileBox_CenterPoint)        \
+    X(RoProfileBox_CornerPoint) X(xxRoProfileCircle_Register) X(xxRoProfileCircle_Base)                          \
+    X(xxRoProfileCircle_BaseName) X(xxRoProfileCircle_Cast) X(xRoProfileCircle_CastRaw)                          \
+    X(RoProfileCircle_Construct) X(RoProfileCircle_VInit) X(RoProfileCircle_VRelease) X(RoProfileCircle_VRead)   \
+    X(RoProfileCircle_VWrite) X(RoProfileCircle_RegionEnabled) X(RoProfileCircle_EnableRegion)                   \
+    X(RoProfileCircle_Region) X(RoProfileCircle_XMeasurement) X(RoProfileCircle_ZMeasurement)                    \
+    X(RoProfileCircle_RadiusMeasurement) X(RoProfileCircle_StdDevMeasurement)                                    \
+    X(RoProfileCircle_MinErrorMeasurement) X(RoProfileCircle_MinErrorXMeasurement)                               \
+    X(RoProfileCircle_MinErrorZMeasurement) X(RoProfileCircle_MaxErrorMeasurement)                               \
+    X(RoProfileCircle_MaxErrorXMeasurement) X(RoProfileCircle_MaxErrorZMeasurement)                              \
+    X(RoProfileCircle_CenterPoint) X(xxRoProfileDim_Register) X(xxRoProfileDim_Base) X(xxRoProfileDim_BaseName)  \
+    X(xxRoProfileDim_Cast) X(xRoProfileDim_CastRaw) X(RoProfileDim_Construct) X(RoProfileDim_VInit)              \
+    X(RoProfileDim_VRelease) X(RoProfileDim_VRead) X(RoProfileDim_VWrite) X(RoProfileDim_RefFeature)             \
+    X(RoProfileDim_Feature) X(RoProfileDim_WidthMeasurement) X(RoProfileDim_HeightMeasurement)                   \
+    X(RoProfileDim_DistanceMeasurement) X(RoProfileDim_CenterXMeasurement) X(RoProfileDim_CenterZMeasurement)    \
+    X(RoProfileDim_CenterPoint) X(xxRoProfileIntersect_Register) X(xxRoProfileIntersect_Base)                    \
+    X(xxRoProfileIntersect_BaseName) X(xxRoProfileIntersect_Cast) X(xRoProfileIntersect_CastRaw)                 \
+    X(RoProfileIntersect_Construct) X(RoProfileIntersect_VInit) X(RoProfileIntersect_VRelease)                   \
+    X(RoProfileIntersect_VRead) X(RoProfileIntersect_VWrite) X(RoProfileIntersect_RefLineType)                   \
+    X(RoProfileIntersect_SetRefLineType) X(RoProfileIntersect_RefLine) X(RoProfileIntersect_Line)                \
+    X(RoProfileIntersect_XMeasurement) X(RoProfileIntersect_ZMeasurement) X(RoProfileIntersect_AngleMeasurement) \
+    X(RoProfileIntersect_PointFeature) X(RoProfileIntersect_LineFeature) X(RoProfileIntersect_BaseLineFeature)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
     RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                      \
     RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_OUTPUT_NAMES(X)                            \
-    RO_MODEL_PROFILE_TOOL_NAMES(X)
+    RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X)
 
 #endif
