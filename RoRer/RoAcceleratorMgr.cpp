@@ -1,12 +1,15 @@
-// The accelerator manager's object: construction, release, the logging flag and the registrations.
+// The accelerator manager's object: construction, release, settings, the port range, the handler and the
+// registrations.
 #include <RoRer/RoAcceleratorMgr.h>
+
+#include <RoRer/Internal/RoLockScope.h>
 #include <RoRer/RoDefExpand.h>
 
 kType xxRoAcceleratorMgr_type = kNULL;
-kType xxRoAcceleratorMgrSensorParam_type = kNULL;
-kType xxRoAcceleratorMgrSensorBackup_type = kNULL;
-kType xxRoAcceleratorMgrSensorEntry_type = kNULL;
-kType xxRoAcceleratorMgrWorkerMsg_type = kNULL;
+kType xxRoAcceleratorMgrAccelEvents_type = kNULL;
+#define xRO_RECORD_TYPE(NAME) kType xx##NAME##_type = kNULL;
+RO_ACCELERATOR_MGR_RECORDS(xRO_RECORD_TYPE)
+#undef xRO_RECORD_TYPE
 
 namespace
 {
@@ -19,17 +22,52 @@ kStatus InitEventEndpoint(RoAcceleratorMgrClass* obj)
     return kUdpClient_Bind(*client, kIpAddress_LoopbackV4(), RO_ACCELERATOR_EVENT_PORT);
 }
 
-kStatus InitManager(RoAcceleratorMgrClass* obj)
+kStatus InitThreadBlock(RoAcceleratorMgrClass* obj)
 {
-    kCheck(RoAccelSensorPortAlloc_Construct(&obj->portAlloc, kObject_Alloc(obj)));
-    return InitEventEndpoint(obj);
+    RoAcceleratorMgrThreadBlock* threads = &obj->threads;
+    kAlloc alloc = kObject_Alloc(obj);
+
+    kCheck(kMsgQueue_Construct(&threads->workerQueue, kTypeOf(RoAcceleratorMgrWorkerMsg), alloc));
+    kCheck(kThread_Construct(&threads->workerThread, alloc));
+    kCheck(InitEventEndpoint(obj));
+    kCheck(kThread_Construct(&threads->eventThread, alloc));
+    kCheck(kMsgQueue_Construct(&threads->callbackQueue, kTypeOf(RoAcceleratorMgrWorkerMsg), alloc));
+    return kThread_Construct(&threads->callbackThread, alloc);
 }
 
-// A value structure of the manager without registered fields.
-kStatus RegisterRecord(kAssembly assembly, kType* type, const kChar* name, kSize size)
+kStatus InitManager(RoAcceleratorMgrClass* obj)
 {
-    return xRoDef_RegisterStructure(assembly, type, name, size, kNULL, 0, kNULL);
+    kAlloc alloc = kObject_Alloc(obj);
+
+    kCheck(RoAccelSensorPortAlloc_Construct(&obj->portAlloc, alloc));
+    kCheck(kLock_Construct(&obj->updateCallback.lock, alloc));
+    kCheck(kArrayList_Construct(&obj->sensors.attachedSensors, kTypeOf(RoAcceleratorMgrSensorEntry), 0, alloc));
+    kCheck(kLock_Construct(&obj->sensors.lock, alloc));
+    return InitThreadBlock(obj);
 }
+
+// Threads before the queues they read, the endpoint last.
+void ReleaseThreadBlock(RoAcceleratorMgrThreadBlock* threads)
+{
+    kDestroyRef(&threads->workerThread);
+    kDestroyRef(&threads->eventThread);
+    kDestroyRef(&threads->callbackThread);
+    kDestroyRef(&threads->workerQueue);
+    kDestroyRef(&threads->callbackQueue);
+    kDestroyRef(&threads->eventUdpClient);
+}
+
+void ReleaseSensorList(RoAcceleratorMgrSensorListBlock* sensors)
+{
+    if (sensors->attachedSensors)
+    {
+        for (kSize i = 0; i < kArrayList_Count(sensors->attachedSensors); ++i)
+            kDestroyRef(&kArrayList_AtT(sensors->attachedSensors, i, RoAcceleratorMgrSensorEntry)->sensorProcess);
+    }
+    kDestroyRef(&sensors->attachedSensors);
+    kDestroyRef(&sensors->lock);
+}
+
 } // namespace
 
 kStatus RoAcceleratorMgr_Construct(RoAcceleratorMgr* manager, kAlloc allocator)
@@ -56,7 +94,11 @@ kStatus RoAcceleratorMgr_VRelease(RoAcceleratorMgr manager)
 {
     RoAcceleratorMgrClass* obj = xRoAcceleratorMgr_CastRaw(manager);
 
-    kDestroyRef(&obj->threads.eventUdpClient);
+    if (obj->isRunning)
+        kCheck(RoAcceleratorMgr_Stop(manager));
+    ReleaseThreadBlock(&obj->threads);
+    ReleaseSensorList(&obj->sensors);
+    kDestroyRef(&obj->updateCallback.lock);
     kDestroyRef(&obj->portAlloc);
     return kObject_VRelease(manager);
 }
@@ -72,28 +114,115 @@ kStatus RoAcceleratorMgr_EnableLogging(RoAcceleratorMgr manager, kBool enable)
     return kOK;
 }
 
-kStatus xxRoAcceleratorMgrSensorParam_Register(kAssembly assembly, const kChar*)
+kStatus RoAcceleratorMgr_SetSystem(RoAcceleratorMgr manager, kObject system)
 {
-    return RegisterRecord(assembly, &xxRoAcceleratorMgrSensorParam_type, "RoAcceleratorMgrSensorParam",
-                          sizeof(RoAcceleratorMgrSensorParam));
+    kCast(RoAcceleratorMgr, manager)->system = system;
+    return kOK;
 }
 
-kStatus xxRoAcceleratorMgrSensorBackup_Register(kAssembly assembly, const kChar*)
+kStatus RoAcceleratorMgr_SetAccelUpdateHandler(RoAcceleratorMgr manager, kCallbackFx function, kPointer context)
 {
-    return RegisterRecord(assembly, &xxRoAcceleratorMgrSensorBackup_type, "RoAcceleratorMgrSensorBackup",
-                          sizeof(RoAcceleratorMgrSensorBackup));
+    kObj(RoAcceleratorMgr, manager);
+    RoLockScope scope(obj->updateCallback.lock);
+
+    kCheck(scope.Status());
+    obj->updateCallback.onAccelUpdate = {function, context};
+    return kOK;
 }
 
-kStatus xxRoAcceleratorMgrSensorEntry_Register(kAssembly assembly, const kChar*)
+RoAcceleratorMgrSensorEntry* xRoAcceleratorMgr_FindEntry(RoAcceleratorMgrClass* obj, k32u sensorId)
 {
-    return RegisterRecord(assembly, &xxRoAcceleratorMgrSensorEntry_type, "RoAcceleratorMgrSensorEntry",
-                          sizeof(RoAcceleratorMgrSensorEntry));
+    for (kSize i = 0; i < kArrayList_Count(obj->sensors.attachedSensors); ++i)
+    {
+        RoAcceleratorMgrSensorEntry* entry = kArrayList_AtT(obj->sensors.attachedSensors, i, RoAcceleratorMgrSensorEntry);
+        if (entry->sensorId == sensorId)
+            return entry;
+    }
+    return kNULL;
 }
 
-kStatus xxRoAcceleratorMgrWorkerMsg_Register(kAssembly assembly, const kChar*)
+kSize RoAcceleratorMgr_AccelSensorCount(RoAcceleratorMgr manager)
 {
-    return RegisterRecord(assembly, &xxRoAcceleratorMgrWorkerMsg_type, "RoAcceleratorMgrWorkerMsg",
-                          sizeof(RoAcceleratorMgrWorkerMsg));
+    kObj(RoAcceleratorMgr, manager);
+    RoLockScope scope(obj->sensors.lock);
+
+    return kSuccess(scope.Status()) ? kArrayList_Count(obj->sensors.attachedSensors) : 0;
+}
+
+// The count is read under the sensor-list lock, which is left before the allocator's is taken.
+kStatus RoAcceleratorMgr_SetPortRange(RoAcceleratorMgr manager, k16u startPort, k16u endPort)
+{
+    kObj(RoAcceleratorMgr, manager);
+
+    if (RoAcceleratorMgr_AccelSensorCount(manager) > 0)
+    {
+        kLogf("%s: error - not allowed to reconfigure port range while accelerating sensors", __func__);
+        return kERROR_STATE;
+    }
+    return RoAccelSensorPortAlloc_SetPortRange(obj->portAlloc, startPort, endPort);
+}
+
+kStatus RoAcceleratorMgr_GetPortRange(RoAcceleratorMgr manager, k16u* startPort, k16u* endPort)
+{
+    kObj(RoAcceleratorMgr, manager);
+
+    if (!startPort || !endPort)
+    {
+        kLogf("%s: error - received null arguments for ports", __func__);
+        return kERROR_PARAMETER;
+    }
+    return RoAccelSensorPortAlloc_GetPortRange(obj->portAlloc, startPort, endPort);
+}
+
+kStatus RoAcceleratorMgr_GetPortRangeLimits(RoAcceleratorMgr manager, k16u* startLimit, k16u* endLimit,
+                                            k16u* minNumPorts)
+{
+    kObj(RoAcceleratorMgr, manager);
+
+    if (!startLimit || !endLimit || !minNumPorts)
+    {
+        kLogf("%s: error - received null arguments for port range limits", __func__);
+        return kERROR_PARAMETER;
+    }
+    return RoAccelSensorPortAlloc_GetPortRangeLimits(obj->portAlloc, startLimit, endLimit, minNumPorts);
+}
+
+const kChar* RoAcceleratorMgr_GetCommandName(RoAcceleratorMgrWorkerCmd command)
+{
+    switch (command)
+    {
+#define xRO_COMMAND_NAME(NAME, VALUE, TEXT)                                                                      \
+    case VALUE:                                                                                                  \
+        return TEXT;
+        RO_ACCELERATOR_MGR_COMMANDS(xRO_COMMAND_NAME)
+#undef xRO_COMMAND_NAME
+    default:
+        return "Unknown Cmd";
+    }
+}
+
+kBool RoAcceleratorMgr_ShouldBeAccelerated(RoAcceleratorMgrWorkerCmd command)
+{
+    return (command == ACCELERATOR_MGR_START || command == ACCELERATOR_MGR_RESTORE_START ||
+            command == ACCELERATOR_MGR_RESTART)
+               ? kTRUE
+               : kFALSE;
+}
+
+#define xRO_RECORD_REGISTER(NAME)                                                                                \
+    kStatus xx##NAME##_Register(kAssembly assembly, const kChar*)                                                \
+    {                                                                                                            \
+        return xRoDef_RegisterStructure(assembly, &xx##NAME##_type, #NAME, sizeof(NAME), kNULL, 0, kNULL);      \
+    }
+RO_ACCELERATOR_MGR_RECORDS(xRO_RECORD_REGISTER)
+#undef xRO_RECORD_REGISTER
+
+// An enumeration with its one k32s field "value" and no enumerators.
+kStatus xxRoAcceleratorMgrAccelEvents_Register(kAssembly assembly, const kChar*)
+{
+    return xRoDef_RegisterEnumerationOn(assembly, &xxRoAcceleratorMgrAccelEvents_type, "RoAcceleratorMgrAccelEvents",
+                                        xxkValue_type, xRoDef_valueBaseName, sizeof(RoAcceleratorMgrAccelEvents),
+                                        kNULL, 0);
 }
 
 kStatus xxRoAcceleratorMgr_Register(kAssembly assembly, const kChar*)

@@ -139,7 +139,7 @@ const kChar* RoAcceleratorMgr_GetEventName(RoAcceleratorEventType event)
 {
     switch (event)
     {
-#define xRO_EVENT_NAME(NAME, CODE, TEXT)                                                                         \
+#define xRO_EVENT_NAME(NAME, CODE, TEXT, ...)                                                                       \
     case CODE:                                                                                                   \
         return TEXT;
         RO_ACCELERATOR_EVENTS(xRO_EVENT_NAME)
