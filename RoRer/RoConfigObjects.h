@@ -1,13 +1,15 @@
 /*
  * The configuration objects a connected sensor owns: the setup ("Setup" with its layout), the tool collection
  * ("Tools"), the outputs ("Output") and the part models ("_live.job/<name>.mdl/config.xml"); the transform
- * ("_live.tfm") and the replay settings ("Replay") are the model's RoTransform and RoReplay (Config/).
+ * ("_live.tfm"), the replay settings ("Replay") and the setup's layout ("Setup/Layout") are the model's
+ * RoTransform, RoReplay and RoLayout (Config/).
  *
  * Each object here keeps the element it last read and writes it back unchanged, so a write reproduces what the
  * sensor sent: the setup, tools and outputs keep a copy of their element in a document of their own
  * (the sensor's document may be replaced under them); a part model takes over the document
- * they are given. The setup's values used by the sensor's own operations (layout multiplexing, camera
- * windows, active area) are read from and stored in the kept element.
+ * they are given. The setup reads its "Layout" into its RoLayout and writes that in the kept element's
+ * place. The setup's values used by the sensor's own operations (camera windows, active area) are read from
+ * and stored in the kept element.
  *
  * Accessors follow the sensor's change protocol: getters synchronise the configuration first; setters need a
  * configurable sensor (else kERROR_STATE), cache the configuration, store the value and mark the
@@ -17,6 +19,7 @@
 #define RO_RER_RO_CONFIG_OBJECTS_H
 
 #include <Basis/Data/kXml.h>
+#include <RoRer/Config/RoLayout.h>
 #include <RoRer/Config/RoReplay.h>
 #include <RoRer/Config/RoTransform.h>
 #include <RoRer/RoClass.h>
@@ -25,7 +28,6 @@
 kBeginHeader()
 
 typedef kObject RoSetup;
-typedef kObject RoLayout;
 typedef kObject ViZovar;
 typedef kObject RoOutput;
 typedef kObject RoPartModel;
@@ -45,12 +47,6 @@ typedef struct RoSetupClass
     RoLayout layout;
 } RoSetupClass;
 
-typedef struct RoLayoutClass
-{
-    kObjectClass base;
-    RoSetup setup;
-} RoLayoutClass;
-
 typedef xRoConfigObjectClass ViZovarClass;
 typedef xRoConfigObjectClass RoOutputClass;
 
@@ -63,13 +59,12 @@ typedef struct RoPartModelClass
 } RoPartModelClass;
 
 RO_DECLARE_CLASS(RoSetup, kObject)
-RO_DECLARE_CLASS(RoLayout, kObject)
 RO_DECLARE_CLASS(ViZovar, kObject)
 RO_DECLARE_CLASS(RoOutput, kObject)
 RO_DECLARE_CLASS(RoPartModel, kObject)
 
-/* The types an assembly holding the configuration objects registers (RoTransform and the replay's classes are
-   the model's). */
+/* The types an assembly holding the configuration objects registers (RoLayout, RoTransform and the replay's
+   classes are the model's). */
 #define RO_CONFIG_OBJECT_TYPES(X)                                                                                \
     X(RoSetup) X(RoLayout) X(ViZovar) X(RoOutput) X(RoTransform) RO_REPLAY_TYPES(X) X(RoPartModel)
 
@@ -101,13 +96,6 @@ const kChar* RoPartModel_Name(RoPartModel model);
 
 /* The setup's layout, owned by the setup ("Setup/Layout"). */
 RoLayout RoSetup_Layout(RoSetup setup);
-kStatus RoLayout_EnableMultiplexSingle(RoLayout layout, kBool enabled);
-kStatus RoLayout_SetMultiplexSingleDelay(RoLayout layout, k64f value);
-/* Not compared with the minimum: that check is the caller's. */
-kStatus RoLayout_SetMultiplexSinglePeriod(RoLayout layout, k64f value);
-/* "MultiplexSinglePeriod" attribute "min" and "MultiplexSingleExposureDuration"; 0 when absent. */
-k64f RoLayout_MultiplexSinglePeriodMin(RoLayout layout);
-k64f RoLayout_MultiplexSingleExposureDuration(RoLayout layout);
 
 /* Values of the device node of a role ("Setup/Devices/Device" with that "role"); 0 when absent. */
 k32u RoSetup_FrontCameraWidth(RoSetup setup, RoRole role);

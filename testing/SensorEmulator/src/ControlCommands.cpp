@@ -229,7 +229,7 @@ std::map<uint16_t, CommandHandler> CoreCommands(std::shared_ptr<SensorModel> mod
         std::span<const uint8_t> data = in.Raw(in.U32());
         if (name.empty())
             return Fail(Status::Parameter);
-        m.Files().Put(name, Bytes(data.begin(), data.end()));
+        m.Files().PutWritten(name, Bytes(data.begin(), data.end()));
         return Ok();
     });
     commands[Command::DeleteFile] = keep([&m](Session&, ByteReader& in) {
