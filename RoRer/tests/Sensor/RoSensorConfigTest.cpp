@@ -3,7 +3,6 @@
 #include "RoSensorTestSupport.h"
 
 #include <ConfigCorpus/Corpus.h>
-#include <RoFakeSensor/RoConfigSimulator.h>
 
 #include <cmath>
 
@@ -16,33 +15,15 @@ const char* const configFile = "_live.cfg";
 const char* const transformFile = "_live.tfm";
 const char* const sampleModelFile = "_live.job/Sample.mdl/config.xml";
 
-// A configuration the SDK writes, as the sensor keeps it: with the attributes the sensor owns put back from
-// the configuration it held (the SDK's writers leave them out, its readers require some of them).
-Bytes KeptBySensor(const std::string& name, const std::optional<Bytes>& previous, Bytes written)
-{
-    RoConfigSimulator simulator;
-    kXml xml = kNULL;
-
-    if (name != configFile || !previous ||
-        !kSuccess(kXml_FromText(&xml, std::string(written.begin(), written.end()).c_str(), kNULL)))
-        return written;
-    simulator.Load(std::string(previous->begin(), previous->end()));
-    kStatus status = simulator.Accept(xml);
-    kObject_Destroy(xml);
-    return kSuccess(status) ? Bytes(simulator.Text().begin(), simulator.Text().end()) : written;
-}
-
 class RoSensorConfig : public SensorFixture
 {
 protected:
-    // The sensor holds the corpus's minimal configuration with the main device's active area and limits, and
-    // keeps what the SDK writes as a sensor does.
+    // The sensor holds the corpus's minimal configuration with the main device's active area and limits.
     void SetUp() override
     {
         SensorFixture::SetUp();
         std::vector<char> bytes = ConfigCorpus::Bytes("sensor-cache.cfg");
         Store(configFile, std::string(bytes.begin(), bytes.end()));
-        model->Files().SetWriteFilter(KeptBySensor);
     }
 
     // Requests of a file command (read, write) for one file name.
