@@ -15,6 +15,8 @@
 #include <RoRer/Config/RoSections.h>
 #include <RoRer/Config/RoTracheid.h>
 #include <RoRer/Config/RoTransform.h>
+#include <RoRer/Tools/RoExtParamClasses.h>
+#include <RoRer/Tools/RoExtParams.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoFeatures.h>
@@ -43,6 +45,11 @@
     X(RoFeatures)                                                                                                \
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
+    X(RoExtParamIntOption)                                                                                       \
+    X(RoExtParamFloatOption)                                                                                     \
+    X(RoExtParam)                                                                                                \
+    RO_EXT_PARAM_CLASSES(X)                                                                                      \
+    X(RoExtParams)                                                                                               \
     RO_REPLAY_TYPES(X)
 
 #endif

@@ -1,5 +1,7 @@
 #include "RoConfigFixture.h"
 
+#include <BasisTest/kTestAlloc.h>
+
 namespace RoConfigTest
 {
 const char* const liveConfig = R"(<Configuration version="101" note="kept">
@@ -62,6 +64,37 @@ std::string Document::Text(const char* path) const
     if (!item || !kSuccess(kXml_ItemText(xml, item, text, sizeof(text))))
         return "<none>";
     return text;
+}
+
+void ExpectConstructionCleanOnEveryAllocationFailure(const std::string& what,
+                                                     const std::function<kStatus(kObject*, kAlloc)>& construct,
+                                                     const std::function<void(kObject)>& use)
+{
+    kAlloc alloc = kNULL;
+    ASSERT_EQ(kTestAlloc_Construct(&alloc, 0), kOK);
+    kStatus status = kERROR;
+    k64s successes = 0;
+    for (; !kSuccess(status); ++successes)
+    {
+        kObject built = (kObject)&status;
+        ASSERT_EQ(kTestAlloc_FailGetAfter(alloc, successes, kERROR_MEMORY), kOK);
+        status = construct(&built, alloc);
+        if (kSuccess(status))
+        {
+            ASSERT_EQ(kTestAlloc_FailGetAfter(alloc, -1, kOK), kOK);
+            if (use)
+                use(built);
+            EXPECT_EQ(kObject_Destroy(built), kOK) << what;
+        }
+        else
+        {
+            EXPECT_EQ(status, kERROR_MEMORY) << what << " " << successes;
+            EXPECT_EQ(built, kNULL) << what;
+        }
+        EXPECT_EQ(BasisTest_LiveAllocations(alloc), 0) << what << " " << successes;
+    }
+    EXPECT_GE(successes, 2) << what;
+    EXPECT_EQ(kObject_Destroy(alloc), kOK);
 }
 } // namespace RoConfigTest
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,13 @@ struct Document
     std::string Attr(const char* path, const char* name) const;
     std::string Text(const char* path) const;
 };
+
+// Allocation N failing, N = 1, 2 ... (from a test allocator) until construct succeeds: each failure must give
+// kERROR_MEMORY, a null handle and no block left; the object that is built is handed to use (when given)
+// and destroyed, leaving no block either. At least two allocations are expected.
+void ExpectConstructionCleanOnEveryAllocationFailure(const std::string& what,
+                                                     const std::function<kStatus(kObject*, kAlloc)>& construct,
+                                                     const std::function<void(kObject)>& use = {});
 } // namespace RoConfigTest
 
 class RoConfigFixture : public ::testing::Test

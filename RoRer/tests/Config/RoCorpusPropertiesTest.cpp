@@ -10,6 +10,7 @@
 #include <RoRer/Config/RoSections.h>
 #include <RoRer/Config/RoTracheid.h>
 #include <RoRer/Config/RoTransform.h>
+#include <RoRer/Tools/RoExtParams.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -211,5 +212,21 @@ TEST_F(RoCorpusProperties, AdvancedAcquisition)
                "CameraGainDigital", "HDRMode", "HDRParameters", "DynamicSensitivity", "DynamicThreshold", "GammaType",
                "SensitivityCompensationEnabled", "SurfaceEncoding", "SurfacePhaseFilter", "ContrastThreshold"},
               {}}});
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+// The kit tool's parameters: every kind, a "Measurement"-type and an unknown-type element kept whole.
+TEST_F(RoCorpusProperties, KitToolParameters)
+{
+    const char* const path = "Tools/Custom/Parameters";
+    ElementModel model(path, RoExtParams_Construct, RoExtParams_Read, RoExtParams_Write, [](kObject params) {
+        std::vector<kObject> held = {params};
+        for (kSize i = 0; i < RoExtParams_ParameterCount(params); ++i)
+            held.push_back(RoExtParams_ParameterAt(params, i));
+        return held;
+    });
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
     ExpectAllocationFailuresClean(model, "full-feature.cfg");
 }

@@ -6,6 +6,8 @@
 #include <RoRer/Config/RoRemembered.h>
 #include <RoRer/Config/RoReplay.h>
 #include <RoRer/RoClass.h>
+#include <RoRer/Tools/RoExtParamClasses.h>
+#include <RoRer/Tools/RoExtParams.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoMeasurement.h>
 #include <RoRer/Tools/RoProfileElements.h>

@@ -587,33 +587,14 @@ TEST_F(RoToolElementsTest, ConstructionLeavesNothingOnEveryAllocationFailure)
 
     for (const auto& test : cases)
     {
-        kAlloc alloc = kNULL;
-        ASSERT_EQ(kTestAlloc_Construct(&alloc, 0), kOK);
-        kStatus status = kERROR;
-        k64s successes = 0;
-        for (; !kSuccess(status); ++successes)
-        {
-            kObject built = (kObject)&status;
-            ASSERT_EQ(kTestAlloc_FailGetAfter(alloc, successes, kERROR_MEMORY), kOK);
-            status = test.construct(&built, Sensor(), alloc);
-            if (kSuccess(status))
-            {
-                ASSERT_EQ(kTestAlloc_FailGetAfter(alloc, -1, kOK), kOK);
+        RoConfigTest::ExpectConstructionCleanOnEveryAllocationFailure(
+            test.what, [&](kObject* built, kAlloc alloc) { return test.construct(built, Sensor(), alloc); },
+            [&](kObject built) {
                 if (test.read)
                 {
                     EXPECT_EQ(ReadText(built, test.read, test.text), kOK) << test.what;
                 }
-                EXPECT_EQ(kObject_Destroy(built), kOK);
-            }
-            else
-            {
-                EXPECT_EQ(status, kERROR_MEMORY) << test.what << " " << successes;
-                EXPECT_EQ(built, kNULL) << test.what;
-            }
-            EXPECT_EQ(BasisTest_LiveAllocations(alloc), 0) << test.what << " " << successes;
-        }
-        EXPECT_GE(successes, 2) << test.what;
-        EXPECT_EQ(kObject_Destroy(alloc), kOK);
+            });
     }
 }
 

@@ -67,7 +67,7 @@ const std::vector<std::string>& RoConfigSimulator::SensorAttributes()
 {
     static const std::vector<std::string> names = {"options", "optionNames", "min",       "max",       "used",
                                                    "readonly", "value",      "maxSource", "minSource", "lengthOptions",
-                                                   "xMin", "xMax", "yMin", "yMax",
+                                                   "xMin", "xMax", "yMin", "yMax", "units",
                                                    "countMin", "countMax"};
     return names;
 }
