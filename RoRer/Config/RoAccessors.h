@@ -35,6 +35,8 @@
 #include <RoRer/RoSensorConfig.h>
 #include <Basis/Data/kArrayList.h>
 
+#include <type_traits>
+
 #define RO_ACCESSOR_DECLARE(CLASS, FORM, NAME, TYPE, ...) xRO_ACCESS_DECLARE_##FORM(CLASS, NAME, TYPE)
 #define RO_ACCESSOR_DEFINE(CLASS, FORM, NAME, TYPE, ...) xRO_ACCESS_DEFINE_##FORM(CLASS, NAME, TYPE, __VA_ARGS__)
 
@@ -140,12 +142,13 @@ RoSensor RoModel_Sensor(Record* obj)
 namespace RoAccess
 {
 /* The getters take the field by reference and convert it to the accessor's type only after the sync, so a
-   field of another type (a count returned as a double) is read as the sync left it. */
-template <class T, class F>
-T Get(RoSensor sensor, const F& field)
+   field of another type (a count returned as a double) is read as the sync left it. Without the type, the
+   getter gives the field's own. */
+template <class T = void, class F, class R = std::conditional_t<std::is_void_v<T>, F, T>>
+R Get(RoSensor sensor, const F& field)
 {
     RoSensor_SyncConfig(sensor);
-    return (T)field;
+    return (R)field;
 }
 
 template <class T, class F>
