@@ -518,6 +518,52 @@ kStatus RoSensor_GetRuntimeVariableAt(RoSensor sensor, kSize index, k32s* value)
 /* Sends the laser state; no state test, the command's result not reported: kOK. */
 kStatus RoSensor_SetLaserState(RoSensor sensor, k8u enable);
 
+/*
+ * Upgrade, backup and restore (local files, loaded whole). BeginUpgrade sets the upgrading flag (the state
+ * is UPGRADING, and the cancel query lets control waits continue), loads the package and sends it on the
+ * upgrade channel; a failure ends the upgrade again. EndUpgrade clears the upgrading and cancelled flags.
+ * PostUpgrade holds the sensor as resetting, then waits up to 90 s for it to reconnect.
+ *
+ * Upgrade: flush (its result ignored), health stream off, a 120 s timer, the package sent, then a pass
+ * every 100 ms: the sensor's stage and progress, the progress to the callback. Stage 0 succeeded, 2 must be
+ * applied again, negative failed, other positive values still running. A pass whose sleep, status query or
+ * callback fails counts as complete and successful: the package is on the sensor by then, which restarts
+ * and drops the channel, so the outcome is the reconnection's. Polling ends when complete, cancelled
+ * (RoSensor_Cancel from another thread) or at the timer's end. Not complete: kERROR_TIMEOUT; applied again:
+ * kERROR_INCOMPLETE; failed: kERROR; succeeded: the result of PostUpgrade.
+ *
+ * Backup and Restore need a READY sensor (else kERROR_STATE); Restore invalidates before it sends.
+ * RestoreDefaults needs a connected one; it invalidates, restores the factory settings and reads the
+ * information, configuration and transform again.
+ */
+typedef struct RoUpgradeFxArgs
+{
+    k64f progress; /* as the sensor reported it */
+} RoUpgradeFxArgs;
+
+/* The progress callback (receiver, the sensor, args); a failure it returns ends the polling. */
+typedef kStatus (*RoUpgradeFx)(kPointer receiver, kObject sender, RoUpgradeFxArgs* args);
+
+kStatus RoSensor_BeginUpgrade(RoSensor sensor, const kChar* packagePath);
+kStatus RoSensor_EndUpgrade(RoSensor sensor);
+kStatus RoSensor_PostUpgrade(RoSensor sensor);
+kStatus RoSensor_Upgrade(RoSensor sensor, const kChar* packagePath, RoUpgradeFx onProgress, kPointer receiver);
+kStatus RoSensor_Backup(RoSensor sensor, const kChar* destinationPath);
+kStatus RoSensor_Restore(RoSensor sensor, const kChar* sourcePath);
+kStatus RoSensor_RestoreDefaults(RoSensor sensor, kBool restoreAddress);
+
+/*
+ * RAM image: a local image file (binary PGM or PPM) written into the sensor's RAM image for a role, camera,
+ * state and frame. Needs a configurable sensor and an existing file (else kERROR_STATE). With resize, the
+ * role's active area is first fitted so that the front camera window matches the image: the area scaled by
+ * the window's pixels per unit, the configuration written, then narrowed and lowered in 0.05 steps while
+ * the window the sensor derives is still larger than the image, the area's Z set to its minimum, and the
+ * sensor started and stopped once. A refused value ends the fitting with its status, and nothing is sent.
+ */
+kStatus RoSensor_WriteRamImage(RoSensor sensor, RoRole role, kBool resizeActiveArea, kSize cameraIndex,
+                               kSize stateIndex, kSize frameIndex, const kChar* imagePath);
+
+
 kEndHeader()
 
 #endif

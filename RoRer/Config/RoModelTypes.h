@@ -17,6 +17,9 @@
 #include <RoRer/Config/RoTransform.h>
 #include <RoRer/Tools/RoExtParamClasses.h>
 #include <RoRer/Tools/RoExtParams.h>
+#include <RoRer/Tools/RoExtFeature.h>
+#include <RoRer/Tools/RoExtMeasurement.h>
+#include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoFeatures.h>
@@ -50,6 +53,9 @@
     X(RoExtParam)                                                                                                \
     RO_EXT_PARAM_CLASSES(X)                                                                                      \
     X(RoExtParams)                                                                                               \
+    X(RoExtMeasurement)                                                                                          \
+    X(RoExtFeature)                                                                                              \
+    X(RoExtToolDataOutput)                                                                                       \
     RO_REPLAY_TYPES(X)
 
 #endif

@@ -94,14 +94,8 @@ kStatus RoFeature_VRelease(RoFeature feature)
 kStatus RoFeature_VRead(RoFeature feature, kXml xml, kXmlItem item)
 {
     RoFeatureClass* obj = kCast(RoFeature, feature);
-    kText64 dataType;
 
-    RoRemembered_Set(&obj->last, obj->sensor, xml, item);
-    obj->id = ReadId(xml, item);
-    kCheck(ReadText(xml, item, "Name", obj->name));
-    kCheck(ReadChild(xml, item, "Enabled", &obj->enabled));
-    kCheck(kXml_AttrText(xml, item, "dataType", dataType, sizeof(dataType)));
-    kCheck(RoFeatures_ParseDataType(dataType, &obj->dataType));
+    kCheck(xRoFeature_ReadCommon(obj, xml, item));
     return kStrCopy(obj->type, sizeof(obj->type), kXml_ItemName(xml, item));
 }
 
@@ -109,16 +103,33 @@ kStatus RoFeature_VWrite(RoFeature feature, kXml xml, kXmlItem item)
 {
     RoFeatureClass* obj = kCast(RoFeature, feature);
 
+    kCheck(xRoFeature_WriteCommon(obj, xml, item));
+    return RoRemembered_Merge(&obj->last, obj->sensor, xml, item);
+}
+
+kStatus xRoFeature_ReadCommon(RoFeatureClass* obj, kXml xml, kXmlItem item)
+{
+    kText64 dataType;
+
+    RoRemembered_Set(&obj->last, obj->sensor, xml, item);
+    obj->id = ReadId(xml, item);
+    kCheck(ReadText(xml, item, "Name", obj->name));
+    kCheck(ReadChild(xml, item, "Enabled", &obj->enabled));
+    kCheck(kXml_AttrText(xml, item, "dataType", dataType, sizeof(dataType)));
+    return RoFeatures_ParseDataType(dataType, &obj->dataType);
+}
+
+kStatus xRoFeature_WriteCommon(RoFeatureClass* obj, kXml xml, kXmlItem item)
+{
     kCheck(kXml_SetAttr32s(xml, item, "id", obj->id));
     kCheck(kXml_SetChildText(xml, item, "Name", obj->name));
     kCheck(WriteChild(xml, item, "Enabled", obj->enabled));
-    if (obj->dataType != RO_FEATURE_UNKNOWN)
-    {
-        kText64 dataType;
-        kCheck(RoFeatures_FormatDataType(obj->dataType, dataType, sizeof(dataType)));
-        kCheck(kXml_SetAttrText(xml, item, "dataType", dataType));
-    }
-    return RoRemembered_Merge(&obj->last, obj->sensor, xml, item);
+    if (obj->dataType == RO_FEATURE_UNKNOWN)
+        return kOK;
+
+    kText64 dataType;
+    kCheck(RoFeatures_FormatDataType(obj->dataType, dataType, sizeof(dataType)));
+    return kXml_SetAttrText(xml, item, "dataType", dataType);
 }
 
 kStatus RoFeature_Read(RoFeature feature, kXml xml, kXmlItem item)

@@ -51,6 +51,10 @@ kStatus RoFeature_Init(RoFeature feature, kType type, RoFeatureType typeId, RoSe
 kStatus RoFeature_VRelease(RoFeature feature);
 kStatus RoFeature_VRead(RoFeature feature, kXml xml, kXmlItem item);
 kStatus RoFeature_VWrite(RoFeature feature, kXml xml, kXmlItem item);
+/* The steps that every feature element shares: remember the element, then "id", "Name", "Enabled" and
+   "dataType"; and their write ("dataType" only when not -1), without the merge. */
+kStatus xRoFeature_ReadCommon(RoFeatureClass* obj, kXml xml, kXmlItem item);
+kStatus xRoFeature_WriteCommon(RoFeatureClass* obj, kXml xml, kXmlItem item);
 kStatus RoFeature_Read(RoFeature feature, kXml xml, kXmlItem item);
 kStatus RoFeature_Write(RoFeature feature, kXml xml, kXmlItem item);
 

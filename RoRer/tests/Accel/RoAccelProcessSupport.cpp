@@ -25,18 +25,6 @@ sockaddr_in Loopback(uint16_t port)
     return endpoint;
 }
 
-// A port the system hands out for TCP on loopback, free again once returned.
-k16u FreePort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in local = Loopback(0);
-    socklen_t length = sizeof local;
-    bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
-    close(fd);
-    return ntohs(local.sin_port);
-}
-
 std::string RecordFile(const std::string& folder)
 {
     return folder + "/arguments";
@@ -50,15 +38,29 @@ std::string Text(kIpAddress address)
     return text;
 }
 
+k16u FreePort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local = Loopback(0);
+    socklen_t length = sizeof local;
+    bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+    close(fd);
+    return ntohs(local.sin_port);
+}
+
+bool Accepts(k16u port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in peer = Loopback(port);
+    bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0;
+    close(fd);
+    return connected;
+}
+
 bool Answers(k16u port)
 {
-    return RoTestClock::Eventually([&] {
-        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in peer = Loopback(port);
-        bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0;
-        close(fd);
-        return connected;
-    });
+    return RoTestClock::Eventually([&] { return Accepts(port); });
 }
 
 Sender::Sender()

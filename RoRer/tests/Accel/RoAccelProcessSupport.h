@@ -23,7 +23,10 @@ using RoTestClock::AdvanceUntil;
 
 std::string Text(kIpAddress address);
 
-// Whether a TCP connection to 127.0.0.1:port is accepted within 5 s.
+// A port the system hands out for TCP on loopback, free again once returned.
+k16u FreePort();
+// Whether a TCP connection to 127.0.0.1:port is accepted now, or within 5 s.
+bool Accepts(k16u port);
 bool Answers(k16u port);
 
 // A UDP socket on 127.0.0.1 that sends datagrams to the event endpoint.

@@ -66,6 +66,22 @@ std::string Document::Text(const char* path) const
     return text;
 }
 
+std::string Dump(const ConfigCorpus::Node& node)
+{
+    std::string text = "<" + node.name;
+    for (const auto& attribute : node.attributes)
+        text += " " + attribute.first + "=\"" + attribute.second + "\"";
+    text += ">" + node.text;
+    for (const auto& child : node.children)
+        text += Dump(child);
+    return text + "</" + node.name + ">";
+}
+
+std::string Dump(kXml xml, kXmlItem item)
+{
+    return Dump(ConfigCorpus::ToNode(xml, item));
+}
+
 void ExpectConstructionCleanOnEveryAllocationFailure(const std::string& what,
                                                      const std::function<kStatus(kObject*, kAlloc)>& construct,
                                                      const std::function<void(kObject)>& use)

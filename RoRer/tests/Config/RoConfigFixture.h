@@ -6,6 +6,7 @@
 #include "RoConfigTestAssembly.h"
 #include "RoTestElement.h"
 
+#include <ConfigCorpus/Compare.h>
 #include <RoFakeSensor/RoFakeSensor.h>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,11 @@ struct Document
     std::string Attr(const char* path, const char* name) const;
     std::string Text(const char* path) const;
 };
+
+// An element and everything below it on one line: <name a="v">text<child ...>...</child></name>, attributes in
+// document order.
+std::string Dump(const ConfigCorpus::Node& node);
+std::string Dump(kXml xml, kXmlItem item);
 
 // Allocation N failing, N = 1, 2 ... (from a test allocator) until construct succeeds: each failure must give
 // kERROR_MEMORY, a null handle and no block left; the object that is built is handed to use (when given)

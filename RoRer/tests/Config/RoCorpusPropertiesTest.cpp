@@ -10,7 +10,10 @@
 #include <RoRer/Config/RoSections.h>
 #include <RoRer/Config/RoTracheid.h>
 #include <RoRer/Config/RoTransform.h>
+#include <RoRer/Tools/RoExtFeature.h>
+#include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoExtParams.h>
+#include <RoRer/Tools/RoExtToolDataOutput.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -229,4 +232,42 @@ TEST_F(RoCorpusProperties, KitToolParameters)
     ExpectRoundTrips(model, "full-feature.cfg", path);
     ExpectNoLeakAfterRelease(model, "full-feature.cfg");
     ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+// The kit tool's outputs: its first measurement and feature with their parameters, and its first data output.
+TEST_F(RoCorpusProperties, KitToolOutputs)
+{
+    struct Case
+    {
+        const char* path;
+        ElementModel::ConstructFx construct;
+        ElementModel::TransferFx read;
+        ElementModel::TransferFx write;
+    };
+    const Case cases[] = {
+        {"Tools/Custom/Measurements/Custom",
+         [](kObject* m, kObject sensor, kAlloc alloc) {
+             return RoExtMeasurement_Construct(m, xxRoExtMeasurement_type, sensor, kNULL, kTRUE, alloc);
+         },
+         RoMeasurement_Read, RoMeasurement_Write},
+        {"Tools/Custom/Features/Custom",
+         [](kObject* f, kObject sensor, kAlloc alloc) {
+             return RoExtFeature_Construct(f, xxRoExtFeature_type, sensor, kNULL, alloc);
+         },
+         RoFeature_Read, RoFeature_Write},
+        {"Tools/Custom/ToolDataOutputs/Custom",
+         [](kObject* o, kObject sensor, kAlloc alloc) {
+             return RoExtToolDataOutput_Construct(o, xxRoExtToolDataOutput_type, sensor, alloc);
+         },
+         [](kObject o, kXml xml, kXmlItem item) { return RoExtToolDataOutput_Read(o, xml, item, kTRUE); },
+         [](kObject o, kXml xml, kXmlItem item) { return RoExtToolDataOutput_Write(o, xml, item, kTRUE); }},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.path);
+        ElementModel model(test.path, test.construct, test.read, test.write);
+        ExpectRoundTrips(model, "full-feature.cfg", test.path);
+        ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+        ExpectAllocationFailuresClean(model, "full-feature.cfg");
+    }
 }

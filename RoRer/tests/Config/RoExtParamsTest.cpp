@@ -6,7 +6,6 @@
 #include <RoRer/Tools/RoExtParams.h>
 
 #include <BasisTest/kTestAlloc.h>
-#include <ConfigCorpus/Compare.h>
 #include <RoTest/CheckRecorder.h>
 
 #include <functional>
@@ -18,22 +17,7 @@ namespace
 {
 using Options = std::vector<std::pair<std::string, std::string>>; // value text, description
 
-// The element as one line: <name a="v">text<child .../></name>, attributes in document order.
-std::string Dump(const ConfigCorpus::Node& node)
-{
-    std::string text = "<" + node.name;
-    for (const auto& attribute : node.attributes)
-        text += " " + attribute.first + "=\"" + attribute.second + "\"";
-    text += ">" + node.text;
-    for (const auto& child : node.children)
-        text += Dump(child);
-    return text + "</" + node.name + ">";
-}
-
-std::string Dump(kXml xml, kXmlItem item)
-{
-    return Dump(ConfigCorpus::ToNode(xml, item));
-}
+using RoConfigTest::Dump;
 
 class RoExtParamsTest : public RoConfigFixture
 {

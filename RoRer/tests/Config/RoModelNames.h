@@ -476,11 +476,46 @@
     X(RoExtParams_ParameterAt)                                                                                   \
     X(RoExtParams_FindParameterById)
 
+#define RO_MODEL_EXT_OUTPUT_NAMES(X)                                                                             \
+    X(xxRoExtMeasurement_Register)                                                                               \
+    X(RoExtMeasurement_Construct)                                                                                \
+    X(RoExtMeasurement_VInit)                                                                                    \
+    X(RoExtMeasurement_Init)                                                                                     \
+    X(RoExtMeasurement_VRelease)                                                                                 \
+    X(RoExtMeasurement_VRead)                                                                                    \
+    X(RoExtMeasurement_VWrite)                                                                                   \
+    X(RoExtMeasurement_Type)                                                                                     \
+    X(RoExtMeasurement_CustomParameterCount)                                                                     \
+    X(RoExtMeasurement_CustomParameterAt)                                                                        \
+    X(xxRoExtFeature_Register)                                                                                   \
+    X(RoExtFeature_Construct)                                                                                    \
+    X(RoExtFeature_VInit)                                                                                        \
+    X(RoExtFeature_VRelease)                                                                                     \
+    X(RoExtFeature_VRead)                                                                                        \
+    X(RoExtFeature_VWrite)                                                                                       \
+    X(RoExtFeature_CustomParameterCount)                                                                         \
+    X(RoExtFeature_CustomParameterAt)                                                                            \
+    X(xxRoExtToolDataOutput_Register)                                                                            \
+    X(RoExtToolDataOutput_Construct)                                                                             \
+    X(RoExtToolDataOutput_Init)                                                                                  \
+    X(RoExtToolDataOutput_VRelease)                                                                              \
+    X(RoExtToolDataOutput_IsValidDataType)                                                                       \
+    X(RoExtToolDataOutput_Read)                                                                                  \
+    X(RoExtToolDataOutput_Write)                                                                                 \
+    X(RoExtToolDataOutput_Id)                                                                                    \
+    X(RoExtToolDataOutput_Type)                                                                                  \
+    X(RoExtToolDataOutput_DataType)                                                                              \
+    X(RoExtToolDataOutput_Name)                                                                                  \
+    X(RoExtToolDataOutput_Enabled)                                                                               \
+    X(RoExtToolDataOutput_SetId)                                                                                 \
+    X(RoExtToolDataOutput_SetName)                                                                               \
+    X(RoExtToolDataOutput_SetEnable)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
     RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                      \
-    RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X)                    \
-    RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X)
+    RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_SURFACE_GENERATION_NAMES(X)               \
+    RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X)
 
 #endif

@@ -6,7 +6,10 @@
 #include <RoRer/Config/RoRemembered.h>
 #include <RoRer/Config/RoReplay.h>
 #include <RoRer/RoClass.h>
+#include <RoRer/Tools/RoExtFeature.h>
+#include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoExtParamClasses.h>
+#include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Tools/RoExtParams.h>
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoMeasurement.h>

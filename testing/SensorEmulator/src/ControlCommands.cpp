@@ -11,6 +11,7 @@ constexpr size_t InfoText = 32;
 constexpr uint32_t LegacyProbeReplySize = 40;
 constexpr uint64_t LegacyProbeId = 0x1100;
 constexpr size_t StateFields = 17;
+constexpr const char* LiveConfigurationFile = "_live.cfg";
 
 // The first version of the sized information records.
 constexpr uint8_t SizedInfoMinor = 9;
@@ -229,7 +230,12 @@ std::map<uint16_t, CommandHandler> CoreCommands(std::shared_ptr<SensorModel> mod
         std::span<const uint8_t> data = in.Raw(in.U32());
         if (name.empty())
             return Fail(Status::Parameter);
-        m.Files().PutWritten(name, Bytes(data.begin(), data.end()));
+        Bytes file(data.begin(), data.end());
+        std::optional<CameraWindowRule> rule = m.Update([](SensorState& s) { return s.cameraWindow; });
+        if (rule && name == LiveConfigurationFile)
+            if (auto derived = DeriveCameraWindows(std::string_view((const char*)file.data(), file.size()), *rule))
+                file.assign(derived->begin(), derived->end());
+        m.Files().PutWritten(name, std::move(file));
         return Ok();
     });
     commands[Command::DeleteFile] = keep([&m](Session&, ByteReader& in) {

@@ -36,6 +36,15 @@ EmulatedSensor::EmulatedSensor(EmulatedSensorOptions options)
             };
         return reply;
     });
+    // So does an upgrade that restarts the sensor.
+    upgrade.OnRestart([this] {
+        std::chrono::milliseconds reboot = model->Update([](SensorState& s) {
+            s.rebooting = s.rebootTime.count() > 0;
+            return s.rebootTime;
+        });
+        if (reboot.count() > 0)
+            Reboot(reboot);
+    });
 }
 
 EmulatedSensor::~EmulatedSensor()

@@ -19,14 +19,20 @@ UpgradeServer::UpgradeServer(std::shared_ptr<SensorModel> model, std::string add
         });
         return Reply{Status::Ok};
     });
-    SetHandler(UpgradeCommand::GetUpgradeStatusEx, [model](Session&, ByteReader&) {
+    SetHandler(UpgradeCommand::GetUpgradeStatusEx, [this, model](Session&, ByteReader&) {
         UpgradeStep step = model->Update([](SensorState& s) {
             if (s.upgradeSteps.empty())
                 return UpgradeStep{};
             return s.upgradeSteps[std::min(s.upgradeStatusQueries++, s.upgradeSteps.size() - 1)];
         });
         if (step.restart)
-            return Reply{Status::Ok, {}, Bytes{}, {}, true};
+            return Reply{Status::Ok, {}, Bytes{},
+                         [this](int, const Net::StopSignal&) {
+                             if (onRestart)
+                                 onRestart();
+                             return false;
+                         },
+                         true};
         ByteWriter out;
         out.S64(step.stage).S64(step.progress);
         return Reply{Status::Ok, out.Take()};

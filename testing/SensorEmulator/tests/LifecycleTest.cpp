@@ -102,4 +102,41 @@ TEST(EmulatorLifecycle, RefusesAnAddressOutsideIpv4AndAPortInUse)
     first.Start();
     EXPECT_THROW(DiscoveryResponder("127.0.0.1", first.Port()).Start(), std::system_error);
 }
+TEST(EmulatorLifecycle, RebootsWhenAnUpgradeRestartsTheSensor)
+{
+    EmulatedSensor sensor;
+    UpgradeStep restart;
+    restart.restart = true;
+    sensor.Model().Update([&](SensorState& s) {
+        s.upgradeSteps = {restart};
+        s.rebootTime = std::chrono::milliseconds(300);
+    });
+    sensor.Start();
+    {
+        TcpPeer upgrade(sensor.Ports().upgrade);
+        ByteWriter query;
+        query.U64(16).U64(UpgradeCommand::GetUpgradeStatusEx);
+        upgrade.Send(query.Take());
+        EXPECT_TRUE(upgrade.Closed());
+    }
+    auto refused = [&] {
+        try
+        {
+            TcpPeer{sensor.Ports().control};
+            return false;
+        }
+        catch (const std::runtime_error&)
+        {
+            return true;
+        }
+    };
+    auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (!refused() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(refused());
+    while (refused() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    TcpPeer peer(sensor.Ports().control);
+    EXPECT_EQ(peer.Exchange(Command::GetProtocolVersion), Hex("0c000000 1145 01000000 65 15"));
+}
 } // namespace

@@ -2,6 +2,7 @@
 // from. Tests change it through Update; the servers read it under the same lock.
 #pragma once
 
+#include <SensorEmulator/CameraWindow.h>
 #include <SensorEmulator/FileStore.h>
 #include <SensorEmulator/Rovdat.h>
 
@@ -280,6 +281,9 @@ struct SensorState
     uint64_t resets = 0;
     std::vector<bool> factoryRestores; // the restore-address flag of each factory restore
     std::optional<RamImage> ramImage; // the last image written
+    // With a rule, each "_live.cfg" written by the client gets its camera windows derived from its active
+    // areas (CameraWindow.h); without one the file is stored as written.
+    std::optional<CameraWindowRule> cameraWindow;
 
     // Chunked transfers: ExportCsv and ExportBitmap send these bodies, ReadFileStreamed a stored file, each
     // in chunks of chunkSize bytes and an ending chunk; "_livestream.rec" is streamed without end, a chunk of

@@ -5,6 +5,7 @@
 #include <SensorEmulator/FramedServer.h>
 #include <SensorEmulator/SensorModel.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,12 @@ public:
                            uint16_t port = 0);
     ~UpgradeServer() override;
 
+    // Called after a status query whose step restarts the sensor has closed its connection (set before
+    // Start).
+    void OnRestart(std::function<void()> restart) { onRestart = std::move(restart); }
+
 private:
     std::shared_ptr<SensorModel> model;
+    std::function<void()> onRestart;
 };
 } // namespace SensorEmulator
