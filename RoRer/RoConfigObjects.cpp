@@ -3,8 +3,6 @@
 
 #include <RoRer/RoConfig.h>
 
-#include <initializer_list>
-
 namespace
 {
 xRoConfigObjectClass* ConfigOf(kObject object)
@@ -109,14 +107,6 @@ kStatus WriteSetup(RoSetupClass* obj, kXml xml, kXmlItem item)
     }
     return RoUtils_XmlMerge(config.xml, config.item, xml, item);
 }
-
-// The writers of the outputs and the replay settings refuse until an element was read.
-kStatus WriteKeptOnceRead(kObject object, kXml xml, kXmlItem item)
-{
-    if (!ConfigOf(object)->item)
-        return kERROR_STATE;
-    return WriteKept(object, xml, item);
-}
 } // namespace
 
 #define xRO_CONFIG_CLASS(CLASS, RELEASE)                                                                         \
@@ -130,7 +120,6 @@ kStatus WriteKeptOnceRead(kObject object, kXml xml, kXmlItem item)
 
 xRO_CONFIG_CLASS(RoSetup, RoSetup_VRelease)
 xRO_CONFIG_CLASS(ViZovar, ReleaseConfig)
-xRO_CONFIG_CLASS(RoOutput, ReleaseConfig)
 xRO_CONFIG_CLASS(RoPartModel, ReleaseConfig)
 
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
@@ -151,11 +140,6 @@ kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
 kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator)
 {
     return Construct(tools, kTypeOf(ViZovar), sensor, allocator);
-}
-
-kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator)
-{
-    return Construct(output, kTypeOf(RoOutput), sensor, allocator);
 }
 
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator)
@@ -201,24 +185,6 @@ kStatus ViZovar_Read(ViZovar tools, kXml xml, kXmlItem toolsItem, kXmlItem)
 kStatus ViZovar_Write(ViZovar tools, kXml xml, kXmlItem item)
 {
     return WriteKept(kCast(ViZovar, tools), xml, item);
-}
-
-kStatus RoOutput_Read(RoOutput output, kXml xml, kXmlItem item)
-{
-    RoOutputClass* obj = kCast(RoOutput, output);
-
-    kCheck(KeepCopy(output, xml, item));
-    for (const kChar* child : {"Ethernet", "Serial", "Analog", "Digital0", "Digital1"})
-    {
-        if (!kXml_ChildExists(obj->xml, obj->item, child))
-            return kERROR;
-    }
-    return kOK;
-}
-
-kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item)
-{
-    return WriteKeptOnceRead(kCast(RoOutput, output), xml, item);
 }
 
 kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item)

@@ -1,11 +1,11 @@
 /*
  * The configuration objects a connected sensor owns: the setup ("Setup" with its layout), the tool collection
- * ("Tools"), the outputs ("Output") and the part models ("_live.job/<name>.mdl/config.xml"); the transform
- * ("_live.tfm"), the replay settings ("Replay") and the setup's layout ("Setup/Layout") are the model's
- * RoTransform, RoReplay and RoLayout (Config/).
+ * ("Tools") and the part models ("_live.job/<name>.mdl/config.xml"); the transform ("_live.tfm"), the replay
+ * settings ("Replay"), the outputs ("Output") and the setup's layout ("Setup/Layout") are the model's
+ * RoTransform, RoReplay, RoLayout (Config/) and RoOutput (Outputs/).
  *
  * Each object here keeps the element it last read and writes it back unchanged, so a write reproduces what the
- * sensor sent: the setup, tools and outputs keep a copy of their element in a document of their own
+ * sensor sent: the setup and tools keep a copy of their element in a document of their own
  * (the sensor's document may be replaced under them); a part model takes over the document
  * they are given. The setup reads its "Layout" into its RoLayout and writes that in the kept element's
  * place. The setup's values used by the sensor's own operations (camera windows, active area) are read from
@@ -22,6 +22,7 @@
 #include <RoRer/Config/RoLayout.h>
 #include <RoRer/Config/RoReplay.h>
 #include <RoRer/Config/RoTransform.h>
+#include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/RoDef.h>
 
@@ -29,7 +30,6 @@ kBeginHeader()
 
 typedef kObject RoSetup;
 typedef kObject ViZovar;
-typedef kObject RoOutput;
 typedef kObject RoPartModel;
 
 /* What every configuration object holds: its owning sensor and the element it last read (null before). */
@@ -48,7 +48,6 @@ typedef struct RoSetupClass
 } RoSetupClass;
 
 typedef xRoConfigObjectClass ViZovarClass;
-typedef xRoConfigObjectClass RoOutputClass;
 
 typedef struct RoPartModelClass
 {
@@ -60,19 +59,17 @@ typedef struct RoPartModelClass
 
 RO_DECLARE_CLASS(RoSetup, kObject)
 RO_DECLARE_CLASS(ViZovar, kObject)
-RO_DECLARE_CLASS(RoOutput, kObject)
 RO_DECLARE_CLASS(RoPartModel, kObject)
 
-/* The types an assembly holding the configuration objects registers (RoLayout, RoTransform and the replay's
-   classes are the model's). */
+/* The types an assembly holding the configuration objects registers (RoLayout, RoTransform, the replay's and
+   the output's classes are the model's). */
 #define RO_CONFIG_OBJECT_TYPES(X)                                                                                \
-    X(RoSetup) X(RoLayout) X(ViZovar) X(RoOutput) X(RoTransform) RO_REPLAY_TYPES(X) X(RoPartModel)
+    X(RoSetup) X(RoLayout) X(ViZovar) RO_OUTPUT_TYPES(X) X(RoTransform) RO_REPLAY_TYPES(X) X(RoPartModel)
 
 /* Construction with the owning sensor (a RoSensor); a null allocator means the application's. On failure the
    handle stays null. */
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator);
 kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator);
-kStatus RoOutput_Construct(RoOutput* output, kObject sensor, kAlloc allocator);
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator);
 
 /* "Setup": kept whole; written back into the given empty element. */
@@ -82,11 +79,6 @@ kStatus RoSetup_WriteConfig(RoSetup setup, kXml xml, kXmlItem item);
 /* "Tools": a null tools item fails with kERROR; the tool options stay in the sensor's document. */
 kStatus ViZovar_Read(ViZovar tools, kXml xml, kXmlItem toolsItem, kXmlItem toolOptionsItem);
 kStatus ViZovar_Write(ViZovar tools, kXml xml, kXmlItem item);
-
-/* "Output": kept, then its children "Ethernet", "Serial", "Analog", "Digital0" and "Digital1" are required
-   (kERROR when one is missing). Writing before any read: kERROR_STATE. */
-kStatus RoOutput_Read(RoOutput output, kXml xml, kXmlItem item);
-kStatus RoOutput_Write(RoOutput output, kXml xml, kXmlItem item);
 
 
 /* A part model takes its document over the same way. */

@@ -26,6 +26,9 @@
  *   MGET    modified-first getter: mark (its failure is returned as the value), sync, the field.
  *   TGET    transform getter: transform sync, the field.
  *   TSET    transform setter: store, mark the transform modified, transform sync (each failure returned).
+ *   TEXT    text getter: sync, the characters of the kString field (valid until the string next changes).
+ *   SETTEXT text setter: the text copied into the kString field (a failing copy returned, nothing marked),
+ *           mark.
  */
 #ifndef RO_RER_CONFIG_RO_ACCESSORS_H
 #define RO_RER_CONFIG_RO_ACCESSORS_H
@@ -34,6 +37,7 @@
 #include <RoRer/RoOptionList.h>
 #include <RoRer/RoSensorConfig.h>
 #include <Basis/Data/kArrayList.h>
+#include <Basis/Data/kString.h>
 
 #include <type_traits>
 
@@ -50,6 +54,8 @@
 #define xRO_ACCESS_DECLARE_USET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_VSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_TSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DECLARE_TEXT(CLASS, NAME, TYPE) const kChar* NAME(CLASS object);
+#define xRO_ACCESS_DECLARE_SETTEXT(CLASS, NAME, TYPE) kStatus NAME(CLASS object, const kChar* value);
 #define xRO_ACCESS_DECLARE_COUNT(CLASS, NAME, TYPE) kSize NAME(CLASS object);
 #define xRO_ACCESS_DECLARE_AT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
 
@@ -118,6 +124,20 @@
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
         return RoAccess::SetTransform<TYPE>(RoModel_Sensor(obj), obj->FIELD, value);                             \
+    }
+#define xRO_ACCESS_DEFINE_TEXT(CLASS, NAME, TYPE, FIELD)                                                          \
+    const kChar* NAME(CLASS object)                                                                              \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kNULL);                                                                          \
+        RoSensor_SyncConfig(RoModel_Sensor(obj));                                                                \
+        return kString_Chars(obj->FIELD);                                                                        \
+    }
+#define xRO_ACCESS_DEFINE_SETTEXT(CLASS, NAME, TYPE, FIELD)                                                       \
+    kStatus NAME(CLASS object, const kChar* value)                                                               \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
+        kCheck(kString_Set(obj->FIELD, value));                                                                  \
+        return RoSensor_SetConfigModified(RoModel_Sensor(obj));                                                  \
     }
 #define xRO_ACCESS_DEFINE_COUNT(CLASS, NAME, TYPE, LIST)                                                                \
     kSize NAME(CLASS object)                                                                                     \
@@ -220,14 +240,14 @@ inline kSize OptionCount(RoSensor sensor, kArrayList list)
     return kArrayList_Count(list);
 }
 
-/* An index at or past the count: the assertion hook, then 0. */
+/* An index at or past the count: the assertion hook, then the fallback (0). */
 template <class T>
-T ItemAt(kArrayList list, kSize index)
+T ItemAt(kArrayList list, kSize index, T fallback = T{})
 {
     if (index >= kArrayList_Count(list))
     {
         xkCheckIn(__FILE__, kFALSE);
-        return T{};
+        return fallback;
     }
     return *kArrayList_AtT(list, index, T);
 }

@@ -37,6 +37,7 @@ kSize KindSize(RoRowKind kind)
     case RoRowKind::Options32s:
     case RoRowKind::Options32u:
     case RoRowKind::Options64f:
+    case RoRowKind::Selection32u:
         return sizeof(kArrayList);
     case RoRowKind::String:
         return sizeof(kString);
@@ -81,21 +82,22 @@ kStatus StoreDefault(const RoRow& row, void* field)
     }
 }
 
-// The option text; a capacity (the row's default value) bounds it, terminator included.
-kStatus ReadOptions(RoRowKind kind, kXml xml, kXmlItem element, kArrayList list, k64f capacity)
+// The list text: the attribute (an option list) or the element's text (a selection); a capacity (the row's
+// default value) bounds it, terminator included.
+kStatus ReadList(RoRowKind kind, kXml xml, kXmlItem element, const kChar* attr, kArrayList list, k64f capacity)
 {
     kString text = kNULL;
     kStatus status = kString_Construct(&text, kNULL, kObject_Alloc(list));
 
     if (kSuccess(status))
-        status = kXml_AttrString(xml, element, "options", text);
+        status = attr ? kXml_AttrString(xml, element, attr, text) : kXml_ItemString(xml, element, text);
     if (kSuccess(status) && capacity > 0 && (k64f)kString_Length(text) >= capacity)
         status = kERROR_INCOMPLETE;
     if (kSuccess(status))
     {
         if (kind == RoRowKind::Options32s)
             status = RoOptionList_ParseList32s(kString_Chars(text), list);
-        else if (kind == RoRowKind::Options32u)
+        else if (kind == RoRowKind::Options32u || kind == RoRowKind::Selection32u)
             status = RoOptionList_ParseList32u(kString_Chars(text), list);
         else
             status = RoOptionList_ParseList64f(kString_Chars(text), list);
@@ -118,7 +120,8 @@ kStatus ReadValue(const RoRow& row, void* field, kXml xml, kXmlItem element)
     case RoRowKind::Options32s:
     case RoRowKind::Options32u:
     case RoRowKind::Options64f:
-        return ReadOptions(row.kind, xml, element, *(kArrayList*)field, row.defaultValue);
+    case RoRowKind::Selection32u:
+        return ReadList(row.kind, xml, element, row.attr, *(kArrayList*)field, row.defaultValue);
     case RoRowKind::Text:
         return row.attr ? kXml_AttrText(xml, element, row.attr, (kChar*)field, row.size)
                         : kXml_ItemText(xml, element, (kChar*)field, row.size);
@@ -169,6 +172,15 @@ kStatus ReadRow(kObject object, const RoRow& row, kXml xml, kXmlItem item)
     return ReadValue(row, field, xml, element);
 }
 
+// The list's values joined by "," into a text of at most capacity characters, terminator included.
+kStatus WriteSelection(kArrayList list, kSize capacity, kXml xml, kXmlItem element)
+{
+    std::string text(capacity, '\0');
+
+    kCheck(RoOptionList_Format32u(kArrayList_DataT(list, k32u), kArrayList_Count(list), text.data(), capacity));
+    return kXml_SetItemText(xml, element, text.c_str());
+}
+
 kStatus WriteValue(const RoRow& row, const void* field, kXml xml, kXmlItem element)
 {
     switch (row.kind)
@@ -185,6 +197,8 @@ kStatus WriteValue(const RoRow& row, const void* field, kXml xml, kXmlItem eleme
     case RoRowKind::String:
         return row.attr ? kXml_SetAttrText(xml, element, row.attr, kString_Chars(*(const kString*)field))
                         : kXml_SetItemText(xml, element, kString_Chars(*(const kString*)field));
+    case RoRowKind::Selection32u:
+        return WriteSelection(*(const kArrayList*)field, (kSize)row.defaultValue, xml, element);
     default:
         return kERROR_PARAMETER;
     }

@@ -18,11 +18,13 @@
  *   Default   a missing one stores the row's default.
  * Configuration element records (Range64f, Range32u) read through RoConfig_ReadRangeElement*: a missing
  * child leaves value and limits and unsets the system value, unless Required. Option lists read the
- * child's "options" text into the emptied list.
+ * child's "options" text into the emptied list; selection lists read the child's own text the same way.
  *
  * Writing: numbers as the child's text (each "/" path segment found or created), attributes on that
  * child, elements with their limits and their system value when set (RoConfig_WriteRangeElement*).
- * Option lists are the sensor's and are not written. The first failure ends a table and is returned.
+ * Option lists are the sensor's and are not written; a selection list is the child's text, its values joined
+ * by "," (a row's capacity bounds the text, terminator included: a longer one is kERROR_PARAMETER). The first
+ * failure ends a table and is returned.
  */
 #ifndef RO_RER_CONFIG_RO_CONFIG_ROWS_H
 #define RO_RER_CONFIG_RO_CONFIG_ROWS_H
@@ -48,6 +50,7 @@ enum class RoRowKind
     Options32s,
     Options32u,
     Options64f,
+    Selection32u,
     Text,
     String,
     Hook
@@ -102,6 +105,12 @@ struct RoRow
 #define RO_ROW_OPTIONS_BOUNDED(KIND, PATH, PRESENCE, RECORD, FIELD, CAPACITY)                                    \
     RoRow{RoRowKind::KIND, PATH, "options", RoRowPresence::PRESENCE, xRO_ROW_FIELD(RECORD, FIELD), (k64f)(CAPACITY), \
           0, kNULL}
+/* The child's own text as a list of unsigned numbers into the list handle FIELD, read and written through
+   CAPACITY characters (a longer text fails the read with kERROR_INCOMPLETE, a longer list the write with
+   kERROR_PARAMETER). */
+#define RO_ROW_SELECTION(PATH, PRESENCE, RECORD, FIELD, CAPACITY)                                                \
+    RoRow{RoRowKind::Selection32u, PATH, kNULL, RoRowPresence::PRESENCE, xRO_ROW_FIELD(RECORD, FIELD),           \
+          (k64f)(CAPACITY), 0, kNULL}
 #define RO_ROW_HOOK(FX) RoRow{RoRowKind::Hook, kNULL, kNULL, RoRowPresence::Required, 0, 0, 0, 0, (RoRowHookFx)(FX)}
 
 kStatus RoRows_Read(kObject object, kXml xml, kXmlItem item, const RoRow* rows, kSize count);
@@ -117,6 +126,21 @@ template <kSize N>
 kStatus RoRows_Write(kObject object, kXml xml, kXmlItem item, const RoRow (&rows)[N])
 {
     return RoRows_Write(object, xml, item, rows, N);
+}
+
+/* A hook running ROWS (paths below the class's element) only when the element has the child NAME: a container
+   whose children are required once it is there, absent as a whole otherwise (its fields kept). */
+template <const kChar* NAME, const auto& ROWS>
+kStatus RoRows_ReadIfChild(kObject object, kXml xml, kXmlItem item)
+{
+    return kXml_ChildExists(xml, item, NAME) ? RoRows_Read(object, xml, item, ROWS) : kOK;
+}
+
+/* A hook writing ROWS: a block of rows that several tables share. */
+template <const auto& ROWS>
+kStatus RoRows_WriteBlock(kObject object, kXml xml, kXmlItem item)
+{
+    return RoRows_Write(object, xml, item, ROWS);
 }
 
 /* The child at path below item, each segment found or created (path null: item itself). */

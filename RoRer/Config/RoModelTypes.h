@@ -29,6 +29,7 @@
 #include <RoRer/Tools/RoTool.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
+#include <RoRer/Outputs/RoOutput.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -56,6 +57,7 @@
     X(RoExtMeasurement)                                                                                          \
     X(RoExtFeature)                                                                                              \
     X(RoExtToolDataOutput)                                                                                       \
-    RO_REPLAY_TYPES(X)
+    RO_REPLAY_TYPES(X)                                                                                           \
+    RO_OUTPUT_TYPES(X)
 
 #endif

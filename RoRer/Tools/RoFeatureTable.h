@@ -43,4 +43,12 @@
     X(RoSurfaceStudTipPoint, "SurfaceStud", "TipPoint", 13, RO_FEATURE_DATA_POINT, PASS)                                \
     X(RoSurfaceStudBasePoint, "SurfaceStud", "BasePoint", 14, RO_FEATURE_DATA_POINT, PASS)
 
+/* The rows of the extensible feature (RoExtFeature), before the table's: X(LOOKUP_NAME, ELEMENT), each written
+   whole (two of them carry "Feature" under a key that ends in "Custom" or starts with "Tool"). */
+#define RO_FEATURE_EXTENSIBLE_ROWS(X)                                                                                 \
+    X("CustomCustom", "Custom")                                                                                       \
+    X("ToolFeature", "Feature")                                                                                       \
+    X("ToolCustom", "Feature")                                                                                        \
+    X("CustomFeature", "Custom")
+
 #endif

@@ -1,5 +1,6 @@
 // The feature name map, filled from the class table once the assembly is completed.
 #include <RoRer/Tools/RoFeatures.h>
+#include <RoRer/Tools/RoExtFeature.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoNameTypeMap.h>
 
@@ -48,6 +49,11 @@ kStatus RoFeatures_CreateNameTypeMap(void)
 kStatus RoFeatures_NameTypeMapInit(void)
 {
     kStatus status = kOK;
+#define xRO_EXTENSIBLE_ROW(LOOKUP_NAME, ELEMENT)                                                            \
+    if (kSuccess(status))                                                                                 \
+        status = RoFeatures_NameTypeMapAdd(LOOKUP_NAME, ELEMENT, xxRoExtFeature_type);
+    RO_FEATURE_EXTENSIBLE_ROWS(xRO_EXTENSIBLE_ROW)
+#undef xRO_EXTENSIBLE_ROW
 #define xRO_MAP_ROW(CLASS, TOOL_ELEMENT, ELEMENT, TYPE_ID, DATA_TYPE, OPS)                                  \
     if (kSuccess(status))                                                                                 \
         status = RoFeatures_NameTypeMapAdd(TOOL_ELEMENT ELEMENT, ELEMENT, xx##CLASS##_type);

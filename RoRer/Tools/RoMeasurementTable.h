@@ -168,4 +168,12 @@
     X(RoSurfaceRivetRadialSlopeMean, 104, RIVET_RADIUS)                                                     \
     X(RoSurfaceRivetRadialSlopeStdDev, 105, RIVET_RADIUS)
 
+/* The rows of the extensible measurement (RoExtMeasurement), after the table's: X(LOOKUP_NAME, ELEMENT). The
+   key is written whole: it is not the element name joined to a tool element name. */
+#define RO_MEASUREMENT_EXTENSIBLE_ROWS(X)                                                                 \
+    X("CustomCustom", "Custom")                                                                           \
+    X("CustomMeasurement", "Custom")                                                                      \
+    X("ToolMeasurement", "Custom")                                                                        \
+    X("ToolCustom", "Custom")
+
 #endif

@@ -1,5 +1,6 @@
 // The measurement name map, filled from the class table once the assembly is completed.
 #include <RoRer/Tools/RoMeasurements.h>
+#include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoNameTypeMap.h>
 
@@ -53,6 +54,11 @@ kStatus RoMeasurements_NameTypeMapInit(void)
         status = RoMeasurements_NameTypeMapAdd(TOOL_ELEMENT ELEMENT, ELEMENT, xx##CLASS##_type);
     RO_MEASUREMENT_MAPPED_CLASSES(xRO_MAP_ROW)
 #undef xRO_MAP_ROW
+#define xRO_EXTENSIBLE_ROW(LOOKUP_NAME, ELEMENT)                                                            \
+    if (kSuccess(status))                                                                                 \
+        status = RoMeasurements_NameTypeMapAdd(LOOKUP_NAME, ELEMENT, xxRoExtMeasurement_type);
+    RO_MEASUREMENT_EXTENSIBLE_ROWS(xRO_EXTENSIBLE_ROW)
+#undef xRO_EXTENSIBLE_ROW
     if (!kSuccess(status))
         xkCheckIn(__FILE__, kFALSE);
     return status;

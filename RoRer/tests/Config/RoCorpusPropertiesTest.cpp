@@ -14,6 +14,7 @@
 #include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoExtParams.h>
 #include <RoRer/Tools/RoExtToolDataOutput.h>
+#include <RoRer/Outputs/RoOutput.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -216,6 +217,40 @@ TEST_F(RoCorpusProperties, AdvancedAcquisition)
                "SensitivityCompensationEnabled", "SurfaceEncoding", "SurfacePhaseFilter", "ContrastThreshold"},
               {}}});
     ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+std::vector<kObject> OutputObjects(kObject output)
+{
+    const RoOutputClass* obj = xRoOutput_CastRaw(output);
+    return {output, obj->ethernet, obj->serial, obj->analog, obj->digital[0], obj->digital[1]};
+}
+
+// The written children of each output; the "used" attributes and everything else come back through the merges.
+TEST_F(RoCorpusProperties, Output)
+{
+    const std::vector<std::string> digital = {"Measurements", "Event",    "SignalType", "ScheduleEnabled", "PulseWidth",
+                                              "PassMode",     "Delay",    "DelayDomain", "Inverted"};
+    std::vector<std::string> ethernet = {"Protocol", "TimeoutEnabled", "Timeout", "Ascii", "EIP", "Modbus"};
+    for (const RoValueNamePair& kind : g_EthernetOutputSourceTypeMap)
+        ethernet.emplace_back(kind.name);
+    const std::vector<MergeLevel> levels = {
+        {"Output", {"Ethernet", "Serial", "Analog", "Digital0", "Digital1"}, {}},
+        {"Output/Ethernet", ethernet, {}},
+        {"Output/Serial", {"Protocol", "Measurements", "Selcom", "Ascii"}, {}},
+        {"Output/Analog",
+         {"Measurement", "Event", "ScheduleEnabled", "CurrentMin", "CurrentMax", "CurrentInvalidEnabled",
+          "CurrentInvalid", "DataScaleMin", "DataScaleMax", "Delay", "DelayDomain"},
+         {}},
+        {"Output/Digital0", digital, {}},
+        {"Output/Digital1", digital, {}}};
+    ElementModel model("Output", RoOutput_Construct, RoOutput_Read, RoOutput_Write, OutputObjects);
+
+    ExpectRoundTrips(model, "full-feature.cfg", "Output");
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg", "archive-road.cfg"})
+        ExpectUnknownContentOneLevel(model, document, "Output", levels);
+    ExpectRereadConstructsNothing(model, "minimal.cfg");
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+    EXPECT_GT(ExpectAllocationFailuresClean(model, "full-feature.cfg"), 40);
 }
 
 // The kit tool's parameters: every kind, a "Measurement"-type and an unknown-type element kept whole.

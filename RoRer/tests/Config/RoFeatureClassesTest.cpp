@@ -2,6 +2,7 @@
 // table against its transcription, the lookups both ways, and each class's type id and initial data type.
 #include "RoConfigFixture.h"
 
+#include <RoRer/Tools/RoExtFeature.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoFeatures.h>
 
@@ -81,7 +82,26 @@ TEST_F(FeatureClasses, EveryClassLooksUpBothWaysAndStartsWithItsValues)
 {
     std::vector<ClassRow> classes = AllClasses();
     ASSERT_EQ(classes.size(), 34u);
-    ASSERT_EQ(RoFeatures_NameTypeMapEntryCount(), 34u);
+    ASSERT_EQ(RoFeatures_NameTypeMapEntryCount(), 38u);
+
+    // The extensible feature's rows first, with their element names as given (two carry "Feature").
+    kArrayList rows = ((RoFeaturesStatic*)kType_Static(xxRoFeatures_type))->nameTypeMapList;
+    const std::vector<std::pair<const char*, const char*>> extensible = {
+        {"CustomCustom", "Custom"}, {"ToolFeature", "Feature"}, {"ToolCustom", "Feature"}, {"CustomFeature", "Custom"}};
+    for (kSize i = 0; i < kArrayList_Count(rows); ++i)
+    {
+        const RoFeaturesNameTypeMapping* mapping = kArrayList_AtT(rows, i, RoFeaturesNameTypeMapping);
+        if (i < extensible.size())
+        {
+            EXPECT_STREQ(mapping->lookupName, extensible[i].first);
+            EXPECT_STREQ(mapping->featureName, extensible[i].second);
+            EXPECT_EQ(mapping->featureType, xxRoExtFeature_type);
+            continue;
+        }
+        const ClassRow& row = classes[i - extensible.size()];
+        EXPECT_EQ(std::string(mapping->lookupName), std::string(row.toolElement) + row.element);
+        EXPECT_EQ(mapping->featureType, *row.type);
+    }
 
     for (const ClassRow& row : classes)
     {
@@ -120,7 +140,12 @@ TEST_F(FeatureClasses, LookupsOfThePart)
                                               {"ProfileIntersect", "Line", kOK, xxRoProfileIntersectLine_type},
                                               {"SurfaceCsHole", "CenterPoint", kOK, xxRoSurfaceCountersunkHoleCenterPoint_type},
                                               {"ProfileLine", "MinErrorPoint", kERROR_NOT_FOUND, kNULL},
-                                              {"ProfileLine", "", kERROR_NOT_FOUND, kNULL}})
+                                              {"ProfileLine", "", kERROR_NOT_FOUND, kNULL},
+                                              {"Tool", "Feature", kOK, xxRoExtFeature_type},
+                                              {"Tool", "Custom", kOK, xxRoExtFeature_type},
+                                              {"Custom", "Custom", kOK, xxRoExtFeature_type},
+                                              {"Custom", "Feature", kOK, xxRoExtFeature_type},
+                                              {"Tool", "Measurement", kERROR_NOT_FOUND, kNULL}})
     {
         kType type = kNULL;
         EXPECT_EQ(RoFeatures_ParseType(test.tool, test.element, &type), test.status) << test.tool << test.element;
@@ -130,6 +155,10 @@ TEST_F(FeatureClasses, LookupsOfThePart)
     kText64 name = "untouched";
     EXPECT_EQ(RoFeatures_FormatType(xxRoFeature_type, name, sizeof(name)), kERROR_NOT_FOUND);
     EXPECT_STREQ(name, "untouched");
+    EXPECT_EQ(RoFeatures_FormatType(xxRoExtFeature_type, name, sizeof(name)), kOK);
+    EXPECT_STREQ(name, "Custom") << "its first row, although two carry \"Feature\"";
+    EXPECT_EQ(RoFeatures_FormatTypeExtToolFormat(xxRoExtFeature_type, kTRUE, name, sizeof(name)), kOK);
+    EXPECT_STREQ(name, "Feature");
 
     // A surface edge center point is a line until its element says otherwise.
     RoFeature edge = Construct(xxRoSurfaceEdgeCenterPoint_type);

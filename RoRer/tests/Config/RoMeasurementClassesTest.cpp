@@ -3,6 +3,7 @@
 // (initial values, children read by name, write orders, the volume thickness written after the base's part).
 #include "RoConfigFixture.h"
 
+#include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
 
@@ -139,7 +140,7 @@ TEST_F(MeasurementClasses, EveryClassHasItsTypeIdAndFlag)
 TEST_F(MeasurementClasses, TheMapFollowsTheTableAndLooksUpBothWays)
 {
     std::vector<ClassRow> classes = AllClasses();
-    ASSERT_EQ(RoMeasurements_NameTypeMapEntryCount(), 137u);
+    ASSERT_EQ(RoMeasurements_NameTypeMapEntryCount(), 141u);
 
     kSize index = 0;
     kArrayList rows = ((RoMeasurementsStatic*)kType_Static(xxRoMeasurements_type))->nameTypeMapList;
@@ -161,6 +162,16 @@ TEST_F(MeasurementClasses, TheMapFollowsTheTableAndLooksUpBothWays)
         EXPECT_STREQ(name, row.element);
     }
 
+    // The extensible measurement's rows, last: whole keys, each with the element name "Custom".
+    for (const char* key : {"CustomCustom", "CustomMeasurement", "ToolMeasurement", "ToolCustom"})
+    {
+        SCOPED_TRACE(key);
+        const RoMeasurementsNameTypeMapping* mapping = kArrayList_AtT(rows, index++, RoMeasurementsNameTypeMapping);
+        EXPECT_STREQ(mapping->lookupName, key);
+        EXPECT_STREQ(mapping->measurementName, "Custom");
+        EXPECT_EQ(mapping->measurementType, xxRoExtMeasurement_type);
+    }
+
     struct Case
     {
         const char* tool;
@@ -171,6 +182,12 @@ TEST_F(MeasurementClasses, TheMapFollowsTheTableAndLooksUpBothWays)
     for (const Case& test : std::vector<Case>{{"ProfileBoundingBox", "X", kOK, xxRoProfileBoxX_type},
                                               {"ProfileBox", "X", kERROR_PARAMETER, kNULL},
                                               {"Script", "Output", kOK, xxRoScriptOutput_type},
+                                              {"Tool", "Measurement", kOK, xxRoExtMeasurement_type},
+                                              {"Custom", "Custom", kOK, xxRoExtMeasurement_type},
+                                              {"Custom", "Measurement", kOK, xxRoExtMeasurement_type},
+                                              {"Tool", "Custom", kOK, xxRoExtMeasurement_type},
+                                              {"Tool", "Feature", kERROR_PARAMETER, kNULL},
+                                              {"Custom", "Gap", kERROR_PARAMETER, kNULL},
                                               {"SurfaceRivet", "X", kERROR_PARAMETER, kNULL},
                                               {"ProfileBoundingBox", "", kERROR_PARAMETER, kNULL},
                                               {"profileboundingbox", "X", kERROR_PARAMETER, kNULL}})
@@ -188,6 +205,10 @@ TEST_F(MeasurementClasses, TheMapFollowsTheTableAndLooksUpBothWays)
     EXPECT_EQ(RoMeasurements_FormatTypeExtToolFormat(xxRoProfileBoxX_type, kFALSE, name, sizeof(name)), kOK);
     EXPECT_STREQ(name, "X");
     EXPECT_EQ(RoMeasurements_FormatType(xxRoScriptOutput_type, name, 4), kERROR_INCOMPLETE);
+    EXPECT_EQ(RoMeasurements_FormatType(xxRoExtMeasurement_type, name, sizeof(name)), kOK);
+    EXPECT_STREQ(name, "Custom");
+    EXPECT_EQ(RoMeasurements_FormatTypeExtToolFormat(xxRoExtMeasurement_type, kTRUE, name, sizeof(name)), kOK);
+    EXPECT_STREQ(name, "Measurement");
 }
 
 TEST_F(MeasurementClasses, SettingsStartAtTheirInitialValues)

@@ -348,6 +348,71 @@
     X(RoMaterial_GammaType) X(RoMaterial_IsGammaTypeUsed) X(RoMaterial_GammaTypeSystemValue)                      \
     X(RoMaterial_EnableSensitivityCompensation) X(RoMaterial_SensitivityCompensationEnabled)                      \
     X(RoMaterial_IsSensitivityCompensationEnabledUsed) X(RoMaterial_SensitivityCompensationEnabledSystemValue)
+// The output and its Ethernet, serial, analog and digital outputs.
+#define RO_MODEL_OUTPUT_NAMES(X)                                                                                 \
+    X(RoOutput_Construct) X(RoOutput_Init) X(RoOutput_VRelease) X(RoOutput_Read) X(RoOutput_Write)               \
+    X(RoOutput_EthernetCount) X(RoOutput_SerialCount) X(RoOutput_AnalogCount) X(RoOutput_DigitalCount)           \
+    X(RoOutput_EthernetAt) X(RoOutput_SerialAt) X(RoOutput_AnalogAt) X(RoOutput_DigitalAt) X(RoOutput_Ethernet)  \
+    X(RoOutput_Serial) X(RoOutput_Analog) X(xxRoOutput_Register) X(RoEthernet_Construct) X(RoEthernet_Init)      \
+    X(RoEthernet_VRelease) X(RoEthernet_Read) X(RoEthernet_Write) X(RoEthernet_ReadAscii) X(RoEthernet_ReadEip)  \
+    X(RoEthernet_ReadModbus) X(RoEthernet_ReadProfinet) X(RoEthernet_ReadPtp) X(RoEthernet_ReadAllOutputConfig)  \
+    X(RoEthernet_WriteAscii) X(RoEthernet_WriteEip) X(RoEthernet_WriteModbus) X(RoEthernet_WriteAllOutputConfig) \
+    X(RoEthernet_OptionList) X(RoEthernet_SourceList) X(RoEthernet_ParseOutputList)                              \
+    X(RoEthernet_ParseOutputOptionList) X(RoEthernet_ParseOutputSourceList)                                      \
+    X(RoEthernet_ParseCompositeOptionList) X(RoEthernet_ParseHelperComposite) X(RoEthernet_CheckCompositeSource) \
+    X(RoEthernet_OptionCount) X(RoEthernet_OptionAt) X(RoEthernet_SourceCount) X(RoEthernet_SourceAt)            \
+    X(RoEthernet_AddSource) X(RoEthernet_RemoveSource) X(RoEthernet_ClearSources) X(RoEthernet_ClearAllSources)  \
+    X(RoEthernet_CompositeOptionCount) X(RoEthernet_CompositeOptionAt) X(RoEthernet_CompositeSourceCount)        \
+    X(RoEthernet_CompositeSourceAt) X(RoEthernet_AddCompositeSource) X(RoEthernet_RemoveCompositeSource)         \
+    X(RoEthernet_EventOptionCount) X(RoEthernet_EventOptionAt) X(RoEthernet_EventCount) X(RoEthernet_EventAt)    \
+    X(RoEthernet_AddEvent) X(RoEthernet_RemoveEvent) X(RoEthernet_ClearEvents) X(RoEthernet_ProfinetIpAddress)   \
+    X(RoEthernet_ProfinetSubnetMask) X(RoEthernet_ProfinetGateway) X(RoEthernet_Protocol)                        \
+    X(RoEthernet_SetProtocol) X(RoEthernet_Timeout) X(RoEthernet_SetTimeout) X(RoEthernet_TimeoutEnabled)        \
+    X(RoEthernet_EnableTimeout) X(RoEthernet_TimeoutEnabledIsAvailable) X(RoEthernet_AsciiOperation)             \
+    X(RoEthernet_SetAsciiOperation) X(RoEthernet_AsciiControlPort) X(RoEthernet_SetAsciiControlPort)             \
+    X(RoEthernet_AsciiHealthPort) X(RoEthernet_SetAsciiHealthPort) X(RoEthernet_AsciiDataPort)                   \
+    X(RoEthernet_SetAsciiDataPort) X(RoEthernet_AsciiDelimiter) X(RoEthernet_SetAsciiDelimiter)                  \
+    X(RoEthernet_AsciiTerminator) X(RoEthernet_SetAsciiTerminator) X(RoEthernet_AsciiInvalidValue)               \
+    X(RoEthernet_SetAsciiInvalidValue) X(RoEthernet_AsciiCustomDataFormat) X(RoEthernet_SetAsciiCustomDataFormat)\
+    X(RoEthernet_AsciiCustomFormatEnabled) X(RoEthernet_EnableAsciiCustomFormat)                                 \
+    X(RoEthernet_AsciiStandardFormat) X(RoEthernet_SetAsciiStandardFormat) X(RoEthernet_EIPBufferingEnabled)     \
+    X(RoEthernet_SetEIPBufferingEnabled) X(RoEthernet_EIPImplicitOutputEnabled)                                  \
+    X(RoEthernet_SetEIPImplicitOutputEnabled) X(RoEthernet_EIPEndianOutputType)                                  \
+    X(RoEthernet_SetEIPEndianOutputType) X(RoEthernet_EIPImplicitTriggerOverride)                                \
+    X(RoEthernet_SetEIPImplicitTriggerOverride) X(RoEthernet_ModbusBufferingEnabled)                             \
+    X(RoEthernet_SetModbusBufferingEnabled) X(RoEthernet_ProfinetDeviceName) X(xxRoEthernet_Register)            \
+    X(RoSerial_Construct) X(RoSerial_Init) X(RoSerial_VRelease) X(RoSerial_Read) X(RoSerial_Write)               \
+    X(RoSerial_AddSource) X(RoSerial_RemoveSource) X(RoSerial_ClearSources) X(RoSerial_ProtocolOptionList)       \
+    X(RoSerial_ProtocolOptionCount) X(RoSerial_ProtocolOptionAt) X(RoSerial_Protocol) X(RoSerial_SetProtocol)    \
+    X(RoSerial_OptionList) X(RoSerial_OptionCount) X(RoSerial_OptionAt) X(RoSerial_SourceCount)                  \
+    X(RoSerial_SourceAt) X(RoSerial_SelcomRateOptionList) X(RoSerial_SelcomRateOptionCount)                      \
+    X(RoSerial_SelcomRateOptionAt) X(RoSerial_SelcomRate) X(RoSerial_SetSelcomRate)                              \
+    X(RoSerial_SelcomFormatOptionList) X(RoSerial_SelcomFormatOptionCount) X(RoSerial_SelcomFormatOptionAt)      \
+    X(RoSerial_SelcomFormat) X(RoSerial_SetSelcomFormat) X(RoSerial_SelcomDataScaleMin)                          \
+    X(RoSerial_SetSelcomDataScaleMin) X(RoSerial_SelcomDataScaleMax) X(RoSerial_SetSelcomDataScaleMax)           \
+    X(RoSerial_SelcomDelay) X(RoSerial_SetSelcomDelay) X(RoSerial_AsciiDelimiter) X(RoSerial_SetAsciiDelimiter)  \
+    X(RoSerial_AsciiTerminator) X(RoSerial_SetAsciiTerminator) X(RoSerial_AsciiInvalidValue)                     \
+    X(RoSerial_SetAsciiInvalidValue) X(RoSerial_AsciiCustomDataFormat) X(RoSerial_SetAsciiCustomDataFormat)      \
+    X(RoSerial_AsciiCustomFormatEnabled) X(RoSerial_EnableAsciiCustomFormat) X(RoSerial_AsciiStandardFormat)     \
+    X(RoSerial_SetAsciiStandardFormat) X(xxRoSerial_Register) X(RoAnalog_Construct) X(RoAnalog_Init)             \
+    X(RoAnalog_VRelease) X(RoAnalog_Read) X(RoAnalog_Write) X(RoAnalog_Source) X(RoAnalog_SetSource)             \
+    X(RoAnalog_ClearSource) X(RoAnalog_OptionList) X(RoAnalog_OptionCount) X(RoAnalog_OptionAt) X(RoAnalog_Event)\
+    X(RoAnalog_SetEvent) X(RoAnalog_CurrentMin) X(RoAnalog_CurrentLimitMin) X(RoAnalog_CurrentMinLimitMin)       \
+    X(RoAnalog_CurrentMinLimitMax) X(RoAnalog_SetCurrentMin) X(RoAnalog_CurrentMax) X(RoAnalog_CurrentLimitMax)  \
+    X(RoAnalog_CurrentMaxLimitMin) X(RoAnalog_CurrentMaxLimitMax) X(RoAnalog_SetCurrentMax)                      \
+    X(RoAnalog_CurrentInvalidEnabled) X(RoAnalog_EnableCurrentInvalid) X(RoAnalog_CurrentInvalid)                \
+    X(RoAnalog_CurrentInvalidLimitMin) X(RoAnalog_CurrentInvalidLimitMax) X(RoAnalog_SetCurrentInvalid)          \
+    X(RoAnalog_DataScaleMin) X(RoAnalog_SetDataScaleMin) X(RoAnalog_DataScaleMax) X(RoAnalog_SetDataScaleMax)    \
+    X(RoAnalog_Delay) X(RoAnalog_SetDelay) X(RoAnalog_DelayDomain) X(RoAnalog_SetDelayDomain)                    \
+    X(RoAnalog_ScheduleEnabled) X(RoAnalog_EnableSchedule) X(xxRoAnalog_Register) X(RoDigital_Construct)         \
+    X(RoDigital_Init) X(RoDigital_VRelease) X(RoDigital_Read) X(RoDigital_Write) X(RoDigital_AddSource)          \
+    X(RoDigital_RemoveSource) X(RoDigital_ClearSources) X(RoDigital_OptionList) X(RoDigital_OptionCount)         \
+    X(RoDigital_OptionAt) X(RoDigital_SourceCount) X(RoDigital_SourceAt) X(RoDigital_Event) X(RoDigital_SetEvent)\
+    X(RoDigital_PassMode) X(RoDigital_SetPassMode) X(RoDigital_SignalType) X(RoDigital_SetSignalType)            \
+    X(RoDigital_PulseWidth) X(RoDigital_PulseWidthLimitMin) X(RoDigital_PulseWidthLimitMax)                      \
+    X(RoDigital_SetPulseWidth) X(RoDigital_Delay) X(RoDigital_SetDelay) X(RoDigital_DelayDomain)                 \
+    X(RoDigital_SetDelayDomain) X(RoDigital_ScheduleEnabled) X(RoDigital_EnableSchedule)                         \
+    X(RoDigital_IsOutputInverted) X(RoDigital_SetOutputInverted) X(xxRoDigital_Register)
 #define RO_MODEL_EXT_PARAM_NAMES(X)                                                                              \
     X(xxRoExtParam_Register)                                                                                     \
     X(xxRoExtParamIntOption_Register)                                                                            \
@@ -515,7 +580,8 @@
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
     RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                      \
-    RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_SURFACE_GENERATION_NAMES(X)               \
-    RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X)
+    RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_OUTPUT_NAMES(X)                           \
+    RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X)                       \
+    RO_MODEL_MATERIAL_NAMES(X)
 
 #endif

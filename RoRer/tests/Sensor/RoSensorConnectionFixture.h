@@ -17,7 +17,6 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(ConstructAssembly(&assembly), kOK);
-        emulator.Model().Files().SetWriteFilter(KeptBySensor);
         emulator.Start();
         ASSERT_EQ(RoSystem_Construct(&system, kNULL), kOK);
         ASSERT_EQ(RoSensor_Construct(&sensor, system, kNULL, kNULL), kOK);

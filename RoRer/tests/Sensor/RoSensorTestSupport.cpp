@@ -1,7 +1,5 @@
 #include "RoSensorTestSupport.h"
 
-#include <RoFakeSensor/RoConfigSimulator.h>
-
 #include "RoControlTestAssembly.h"
 #include "RoTestAssembly.h"
 
@@ -21,25 +19,9 @@ kStatus ConstructAssembly(kAssembly* assembly)
                                            RoControlTestAssembly::Construct, types);
 }
 
-SensorEmulator::Bytes KeptBySensor(const std::string& name, const std::optional<SensorEmulator::Bytes>& previous,
-                                   SensorEmulator::Bytes written)
-{
-    RoConfigSimulator simulator;
-    kXml xml = kNULL;
-
-    if (name != "_live.cfg" || !previous ||
-        !kSuccess(kXml_FromText(&xml, std::string(written.begin(), written.end()).c_str(), kNULL)))
-        return written;
-    simulator.Load(std::string(previous->begin(), previous->end()));
-    kStatus status = simulator.Accept(xml);
-    kObject_Destroy(xml);
-    return kSuccess(status) ? SensorEmulator::Bytes(simulator.Text().begin(), simulator.Text().end()) : written;
-}
-
 void SensorFixture::SetUp()
 {
     ASSERT_EQ(ConstructAssembly(&assembly), kOK);
-    model->Files().SetWriteFilter(KeptBySensor);
     server.Start();
     ASSERT_EQ(RoSystem_Construct(&system, kNULL), kOK);
     ASSERT_EQ(RoSensor_Construct(&sensor, system, kNULL, kNULL), kOK);

@@ -14,12 +14,6 @@ using namespace RoControlTest;
 // Builds the assembly "RoRerSensorTest" (over the control client's) once per process and shares it.
 kStatus ConstructAssembly(kAssembly* assembly);
 
-// The emulator's write filter of the sensor tests: a "_live.cfg" the SDK writes is kept as a sensor keeps it,
-// with the attributes the sensor owns put back from the configuration it held (the SDK's writers leave them
-// out, its readers require some of them). Other files are kept as written.
-SensorEmulator::Bytes KeptBySensor(const std::string& name, const std::optional<SensorEmulator::Bytes>& previous,
-                                   SensorEmulator::Bytes written);
-
 class SensorFixture : public testing::Test
 {
 protected:

@@ -12,6 +12,7 @@ Operations:
   value PATH TEXT              set the element's text
   text PATH LENGTH             set the element's text to a list text of exactly LENGTH characters
   attr PATH NAME LENGTH        set the attribute NAME to a list text of exactly LENGTH characters
+  copy PATH DOCUMENT           replace the element by the one at the same path of another document
 
 Usage: derive.py LIST DOCUMENTS_DIR OUTPUT_DIR
 """
@@ -51,7 +52,7 @@ def list_text(length):
     return "1," * ((length - 2) // 2) + "11"
 
 
-def apply(root, operation, path, arguments):
+def apply(root, operation, path, arguments, documents):
     element = find(root, path)
     if operation == "drop":
         parent_of(root, element).remove(element)
@@ -63,6 +64,13 @@ def apply(root, operation, path, arguments):
         element.text = list_text(int(arguments[0]))
     elif operation == "attr":
         element.set(arguments[0], list_text(int(arguments[1])))
+    elif operation == "copy":
+        replacement = find(ET.parse(os.path.join(documents, arguments[0])).getroot(), path)
+        replacement.tail = element.tail
+        parent = parent_of(root, element)
+        index = list(parent).index(element)
+        parent.remove(element)
+        parent.insert(index, replacement)
     else:
         raise SystemExit(f"derive.py: unknown operation {operation}")
 
@@ -79,7 +87,7 @@ def main(list_file, documents, output):
             if name not in trees:
                 trees[name] = ET.parse(os.path.join(documents, base))
                 order.append(name)
-            apply(trees[name].getroot(), operation, path, arguments)
+            apply(trees[name].getroot(), operation, path, arguments, documents)
     for name in order:
         target = os.path.join(output, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)

@@ -1,6 +1,8 @@
 // Re-decoration of written configuration documents with the attributes the sensor owns.
 #include <RoFakeSensor/RoConfigSimulator.h>
 
+#include <SensorEmulator/ConfigDecoration.h>
+
 #include <cstring>
 #include <memory>
 
@@ -63,13 +65,10 @@ kStatus Decorate(kXml written, kXmlItem item, kXml master, kXmlItem masterItem)
 }
 } // namespace
 
+// The emulated sensor's list: the simulator and the emulator play the same sensor.
 const std::vector<std::string>& RoConfigSimulator::SensorAttributes()
 {
-    static const std::vector<std::string> names = {"options", "optionNames", "min",       "max",       "used",
-                                                   "readonly", "value",      "maxSource", "minSource", "lengthOptions",
-                                                   "xMin", "xMax", "yMin", "yMax", "units",
-                                                   "countMin", "countMax"};
-    return names;
+    return SensorEmulator::SensorOwnedAttributes();
 }
 
 kStatus RoConfigSimulator::Accept(kXml written)

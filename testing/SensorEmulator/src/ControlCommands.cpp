@@ -1,4 +1,5 @@
 // The core commands of the control channel, answered from the sensor model.
+#include <SensorEmulator/ConfigDecoration.h>
 #include <SensorEmulator/ControlServer.h>
 
 namespace SensorEmulator
@@ -231,11 +232,14 @@ std::map<uint16_t, CommandHandler> CoreCommands(std::shared_ptr<SensorModel> mod
         if (name.empty())
             return Fail(Status::Parameter);
         Bytes file(data.begin(), data.end());
+        std::optional<Bytes> stored = m.Files().Get(name);
+        if (name == LiveConfigurationFile && stored)
+            file = DecorateConfiguration(*stored, file);
         std::optional<CameraWindowRule> rule = m.Update([](SensorState& s) { return s.cameraWindow; });
         if (rule && name == LiveConfigurationFile)
             if (auto derived = DeriveCameraWindows(std::string_view((const char*)file.data(), file.size()), *rule))
                 file.assign(derived->begin(), derived->end());
-        m.Files().PutWritten(name, std::move(file));
+        m.Files().Put(name, std::move(file));
         return Ok();
     });
     commands[Command::DeleteFile] = keep([&m](Session&, ByteReader& in) {

@@ -29,24 +29,6 @@ void FileStore::Put(const std::string& name, Bytes data)
     files[name] = std::move(data);
 }
 
-void FileStore::SetWriteFilter(WriteFilter filter)
-{
-    std::lock_guard lock(mutex);
-    writeFilter = std::move(filter);
-}
-
-void FileStore::PutWritten(const std::string& name, Bytes data)
-{
-    std::lock_guard lock(mutex);
-    if (writeFilter)
-    {
-        auto found = files.find(name);
-        std::optional<Bytes> previous = (found == files.end()) ? std::nullopt : std::optional<Bytes>(found->second);
-        data = writeFilter(name, previous, std::move(data));
-    }
-    files[name] = std::move(data);
-}
-
 std::optional<Bytes> FileStore::Get(const std::string& name) const
 {
     std::lock_guard lock(mutex);

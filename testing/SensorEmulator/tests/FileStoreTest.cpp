@@ -34,29 +34,6 @@ TEST(FileStore, ReadsBackWhatWasWrittenCopiedAndRemoved)
     EXPECT_EQ(store.Get("b.cfg"), Bytes{4});
 }
 
-TEST(FileStore, AClientWriteGoesThroughTheWriteFilterWithThePreviousBytes)
-{
-    FileStore store;
-    store.PutWritten("a.cfg", Bytes{1});
-    std::vector<std::optional<Bytes>> seen;
-    store.SetWriteFilter([&](const std::string& name, const std::optional<Bytes>& previous, Bytes written) {
-        seen.push_back(previous);
-        written.push_back(name == "a.cfg" ? 9 : 8);
-        return written;
-    });
-
-    store.PutWritten("a.cfg", Bytes{2});
-    store.PutWritten("b.cfg", Bytes{3});
-    store.Put("c.cfg", Bytes{4});
-
-    EXPECT_EQ(store.Get("a.cfg"), (Bytes{2, 9}));
-    EXPECT_EQ(store.Get("b.cfg"), (Bytes{3, 8}));
-    EXPECT_EQ(store.Get("c.cfg"), Bytes{4}) << "the store's own puts are not client writes";
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], Bytes{1});
-    EXPECT_EQ(seen[1], std::nullopt);
-}
-
 TEST(FileStore, ListsTopLevelFilesByExtension)
 {
     FileStore store;

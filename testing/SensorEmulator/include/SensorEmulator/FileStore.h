@@ -4,7 +4,6 @@
 
 #include <SensorEmulator/Wire.h>
 
-#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,15 +17,6 @@ class FileStore
 {
 public:
     void Put(const std::string& name, Bytes data);
-
-    // What a client's write keeps: the filter, when set, turns the written bytes into the bytes stored, given
-    // what the file held before (none for a new file). A sensor gives a configuration it takes back the
-    // attributes it owns; a test sets the filter that plays that part.
-    using WriteFilter =
-        std::function<Bytes(const std::string& name, const std::optional<Bytes>& previous, Bytes written)>;
-    void SetWriteFilter(WriteFilter filter);
-    // A client's write (WriteFile): the filter's result, or the bytes as written without one.
-    void PutWritten(const std::string& name, Bytes data);
     std::optional<Bytes> Get(const std::string& name) const;
     bool Contains(const std::string& name) const;
     bool Remove(const std::string& name);
@@ -45,7 +35,6 @@ public:
 private:
     mutable std::mutex mutex;
     std::map<std::string, Bytes> files;
-    WriteFilter writeFilter;
 };
 
 // Whether the last part of a path has the extension; the filter may be written "cfg", ".cfg" or "*.cfg",

@@ -1,0 +1,85 @@
+// The sensor's own attributes given back to a written configuration.
+#include <SensorEmulator/ConfigDecoration.h>
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <sstream>
+
+namespace SensorEmulator
+{
+namespace
+{
+bool Parse(pugi::xml_document& document, const Bytes& bytes)
+{
+    return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_declaration);
+}
+
+// The element of master's parent that stands where `child` stands among its own siblings.
+pugi::xml_node Counterpart(pugi::xml_node child, pugi::xml_node masterParent)
+{
+    size_t occurrence = 0;
+    for (pugi::xml_node it = child.parent().child(child.name()); it != child; it = it.next_sibling(child.name()))
+        ++occurrence;
+
+    pugi::xml_node first = masterParent.child(child.name());
+    for (pugi::xml_node it = first; it; it = it.next_sibling(child.name()))
+    {
+        if (occurrence-- == 0)
+            return it;
+    }
+    return first;
+}
+
+// Adds what item lacks of master's sensor-owned attributes, down the tree; true when anything was added.
+bool Decorate(pugi::xml_node item, pugi::xml_node master)
+{
+    bool added = false;
+
+    for (const std::string& name : SensorOwnedAttributes())
+    {
+        pugi::xml_attribute owned = master.attribute(name.c_str());
+        if (owned && !item.attribute(name.c_str()))
+        {
+            item.append_attribute(name.c_str()) = owned.value();
+            added = true;
+        }
+    }
+    for (pugi::xml_node child = item.first_child(); child; child = child.next_sibling())
+    {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (pugi::xml_node counterpart = Counterpart(child, master))
+            added = Decorate(child, counterpart) || added;
+    }
+    return added;
+}
+} // namespace
+
+const std::vector<std::string>& SensorOwnedAttributes()
+{
+    static const std::vector<std::string> names = {"options", "optionNames", "min",       "max",       "used",
+                                                   "readonly", "value",      "maxSource", "minSource", "lengthOptions",
+                                                   "xMin",    "xMax",        "yMin",      "yMax",      "units",
+                                                   "countMin", "countMax"};
+    return names;
+}
+
+Bytes DecorateConfiguration(const Bytes& stored, const Bytes& written)
+{
+    pugi::xml_document master;
+    pugi::xml_document document;
+
+    if (!Parse(master, stored) || !Parse(document, written))
+        return written;
+    pugi::xml_node root = document.document_element();
+    pugi::xml_node masterRoot = master.document_element();
+    if (!root || !masterRoot || std::strcmp(root.name(), masterRoot.name()) != 0 || !Decorate(root, masterRoot))
+        return written;
+
+    std::ostringstream text;
+    document.save(text, "  ");
+    const std::string saved = text.str();
+    return Bytes(saved.begin(), saved.end());
+}
+} // namespace SensorEmulator

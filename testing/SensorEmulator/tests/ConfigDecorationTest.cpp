@@ -1,0 +1,52 @@
+// The emulated sensor gives a written configuration back the attributes it owns.
+#include <SensorEmulator/ConfigDecoration.h>
+
+#include <gtest/gtest.h>
+
+using namespace SensorEmulator;
+
+namespace
+{
+Bytes Of(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+std::string Text(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+const std::string stored = R"(<Configuration version="101">
+  <Output>
+    <Ethernet used="1"><Surfaces options="0,1">1</Surfaces></Ethernet>
+    <Analog><CurrentMin min="4" max="20" note="n">5</CurrentMin></Analog>
+  </Output>
+  <Sections><Section xMin="-1" xMax="1"/></Sections>
+</Configuration>)";
+} // namespace
+
+TEST(ConfigDecoration, GivesBackTheOwnedAttributesAWrittenElementLacks)
+{
+    const std::string written = R"(<Configuration version="101"><Output><Ethernet><Surfaces>0,1</Surfaces></Ethernet>)"
+                                R"(<Analog><CurrentMin>7</CurrentMin></Analog></Output>)"
+                                R"(<Sections><Section/><Section xMin="-2"/></Sections></Configuration>)";
+    const std::string decorated = Text(DecorateConfiguration(Of(stored), Of(written)));
+
+    EXPECT_NE(decorated.find(R"(<Ethernet used="1">)"), std::string::npos) << decorated;
+    EXPECT_NE(decorated.find(R"(<Surfaces options="0,1">0,1</Surfaces>)"), std::string::npos) << decorated;
+    EXPECT_NE(decorated.find(R"(<CurrentMin min="4" max="20">7</CurrentMin>)"), std::string::npos)
+        << "not the other attributes: " << decorated;
+    EXPECT_NE(decorated.find(R"(<Section xMin="-1" xMax="1" />)"), std::string::npos) << decorated;
+    EXPECT_NE(decorated.find(R"(<Section xMin="-2" xMax="1" />)"), std::string::npos)
+        << "an added element takes the first of its name; a written value stays: " << decorated;
+}
+
+TEST(ConfigDecoration, KeepsTheWrittenBytesWhenThereIsNothingToDo)
+{
+    const std::string cases[] = {stored, "<Configuration><Output>", "<Other><Output/></Other>"};
+
+    for (const std::string& written : cases)
+        EXPECT_EQ(Text(DecorateConfiguration(Of(stored), Of(written))), written);
+    EXPECT_EQ(Text(DecorateConfiguration(Of("not xml"), Of(stored))), stored);
+}
