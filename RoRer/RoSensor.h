@@ -23,6 +23,7 @@
 #include <RoRer/Internal/RoReceiver.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/RoConfigObjects.h>
+#include <RoRer/RoGeoCal.h>
 #include <RoRer/RoDef.h>
 #include <RoRer/RoSensorConfig.h>
 #include <RoRer/RoSensorInfo.h>
@@ -142,7 +143,9 @@ RO_DECLARE_CLASS(RoSensor, kObject)
     X(RoReceiver)                                                                                                \
     X(RoSystem)                                                                                                  \
     X(RoSensor)                                                                                                  \
-    RO_CONFIG_OBJECT_TYPES(X)
+    RO_CONFIG_OBJECT_TYPES(X)                                                                                    \
+    RO_GEO_CAL_TYPES(X)                                                                                          \
+    X(RoMultiplexBank)
 
 /* The sensor's security asks for a login and nobody logged in on the connection. */
 #define RO_ERROR_LOGIN_REQUIRED ((kStatus)-2001)
@@ -563,6 +566,10 @@ kStatus RoSensor_RestoreDefaults(RoSensor sensor, kBool restoreAddress);
 kStatus RoSensor_WriteRamImage(RoSensor sensor, RoRole role, kBool resizeActiveArea, kSize cameraIndex,
                                kSize stateIndex, kSize frameIndex, const kChar* imagePath);
 
+
+/* The sensor's geometric calibration from its "GeoCal.xml"; the caller owns it. A file that cannot be read
+   gives a null calibration and kOK; a document that does not read gives its failure and null. */
+kStatus RoSensor_GeoCal(RoSensor sensor, RoGeoCal* geoCal);
 
 kEndHeader()
 

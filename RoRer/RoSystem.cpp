@@ -16,6 +16,7 @@ kStatus ConstructMembers(RoSystemClass* obj, kAlloc alloc)
 {
     kCheck(kLock_Construct(&obj->stateLock, alloc));
     kCheck(kArrayList_Construct(&obj->onlineSensors, kTypeOf(RoSensor), 0, alloc));
+    kCheck(kArrayList_Construct(&obj->bankList, kTypeOf(kObject), 0, alloc));
     kCheck(kArrayList_Construct(&obj->tempList, kTypeOf(RoSensor), 0, alloc));
     kCheck(ConstructQueue(&obj->dataQueue, RO_SYSTEM_DATA_CAPACITY, alloc));
     return ConstructQueue(&obj->healthQueue, RO_SYSTEM_HEALTH_CAPACITY, alloc);
@@ -56,6 +57,7 @@ kStatus RoSystem_VRelease(RoSystem system)
     kCheck(RoSystem_SetHealthHandler(system, kNULL, kNULL));
     kCheck(kDestroyRef(&obj->onlineSensors));
     kCheck(kDestroyRef(&obj->tempList));
+    kCheck(kDisposeRef(&obj->bankList));
     kCheck(kDisposeRef(&obj->dataQueue));
     kCheck(kDisposeRef(&obj->healthQueue));
     kCheck(kDestroyRef(&obj->stateLock));

@@ -19,6 +19,7 @@
 #include <Basis/Threads/kThread.h>
 #include <RoRer/Messages/RoDataSet.h>
 #include <RoRer/RoClass.h>
+#include <RoRer/RoMultiplexBank.h>
 
 kBeginHeader()
 
@@ -41,6 +42,7 @@ typedef struct RoSystemClass
     kMsgQueue healthQueue;      /* of RoDataSet */
     kThread healthThread;
     kCallback onHealth;
+    kArrayList bankList;        /* the multiplexing banks, owned */
     k64u droppedDataCount;      /* sets the data queue refused; atomic */
     k64u droppedHealthCount;    /* sets the health queue refused; atomic */
 } RoSystemClass;
@@ -99,6 +101,33 @@ kStatus RoSystem_DropData(RoSystem system, RoDataSet data, kStatus refusal);
 kStatus RoSystem_DropHealth(RoSystem system, RoDataSet health, kStatus refusal);
 k64u RoSystem_DroppedDataCount(RoSystem system);
 k64u RoSystem_DroppedHealthCount(RoSystem system);
+
+/*
+ * Exposure-multiplexing banks, owned by the system; their order is their turn order. A new bank's id is the
+ * largest id plus 1 (1 for the first). Removing needs an index below the count (else kERROR_PARAMETER).
+ *
+ * The updates visit the sensors bank by bank, each in its bank's order: a sensor that is not connected is
+ * connected for its visit and disconnected after it, which writes its configuration; a connected one keeps
+ * its changes pending in its cached configuration. UpdateMultiplexDelay enables single multiplexing on
+ * every sensor and gives the sensors of each bank the sum of the largest exposure durations of the banks
+ * before it. UpdateMultiplexPeriod sets every sensor's period: 0 takes the largest minimum period, a period
+ * below it (or NaN) is refused with kERROR_PARAMETER and nothing is changed. The first failing connection,
+ * setting or disconnection ends an update with its status; sensors visited before keep their new values,
+ * and no failure status is ever taken for a duration. The maximum functions give 0 without sensors and a
+ * failed visit's status (as a k64f, negative) in place of the maximum.
+ */
+kSize RoSystem_MultiplexBankCount(RoSystem system);
+/* An index at or past the count is reported to the assertion hook and gives null. */
+RoMultiplexBank RoSystem_MultiplexBankAt(RoSystem system, kSize index);
+/* The bank, when asked for, stays the system's. */
+kStatus RoSystem_AddMultiplexBank(RoSystem system, RoMultiplexBank* bank);
+kStatus RoSystem_RemoveMultiplexBank(RoSystem system, kSize index);
+kStatus RoSystem_ClearMultiplexBanks(RoSystem system);
+kStatus RoSystem_UpdateMultiplexDelay(RoSystem system);
+k64f RoSystem_MaxBankExposureDuration(RoSystem system, RoMultiplexBank bank);
+k64f RoSystem_MaxMinimumMultiplexPeriod(RoSystem system);
+kStatus RoSystem_UpdateMultiplexPeriod(RoSystem system, k64f period);
+kStatus RoSystem_UpdateAllMultiplexParameters(RoSystem system, k64f period);
 
 kEndHeader()
 

@@ -19,6 +19,7 @@
  *   SSET    synchronised setter: as SET, with a sync after the cache and before the check (its failure
  *           returned).
  *   USET    unchecked setter: store, mark.
+ *   PSET    plain setter: store; no state test, no cache, not marked modified.
  *   VSET    validated unchecked setter: check, store, mark.
  *   COUNT   option count: sync, the list's count.
  *   AT      option at: sync; an index at or past the count calls the assertion hook and gives 0 (nothing
@@ -52,6 +53,7 @@
 #define xRO_ACCESS_DECLARE_SET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_SSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_USET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DECLARE_PSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_VSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_TSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_TEXT(CLASS, NAME, TYPE) const kChar* NAME(CLASS object);
@@ -112,6 +114,13 @@
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
         return RoAccess::SetUnchecked<TYPE>(RoModel_Sensor(obj), obj->FIELD, value);                             \
     }
+#define xRO_ACCESS_DEFINE_PSET(CLASS, NAME, TYPE, FIELD)                                                          \
+    kStatus NAME(CLASS object, TYPE value)                                                                       \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
+        obj->FIELD = value;                                                                                      \
+        return kOK;                                                                                              \
+    }
 #define xRO_ACCESS_DEFINE_VSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                         \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
@@ -152,11 +161,15 @@
         return RoAccess::OptionAt<TYPE>(RoModel_Sensor(obj), obj->LIST, index);                                  \
     }
 
-/* The sensor of a configuration record: its own `sensor` field. Classes below a parent overload it. */
+/* The sensor of a configuration record: its own `sensor` field, or its base record's when it has none (the
+   records that begin with their base's). Classes below a parent overload it. */
 template <class Record>
 RoSensor RoModel_Sensor(Record* obj)
 {
-    return obj->sensor;
+    if constexpr (requires { obj->sensor; })
+        return obj->sensor;
+    else
+        return RoModel_Sensor(&obj->base);
 }
 
 namespace RoAccess

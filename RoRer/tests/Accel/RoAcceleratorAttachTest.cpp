@@ -3,6 +3,7 @@
 #include "RoAccelProcessSupport.h"
 #include "RoAcceleratorTestSupport.h"
 #include "RoSensorTestSupport.h"
+#include "RoTestClock.h"
 
 #include <FakeSensorAppLib/FakeSensorAppLib.h>
 #include <RoRer/RoAccelerator.h>
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 using RoAccelProcessTest::Accepts;
@@ -129,6 +131,24 @@ class RoAcceleratorAttach : public testing::Test
     RoAccelerator accelerator = kNULL;
 };
 
+// The platform's clock stands still from before the system's threads run until after they end.
+class RoAcceleratorAttachOnManualClock : public RoAcceleratorAttach
+{
+  protected:
+    void SetUp() override
+    {
+        clock.emplace();
+        RoAcceleratorAttach::SetUp();
+    }
+    void TearDown() override
+    {
+        RoAcceleratorAttach::TearDown();
+        clock.reset();
+    }
+
+    std::optional<ManualClock> clock;
+};
+
 TEST_F(RoAcceleratorAttach, PointsTheSensorAtTheServerAndDetachGivesItsAddressBack)
 {
     Updates updates;
@@ -193,7 +213,7 @@ TEST_F(RoAcceleratorAttach, RefusesASecondSensorAndTheSameOneTwice)
 
 // Offline by its discovery history, the sensor never comes online: -993 after 180 s, with the server
 // started, the sensor shared and pointed at it, for a detach to undo.
-TEST_F(RoAcceleratorAttach, TimesOutWhenTheSensorStaysOfflineAndLeavesTheStepsToDetach)
+TEST_F(RoAcceleratorAttachOnManualClock, TimesOutWhenTheSensorStaysOfflineAndLeavesTheStepsToDetach)
 {
     for (int cycle = 0; cycle < 3; ++cycle)
     {
@@ -202,14 +222,16 @@ TEST_F(RoAcceleratorAttach, TimesOutWhenTheSensorStaysOfflineAndLeavesTheStepsTo
     }
     ASSERT_EQ(RoSensor_State(first), RO_STATE_OFFLINE);
     const RoAddressInfo before = *RoSensor_AddressInfo(first);
-    ManualClock clock;
 
     Pending attach([&] { return RoAccelerator_Attach(accelerator, first); });
-    ASSERT_TRUE(clock.WaitForWaiters());
-    clock.Advance(RO_ACCELERATOR_ONLINE_TIMEOUT - 1);
-    EXPECT_FALSE(attach.EndsWithin(50ms));
-    ASSERT_TRUE(clock.WaitForWaiters());
-    clock.Advance(RO_ACCELERATOR_ONLINE_POLL);
+    // Pointed at the server, the attach waits for the sensor from then on.
+    ASSERT_TRUE(RoTestClock::Eventually([&] {
+        RoAddressInfo now = {};
+        return kSuccess(RoSensor_Address(first, &now)) && kIpAddress_Equals(now.address, kIpAddress_LoopbackV4());
+    }));
+    const k64u waited = RoTestClock::AdvanceUntil([&] { return attach.EndsWithin(0ms); }, 1000000, 200000000);
+    EXPECT_GE(waited, RO_ACCELERATOR_ONLINE_TIMEOUT);
+    EXPECT_LE(waited, RO_ACCELERATOR_ONLINE_TIMEOUT + 1000000);
     ASSERT_TRUE(attach.EndsWithin(5s));
     EXPECT_EQ(attach.Result(), kERROR_TIMEOUT);
 

@@ -348,6 +348,18 @@
     X(RoMaterial_GammaType) X(RoMaterial_IsGammaTypeUsed) X(RoMaterial_GammaTypeSystemValue)                      \
     X(RoMaterial_EnableSensitivityCompensation) X(RoMaterial_SensitivityCompensationEnabled)                      \
     X(RoMaterial_IsSensitivityCompensationEnabledUsed) X(RoMaterial_SensitivityCompensationEnabledSystemValue)
+// The profile tool base.
+#define RO_MODEL_PROFILE_TOOL_NAMES(X)                                                                           \
+    X(xxRoProfileTool_Register) X(xxRoProfileTool_Base) X(xxRoProfileTool_BaseName) X(xxRoProfileTool_Cast)      \
+    X(xRoProfileTool_CastRaw) X(RoProfileTool_Init) X(RoProfileTool_VRelease) X(RoProfileTool_Read)              \
+    X(RoProfileTool_Write) X(RoProfileTool_StreamOptionCount) X(RoProfileTool_StreamOptionAt)                    \
+    X(RoProfileTool_Stream) X(RoProfileTool_SetStream) X(RoProfileTool_SourceOptionCount)                        \
+    X(RoProfileTool_SourceOptionAt) X(RoProfileTool_Source) X(RoProfileTool_SetSource)                           \
+    X(RoProfileTool_XAnchorOptionCount) X(RoProfileTool_XAnchorOptionAt) X(RoProfileTool_XAnchor)                \
+    X(RoProfileTool_XAnchorEnabled) X(RoProfileTool_SetXAnchor) X(RoProfileTool_ZAnchorOptionCount)              \
+    X(RoProfileTool_ZAnchorOptionAt) X(RoProfileTool_ZAnchor) X(RoProfileTool_ZAnchorEnabled)                    \
+    X(RoProfileTool_SetZAnchor)
+
 // The output and its Ethernet, serial, analog and digital outputs.
 #define RO_MODEL_OUTPUT_NAMES(X)                                                                                 \
     X(RoOutput_Construct) X(RoOutput_Init) X(RoOutput_VRelease) X(RoOutput_Read) X(RoOutput_Write)               \
@@ -413,6 +425,7 @@
     X(RoDigital_SetPulseWidth) X(RoDigital_Delay) X(RoDigital_SetDelay) X(RoDigital_DelayDomain)                 \
     X(RoDigital_SetDelayDomain) X(RoDigital_ScheduleEnabled) X(RoDigital_EnableSchedule)                         \
     X(RoDigital_IsOutputInverted) X(RoDigital_SetOutputInverted) X(xxRoDigital_Register)
+
 #define RO_MODEL_EXT_PARAM_NAMES(X)                                                                              \
     X(xxRoExtParam_Register)                                                                                     \
     X(xxRoExtParamIntOption_Register)                                                                            \
@@ -581,7 +594,7 @@
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
     RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                      \
     RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_OUTPUT_NAMES(X)                           \
-    RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X)                       \
-    RO_MODEL_MATERIAL_NAMES(X)
+    RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X)                 \
+    RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X)
 
 #endif

@@ -11,7 +11,7 @@
     kType xx##CLASS##_type = kNULL;                                                                       \
     static kStatus CLASS##_StubInit(RoTool tool, kType type, RoSensor sensor, kAlloc alloc)               \
     {                                                                                                     \
-        return RoTool_Init(tool, type, (RoToolType)TYPE_ID, sensor, alloc);                               \
+        return FAMILY##_Init(tool, type, (RoToolType)TYPE_ID, sensor, alloc);                               \
     }                                                                                                     \
     kStatus xx##CLASS##_Register(kAssembly assembly, const kChar*)                                        \
     {                                                                                                     \

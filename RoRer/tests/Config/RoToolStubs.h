@@ -1,12 +1,13 @@
-// Stand-ins for the built-in tool classes until each is built: the three family bases (base RoTool) and
-// the 24 named tool classes with RoSurfaceRivet, each with its family and tool type id. A stub's VInit only
-// calls RoTool_Init with its type id. X(CLASS, FAMILY, TYPE_ID).
+// Stand-ins for the built-in tool classes until each is built: the family bases not built yet (base RoTool,
+// their record the tool's and their Init RoTool_Init) and the named tool classes with RoSurfaceRivet, each
+// with its family and tool type id. A stub's record is its family's and its VInit only calls the family's
+// Init with its type id. X(CLASS, FAMILY, TYPE_ID).
 #ifndef RO_RER_TESTS_CONFIG_RO_TOOL_STUBS_H
 #define RO_RER_TESTS_CONFIG_RO_TOOL_STUBS_H
 
-#include <RoRer/Tools/RoTool.h>
+#include <RoRer/Tools/RoProfileTool.h>
 
-#define RO_TOOL_STUB_FAMILIES(X) X(RoRangeTool) X(RoProfileTool) X(RoSurfaceTool)
+#define RO_TOOL_STUB_FAMILIES(X) X(RoRangeTool) X(RoSurfaceTool)
 
 #define RO_TOOL_STUBS(X)                                                                                  \
     X(RoRangePosition, RoRangeTool, 0)                                                                    \
@@ -38,10 +39,14 @@
 #define xRO_TOOL_STUB_FAMILY_DECLARE(CLASS)                                                               \
     typedef kObject CLASS;                                                                                \
     typedef RoToolClass CLASS##Class;                                                                     \
-    RO_DECLARE_CLASS(CLASS, RoTool)
+    RO_DECLARE_CLASS(CLASS, RoTool)                                                                       \
+    kInlineFx(kStatus) CLASS##_Init(RoTool tool, kType type, RoToolType typeId, RoSensor sensor, kAlloc alloc) \
+    {                                                                                                     \
+        return RoTool_Init(tool, type, typeId, sensor, alloc);                                            \
+    }
 #define xRO_TOOL_STUB_DECLARE(CLASS, FAMILY, TYPE_ID)                                                     \
     typedef kObject CLASS;                                                                                \
-    typedef RoToolClass CLASS##Class;                                                                     \
+    typedef FAMILY##Class CLASS##Class;                                                                   \
     RO_DECLARE_CLASS(CLASS, FAMILY)
 kBeginHeader()
 RO_TOOL_STUB_FAMILIES(xRO_TOOL_STUB_FAMILY_DECLARE)

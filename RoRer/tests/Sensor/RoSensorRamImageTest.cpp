@@ -22,8 +22,9 @@ protected:
         RoSensorConnection::SetUp();
         std::filesystem::create_directories(folder);
         // The main device's window as the rule derives it from its area (80 x 50 units: 1280 x 800).
-        EditConfig("<Width min=\"1\" max=\"120\" value=\"80\">81</Width>", "<Width min=\"1\" max=\"120\" value=\"80\">80</Width>");
-        EditConfig("<Width>1280</Width>\n          <Height>960</Height>", "<Width>1280</Width>\n          <Height>800</Height>");
+        EditStoredText(emulator.Model(), "_live.cfg", "value=\"80\">81</Width>", "value=\"80\">80</Width>");
+        EditStoredText(emulator.Model(), "_live.cfg", "<Width>1280</Width>\n          <Height>960</Height>",
+                       "<Width>1280</Width>\n          <Height>800</Height>");
         emulator.Model().Update([](SensorState& s) {
             s.cameraWindow = CameraWindowRule{16.0, 16};
             s.ramImageEnabled = 1;
@@ -35,17 +36,6 @@ protected:
     {
         RoSensorConnection::TearDown();
         std::filesystem::remove_all(folder);
-    }
-
-    void EditConfig(const std::string& from, const std::string& to)
-    {
-        std::optional<Bytes> file = emulator.Model().Files().Get("_live.cfg");
-        ASSERT_TRUE(file);
-        std::string text(file->begin(), file->end());
-        size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        emulator.Model().Files().Put("_live.cfg", Bytes(text.begin(), text.end()));
     }
 
     // A grey image whose pixels are a function of their place, saved as a binary PGM.
@@ -67,8 +57,7 @@ protected:
     // The text of a child of the main device's active area in the sensor's stored configuration.
     std::string MainAreaText(const std::string& name)
     {
-        std::optional<Bytes> file = emulator.Model().Files().Get("_live.cfg");
-        std::string text = file ? std::string(file->begin(), file->end()) : std::string();
+        std::string text = StoredText(emulator.Model(), "_live.cfg");
         size_t area = text.find("<ActiveArea>");
         size_t start = text.find("<" + name + " ", area);
         size_t begin = text.find('>', start) + 1;

@@ -19,6 +19,22 @@ kStatus ConstructAssembly(kAssembly* assembly)
                                            RoControlTestAssembly::Construct, types);
 }
 
+std::string StoredText(SensorEmulator::SensorModel& model, const std::string& name)
+{
+    std::optional<SensorEmulator::Bytes> file = model.Files().Get(name);
+    return file ? std::string(file->begin(), file->end()) : std::string();
+}
+
+void EditStoredText(SensorEmulator::SensorModel& model, const std::string& name, const std::string& from,
+                    const std::string& to)
+{
+    std::string text = StoredText(model, name);
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    model.Files().Put(name, SensorEmulator::Bytes(text.begin(), text.end()));
+}
+
 void SensorFixture::SetUp()
 {
     ASSERT_EQ(ConstructAssembly(&assembly), kOK);

@@ -14,6 +14,12 @@ using namespace RoControlTest;
 // Builds the assembly "RoRerSensorTest" (over the control client's) once per process and shares it.
 kStatus ConstructAssembly(kAssembly* assembly);
 
+// A file of the emulated sensor's store as text (empty when missing), and the file with the first
+// occurrence of a piece of its text replaced (a test failure when the piece is not there).
+std::string StoredText(SensorEmulator::SensorModel& model, const std::string& name);
+void EditStoredText(SensorEmulator::SensorModel& model, const std::string& name, const std::string& from,
+                    const std::string& to);
+
 class SensorFixture : public testing::Test
 {
 protected:

@@ -1,0 +1,259 @@
+// The engine of the built-in tool classes: VInit, VRelease, VRead and VWrite interpreting a descriptor.
+#include <RoRer/Tools/RoBuiltInTool.h>
+
+#include <RoRer/Config/RoAccessors.h>
+#include <RoRer/RoOptionList.h>
+
+#include <cstring>
+
+namespace
+{
+template <class T>
+T& FieldOf(RoTool tool, const RoToolSetting& setting)
+{
+    return *(T*)((kByte*)tool + setting.offset);
+}
+
+// The row of RoConfigRows that reads or writes a value setting.
+RoRow ValueRow(const RoToolSetting& setting)
+{
+    RoRowKind kind = RoRowKind::I32s;
+    if (setting.kind == RoToolSettingKind::Number)
+        kind = RoRowKind::F64;
+    else if (setting.kind == RoToolSettingKind::Flag)
+        kind = RoRowKind::Bool;
+    else if (setting.kind == RoToolSettingKind::Record)
+        kind = RoRowKind::Range64f;
+    const RoRowPresence presence =
+        setting.rule == RoToolReadRule::Required ? RoRowPresence::Required : RoRowPresence::Optional;
+    return RoRow{kind, setting.xml, kNULL, presence, setting.offset, setting.size, 0, 0, kNULL};
+}
+
+void SetInitial(RoTool tool, const RoToolSetting& setting)
+{
+    switch (setting.kind)
+    {
+    case RoToolSettingKind::Integer:
+    case RoToolSettingKind::Enumeration:
+        FieldOf<k32s>(tool, setting) = (k32s)setting.initial;
+        break;
+    case RoToolSettingKind::Number:
+        FieldOf<k64f>(tool, setting) = setting.initial;
+        break;
+    case RoToolSettingKind::Flag:
+        FieldOf<kBool>(tool, setting) = (kBool)(setting.initial != 0);
+        break;
+    case RoToolSettingKind::Record:
+        memset(&FieldOf<RoElement64f>(tool, setting), 0, sizeof(RoElement64f));
+        break;
+    case RoToolSettingKind::Object:
+        FieldOf<kObject>(tool, setting) = kNULL;
+        break;
+    }
+}
+
+const RoToolSetting* SettingOf(const RoToolDescriptor& d, const kChar* xml)
+{
+    for (kSize i = 0; i < d.settingCount; ++i)
+        if (strcmp(d.settings[i].xml, xml) == 0)
+            return &d.settings[i];
+    return kNULL;
+}
+
+kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
+{
+    if (setting.kind != RoToolSettingKind::Object)
+    {
+        const RoRow row = ValueRow(setting);
+        return RoRows_Read(tool, xml, item, &row, 1);
+    }
+
+    kXmlItem child = kXml_Child(xml, item, setting.xml);
+    if (!child)
+        return setting.rule == RoToolReadRule::Required ? kERROR : kOK;
+    return setting.element.read(FieldOf<kObject>(tool, setting), xml, child);
+}
+
+kStatus WriteSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
+{
+    if (setting.kind != RoToolSettingKind::Object)
+    {
+        const RoRow row = ValueRow(setting);
+        return RoRows_Write(tool, xml, item, &row, 1);
+    }
+    return RoToolElement_WriteChild(FieldOf<kObject>(tool, setting), setting.element.write, xml, item, setting.xml);
+}
+
+// Runs the steps in order; the base's part where RO_TOOL_BASE stands.
+template <class StepFx>
+kStatus RunSteps(const RoToolDescriptor& d, const kChar* const* steps, kSize count, RoRowHookFx base, RoTool tool,
+                 kXml xml, kXmlItem item, StepFx step)
+{
+    for (kSize i = 0; i < count; ++i)
+    {
+        if (steps[i] == RO_TOOL_BASE)
+        {
+            kCheck(base(tool, xml, item));
+            continue;
+        }
+        const RoToolSetting* setting = SettingOf(d, steps[i]);
+        if (!setting)
+        {
+            xkCheckIn(__FILE__, kFALSE);
+            return kERROR_PARAMETER;
+        }
+        kCheck(step(*setting));
+    }
+    return kOK;
+}
+
+kStatus BuildInitial(const RoToolDescriptor& d, RoTool tool, RoSensor sensor, kAlloc allocator)
+{
+    for (kSize i = 0; i < d.settingCount; ++i)
+        if (d.settings[i].kind == RoToolSettingKind::Object)
+            kCheck(d.settings[i].element.construct(&FieldOf<kObject>(tool, d.settings[i]), sensor, allocator));
+    for (kSize i = 0; i < d.measurementCount; ++i)
+        kCheck(RoTool_AddMeasurement(tool, *d.measurements[i], kTRUE, kNULL));
+    for (kSize i = 0; i < d.featureCount; ++i)
+        kCheck(RoTool_AddFeatureOutput(tool, *d.features[i], kNULL));
+    return kOK;
+}
+} // namespace
+
+kStatus RoBuiltInTool_VInit(const RoToolDescriptor& d, RoTool tool, kType type, RoSensor sensor, kAlloc allocator)
+{
+    kCheck(d.family->init(tool, type, (RoToolType)d.toolType, sensor, allocator));
+    for (kSize i = 0; i < d.settingCount; ++i)
+        SetInitial(tool, d.settings[i]);
+
+    const kStatus status = BuildInitial(d, tool, sensor, allocator);
+    if (!kSuccess(status))
+        RoBuiltInTool_VRelease(d, tool);
+    return status;
+}
+
+kStatus RoBuiltInTool_VRelease(const RoToolDescriptor& d, RoTool tool)
+{
+    for (kSize i = 0; i < d.settingCount; ++i)
+    {
+        if (d.settings[i].kind != RoToolSettingKind::Object)
+            continue;
+        const kStatus status = kDestroyRef(&FieldOf<kObject>(tool, d.settings[i]));
+        if (!kSuccess(status) && d.release == RoToolRelease::StopAtFailure)
+            return status;
+    }
+    return d.family->release(tool);
+}
+
+kStatus RoBuiltInTool_VRead(const RoToolDescriptor& d, RoTool tool, kXml xml, kXmlItem item)
+{
+    RoBuiltInTool_Remember(tool, xml, item);
+    return RunSteps(d, d.readSteps, d.readCount, d.family->read, tool, xml, item,
+                    [&](const RoToolSetting& setting) { return ReadSetting(tool, setting, xml, item); });
+}
+
+kStatus RoBuiltInTool_VWrite(const RoToolDescriptor& d, RoTool tool, kXml xml, kXmlItem item)
+{
+    return RunSteps(d, d.writeSteps, d.writeCount, d.family->write, tool, xml, item,
+                    [&](const RoToolSetting& setting) { return WriteSetting(tool, setting, xml, item); });
+}
+
+kStatus RoBuiltInTool_Register(kAssembly assembly, kType* type, const RoToolDescriptor& d, kType base,
+                               const kChar* baseName, kSize size, kFunction release, kFunction init,
+                               kFunction read, kFunction write)
+{
+    const xRoMethod methods[] = {
+        {RO_SLOT_RELEASE, release, "VRelease"},
+        {RO_TOOL_SLOT_INIT, init, "VInit"},
+        {RO_TOOL_SLOT_READ, read, "VRead"},
+        {RO_TOOL_SLOT_WRITE, write, "VWrite"},
+    };
+    return xRoClass_Register(assembly, type, d.className, base, baseName, size, kNULL, 0, methods,
+                             kCountOf(methods));
+}
+
+void RoBuiltInTool_Remember(RoTool tool, kXml xml, kXmlItem item)
+{
+    RoToolClass* obj = xRoTool_CastRaw(tool);
+
+    RoRemembered_Set(&obj->last, obj->sensor, xml, item);
+    kArrayList_Clear(obj->measurementNodesToMerge);
+    kArrayList_Clear(obj->featureNodesToMerge);
+}
+
+namespace RoToolBase
+{
+RoDataStream StreamOptionAt(RoSensor sensor, kArrayList list, kSize index)
+{
+    RoSensor_SyncConfig(sensor);
+    if (index >= kArrayList_Count(list))
+    {
+        xkCheckIn(__FILE__, kFALSE);
+        return RoDataStream{RO_DATA_STEP_NONE, -1};
+    }
+    return *kArrayList_AtT(list, index, RoDataStream);
+}
+
+kStatus CheckStream(kObject tool, kArrayList options, RoDataStream stream)
+{
+    RoSensor sensor = RoTool_Sensor(tool);
+    if (!ViZovar_IsToolInOptionsList(RoSensor_Tools(sensor), kObject_Type(tool)))
+        return kOK;
+    return RoOptionList_CheckDataStream(kArrayList_DataT(options, RoDataStream), kArrayList_Count(options), stream)
+               ? kOK
+               : kERROR;
+}
+
+kStatus CheckSource(kObject tool, kArrayList options, RoDataSource source)
+{
+    RoSensor sensor = RoTool_Sensor(tool);
+    if (!ViZovar_IsToolInOptionsList(RoSensor_Tools(sensor), kObject_Type(tool)))
+        return kOK;
+    return RoCheck::IsOption(options, (k32u)source) ? kOK : kERROR;
+}
+
+kStatus CheckAnchorFromZero(kArrayList options, k32s id)
+{
+    return (id < 0 || RoCheck::IsOption(options, (k32u)id)) ? kOK : kERROR;
+}
+
+kStatus ReadOptions(kXml xml, kXmlItem item, const kChar* path, kArrayList list)
+{
+    kXmlItem child = kXml_Child(xml, item, path);
+    kString text = kNULL;
+
+    if (!child)
+        return kERROR_NOT_FOUND;
+
+    kStatus status = kString_Construct(&text, kNULL, kObject_Alloc(list));
+    if (kSuccess(status))
+        status = kXml_AttrString(xml, child, "options", text);
+    if (kSuccess(status))
+        status = RoOptionList_ParseList32u(kString_Chars(text), list);
+    kObject_Destroy(text);
+    return status;
+}
+
+kStatus ReadAnchor(kXml xml, kXmlItem anchor, const kChar* name, k32s* field, kArrayList list)
+{
+    kCheck(kXml_Child32s(xml, anchor, name, field));
+    return ReadOptions(xml, anchor, name, list);
+}
+
+kStatus ReadStream(kXml xml, kXmlItem item, RoDataStream* stream)
+{
+    kXmlItem element = kXml_Child(xml, item, "Stream");
+    if (!element)
+        return kOK;
+    kCheck(kXml_Child32s(xml, element, "Step", &stream->step));
+    return kXml_Child32s(xml, element, "Id", &stream->id);
+}
+
+kStatus WriteStream(kXml xml, kXmlItem item, RoDataStream stream)
+{
+    kXmlItem element = kNULL;
+    kCheck(kXml_AddItem(xml, item, "Stream", &element));
+    kCheck(kXml_SetChild32s(xml, element, "Step", stream.step));
+    return kXml_SetChild32s(xml, element, "Id", stream.id);
+}
+} // namespace RoToolBase

@@ -1,0 +1,271 @@
+/*
+ * The engine of the built-in tool classes. Each class is its instance record (its base's record, then its
+ * own fields in the order of its settings) and one descriptor: class name, base family, tool type, element
+ * name, how its release treats a failing destroy, its settings (field, XML child, kind, initial value, read
+ * rule), its read and write steps (XML child names, RO_TOOL_BASE where the base's part goes), and the
+ * measurement and feature classes its VInit adds, in order. One VInit, VRelease, VRead and VWrite interpret
+ * the descriptor; RO_BUILTIN_TOOL_DEFINE expands a class's functions from it.
+ *
+ * A class's accessors are rows of RoAccessors.h (plain getter FIELD or HANDLE, guarded setter SET, plain
+ * setter PSET, option-guarded setter SSET, synchronising getter GET) and its lookups rows of
+ * RO_TOOL_LOOKUP_DECLARE / RO_TOOL_LOOKUP_DEFINE: X(CLASS, MEASUREMENT or FEATURE, NAME, TYPE VALUE).
+ *
+ * Reading: a class's VRead first remembers the element and empties the tool's unlisted measurement and
+ * feature lists, then runs its steps; so a read that fails before the base's part keeps nothing of the
+ * document read before (which the sensor has freed by then). Rules: a required value child missing gives
+ * the XML reader's status, a required element object missing kERROR; an optional child missing keeps the
+ * field; an element record is always optional (RoConfig_ReadRangeElement64f). The first failure ends the
+ * read.
+ * Initialisation: the family's Init with the tool type, then the initial values, the element objects, the
+ * measurements and the feature outputs; a failure after the family's Init releases what was built (the
+ * class's VRelease), so the tool model frees a clean object.
+ */
+#ifndef RO_RER_TOOLS_RO_BUILT_IN_TOOL_H
+#define RO_RER_TOOLS_RO_BUILT_IN_TOOL_H
+
+#include <RoRer/Tools/RoTool.h>
+#include <RoRer/Tools/RoToolElement.h>
+#include <RoRer/Config/RoAccessors.h>
+
+kBeginHeader()
+
+/* The tool collection's: whether the tool options the sensor offers name the class's element. */
+kBool ViZovar_IsToolInOptionsList(ViZovar tools, kType toolClass);
+/* The tool model's part of a tool's element, and its stream-option parser. */
+kStatus RoTool_VRead(RoTool tool, kXml xml, kXmlItem item);
+kStatus RoTool_VWrite(RoTool tool, kXml xml, kXmlItem item);
+kStatus RoToolUtil_ParseStreamOptions(RoTool tool, kXml xml, kXmlItem item, kArrayList streamOptions);
+
+/* Accessor forms of the family bases, beside those of RoAccessors.h:
+     STREAMAT  stream option at: sync; past the count the assertion hook, then {RO_DATA_STEP_NONE, -1};
+     ANCHORON  whether an anchor is on: sync, then the id is 0 or more. */
+#define xRO_ACCESS_DECLARE_STREAMAT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
+#define xRO_ACCESS_DECLARE_ANCHORON(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
+#define xRO_ACCESS_DEFINE_STREAMAT(CLASS, NAME, TYPE, LIST)                                                      \
+    TYPE NAME(CLASS object, kSize index)                                                                         \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, (RoDataStream{RO_DATA_STEP_NONE, -1}));                                          \
+        return RoToolBase::StreamOptionAt(RoModel_Sensor(obj), obj->LIST, index);                               \
+    }
+#define xRO_ACCESS_DEFINE_ANCHORON(CLASS, NAME, TYPE, FIELD)                                                     \
+    TYPE NAME(CLASS object)                                                                                      \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kFALSE);                                                                         \
+        RoSensor_SyncConfig(RoModel_Sensor(obj));                                                                \
+        return obj->FIELD >= 0;                                                                                  \
+    }
+
+/* What a concrete class declares after its record CLASSClass: the class glue of RoClass.h (base BASE), its
+   constructor and its four virtual operations. */
+#define RO_BUILTIN_TOOL_DECLARE(CLASS, BASE)                                                                     \
+    RO_DECLARE_CLASS(CLASS, BASE)                                                                                \
+    kStatus CLASS##_Construct(CLASS* tool, RoSensor sensor, kAlloc allocator);                                   \
+    kStatus CLASS##_VInit(RoTool tool, kType type, RoSensor sensor, kAlloc allocator);                           \
+    kStatus CLASS##_VRelease(RoTool tool);                                                                       \
+    kStatus CLASS##_VRead(RoTool tool, kXml xml, kXmlItem item);                                                 \
+    kStatus CLASS##_VWrite(RoTool tool, kXml xml, kXmlItem item);
+
+/* A record field from a fields table X(TYPE, NAME). */
+#define RO_TOOL_FIELD(TYPE, NAME) TYPE NAME;
+
+kEndHeader()
+
+#ifdef __cplusplus
+#include <RoRer/Config/RoConfigRows.h>
+
+enum class RoToolSettingKind
+{
+    Integer,     /* k32s text */
+    Enumeration, /* k32s text, stored without a range test */
+    Number,      /* k64f text */
+    Flag,        /* kBool text */
+    Record,      /* RoElement64f: text value, "min", "max", "value" when set */
+    Object       /* an element object the tool owns, read and written by its class */
+};
+
+enum class RoToolReadRule
+{
+    Required,
+    Optional
+};
+
+/* What a release does when destroying an element object fails. */
+enum class RoToolRelease
+{
+    StopAtFailure, /* returns that status at once */
+    IgnoreDestroy  /* goes on; the base's release gives the status */
+};
+
+typedef kStatus (*RoToolElementConstructFx)(kObject* element, kObject sensor, kAlloc allocator);
+
+/* An element object class: its name, constructor, reader and writer. */
+struct RoToolElementOps
+{
+    const kChar* className;
+    RoToolElementConstructFx construct;
+    RoToolElementXmlFx read;
+    RoToolElementXmlFx write;
+};
+
+#define RO_TOOL_ELEMENT_OPS(CLASS)                                                                               \
+    RoToolElementOps{#CLASS, (RoToolElementConstructFx)CLASS##_Construct, (RoToolElementXmlFx)CLASS##_Read,      \
+                     (RoToolElementXmlFx)CLASS##_Write}
+
+/* One setting of a class. */
+struct RoToolSetting
+{
+    const kChar* field;
+    const kChar* xml;
+    RoToolSettingKind kind;
+    RoToolReadRule rule;
+    kSize offset;
+    kSize size;
+    k64f initial;
+    RoToolElementOps element;
+};
+
+#define RO_TOOL_VALUE(RECORD, KIND, FIELD, XML, INITIAL, RULE)                                                   \
+    RoToolSetting{#FIELD, XML, RoToolSettingKind::KIND, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD),        \
+                  (k64f)(INITIAL), RoToolElementOps{}}
+#define RO_TOOL_RECORD(RECORD, FIELD, XML)                                                                       \
+    RoToolSetting{#FIELD, XML, RoToolSettingKind::Record, RoToolReadRule::Optional, xRO_ROW_FIELD(RECORD, FIELD), \
+                  0, RoToolElementOps{}}
+#define RO_TOOL_OBJECT(RECORD, FIELD, XML, CLASS, RULE)                                                          \
+    RoToolSetting{#FIELD, XML, RoToolSettingKind::Object, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD), 0,  \
+                  RO_TOOL_ELEMENT_OPS(CLASS)}
+
+/* The base's part among a class's read or write steps. */
+#define RO_TOOL_BASE ((const kChar*)kNULL)
+
+/* A family base: its initialisation, release, and its part of the element. */
+struct RoToolFamily
+{
+    const kChar* name;
+    kStatus (*init)(RoTool tool, kType type, RoToolType toolType, RoSensor sensor, kAlloc allocator);
+    kStatus (*release)(RoTool tool);
+    RoRowHookFx read;
+    RoRowHookFx write;
+};
+
+struct RoToolDescriptor
+{
+    const kChar* className;
+    const RoToolFamily* family;
+    k32s toolType;
+    const kChar* element; /* null: no element name */
+    RoToolRelease release;
+    const RoToolSetting* settings;
+    kSize settingCount;
+    const kChar* const* readSteps;
+    kSize readCount;
+    const kChar* const* writeSteps;
+    kSize writeCount;
+    kType* const* measurements;
+    kSize measurementCount;
+    kType* const* features;
+    kSize featureCount;
+};
+
+/* An array and its count, or none, as a descriptor's list. */
+#define RO_TOOL_LIST(ARRAY) ARRAY, kCountOf(ARRAY)
+#define RO_TOOL_NONE kNULL, 0
+
+kStatus RoBuiltInTool_VInit(const RoToolDescriptor& descriptor, RoTool tool, kType type, RoSensor sensor,
+                            kAlloc allocator);
+kStatus RoBuiltInTool_VRelease(const RoToolDescriptor& descriptor, RoTool tool);
+kStatus RoBuiltInTool_VRead(const RoToolDescriptor& descriptor, RoTool tool, kXml xml, kXmlItem item);
+kStatus RoBuiltInTool_VWrite(const RoToolDescriptor& descriptor, RoTool tool, kXml xml, kXmlItem item);
+/* Registers the class under its descriptor's name with VRelease, VInit, VRead and VWrite bound by slot. */
+kStatus RoBuiltInTool_Register(kAssembly assembly, kType* type, const RoToolDescriptor& descriptor, kType base,
+                               const kChar* baseName, kSize size, kFunction release, kFunction init,
+                               kFunction read, kFunction write);
+
+/* Remembers the element and empties the unlisted measurement and feature lists of the tool's last read. */
+void RoBuiltInTool_Remember(RoTool tool, kXml xml, kXmlItem item);
+
+/* The descriptor of a built-in class, for the tests that compare it with the class tables. */
+#define RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(CLASS) const RoToolDescriptor& x##CLASS##_Descriptor();
+
+/* The functions of a concrete class, from its descriptor (a const RoToolDescriptor in scope). */
+#define RO_BUILTIN_TOOL_DEFINE(CLASS, DESCRIPTOR)                                                                \
+    kType xx##CLASS##_type = kNULL;                                                                              \
+    const RoToolDescriptor& x##CLASS##_Descriptor()                                                              \
+    {                                                                                                            \
+        return DESCRIPTOR;                                                                                       \
+    }                                                                                                            \
+    kStatus CLASS##_VInit(RoTool tool, kType type, RoSensor sensor, kAlloc allocator)                            \
+    {                                                                                                            \
+        return RoBuiltInTool_VInit(DESCRIPTOR, tool, type, sensor, allocator);                                   \
+    }                                                                                                            \
+    kStatus CLASS##_VRelease(RoTool tool)                                                                        \
+    {                                                                                                            \
+        return RoBuiltInTool_VRelease(DESCRIPTOR, tool);                                                         \
+    }                                                                                                            \
+    kStatus CLASS##_VRead(RoTool tool, kXml xml, kXmlItem item)                                                  \
+    {                                                                                                            \
+        return RoBuiltInTool_VRead(DESCRIPTOR, tool, xml, item);                                                 \
+    }                                                                                                            \
+    kStatus CLASS##_VWrite(RoTool tool, kXml xml, kXmlItem item)                                                 \
+    {                                                                                                            \
+        return RoBuiltInTool_VWrite(DESCRIPTOR, tool, xml, item);                                                \
+    }                                                                                                            \
+    kStatus CLASS##_Construct(CLASS* tool, RoSensor sensor, kAlloc allocator)                                    \
+    {                                                                                                            \
+        return RoTool_Construct(tool, kTypeOf(CLASS), sensor, allocator);                                        \
+    }                                                                                                            \
+    kStatus xx##CLASS##_Register(kAssembly assembly, const kChar*)                                               \
+    {                                                                                                            \
+        return RoBuiltInTool_Register(assembly, &xx##CLASS##_type, DESCRIPTOR, xx##CLASS##_Base(),               \
+                                      xx##CLASS##_BaseName(), sizeof(CLASS##Class), (kFunction)CLASS##_VRelease, \
+                                      (kFunction)CLASS##_VInit, (kFunction)CLASS##_VRead,                        \
+                                      (kFunction)CLASS##_VWrite);                                                \
+    }
+
+/* A family base registered with its release only: it keeps the tool model's VInit (kERROR_UNIMPLEMENTED). */
+#define RO_TOOL_FAMILY_REGISTER(CLASS)                                                                           \
+    kType xx##CLASS##_type = kNULL;                                                                              \
+    kStatus xx##CLASS##_Register(kAssembly assembly, const kChar*)                                               \
+    {                                                                                                            \
+        const xRoMethod methods[] = {{RO_SLOT_RELEASE, (kFunction)CLASS##_VRelease, "VRelease"}};                \
+        return xRoClass_Register(assembly, &xx##CLASS##_type, #CLASS, xx##CLASS##_Base(), xx##CLASS##_BaseName(), \
+                                 sizeof(CLASS##Class), kNULL, 0, methods, kCountOf(methods));                    \
+    }
+
+/* Lookups: X(CLASS, MEASUREMENT or FEATURE, NAME, TYPE VALUE). */
+#define RO_TOOL_LOOKUP_DECLARE(CLASS, KIND, NAME, TYPE) xRO_TOOL_LOOKUP_RESULT_##KIND NAME(CLASS tool);
+#define RO_TOOL_LOOKUP_DEFINE(CLASS, KIND, NAME, TYPE)                                                           \
+    xRO_TOOL_LOOKUP_RESULT_##KIND NAME(CLASS tool)                                                               \
+    {                                                                                                            \
+        RO_OBJ_OR(CLASS, tool, kNULL);                                                                           \
+        return xRO_TOOL_LOOKUP_FIND_##KIND(tool, TYPE);                                                          \
+    }
+#define xRO_TOOL_LOOKUP_RESULT_MEASUREMENT RoMeasurement
+#define xRO_TOOL_LOOKUP_RESULT_FEATURE RoFeature
+#define xRO_TOOL_LOOKUP_FIND_MEASUREMENT(TOOL, TYPE) RoTool_FindMeasurementByType(TOOL, (RoMeasurementType)(TYPE))
+#define xRO_TOOL_LOOKUP_FIND_FEATURE(TOOL, TYPE) RoTool_FindFeatureOutputByType(TOOL, (RoFeatureType)(TYPE))
+
+/* What the three family bases share: the tool's option lists and the option tests of their setters. */
+namespace RoToolBase
+{
+/* The stream option at the index; an index at or past the count: the assertion hook, then
+   {RO_DATA_STEP_NONE, -1}. */
+RoDataStream StreamOptionAt(RoSensor sensor, kArrayList list, kSize index);
+/* Option tests of the stream and source setters: only when the sensor's tool options list the tool's class
+   must the value be one of the options; kOK to accept, kERROR to refuse. */
+kStatus CheckStream(kObject tool, kArrayList options, RoDataStream stream);
+kStatus CheckSource(kObject tool, kArrayList options, RoDataSource source);
+/* The profile bases' anchor test: an id below 0 switches the anchor off and is taken untested; another
+   must be one of the options. */
+kStatus CheckAnchorFromZero(kArrayList options, k32s id);
+/* Replaces the list's content by the "options" attribute of the child at path (required). */
+kStatus ReadOptions(kXml xml, kXmlItem item, const kChar* path, kArrayList list);
+/* A required integer child into field, and its required "options" into list. */
+kStatus ReadAnchor(kXml xml, kXmlItem anchor, const kChar* name, k32s* field, kArrayList list);
+/* "Stream" when present: its "Step" and "Id", both required. */
+kStatus ReadStream(kXml xml, kXmlItem item, RoDataStream* stream);
+/* Adds "Stream" with "Step" and "Id". */
+kStatus WriteStream(kXml xml, kXmlItem item, RoDataStream stream);
+} // namespace RoToolBase
+#endif
+
+#endif

@@ -1,0 +1,15 @@
+/*
+ * The built-in tool classes built on the engine, and the family bases: X(CLASS, ACCESSORS, LOOKUPS) with the
+ * class's accessor and lookup tables, and X(BASE, FIELDS, ACCESSORS) with a base's fields and accessors. The
+ * tests compare them with the class tables; each class adds its row here once it is built.
+ */
+#ifndef RO_RER_TOOLS_RO_BUILT_IN_TOOL_CLASSES_H
+#define RO_RER_TOOLS_RO_BUILT_IN_TOOL_CLASSES_H
+
+#include <RoRer/Tools/RoProfileTool.h>
+
+#define RO_BUILTIN_TOOL_FAMILIES(X) X(RoProfileTool, RO_PROFILE_TOOL_FIELDS, RO_PROFILE_TOOL_ACCESSORS)
+
+#define RO_BUILTIN_TOOL_CLASSES(X)
+
+#endif
