@@ -119,7 +119,6 @@ kStatus WriteSetup(RoSetupClass* obj, kXml xml, kXmlItem item)
     }
 
 xRO_CONFIG_CLASS(RoSetup, RoSetup_VRelease)
-xRO_CONFIG_CLASS(ViZovar, ReleaseConfig)
 xRO_CONFIG_CLASS(RoPartModel, ReleaseConfig)
 
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
@@ -135,11 +134,6 @@ kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
     }
     *setup = created;
     return kOK;
-}
-
-kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator)
-{
-    return Construct(tools, kTypeOf(ViZovar), sensor, allocator);
 }
 
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator)
@@ -173,18 +167,6 @@ kStatus RoSetup_WriteConfig(RoSetup setup, kXml xml, kXmlItem item)
 RoLayout RoSetup_Layout(RoSetup setup)
 {
     return kCast(RoSetup, setup)->layout;
-}
-
-kStatus ViZovar_Read(ViZovar tools, kXml xml, kXmlItem toolsItem, kXmlItem)
-{
-    if (!toolsItem)
-        return kERROR;
-    return KeepCopy(kCast(ViZovar, tools), xml, toolsItem);
-}
-
-kStatus ViZovar_Write(ViZovar tools, kXml xml, kXmlItem item)
-{
-    return WriteKept(kCast(ViZovar, tools), xml, item);
 }
 
 kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item)

@@ -1,8 +1,8 @@
 /*
- * The configuration objects a connected sensor owns: the setup ("Setup" with its layout), the tool collection
- * ("Tools") and the part models ("_live.job/<name>.mdl/config.xml"); the transform ("_live.tfm"), the replay
- * settings ("Replay"), the outputs ("Output") and the setup's layout ("Setup/Layout") are the model's
- * RoTransform, RoReplay, RoLayout (Config/) and RoOutput (Outputs/).
+ * The configuration objects a connected sensor owns: the setup ("Setup" with its layout) and the part models
+ * ("_live.job/<name>.mdl/config.xml"); the transform ("_live.tfm"), the replay settings ("Replay"), the outputs
+ * ("Output"), the tool collection ("Tools") and the setup's layout ("Setup/Layout") are the model's
+ * RoTransform, RoReplay, RoLayout (Config/), RoOutput (Outputs/) and ViZovar (Tools/).
  *
  * Each object here keeps the element it last read and writes it back unchanged, so a write reproduces what the
  * sensor sent: the setup and tools keep a copy of their element in a document of their own
@@ -19,17 +19,17 @@
 #define RO_RER_RO_CONFIG_OBJECTS_H
 
 #include <Basis/Data/kXml.h>
-#include <RoRer/Config/RoLayout.h>
+#include <RoRer/Config/RoModelTypes.h>
 #include <RoRer/Config/RoReplay.h>
 #include <RoRer/Config/RoTransform.h>
 #include <RoRer/Outputs/RoOutput.h>
+#include <RoRer/Tools/ViZovar.h>
 #include <RoRer/RoClass.h>
 #include <RoRer/RoDef.h>
 
 kBeginHeader()
 
 typedef kObject RoSetup;
-typedef kObject ViZovar;
 typedef kObject RoPartModel;
 
 /* What every configuration object holds: its owning sensor and the element it last read (null before). */
@@ -47,7 +47,6 @@ typedef struct RoSetupClass
     RoLayout layout;
 } RoSetupClass;
 
-typedef xRoConfigObjectClass ViZovarClass;
 
 typedef struct RoPartModelClass
 {
@@ -58,27 +57,22 @@ typedef struct RoPartModelClass
 } RoPartModelClass;
 
 RO_DECLARE_CLASS(RoSetup, kObject)
-RO_DECLARE_CLASS(ViZovar, kObject)
 RO_DECLARE_CLASS(RoPartModel, kObject)
 
-/* The types an assembly holding the configuration objects registers (RoLayout, RoTransform, the replay's and
-   the output's classes are the model's). */
+/* The types an assembly holding the configuration objects registers (the tool collection, the outputs, the
+   transform, the layout and the replay's classes are the model's). */
 #define RO_CONFIG_OBJECT_TYPES(X)                                                                                \
-    X(RoSetup) X(RoLayout) X(ViZovar) RO_OUTPUT_TYPES(X) X(RoTransform) RO_REPLAY_TYPES(X) X(RoPartModel)
+    X(RoSetup) RO_CONFIG_MODEL_TYPES(X) X(RoPartModel)
 
 /* Construction with the owning sensor (a RoSensor); a null allocator means the application's. On failure the
    handle stays null. */
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator);
-kStatus ViZovar_Construct(ViZovar* tools, kObject sensor, kAlloc allocator);
 kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator);
 
 /* "Setup": kept whole; written back into the given empty element. */
 kStatus RoSetup_ReadConfig(RoSetup setup, kXml xml, kXmlItem item);
 kStatus RoSetup_WriteConfig(RoSetup setup, kXml xml, kXmlItem item);
 
-/* "Tools": a null tools item fails with kERROR; the tool options stay in the sensor's document. */
-kStatus ViZovar_Read(ViZovar tools, kXml xml, kXmlItem toolsItem, kXmlItem toolOptionsItem);
-kStatus ViZovar_Write(ViZovar tools, kXml xml, kXmlItem item);
 
 
 /* A part model takes its document over the same way. */

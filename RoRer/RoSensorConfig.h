@@ -43,6 +43,11 @@ kStatus RoSensor_SetTransformModified(RoSensor sensor);
 
 kStatus RoSensor_SyncPartModels(RoSensor sensor);
 
+/* The sensor adds a tool of the type name with the name, or a measurement of the type to the tool of that
+   id (ready state, else kERROR_STATE); then the configuration is read again. */
+kStatus RoSensor_AddTool(RoSensor sensor, const kChar* type, const kChar* name);
+kStatus RoSensor_AddMeasurement(RoSensor sensor, kSize index, const kChar* type, const kChar* name);
+
 ViZovar RoSensor_Tools(RoSensor sensor);
 RoOutput RoSensor_Output(RoSensor sensor);
 RoTransform RoSensor_Transform(RoSensor sensor);

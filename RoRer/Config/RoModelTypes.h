@@ -26,8 +26,13 @@
 #include <RoRer/Tools/RoMeasurement.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoMeasurements.h>
+#include <RoRer/Tools/RoExtTool.h>
+#include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoTool.h>
 #include <RoRer/Tools/RoProfileTool.h>
+#include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/RoToolOption.h>
+#include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
@@ -51,6 +56,10 @@
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
+    X(RoProfileBox)                                                                                              \
+    X(RoProfileCircle)                                                                                           \
+    X(RoProfileDim)                                                                                              \
+    X(RoProfileIntersect)                                                                                        \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \
@@ -60,6 +69,10 @@
     X(RoExtFeature)                                                                                              \
     X(RoExtToolDataOutput)                                                                                       \
     RO_REPLAY_TYPES(X)                                                                                           \
-    RO_OUTPUT_TYPES(X)
+    RO_OUTPUT_TYPES(X)                                                                                           \
+    X(RoScript)                                                                                                  \
+    X(RoExtTool)                                                                                                 \
+    X(RoToolOption)                                                                                              \
+    X(ViZovar)
 
 #endif

@@ -7,9 +7,14 @@
 #define RO_RER_TOOLS_RO_BUILT_IN_TOOL_CLASSES_H
 
 #include <RoRer/Tools/RoProfileTool.h>
+#include <RoRer/Tools/RoProfileTools.h>
 
 #define RO_BUILTIN_TOOL_FAMILIES(X) X(RoProfileTool, RO_PROFILE_TOOL_FIELDS, RO_PROFILE_TOOL_ACCESSORS)
 
-#define RO_BUILTIN_TOOL_CLASSES(X)
+#define RO_BUILTIN_TOOL_CLASSES(X)                                                                               \
+    X(RoProfileBox, RO_PROFILE_BOX_ACCESSORS, RO_PROFILE_BOX_LOOKUPS)                                            \
+    X(RoProfileCircle, RO_PROFILE_CIRCLE_ACCESSORS, RO_PROFILE_CIRCLE_LOOKUPS)                                   \
+    X(RoProfileDim, RO_PROFILE_DIM_ACCESSORS, RO_PROFILE_DIM_LOOKUPS)                                            \
+    X(RoProfileIntersect, RO_PROFILE_INTERSECT_ACCESSORS, RO_PROFILE_INTERSECT_LOOKUPS)
 
 #endif

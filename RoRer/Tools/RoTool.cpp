@@ -1,8 +1,17 @@
-// The tool base: construction through the class's VInit, initialisation and release of the lists.
+// The tool base: construction through the class's VInit, initialisation and release of the lists, the
+// read and write of what every tool element holds.
 #include <RoRer/Tools/RoTool.h>
 #include <RoRer/Tools/RoFeature.h>
+#include <RoRer/Tools/RoExtTool.h>
+#include <RoRer/Tools/RoFeatures.h>
 #include <RoRer/Tools/RoMeasurement.h>
+#include <RoRer/Tools/RoMeasurementClasses.h>
+#include <RoRer/Tools/RoMeasurements.h>
+#include <RoRer/Tools/RoPositionMatch.h>
+#include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Config/RoAccessors.h>
+#include <Basis/Data/kString.h>
+#include <Basis/Utils/kParse.h>
 
 kType xxRoTool_type = kNULL;
 
@@ -68,6 +77,64 @@ kObject FindByType(RoToolClass* obj, kArrayList list, T type, TypeOf typeOf)
     }
     return kNULL;
 }
+
+// The optional attribute: -1 when absent, the reader's failure when malformed.
+kStatus ReadOptional32s(kXml xml, kXmlItem item, const kChar* name, k32s* value)
+{
+    k32s read = -1;
+    if (kXml_AttrExists(xml, item, name))
+        kCheck(kXml_Attr32s(xml, item, name, &read));
+    *value = read;
+    return kOK;
+}
+
+// The children of a "Measurements" or "Features" element matched by position with the list; the children
+// no row knows for the tool's type name are held in `held`. parse gives a child's class; create constructs
+// an object of a class for the tool.
+template <class Parse, class Create>
+kStatus ReadOutputs(kXml xml, kXmlItem listItem, kArrayList list, kArrayList held, Parse parse, Create create,
+                    kStatus (*read)(kObject, kXml, kXmlItem))
+{
+    kSize k = 0;
+    for (kXmlItem child = kXml_FirstChild(xml, listItem); child; child = kXml_NextSibling(xml, child))
+    {
+        kType type = kNULL;
+        if (!kSuccess(parse(kXml_ItemName(xml, child), &type)))
+        {
+            kCheck(kArrayList_Add(held, &child));
+            continue;
+        }
+        kCheck(RoPositionMatch::Match(
+            list, k++, [&](kObject existing) { return kObject_Is(existing, type); },
+            [&](kObject* created) { return create(type, created); },
+            [&](kObject object) { return read(object, xml, child); }));
+    }
+    return RoPositionMatch::Trim(list, k);
+}
+
+// Adds a child named by format(object's class) for each object and writes it; then copies the held
+// elements of the last read document while it is current.
+template <class Format>
+kStatus WriteOutputs(RoToolClass* obj, kXml xml, kXmlItem item, const kChar* name, kArrayList list, kArrayList held,
+                     Format format, kStatus (*write)(kObject, kXml, kXmlItem))
+{
+    kXmlItem listItem = kNULL;
+    kCheck(kXml_AddItem(xml, item, name, &listItem));
+    for (kSize i = 0; i < kArrayList_Count(list); ++i)
+    {
+        kObject object = RoPositionMatch::At(list, i);
+        kText64 childName = "";
+        kXmlItem child = kNULL;
+        kCheck(format(kObject_Type(object), childName, sizeof(childName)));
+        kCheck(kXml_AddItem(xml, listItem, childName, &child));
+        kCheck(write(object, xml, child));
+    }
+    if (!RoRemembered_Item(&obj->last, obj->sensor))
+        return kOK;
+    for (kSize i = 0; i < kArrayList_Count(held); ++i)
+        kCheck(kXml_CopyItem(xml, listItem, kNULL, obj->last.xml, *(kXmlItem*)kArrayList_At(held, i), kNULL));
+    return kOK;
+}
 } // namespace
 
 kStatus xxRoTool_Register(kAssembly assembly, const kChar*)
@@ -75,6 +142,8 @@ kStatus xxRoTool_Register(kAssembly assembly, const kChar*)
     const xRoMethod methods[] = {
         {RO_SLOT_RELEASE, (kFunction)RoTool_VRelease, "VRelease"},
         {RO_TOOL_SLOT_INIT, (kFunction)RoTool_VInit, "VInit"},
+        {RO_TOOL_SLOT_WRITE, (kFunction)RoTool_VWrite, "VWrite"},
+        {RO_TOOL_SLOT_READ, (kFunction)RoTool_VRead, "VRead"},
     };
     return xRoClass_Register(assembly, &xxRoTool_type, "RoTool", xxRoTool_Base(), xxRoTool_BaseName(),
                              sizeof(RoToolClass), kNULL, 0, methods, kCountOf(methods));
@@ -126,6 +195,130 @@ kStatus RoTool_VRelease(RoTool tool)
     return kObject_VRelease(tool);
 }
 
+kStatus RoTool_Read(RoTool tool, kXml xml, kXmlItem item)
+{
+    return VTable(kObject_Type(tool))->VRead(tool, xml, item);
+}
+
+kStatus RoTool_Write(RoTool tool, kXml xml, kXmlItem item)
+{
+    return VTable(kObject_Type(tool))->VWrite(tool, xml, item);
+}
+
+kStatus RoTool_VRead(RoTool tool, kXml xml, kXmlItem item)
+{
+    RoToolClass* obj = kCast(RoTool, tool);
+    kText64 typeName = "";
+
+    RoRemembered_Set(&obj->last, obj->sensor, xml, item);
+    // Emptied before anything can fail: the held items of the replaced document must not outlive this call.
+    kCheck(kArrayList_Clear(obj->measurementNodesToMerge));
+    kCheck(kArrayList_Clear(obj->featureNodesToMerge));
+    kCheck(ReadOptional32s(xml, item, "id", &obj->id));
+    kCheck(ReadOptional32s(xml, item, "format", &obj->format));
+    kCheck(RoTool_ReadToolName(tool, xml, item));
+
+    // A class without a row in the name table reads under an empty type name: every output is held.
+    ViZovar_FormatToolTypeExtToolFormat(kObject_Type(tool), RoTool_IsTbxInternal(tool), typeName, sizeof(typeName));
+
+    kXmlItem measurements = kXml_Child(xml, item, "Measurements");
+    if (!measurements)
+        return kERROR;
+    kCheck(RoTool_ReadMeasurements(tool, xml, measurements, typeName));
+
+    kXmlItem features = kXml_Child(xml, item, "Features");
+    return features ? RoTool_ReadFeatures(tool, xml, features, typeName) : kOK;
+}
+
+kStatus RoTool_ReadToolName(RoTool tool, kXml xml, kXmlItem item)
+{
+    RoToolClass* obj = kCast(RoTool, tool);
+    if (!kXml_ChildExists(xml, item, "Name"))
+        return kERROR;
+    return kXml_ChildText(xml, item, "Name", obj->name, sizeof(obj->name));
+}
+
+kStatus RoTool_ReadMeasurements(RoTool tool, kXml xml, kXmlItem measurementsItem, const kChar* toolTypeName)
+{
+    RoToolClass* obj = kCast(RoTool, tool);
+    return ReadOutputs(
+        xml, measurementsItem, obj->measurements, obj->measurementNodesToMerge,
+        [&](const kChar* name, kType* type) { return RoMeasurements_ParseType(toolTypeName, name, type); },
+        [&](kType type, kObject* created) {
+            kBool isFilterable = (type != kTypeOf(RoScriptOutput));
+            return RoMeasurement_Construct(created, type, obj->sensor, tool, isFilterable, kObject_Alloc(tool));
+        },
+        RoMeasurement_Read);
+}
+
+kStatus RoTool_ReadFeatures(RoTool tool, kXml xml, kXmlItem featuresItem, const kChar* toolTypeName)
+{
+    RoToolClass* obj = kCast(RoTool, tool);
+    return ReadOutputs(
+        xml, featuresItem, obj->featureOutputs, obj->featureNodesToMerge,
+        [&](const kChar* name, kType* type) { return RoFeatures_ParseType(toolTypeName, name, type); },
+        [&](kType type, kObject* created) {
+            return RoFeature_Construct(created, type, obj->sensor, tool, kObject_Alloc(tool));
+        },
+        RoFeature_Read);
+}
+
+kStatus RoTool_VWrite(RoTool tool, kXml xml, kXmlItem item)
+{
+    RoToolClass* obj = kCast(RoTool, tool);
+    kBool isInternal = RoTool_IsTbxInternal(tool);
+
+    if (obj->id != -1)
+        kCheck(kXml_SetAttr32s(xml, item, "id", obj->id));
+    if (obj->format != -1)
+        kCheck(kXml_SetAttr32s(xml, item, "format", obj->format));
+    kCheck(kXml_SetChildText(xml, item, "Name", obj->name));
+    kCheck(WriteOutputs(
+        obj, xml, item, "Measurements", obj->measurements, obj->measurementNodesToMerge,
+        [&](kType type, kChar* name, kSize capacity) {
+            return RoMeasurements_FormatTypeExtToolFormat(type, isInternal, name, capacity);
+        },
+        RoMeasurement_Write));
+    kCheck(WriteOutputs(
+        obj, xml, item, "Features", obj->featureOutputs, obj->featureNodesToMerge,
+        [&](kType type, kChar* name, kSize capacity) {
+            return RoFeatures_FormatTypeExtToolFormat(type, isInternal, name, capacity);
+        },
+        RoFeature_Write));
+    return RoRemembered_Merge(&obj->last, obj->sensor, xml, item);
+}
+
+kStatus RoToolUtil_ParseStreamOptions(RoTool, kXml xml, kXmlItem item, kArrayList list)
+{
+    kXmlItem options = kXml_Child(xml, item, "StreamOptions");
+    if (!options)
+        return kOK;
+
+    kCheck(kArrayList_Clear(list));
+    for (kXmlItem child = kXml_FirstChild(xml, options); child; child = kXml_NextSibling(xml, child))
+    {
+        RoDataStream stream = {};
+        kString ids = kNULL;
+        kArrayList pieces = kNULL;
+
+        kCheck(kXml_Attr32s(xml, child, "step", &stream.step));
+        kCheck(kString_Construct(&ids, "", kNULL));
+        kStatus status = kXml_AttrString(xml, child, "ids", ids);
+        if (kSuccess(status))
+            status = kString_SplitEx(ids, ",", &pieces, kTRUE, kNULL);
+        for (kSize i = 0; kSuccess(status) && i < kArrayList_Count(pieces); ++i)
+        {
+            status = k32s_Parse(&stream.id, kString_Chars(*(kString*)kArrayList_At(pieces, i)));
+            if (kSuccess(status))
+                status = kArrayList_Add(list, &stream);
+        }
+        kObject_Dispose(pieces);
+        kObject_Destroy(ids);
+        kCheck(status);
+    }
+    return kOK;
+}
+
 RoSensor RoTool_Sensor(RoTool tool)
 {
     return kCast(RoTool, tool)->sensor;
@@ -171,6 +364,11 @@ kStatus RoTool_SetIndex(RoTool tool, kSize index)
 kBool RoTool_IsTbxInternal(RoTool tool)
 {
     return kCast(RoTool, tool)->format == 2;
+}
+
+kBool RoTool_IsRoExtTool(RoTool tool)
+{
+    return kObject_Is(tool, kTypeOf(RoExtTool));
 }
 
 kSize RoTool_MeasurementCount(RoTool tool)

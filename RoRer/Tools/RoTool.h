@@ -60,6 +60,26 @@ kStatus RoTool_Init(RoTool tool, kType type, RoToolType typeId, RoSensor sensor,
 /* Destroys the node lists, disposes the measurements and feature outputs; the first failure is returned. */
 kStatus RoTool_VRelease(RoTool tool);
 
+/* The base read: remembers the element and empties the held measurement and feature elements at once (a
+   read that fails later holds nothing of the replaced document); then "id" and "format" (-1 when absent, a
+   malformed one fails), "Name" and "Measurements" (required: kERROR) and the optional "Features", each
+   matched by position with the tool's lists under the tool's type name. */
+kStatus RoTool_VRead(RoTool tool, kXml xml, kXmlItem item);
+/* The base write: "id" and "format" (unless -1), "Name", "Measurements" and "Features" (always, the held
+   unknown elements after the known ones), then the merge of what the element last read held beside them.
+   Held elements and the merge come from the last read only while the sensor still keeps that document. */
+kStatus RoTool_VWrite(RoTool tool, kXml xml, kXmlItem item);
+/* The class's VRead / VWrite. */
+kStatus RoTool_Read(RoTool tool, kXml xml, kXmlItem item);
+kStatus RoTool_Write(RoTool tool, kXml xml, kXmlItem item);
+/* The child "Name" into the name (kERROR when absent; a text that does not fit fails with the copy's status). */
+kStatus RoTool_ReadToolName(RoTool tool, kXml xml, kXmlItem item);
+/* The children of "Measurements" / "Features" matched by position with the lists: the k-th child the name
+   table knows for the tool type name goes with the k-th object, kept when of the child's class, else
+   replaced; unknown children are held; surplus objects are destroyed. The first failure ends the read. */
+kStatus RoTool_ReadMeasurements(RoTool tool, kXml xml, kXmlItem measurementsItem, const kChar* toolTypeName);
+kStatus RoTool_ReadFeatures(RoTool tool, kXml xml, kXmlItem featuresItem, const kChar* toolTypeName);
+
 RoSensor RoTool_Sensor(RoTool tool);
 RoToolType RoTool_Type(RoTool tool);
 k32s RoTool_Id(RoTool tool);
@@ -71,6 +91,8 @@ kStatus RoTool_Name(RoTool tool, kChar* name, kSize capacity);
 kStatus RoTool_SetIndex(RoTool tool, kSize index);
 /* 1 when the format is 2; no synchronisation. */
 kBool RoTool_IsTbxInternal(RoTool tool);
+/* Whether the tool is an extensible tool (RoExtTool). */
+kBool RoTool_IsRoExtTool(RoTool tool);
 
 /* The measurement and feature output lists. Getters sync first; an index at or past the count calls the
    assertion hook. Add* construct the object with the tool as its source and append it (no state test, not a
@@ -89,6 +111,12 @@ kStatus RoTool_AddFeatureOutput(RoTool tool, kType type, RoFeature* feature);
 kStatus RoTool_RemoveFeatureOutput(RoTool tool, kSize index);
 kStatus RoTool_ClearFeatureOutputs(RoTool tool);
 RoFeature RoTool_FindFeatureOutputByType(RoTool tool, RoFeatureType type);
+
+/* The records {step, id} of the child "StreamOptions" of a tool element: one per id of each child's "ids"
+   (comma-separated), with the child's "step". No "StreamOptions": the list is left as it is. Otherwise it is
+   emptied first; the first missing attribute or piece that is not a number ends the parse with its status,
+   the records appended before it staying. */
+kStatus RoToolUtil_ParseStreamOptions(RoTool tool, kXml xml, kXmlItem item, kArrayList list);
 
 kEndHeader()
 

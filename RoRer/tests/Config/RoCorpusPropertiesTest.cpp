@@ -15,6 +15,8 @@
 #include <RoRer/Tools/RoExtParams.h>
 #include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Outputs/RoOutput.h>
+#include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/ViZovar.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -109,8 +111,40 @@ protected:
         ExpectRereadConstructsNothing(model, document);
     }
 
+    void ExpectFixpointThroughTheSensor(Model& model, const std::string& document, const std::string& path)
+    {
+        ExpectFixpoint(model, Decorate, document, path);
+    }
+
     kAssembly assembly = kNULL;
 };
+
+// The collection reads "Tools" with the "ToolOptions" beside it.
+kStatus ReadToolsWithOptions(kObject tools, kXml xml, kXmlItem item)
+{
+    return ViZovar_Read(tools, xml, item, kXml_Child(xml, kXml_Parent(xml, item), "ToolOptions"));
+}
+
+std::vector<kObject> ToolObjects(kObject tools)
+{
+    std::vector<kObject> held = {tools};
+    ViZovarClass* obj = xViZovar_CastRaw(tools);
+    for (kArrayList list : {obj->tools, obj->toolOptions})
+    {
+        for (kSize i = 0; i < kArrayList_Count(list); ++i)
+            held.push_back(*kArrayList_AtT(list, i, kObject));
+    }
+    for (kSize i = 0; i < kArrayList_Count(obj->tools); ++i)
+    {
+        RoToolClass* tool = xRoTool_CastRaw(*kArrayList_AtT(obj->tools, i, RoTool));
+        for (kArrayList list : {tool->measurements, tool->featureOutputs})
+        {
+            for (kSize j = 0; j < kArrayList_Count(list); ++j)
+                held.push_back(*kArrayList_AtT(list, j, kObject));
+        }
+    }
+    return held;
+}
 
 std::vector<kObject> SectionObjects(kObject sections)
 {
@@ -219,6 +253,21 @@ TEST_F(RoCorpusProperties, AdvancedAcquisition)
     ExpectAllocationFailuresClean(model, "full-feature.cfg");
 }
 
+TEST_F(RoCorpusProperties, ToolsAndToolOptions)
+{
+    ElementModel model("Tools", ViZovar_Construct, ReadToolsWithOptions, ViZovar_Write, ToolObjects);
+
+    for (const char* document : {"full-feature.cfg", "tools-order.cfg", "legacy-tool-options.cfg"})
+    {
+        SCOPED_TRACE(document);
+        ExpectFixpointThroughTheSensor(model, document, "Tools");
+        ExpectRereadConstructsNothing(model, document);
+        ExpectUnknownContentOneLevel(model, document, "Tools");
+    }
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
 std::vector<kObject> OutputObjects(kObject output)
 {
     const RoOutputClass* obj = xRoOutput_CastRaw(output);
@@ -304,5 +353,41 @@ TEST_F(RoCorpusProperties, KitToolOutputs)
         ExpectRoundTrips(model, "full-feature.cfg", test.path);
         ExpectNoLeakAfterRelease(model, "full-feature.cfg");
         ExpectAllocationFailuresClean(model, "full-feature.cfg");
+    }
+}
+
+// The built-in profile tools on the engine: each tool element of the corpus comes back whole, with what the
+// class does not write (stream options, unknown children and measurements) merged after the tool model's part.
+TEST_F(RoCorpusProperties, BuiltInProfileTools)
+{
+    struct Tool
+    {
+        const char* element;
+        ElementModel::ConstructFx construct;
+        ElementModel::TransferFx read;
+        ElementModel::TransferFx write;
+        std::vector<std::string> children;
+    };
+    const std::vector<std::string> base = {"Stream", "Source", "Anchor", "Name", "Measurements", "Features"};
+    const Tool tools[] = {
+        {"ProfileBoundingBox", (ElementModel::ConstructFx)RoProfileBox_Construct, RoProfileBox_VRead,
+         RoProfileBox_VWrite, {"RegionEnabled", "Region"}},
+        {"ProfileCircle", (ElementModel::ConstructFx)RoProfileCircle_Construct, RoProfileCircle_VRead,
+         RoProfileCircle_VWrite, {"RegionEnabled", "Region"}},
+        {"ProfileDimension", (ElementModel::ConstructFx)RoProfileDim_Construct, RoProfileDim_VRead,
+         RoProfileDim_VWrite, {"RefFeature", "Feature"}},
+        {"ProfileIntersect", (ElementModel::ConstructFx)RoProfileIntersect_Construct, RoProfileIntersect_VRead,
+         RoProfileIntersect_VWrite, {"RefType", "RefLine", "Line"}},
+    };
+    for (const Tool& tool : tools)
+    {
+        const std::string path = std::string("Tools/") + tool.element;
+        SCOPED_TRACE(path);
+        ElementModel model(path, tool.construct, tool.read, tool.write);
+        std::vector<std::string> written = tool.children;
+        written.insert(written.end(), base.begin(), base.end());
+
+        ExpectRoundTrips(model, "full-feature.cfg", path);
+        ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, {{path, written, {"id", "format"}}});
     }
 }

@@ -2,7 +2,8 @@
 // engine like the built-in classes: a guarded flag, a plainly set number, an element record and a region,
 // read before the base's part and written in another order, two measurements and a feature output.
 #include "RoConfigFixture.h"
-#include "RoToolOptionsDouble.h"
+#include "RoToolCollectionFixture.h"
+#include "RoToolStubs.h"
 
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
@@ -149,7 +150,6 @@ protected:
         RoConfigFixture::SetUp();
         ASSERT_EQ(ConstructAssembly(&testAssembly), kOK);
         ASSERT_EQ(RoSensor_CacheConfig(Sensor()), kOK); // the sensor's document, so that changes can be written
-        RoToolOptionsDouble::Reset();
         ASSERT_EQ(TestProfileTool_Construct(&tool, Sensor(), kNULL), kOK);
     }
 
@@ -157,7 +157,6 @@ protected:
     {
         EXPECT_EQ(kObject_Destroy(tool), kOK);
         EXPECT_EQ(kObject_Destroy(testAssembly), kOK);
-        RoToolOptionsDouble::Reset();
         RoConfigFixture::TearDown();
     }
 
@@ -377,27 +376,41 @@ TEST_F(ProfileTool, AnchorSettersTestOnlyIdsOfZeroOrMore)
     EXPECT_EQ(RoProfileTool_SetZAnchor(tool, -1), kOK);
 }
 
-TEST_F(ProfileTool, StreamAndSourceAreTestedOnlyWhenTheToolOptionsListTheClass)
+namespace
 {
-    RoConfigTest::Document document(ToolElement());
-    ASSERT_EQ(Read(document), kOK);
+// The stream and source checks ask the sensor's tool collection whether its options list the tool's class:
+// a class of the name table (the profile area, here its stand-in on the profile tool base) read from
+// "Tools" beside the options.
+class ProfileToolInCollection : public RoToolCollectionFixture
+{
+};
+} // namespace
+
+TEST_F(ProfileToolInCollection, StreamAndSourceAreTestedOnlyWhenTheToolOptionsListTheClass)
+{
+    const std::string area = RoToolCollectionTest::Tool(
+        "ProfileArea", "", R"(<StreamOptions><Option step="3" ids="5"/></StreamOptions><Stream><Step>3</Step><Id>5</Id></Stream>
+<Source options="1,3">3</Source><Anchor><X options="">-1</X><Z options="">-1</Z></Anchor>)");
     const RoDataStream offered = {3, 5};
     const RoDataStream otherId = {3, 1};
     const RoDataStream otherStep = {2, 5};
 
+    ASSERT_EQ(ReadTools(area), kOK);
+    RoTool tool = ViZovar_ToolAt(tools, 0);
+    ASSERT_TRUE(kObject_Is(tool, xxRoProfileArea_type));
     EXPECT_EQ(RoProfileTool_SetStream(tool, otherId), kOK);
     EXPECT_EQ(RoProfileTool_SetSource(tool, 2), kOK);
     EXPECT_EQ(RoProfileTool_Source(tool), 2);
 
-    RoToolOptionsDouble::Offer(xxTestProfileTool_type, true);
+    ASSERT_EQ(ReadTools(area, R"(<ToolOptions><ProfileArea isCustom="0"/></ToolOptions>)"), kOK);
+    ASSERT_TRUE(ViZovar_IsToolInOptionsList(tools, xxRoProfileArea_type));
+    // The stand-in reads only the tool base's part, so it holds no stream or source options: once its class
+    // is offered, every stream and source is refused.
+    tool = ViZovar_ToolAt(tools, 0);
     EXPECT_EQ(RoProfileTool_SetStream(tool, otherStep), kERROR);
-    EXPECT_EQ(RoProfileTool_Stream(tool).id, 1);
-    EXPECT_EQ(RoProfileTool_SetStream(tool, offered), kOK);
-    EXPECT_EQ(RoProfileTool_Stream(tool).step, 3);
-    EXPECT_EQ(RoProfileTool_Stream(tool).id, 5);
-    EXPECT_EQ(RoProfileTool_SetSource(tool, 4), kERROR);
+    EXPECT_EQ(RoProfileTool_SetStream(tool, offered), kERROR);
+    EXPECT_EQ(RoProfileTool_SetSource(tool, 3), kERROR);
     EXPECT_EQ(RoProfileTool_Source(tool), 2);
-    EXPECT_EQ(RoProfileTool_SetSource(tool, 1), kOK);
 }
 
 TEST_F(ProfileTool, NotConfigurableRefusesGuardedSettersWhileAPlainSetterStores)

@@ -13,12 +13,8 @@
     X(RoRangePosition, RoRangeTool, 0)                                                                    \
     X(RoRangeThickness, RoRangeTool, 1)                                                                   \
     X(RoProfileArea, RoProfileTool, 2)                                                                    \
-    X(RoProfileBox, RoProfileTool, 21)                                                                    \
     X(RoProfileBridgeValue, RoProfileTool, 24)                                                            \
-    X(RoProfileCircle, RoProfileTool, 3)                                                                  \
-    X(RoProfileDim, RoProfileTool, 4)                                                                     \
     X(RoProfileGroove, RoProfileTool, 5)                                                                  \
-    X(RoProfileIntersect, RoProfileTool, 6)                                                               \
     X(RoProfileLine, RoProfileTool, 7)                                                                    \
     X(RoProfilePanel, RoProfileTool, 8)                                                                   \
     X(RoProfilePosition, RoProfileTool, 9)                                                                \

@@ -64,7 +64,7 @@ bool MeasurementMatches(kObject msg, k16u id, uint64_t index)
 
 kStatus ConstructAssembly(kAssembly* assembly)
 {
-#define xRO_SENSOR_TYPE(CLASS) {#CLASS, xx##CLASS##_Register},
+#define xRO_SENSOR_TYPE(CLASS, ...) {#CLASS, xx##CLASS##_Register},
     static const std::vector<RoTestAssembly::TypeEntry> types = {RO_SENSOR_TYPES(xRO_SENSOR_TYPE)};
 #undef xRO_SENSOR_TYPE
     return RoTestAssembly::ConstructShared(assembly, &assemblyStatic, "RoRerStreamsTest",

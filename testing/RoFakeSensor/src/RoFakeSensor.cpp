@@ -339,6 +339,32 @@ kStatus RoSensor_SyncPartModels(RoSensor sensor)
     return RoFakeSensor::Of(sensor).SyncPartModels();
 }
 
+kStatus RoFakeSensor::Add(const AddCommand& command)
+{
+    kText64 field = "";
+
+    if (state_ != RO_STATE_READY)
+        return kERROR_STATE;
+    kCheck(kStrCopy(field, sizeof(field), command.type.c_str()));
+    kCheck(kStrCopy(field, sizeof(field), command.name.c_str()));
+    kCheck(FlushConfig());
+    addCommands_.push_back(command);
+    if (onAddCommand)
+        onAddCommand(command, config_);
+    configValid = kFALSE;
+    return SyncConfig();
+}
+
+kStatus RoSensor_AddTool(RoSensor sensor, const kChar* type, const kChar* name)
+{
+    return RoFakeSensor::Of(sensor).Add({"AddTool", 0, type, name});
+}
+
+kStatus RoSensor_AddMeasurement(RoSensor sensor, kSize index, const kChar* type, const kChar* name)
+{
+    return RoFakeSensor::Of(sensor).Add({"AddMeasurement", index, type, name});
+}
+
 ViZovar RoSensor_Tools(RoSensor sensor)
 {
     return RoFakeSensor::Of(sensor).tools;

@@ -18,6 +18,7 @@
 #include <RoFakeSensor/RoConfigSimulator.h>
 #include <RoRer/RoSensorConfig.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,15 @@ public:
         int transformWrites = 0;
         int partModelSyncs = 0;
         int infoReads = 0;       // information refreshed
+    };
+
+    // An add command the sensor took (RoSensor_AddTool: index 0; RoSensor_AddMeasurement: the tool's id).
+    struct AddCommand
+    {
+        std::string kind; // "AddTool" or "AddMeasurement"
+        kSize index;
+        std::string type;
+        std::string name;
     };
 
     explicit RoFakeSensor(kAlloc allocator = kNULL);
@@ -70,6 +80,14 @@ public:
     void FailNextTransformRead(kStatus status) { failTransformRead_ = status; }
 
     Counters& Count() { return counters_; }
+
+    // The add commands taken, in order, and what the sensor does on one: edit its "_live.cfg" (default:
+    // nothing).
+    std::vector<AddCommand>& AddCommands() { return addCommands_; }
+    std::function<void(const AddCommand&, RoConfigSimulator&)> onAddCommand;
+    // Ready state, names that fit 64 characters; pending changes written, the command taken, the
+    // configuration read again.
+    kStatus Add(const AddCommand& command);
 
     // Drops the kept document as a disconnection does.
     void DropConfig();
@@ -126,6 +144,7 @@ private:
     kBool toolsRead_ = kFALSE;
     kBool replayRead_ = kFALSE;
     Counters counters_;
+    std::vector<AddCommand> addCommands_;
 };
 
 #endif

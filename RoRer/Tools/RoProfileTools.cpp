@@ -1,0 +1,86 @@
+// The built-in profile tool classes: their descriptors, accessors and lookups.
+#include <RoRer/Tools/RoProfileTools.h>
+
+#include <RoRer/Tools/RoFeatureClasses.h>
+#include <RoRer/Tools/RoMeasurementClasses.h>
+
+namespace
+{
+const RoToolSetting boxSettings[] = {
+    RO_TOOL_VALUE(RoProfileBoxClass, Flag, regionEnabled, "RegionEnabled", kTRUE, Required),
+    RO_TOOL_OBJECT(RoProfileBoxClass, region, "Region", RoProfileRegion, Required),
+};
+const kChar* const boxSteps[] = {"RegionEnabled", "Region", RO_TOOL_BASE};
+kType* const boxMeasurements[] = {&xxRoProfileBoxX_type,      &xxRoProfileBoxZ_type,       &xxRoProfileBoxWidth_type,
+                                  &xxRoProfileBoxHeight_type, &xxRoProfileBoxGlobalX_type, &xxRoProfileBoxGlobalY_type,
+                                  &xxRoProfileBoxGlobalAngle_type};
+kType* const boxFeatures[] = {&xxRoProfileBoundingBoxCenterPoint_type, &xxRoProfileBoundingBoxCornerPoint_type};
+const RoToolDescriptor boxDescriptor = {
+    "RoProfileBox", &RoProfileToolFamily, RO_TOOL_PROFILE_BOUNDING_BOX, "ProfileBoundingBox",
+    RoToolRelease::StopAtFailure, RO_TOOL_LIST(boxSettings), RO_TOOL_LIST(boxSteps), RO_TOOL_LIST(boxSteps),
+    RO_TOOL_LIST(boxMeasurements), RO_TOOL_LIST(boxFeatures)};
+
+const RoToolSetting circleSettings[] = {
+    RO_TOOL_VALUE(RoProfileCircleClass, Flag, regionEnabled, "RegionEnabled", kFALSE, Optional),
+    RO_TOOL_OBJECT(RoProfileCircleClass, region, "Region", RoProfileRegion, Required),
+};
+const kChar* const circleRead[] = {RO_TOOL_BASE, "RegionEnabled", "Region"};
+const kChar* const circleWrite[] = {"RegionEnabled", "Region", RO_TOOL_BASE};
+kType* const circleMeasurements[] = {
+    &xxRoProfileCircleX_type,         &xxRoProfileCircleZ_type,         &xxRoProfileCircleRadius_type,
+    &xxRoProfileCircleStdDev_type,    &xxRoProfileCircleMinError_type,  &xxRoProfileCircleMinErrorX_type,
+    &xxRoProfileCircleMinErrorZ_type, &xxRoProfileCircleMaxError_type,  &xxRoProfileCircleMaxErrorX_type,
+    &xxRoProfileCircleMaxErrorZ_type};
+kType* const circleFeatures[] = {&xxRoProfileCircleCenterPoint_type};
+const RoToolDescriptor circleDescriptor = {
+    "RoProfileCircle", &RoProfileToolFamily, RO_TOOL_PROFILE_CIRCLE, "ProfileCircle", RoToolRelease::StopAtFailure,
+    RO_TOOL_LIST(circleSettings), RO_TOOL_LIST(circleRead), RO_TOOL_LIST(circleWrite),
+    RO_TOOL_LIST(circleMeasurements), RO_TOOL_LIST(circleFeatures)};
+
+const RoToolSetting dimSettings[] = {
+    RO_TOOL_OBJECT(RoProfileDimClass, refFeature, "RefFeature", RoProfileFeature, Required),
+    RO_TOOL_OBJECT(RoProfileDimClass, feature, "Feature", RoProfileFeature, Required),
+};
+const kChar* const dimRead[] = {RO_TOOL_BASE, "RefFeature", "Feature"};
+const kChar* const dimWrite[] = {"RefFeature", "Feature", RO_TOOL_BASE};
+kType* const dimMeasurements[] = {&xxRoProfileDimWidth_type, &xxRoProfileDimHeight_type,
+                                  &xxRoProfileDimDistance_type, &xxRoProfileDimCenterX_type,
+                                  &xxRoProfileDimCenterZ_type};
+const RoToolDescriptor dimDescriptor = {
+    "RoProfileDim", &RoProfileToolFamily, RO_TOOL_PROFILE_DIMENSION, "ProfileDimension",
+    RoToolRelease::StopAtFailure, RO_TOOL_LIST(dimSettings), RO_TOOL_LIST(dimRead), RO_TOOL_LIST(dimWrite),
+    RO_TOOL_LIST(dimMeasurements), RO_TOOL_NONE};
+
+const RoToolSetting intersectSettings[] = {
+    RO_TOOL_VALUE(RoProfileIntersectClass, Enumeration, refLineType, "RefType", RO_PROFILE_BASELINE_TYPE_LINE,
+                  Required),
+    RO_TOOL_OBJECT(RoProfileIntersectClass, refLineRegion, "RefLine", RoProfileLineFittingRegion, Required),
+    RO_TOOL_OBJECT(RoProfileIntersectClass, lineRegion, "Line", RoProfileLineFittingRegion, Required),
+};
+const kChar* const intersectRead[] = {RO_TOOL_BASE, "RefType", "RefLine", "Line"};
+const kChar* const intersectWrite[] = {"RefType", "RefLine", "Line", RO_TOOL_BASE};
+kType* const intersectMeasurements[] = {&xxRoProfileIntersectX_type, &xxRoProfileIntersectZ_type,
+                                        &xxRoProfileIntersectAngle_type};
+kType* const intersectFeatures[] = {&xxRoProfileIntersectIntersectPoint_type, &xxRoProfileIntersectLine_type,
+                                    &xxRoProfileIntersectBaseLine_type};
+const RoToolDescriptor intersectDescriptor = {
+    "RoProfileIntersect", &RoProfileToolFamily, RO_TOOL_PROFILE_INTERSECT, "ProfileIntersect",
+    RoToolRelease::StopAtFailure, RO_TOOL_LIST(intersectSettings), RO_TOOL_LIST(intersectRead),
+    RO_TOOL_LIST(intersectWrite), RO_TOOL_LIST(intersectMeasurements), RO_TOOL_LIST(intersectFeatures)};
+} // namespace
+
+RO_BUILTIN_TOOL_DEFINE(RoProfileBox, boxDescriptor)
+RO_PROFILE_BOX_ACCESSORS(RO_ACCESSOR_DEFINE)
+RO_PROFILE_BOX_LOOKUPS(RO_TOOL_LOOKUP_DEFINE)
+
+RO_BUILTIN_TOOL_DEFINE(RoProfileCircle, circleDescriptor)
+RO_PROFILE_CIRCLE_ACCESSORS(RO_ACCESSOR_DEFINE)
+RO_PROFILE_CIRCLE_LOOKUPS(RO_TOOL_LOOKUP_DEFINE)
+
+RO_BUILTIN_TOOL_DEFINE(RoProfileDim, dimDescriptor)
+RO_PROFILE_DIM_ACCESSORS(RO_ACCESSOR_DEFINE)
+RO_PROFILE_DIM_LOOKUPS(RO_TOOL_LOOKUP_DEFINE)
+
+RO_BUILTIN_TOOL_DEFINE(RoProfileIntersect, intersectDescriptor)
+RO_PROFILE_INTERSECT_ACCESSORS(RO_ACCESSOR_DEFINE)
+RO_PROFILE_INTERSECT_LOOKUPS(RO_TOOL_LOOKUP_DEFINE)

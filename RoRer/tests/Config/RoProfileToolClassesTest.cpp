@@ -1,0 +1,158 @@
+// The built-in profile tool classes on the engine, each new tool against the class tables (tool_*.csv): its
+// tool type, the initial values its plain getters return, its measurements and feature outputs in order with
+// their types, and every lookup.
+#include "RoConfigFixture.h"
+
+#include <RoRer/Tools/RoBuiltInToolClasses.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+typedef std::map<std::string, std::string> CsvRow;
+
+// The rows of a table file whose first column holds the class (no field of these rows is quoted).
+std::vector<CsvRow> Rows(const std::string& name, const std::string& className)
+{
+    std::ifstream file(std::string(RO_MODEL_TABLES_DIR "/") + name);
+    std::vector<std::vector<std::string>> lines;
+    std::string line;
+    while (std::getline(file, line))
+    {
+        std::vector<std::string> fields(1);
+        for (char c : line)
+        {
+            if (c == ',')
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        lines.push_back(fields);
+    }
+    std::vector<CsvRow> rows;
+    for (size_t i = 1; i < lines.size(); ++i)
+    {
+        if (lines[i][0] != className)
+            continue;
+        CsvRow row;
+        for (size_t c = 0; c < lines[0].size() && c < lines[i].size(); ++c)
+            row[lines[0][c]] = lines[i][c];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+typedef std::function<double(kObject)> ValueGetter;
+typedef std::function<kObject(kObject)> Lookup;
+
+// The plain getters of value settings, and the lookups, of every built class, by name.
+#define xGETTER_FIELD(CLASS, NAME, TYPE) {#NAME, [](kObject tool) { return (double)NAME(tool); }},
+#define xGETTER_SET(CLASS, NAME, TYPE)
+#define xGETTER_HANDLE(CLASS, NAME, TYPE)
+#define xGETTER(CLASS, FORM, NAME, TYPE, ...) xGETTER_##FORM(CLASS, NAME, TYPE)
+#define xLOOKUP(CLASS, KIND, NAME, TYPE) {#NAME, [](kObject tool) { return (kObject)NAME(tool); }},
+#define xCLASS_GETTERS(CLASS, ACCESSORS, LOOKUPS) ACCESSORS(xGETTER)
+#define xCLASS_LOOKUPS(CLASS, ACCESSORS, LOOKUPS) LOOKUPS(xLOOKUP)
+const std::map<std::string, ValueGetter> getters = {RO_BUILTIN_TOOL_CLASSES(xCLASS_GETTERS)};
+const std::map<std::string, Lookup> lookups = {RO_BUILTIN_TOOL_CLASSES(xCLASS_LOOKUPS)};
+
+std::vector<std::string> BuiltClasses()
+{
+#define xNAME(CLASS, ACCESSORS, LOOKUPS) #CLASS,
+    return {RO_BUILTIN_TOOL_CLASSES(xNAME)};
+#undef xNAME
+}
+
+class ProfileToolClasses : public RoConfigFixture, public ::testing::WithParamInterface<std::string>
+{
+protected:
+    void SetUp() override
+    {
+        RoConfigFixture::SetUp();
+        ASSERT_EQ(RoSensor_CacheConfig(Sensor()), kOK);
+        ASSERT_EQ(RoTool_Construct(&tool, kAssembly_FindType(assembly, GetParam().c_str()), Sensor(), kNULL), kOK);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(kObject_Destroy(tool), kOK);
+        RoConfigFixture::TearDown();
+    }
+
+    RoTool tool = kNULL;
+};
+} // namespace
+
+TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
+{
+    const CsvRow classRow = Rows("tool_classes.csv", GetParam()).at(0);
+    EXPECT_EQ(std::to_string(RoTool_Type(tool)), classRow.at("tool_type"));
+
+    // Each value setting's plain getter gives the initial value of the table.
+    std::map<std::string, std::string> plainGetters;
+    for (const CsvRow& accessor : Rows("tool_accessors.csv", GetParam()))
+        if (accessor.at("form").rfind("plain getter", 0) == 0)
+            plainGetters[accessor.at("setting")] = accessor.at("accessor");
+    for (const CsvRow& setting : Rows("tool_settings.csv", GetParam()))
+    {
+        const std::string kind = setting.at("kind");
+        if (kind != "flag" && kind != "number" && kind != "integer" && kind != "enumeration")
+            continue;
+        SCOPED_TRACE(setting.at("setting"));
+        ASSERT_TRUE(getters.count(plainGetters[setting.at("setting")]));
+        EXPECT_EQ(getters.at(plainGetters.at(setting.at("setting")))(tool), std::stod(setting.at("initial")));
+    }
+
+    // The measurements and feature outputs VInit adds, in order, and what every lookup finds.
+    std::vector<std::string> measurementClasses;
+    std::vector<std::string> featureClasses;
+    std::map<std::string, kObject> expectedLookups;
+    for (const CsvRow& row : Rows("tool_measurements.csv", GetParam()))
+    {
+        kObject found = kNULL;
+        if (row.at("added_by") == "vinit")
+        {
+            const kSize index = measurementClasses.size();
+            measurementClasses.push_back(row.at("measurement_class"));
+            ASSERT_LT(index, RoTool_MeasurementCount(tool));
+            found = RoTool_MeasurementAt(tool, index);
+            EXPECT_EQ(std::to_string(RoMeasurement_Type(found)), row.at("type"));
+        }
+        expectedLookups[row.at("lookup")] = found;
+    }
+    for (const CsvRow& row : Rows("tool_features.csv", GetParam()))
+    {
+        kObject found = kNULL;
+        if (row.at("added_by") == "vinit")
+        {
+            const kSize index = featureClasses.size();
+            featureClasses.push_back(row.at("feature_class"));
+            ASSERT_LT(index, RoTool_FeatureOutputCount(tool));
+            found = RoTool_FeatureOutputAt(tool, index);
+            EXPECT_EQ(std::to_string(RoFeature_TypeId(found)), row.at("type"));
+            EXPECT_EQ(RoFeature_DataType(found), row.at("data_type") == "line" ? RO_FEATURE_DATA_LINE : RO_FEATURE_DATA_POINT);
+        }
+        if (row.at("lookup") != "none")
+            expectedLookups[row.at("lookup")] = found;
+    }
+    std::vector<std::string> measured;
+    for (kSize i = 0; i < RoTool_MeasurementCount(tool); ++i)
+        measured.push_back(kType_Name(kObject_Type(RoTool_MeasurementAt(tool, i))));
+    EXPECT_EQ(measured, measurementClasses);
+    std::vector<std::string> featured;
+    for (kSize i = 0; i < RoTool_FeatureOutputCount(tool); ++i)
+        featured.push_back(kType_Name(kObject_Type(RoTool_FeatureOutputAt(tool, i))));
+    EXPECT_EQ(featured, featureClasses);
+    for (const auto& [name, expected] : expectedLookups)
+    {
+        ASSERT_TRUE(lookups.count(name)) << name;
+        EXPECT_EQ(lookups.at(name)(tool), expected) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, ProfileToolClasses, ::testing::ValuesIn(BuiltClasses()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
