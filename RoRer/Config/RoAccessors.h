@@ -18,6 +18,7 @@
  *   SET     checked setter: configurable (else kERROR_STATE), cache (its failure), check, store, mark.
  *   SSET    synchronised setter: as SET, with a sync after the cache and before the check (its failure
  *           returned).
+ *   PRESYNC pre-synchronised setter: a sync (status ignored), then as SSET.
  *   USET    unchecked setter: store, mark.
  *   PSET    plain setter: store; no state test, no cache, not marked modified.
  *   VSET    validated unchecked setter: check, store, mark.
@@ -52,6 +53,7 @@
 #define xRO_ACCESS_DECLARE_TGET(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
 #define xRO_ACCESS_DECLARE_SET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_SSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DECLARE_PRESYNC(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_USET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_PSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DECLARE_VSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
@@ -106,6 +108,14 @@
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
         RoSensor sensor = RoModel_Sensor(obj);                                                                   \
+        return RoAccess::SetSynced<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });         \
+    }
+#define xRO_ACCESS_DEFINE_PRESYNC(CLASS, NAME, TYPE, FIELD, CHECK)                                                \
+    kStatus NAME(CLASS object, TYPE value)                                                                       \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
+        RoSensor sensor = RoModel_Sensor(obj);                                                                   \
+        RoSensor_SyncConfig(sensor);                                                                             \
         return RoAccess::SetSynced<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });         \
     }
 #define xRO_ACCESS_DEFINE_USET(CLASS, NAME, TYPE, FIELD)                                                                \

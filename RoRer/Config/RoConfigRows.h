@@ -136,6 +136,13 @@ kStatus RoRows_ReadIfChild(kObject object, kXml xml, kXmlItem item)
     return kXml_ChildExists(xml, item, NAME) ? RoRows_Read(object, xml, item, ROWS) : kOK;
 }
 
+/* A hook requiring the child NAME of the class's element: STATUS without it. */
+template <const kChar* NAME, kStatus STATUS = kERROR>
+kStatus RoRows_RequireChild(kObject, kXml xml, kXmlItem item)
+{
+    return kXml_ChildExists(xml, item, NAME) ? kOK : STATUS;
+}
+
 /* A hook writing ROWS: a block of rows that several tables share. */
 template <const auto& ROWS>
 kStatus RoRows_WriteBlock(kObject object, kXml xml, kXmlItem item)

@@ -16,13 +16,6 @@ constexpr kChar variableLength[] = "VariableLength";
 constexpr kChar rotational[] = "Rotational";
 const kSize optionCapacity = 128;
 
-// A container the element must hold: kERROR without it.
-template <const kChar* NAME>
-kStatus RequireContainer(kObject, kXml xml, kXmlItem item)
-{
-    return kXml_ChildExists(xml, item, NAME) ? kOK : kERROR;
-}
-
 // The offered inputs, written first on "ExternalInputIndex" (its text and "used" follow).
 template <class Record>
 kStatus WriteInputOptions(kObject object, kXml xml, kXmlItem item)
@@ -39,16 +32,16 @@ kStatus WriteInputOptions(kObject object, kXml xml, kXmlItem item)
 template <class Record>
 const RoRow readRows[] = {
     RO_ROW(I32s, "Type", Record, type),
-    RO_ROW_HOOK(RequireContainer<fixedLength>),
+    RO_ROW_HOOK(RoRows_RequireChild<fixedLength>),
     RO_ROW(I32s, "FixedLength/StartTrigger", Record, fixedLength.startTrigger),
     RO_ROW_OPTIONAL(I32s, "FixedLength/ExternalInputIndex", Record, fixedLength.externalInputIndex),
     RO_ROW_OPTIONS_BOUNDED(Options32s, "FixedLength/ExternalInputIndex", IfPresent, Record,
                            fixedLength.externalInputIndexOptions, optionCapacity),
     RO_ROW_ATTR(Bool, "FixedLength/ExternalInputIndex", "used", IfPresent, Record, fixedLength.externalInputIndexUsed),
     RO_ROW_OPTIONAL(Range64f, "FixedLength/Length", Record, fixedLength.length),
-    RO_ROW_HOOK(RequireContainer<variableLength>),
+    RO_ROW_HOOK(RoRows_RequireChild<variableLength>),
     RO_ROW_OPTIONAL(Range64f, "VariableLength/MaxLength", Record, variableLength.maxLength),
-    RO_ROW_HOOK(RequireContainer<rotational>),
+    RO_ROW_HOOK(RoRows_RequireChild<rotational>),
     RO_ROW_OPTIONAL(Range64f, "Rotational/Circumference", Record, rotational.circumference),
 };
 

@@ -33,9 +33,13 @@
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoToolOption.h>
 #include <RoRer/Tools/ViZovar.h>
+#include <RoRer/Tools/RoRangeTools.h>
+#include <RoRer/Tools/RoSurfaceTool.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
+#include <RoRer/Config/RoPartDetection.h>
+#include <RoRer/Config/RoPartMatching.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -57,9 +61,14 @@
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
     X(RoProfileBox)                                                                                              \
+    X(RoProfileBridgeValue)                                                                                      \
     X(RoProfileCircle)                                                                                           \
     X(RoProfileDim)                                                                                              \
     X(RoProfileIntersect)                                                                                        \
+    X(RoRangeTool)                                                                                               \
+    X(RoRangePosition)                                                                                           \
+    X(RoRangeThickness)                                                                                          \
+    X(RoSurfaceTool)                                                                                             \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \
@@ -73,6 +82,8 @@
     X(RoScript)                                                                                                  \
     X(RoExtTool)                                                                                                 \
     X(RoToolOption)                                                                                              \
-    X(ViZovar)
+    X(ViZovar)                                                                                                   \
+    X(RoPartDetection)                                                                                           \
+    X(RoPartMatching)
 
 #endif

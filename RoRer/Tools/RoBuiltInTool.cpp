@@ -1,5 +1,6 @@
 // The engine of the built-in tool classes: VInit, VRelease, VRead and VWrite interpreting a descriptor.
 #include <RoRer/Tools/RoBuiltInTool.h>
+#include <RoRer/Tools/ViZovar.h>
 
 #include <RoRer/Config/RoAccessors.h>
 #include <RoRer/RoOptionList.h>
@@ -255,5 +256,21 @@ kStatus WriteStream(kXml xml, kXmlItem item, RoDataStream stream)
     kCheck(kXml_AddItem(xml, item, "Stream", &element));
     kCheck(kXml_SetChild32s(xml, element, "Step", stream.step));
     return kXml_SetChild32s(xml, element, "Id", stream.id);
+}
+
+kStatus ReadStreamAndSource(RoTool tool, kXml xml, kXmlItem item, kArrayList streamOptions, RoDataStream* stream,
+                            RoDataSource* source, kArrayList sourceOptions)
+{
+    kCheck(RoTool_VRead(tool, xml, item));
+    kCheck(RoToolUtil_ParseStreamOptions(tool, xml, item, streamOptions));
+    kCheck(ReadStream(xml, item, stream));
+    kCheck(kXml_Child32s(xml, item, "Source", source));
+    return ReadOptions(xml, item, "Source", sourceOptions);
+}
+
+kStatus WriteStreamAndSource(kXml xml, kXmlItem item, RoDataStream stream, RoDataSource source)
+{
+    kCheck(WriteStream(xml, item, stream));
+    return kXml_SetChild32s(xml, item, "Source", source);
 }
 } // namespace RoToolBase

@@ -29,16 +29,20 @@
 
 kBeginHeader()
 
-/* The tool collection's: whether the tool options the sensor offers name the class's element. */
-kBool ViZovar_IsToolInOptionsList(ViZovar tools, kType toolClass);
-/* The tool model's part of a tool's element, and its stream-option parser. */
-kStatus RoTool_VRead(RoTool tool, kXml xml, kXmlItem item);
-kStatus RoTool_VWrite(RoTool tool, kXml xml, kXmlItem item);
-kStatus RoToolUtil_ParseStreamOptions(RoTool tool, kXml xml, kXmlItem item, kArrayList streamOptions);
-
-/* Accessor forms of the family bases, beside those of RoAccessors.h:
+/* Accessor forms of the tool classes, beside those of RoAccessors.h:
      STREAMAT  stream option at: sync; past the count the assertion hook, then {RO_DATA_STEP_NONE, -1};
-     ANCHORON  whether an anchor is on: sync, then the id is 0 or more. */
+     ANCHORON  whether an anchor is on: sync, then the id is 0 or more;
+     CSET      limit-checked plain setter: the check (its failure returned), store; no state test, no cache,
+               not marked modified. */
+#define xRO_ACCESS_DECLARE_CSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
+#define xRO_ACCESS_DEFINE_CSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                  \
+    kStatus NAME(CLASS object, TYPE value)                                                                       \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
+        kCheck(CHECK);                                                                                           \
+        obj->FIELD = value;                                                                                      \
+        return kOK;                                                                                              \
+    }
 #define xRO_ACCESS_DECLARE_STREAMAT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
 #define xRO_ACCESS_DECLARE_ANCHORON(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
 #define xRO_ACCESS_DEFINE_STREAMAT(CLASS, NAME, TYPE, LIST)                                                      \
@@ -56,9 +60,12 @@ kStatus RoToolUtil_ParseStreamOptions(RoTool tool, kXml xml, kXmlItem item, kArr
     }
 
 /* What a concrete class declares after its record CLASSClass: the class glue of RoClass.h (base BASE), its
-   constructor and its four virtual operations. */
+   constructor and its four virtual operations. A class without casts of its own declares its type,
+   registration and base functions by hand and then its operations. */
 #define RO_BUILTIN_TOOL_DECLARE(CLASS, BASE)                                                                     \
     RO_DECLARE_CLASS(CLASS, BASE)                                                                                \
+    RO_BUILTIN_TOOL_OPERATIONS_DECLARE(CLASS)
+#define RO_BUILTIN_TOOL_OPERATIONS_DECLARE(CLASS)                                                                \
     kStatus CLASS##_Construct(CLASS* tool, RoSensor sensor, kAlloc allocator);                                   \
     kStatus CLASS##_VInit(RoTool tool, kType type, RoSensor sensor, kAlloc allocator);                           \
     kStatus CLASS##_VRelease(RoTool tool);                                                                       \
@@ -265,6 +272,12 @@ kStatus ReadAnchor(kXml xml, kXmlItem anchor, const kChar* name, k32s* field, kA
 kStatus ReadStream(kXml xml, kXmlItem item, RoDataStream* stream);
 /* Adds "Stream" with "Step" and "Id". */
 kStatus WriteStream(kXml xml, kXmlItem item, RoDataStream stream);
+/* What the three bases read first: the tool model's part, the stream options, "Stream" when present, and
+   the required "Source" with its required "options". */
+kStatus ReadStreamAndSource(RoTool tool, kXml xml, kXmlItem item, kArrayList streamOptions, RoDataStream* stream,
+                            RoDataSource* source, kArrayList sourceOptions);
+/* What the three bases write first: "Stream", then "Source". */
+kStatus WriteStreamAndSource(kXml xml, kXmlItem item, RoDataStream stream, RoDataSource source);
 } // namespace RoToolBase
 #endif
 

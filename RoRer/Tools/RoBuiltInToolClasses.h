@@ -8,13 +8,21 @@
 
 #include <RoRer/Tools/RoProfileTool.h>
 #include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/RoRangeTools.h>
+#include <RoRer/Tools/RoSurfaceTool.h>
 
-#define RO_BUILTIN_TOOL_FAMILIES(X) X(RoProfileTool, RO_PROFILE_TOOL_FIELDS, RO_PROFILE_TOOL_ACCESSORS)
+#define RO_BUILTIN_TOOL_FAMILIES(X)                                                                              \
+    X(RoProfileTool, RO_PROFILE_TOOL_FIELDS, RO_PROFILE_TOOL_ACCESSORS)                                          \
+    X(RoRangeTool, RO_RANGE_TOOL_FIELDS, RO_RANGE_TOOL_ACCESSORS)                                                \
+    X(RoSurfaceTool, RO_SURFACE_TOOL_FIELDS, RO_SURFACE_TOOL_ACCESSORS)
 
 #define RO_BUILTIN_TOOL_CLASSES(X)                                                                               \
     X(RoProfileBox, RO_PROFILE_BOX_ACCESSORS, RO_PROFILE_BOX_LOOKUPS)                                            \
+    X(RoProfileBridgeValue, RO_PROFILE_BRIDGE_VALUE_ACCESSORS, RO_PROFILE_BRIDGE_VALUE_LOOKUPS)                  \
     X(RoProfileCircle, RO_PROFILE_CIRCLE_ACCESSORS, RO_PROFILE_CIRCLE_LOOKUPS)                                   \
     X(RoProfileDim, RO_PROFILE_DIM_ACCESSORS, RO_PROFILE_DIM_LOOKUPS)                                            \
-    X(RoProfileIntersect, RO_PROFILE_INTERSECT_ACCESSORS, RO_PROFILE_INTERSECT_LOOKUPS)
+    X(RoProfileIntersect, RO_PROFILE_INTERSECT_ACCESSORS, RO_PROFILE_INTERSECT_LOOKUPS)                          \
+    X(RoRangePosition, RO_RANGE_POSITION_ACCESSORS, RO_RANGE_POSITION_LOOKUPS)                                   \
+    X(RoRangeThickness, RO_RANGE_THICKNESS_ACCESSORS, RO_RANGE_THICKNESS_LOOKUPS)
 
 #endif

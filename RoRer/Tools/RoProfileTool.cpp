@@ -41,11 +41,8 @@ kStatus RoProfileTool_Read(RoTool tool, kXml xml, kXmlItem item)
 {
     RoProfileToolClass* obj = xRoProfileTool_CastRaw(tool);
 
-    kCheck(RoTool_VRead(tool, xml, item));
-    kCheck(RoToolUtil_ParseStreamOptions(tool, xml, item, obj->streamOptions));
-    kCheck(RoToolBase::ReadStream(xml, item, &obj->stream));
-    kCheck(kXml_Child32s(xml, item, "Source", &obj->source));
-    kCheck(RoToolBase::ReadOptions(xml, item, "Source", obj->sourceOptions));
+    kCheck(RoToolBase::ReadStreamAndSource(tool, xml, item, obj->streamOptions, &obj->stream, &obj->source,
+                                           obj->sourceOptions));
 
     kXmlItem anchor = kXml_Child(xml, item, "Anchor");
     if (!anchor)
@@ -59,8 +56,7 @@ kStatus RoProfileTool_Write(RoTool tool, kXml xml, kXmlItem item)
     RoProfileToolClass* obj = xRoProfileTool_CastRaw(tool);
     kXmlItem anchor = kNULL;
 
-    kCheck(RoToolBase::WriteStream(xml, item, obj->stream));
-    kCheck(kXml_SetChild32s(xml, item, "Source", obj->source));
+    kCheck(RoToolBase::WriteStreamAndSource(xml, item, obj->stream, obj->source));
     kCheck(kXml_AddItem(xml, item, "Anchor", &anchor));
     kCheck(kXml_SetChild32s(xml, anchor, "X", obj->xAnchor));
     kCheck(kXml_SetChild32s(xml, anchor, "Z", obj->zAnchor));

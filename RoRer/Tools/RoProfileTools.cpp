@@ -20,6 +20,26 @@ const RoToolDescriptor boxDescriptor = {
     RoToolRelease::StopAtFailure, RO_TOOL_LIST(boxSettings), RO_TOOL_LIST(boxSteps), RO_TOOL_LIST(boxSteps),
     RO_TOOL_LIST(boxMeasurements), RO_TOOL_LIST(boxFeatures)};
 
+const RoToolSetting bridgeValueSettings[] = {
+    RO_TOOL_VALUE(RoProfileBridgeValueClass, Flag, regionEnabled, "RegionEnabled", kFALSE, Required),
+    RO_TOOL_OBJECT(RoProfileBridgeValueClass, region, "Region", RoProfileRegion, Required),
+    RO_TOOL_VALUE(RoProfileBridgeValueClass, Flag, normalizeEnabled, "NormalizeEnabled", kFALSE, Required),
+    RO_TOOL_VALUE(RoProfileBridgeValueClass, Number, windowSize, "WindowSize", 0, Required),
+    RO_TOOL_VALUE(RoProfileBridgeValueClass, Number, windowSkip, "WindowSkip", 0, Required),
+    RO_TOOL_VALUE(RoProfileBridgeValueClass, Number, maxInvalid, "MaxInvalid", 0, Required),
+    RO_TOOL_RECORD(RoProfileBridgeValueClass, maxDifferential, "MaxDifferential"),
+};
+const kChar* const bridgeValueRead[] = {"WindowSize",    "WindowSkip",      "MaxInvalid", "NormalizeEnabled",
+                                        "RegionEnabled", "MaxDifferential", "Region",     RO_TOOL_BASE};
+const kChar* const bridgeValueWrite[] = {"WindowSize",       "WindowSkip",    "MaxInvalid", "MaxDifferential",
+                                         "NormalizeEnabled", "RegionEnabled", "Region",     RO_TOOL_BASE};
+kType* const bridgeValueMeasurements[] = {&xxRoProfileBridgeValueBridgeValue_type, &xxRoProfileBridgeValueAngle_type,
+                                          &xxRoProfileBridgeValueWindow_type, &xxRoProfileBridgeValueStdDev_type};
+const RoToolDescriptor bridgeValueDescriptor = {
+    "RoProfileBridgeValue", &RoProfileToolFamily, RO_TOOL_PROFILE_BRIDGE_VALUE, "ProfileBridgeValue",
+    RoToolRelease::StopAtFailure, RO_TOOL_LIST(bridgeValueSettings), RO_TOOL_LIST(bridgeValueRead),
+    RO_TOOL_LIST(bridgeValueWrite), RO_TOOL_LIST(bridgeValueMeasurements), RO_TOOL_NONE};
+
 const RoToolSetting circleSettings[] = {
     RO_TOOL_VALUE(RoProfileCircleClass, Flag, regionEnabled, "RegionEnabled", kFALSE, Optional),
     RO_TOOL_OBJECT(RoProfileCircleClass, region, "Region", RoProfileRegion, Required),
@@ -72,6 +92,10 @@ const RoToolDescriptor intersectDescriptor = {
 RO_BUILTIN_TOOL_DEFINE(RoProfileBox, boxDescriptor)
 RO_PROFILE_BOX_ACCESSORS(RO_ACCESSOR_DEFINE)
 RO_PROFILE_BOX_LOOKUPS(RO_TOOL_LOOKUP_DEFINE)
+
+RO_BUILTIN_TOOL_DEFINE(RoProfileBridgeValue, bridgeValueDescriptor)
+RO_PROFILE_BRIDGE_VALUE_ACCESSORS(RO_ACCESSOR_DEFINE)
+RO_PROFILE_BRIDGE_VALUE_LOOKUPS(RO_TOOL_LOOKUP_DEFINE)
 
 RO_BUILTIN_TOOL_DEFINE(RoProfileCircle, circleDescriptor)
 RO_PROFILE_CIRCLE_ACCESSORS(RO_ACCESSOR_DEFINE)

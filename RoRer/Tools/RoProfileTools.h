@@ -13,6 +13,7 @@
 kBeginHeader()
 
 typedef kObject RoProfileBox;
+typedef kObject RoProfileBridgeValue;
 typedef kObject RoProfileCircle;
 typedef kObject RoProfileDim;
 typedef kObject RoProfileIntersect;
@@ -23,6 +24,18 @@ typedef struct RoProfileBoxClass
     kBool regionEnabled;
     RoProfileRegion region;
 } RoProfileBoxClass;
+
+typedef struct RoProfileBridgeValueClass
+{
+    RoProfileToolClass base;
+    kBool regionEnabled;
+    RoProfileRegion region;
+    kBool normalizeEnabled;
+    k64f windowSize;
+    k64f windowSkip;
+    k64f maxInvalid;
+    RoElement64f maxDifferential;
+} RoProfileBridgeValueClass;
 
 typedef struct RoProfileCircleClass
 {
@@ -47,6 +60,7 @@ typedef struct RoProfileIntersectClass
 } RoProfileIntersectClass;
 
 RO_BUILTIN_TOOL_DECLARE(RoProfileBox, RoProfileTool)
+RO_BUILTIN_TOOL_DECLARE(RoProfileBridgeValue, RoProfileTool)
 RO_BUILTIN_TOOL_DECLARE(RoProfileCircle, RoProfileTool)
 RO_BUILTIN_TOOL_DECLARE(RoProfileDim, RoProfileTool)
 RO_BUILTIN_TOOL_DECLARE(RoProfileIntersect, RoProfileTool)
@@ -65,6 +79,31 @@ RO_BUILTIN_TOOL_DECLARE(RoProfileIntersect, RoProfileTool)
     X(RoProfileBox, MEASUREMENT, RoProfileBox_GlobalAngleMeasurement, 113)                                       \
     X(RoProfileBox, FEATURE, RoProfileBox_CenterPoint, 57)                                                       \
     X(RoProfileBox, FEATURE, RoProfileBox_CornerPoint, 58)
+
+/* RoProfileBridgeValue_SetMaxDifferential takes a value within the record's limits, both included (a NaN
+   is refused: kERROR_PARAMETER); like the window setters it neither tests the state nor marks. */
+#define RO_PROFILE_BRIDGE_VALUE_ACCESSORS(X)                                                                     \
+    X(RoProfileBridgeValue, FIELD, RoProfileBridgeValue_RegionEnabled, kBool, regionEnabled)                     \
+    X(RoProfileBridgeValue, SET, RoProfileBridgeValue_EnableRegion, kBool, regionEnabled, kOK)                   \
+    X(RoProfileBridgeValue, HANDLE, RoProfileBridgeValue_Region, RoProfileRegion, region)                        \
+    X(RoProfileBridgeValue, FIELD, RoProfileBridgeValue_NormalizeEnabled, kBool, normalizeEnabled)               \
+    X(RoProfileBridgeValue, SET, RoProfileBridgeValue_EnableNormalize, kBool, normalizeEnabled, kOK)             \
+    X(RoProfileBridgeValue, FIELD, RoProfileBridgeValue_WindowSize, k64f, windowSize)                            \
+    X(RoProfileBridgeValue, PSET, RoProfileBridgeValue_SetWindowSize, k64f, windowSize)                          \
+    X(RoProfileBridgeValue, FIELD, RoProfileBridgeValue_WindowSkip, k64f, windowSkip)                            \
+    X(RoProfileBridgeValue, PSET, RoProfileBridgeValue_SetWindowSkip, k64f, windowSkip)                          \
+    X(RoProfileBridgeValue, FIELD, RoProfileBridgeValue_MaxInvalid, k64f, maxInvalid)                            \
+    X(RoProfileBridgeValue, PSET, RoProfileBridgeValue_SetMaxInvalid, k64f, maxInvalid)                          \
+    X(RoProfileBridgeValue, FIELD, RoProfileBridgeValue_MaxDifferential, k64f, maxDifferential.value)            \
+    X(RoProfileBridgeValue, FIELD, RoProfileBridgeValue_MaxDifferentialLimitMin, k64f, maxDifferential.min)      \
+    X(RoProfileBridgeValue, FIELD, RoProfileBridgeValue_MaxDifferentialLimitMax, k64f, maxDifferential.max)      \
+    X(RoProfileBridgeValue, CSET, RoProfileBridgeValue_SetMaxDifferential, k64f, maxDifferential.value,          \
+      RoCheck::WithinHeld(obj->maxDifferential.min, obj->maxDifferential.max, value))
+#define RO_PROFILE_BRIDGE_VALUE_LOOKUPS(X)                                                                       \
+    X(RoProfileBridgeValue, MEASUREMENT, RoProfileBridgeValue_BridgeValueMeasurement, 106)                       \
+    X(RoProfileBridgeValue, MEASUREMENT, RoProfileBridgeValue_AngleMeasurement, 107)                             \
+    X(RoProfileBridgeValue, MEASUREMENT, RoProfileBridgeValue_WindowMeasurement, 146)                            \
+    X(RoProfileBridgeValue, MEASUREMENT, RoProfileBridgeValue_StdDevMeasurement, 147)
 
 #define RO_PROFILE_CIRCLE_ACCESSORS(X)                                                                           \
     X(RoProfileCircle, FIELD, RoProfileCircle_RegionEnabled, kBool, regionEnabled)                               \
@@ -109,6 +148,8 @@ RO_BUILTIN_TOOL_DECLARE(RoProfileIntersect, RoProfileTool)
 
 RO_PROFILE_BOX_ACCESSORS(RO_ACCESSOR_DECLARE)
 RO_PROFILE_BOX_LOOKUPS(RO_TOOL_LOOKUP_DECLARE)
+RO_PROFILE_BRIDGE_VALUE_ACCESSORS(RO_ACCESSOR_DECLARE)
+RO_PROFILE_BRIDGE_VALUE_LOOKUPS(RO_TOOL_LOOKUP_DECLARE)
 RO_PROFILE_CIRCLE_ACCESSORS(RO_ACCESSOR_DECLARE)
 RO_PROFILE_CIRCLE_LOOKUPS(RO_TOOL_LOOKUP_DECLARE)
 RO_PROFILE_DIM_ACCESSORS(RO_ACCESSOR_DECLARE)
@@ -120,6 +161,7 @@ kEndHeader()
 
 #ifdef __cplusplus
 RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileBox)
+RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileBridgeValue)
 RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileCircle)
 RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileDim)
 RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileIntersect)

@@ -10,7 +10,7 @@ namespace
 kAssembly assemblyStatic = kNULL;
 
 // The classes of the tests, after the model's.
-#define RO_CONFIG_TEST_TYPES(X) X(RoTestElement) RO_TOOL_STUB_FAMILIES(X) RO_TOOL_STUBS(X)
+#define RO_CONFIG_TEST_TYPES(X) X(RoTestElement) RO_TOOL_STUBS(X)
 
 const std::vector<RoTestAssembly::TypeEntry>& Types()
 {

@@ -17,6 +17,8 @@
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/ViZovar.h>
+#include <RoRer/Config/RoPartDetection.h>
+#include <RoRer/Config/RoPartMatching.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -372,6 +374,9 @@ TEST_F(RoCorpusProperties, BuiltInProfileTools)
     const Tool tools[] = {
         {"ProfileBoundingBox", (ElementModel::ConstructFx)RoProfileBox_Construct, RoProfileBox_VRead,
          RoProfileBox_VWrite, {"RegionEnabled", "Region"}},
+        {"ProfileBridgeValue", (ElementModel::ConstructFx)RoProfileBridgeValue_Construct, RoProfileBridgeValue_VRead,
+         RoProfileBridgeValue_VWrite,
+         {"WindowSize", "WindowSkip", "MaxInvalid", "MaxDifferential", "NormalizeEnabled", "RegionEnabled", "Region"}},
         {"ProfileCircle", (ElementModel::ConstructFx)RoProfileCircle_Construct, RoProfileCircle_VRead,
          RoProfileCircle_VWrite, {"RegionEnabled", "Region"}},
         {"ProfileDimension", (ElementModel::ConstructFx)RoProfileDim_Construct, RoProfileDim_VRead,
@@ -390,4 +395,34 @@ TEST_F(RoCorpusProperties, BuiltInProfileTools)
         ExpectRoundTrips(model, "full-feature.cfg", path);
         ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, {{path, written, {"id", "format"}}});
     }
+}
+
+TEST_F(RoCorpusProperties, PartDetection)
+{
+    const char* const path = "Setup/PartDetection";
+    ElementModel model(path, RoPartDetection_Construct, RoPartDetection_Read, RoPartDetection_Write);
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
+        ExpectUnknownContentOneLevel(model, document, path,
+                                     {{path,
+                                       {"Enabled", "Threshold", "ThresholdDirection", "IncludeSinglePointsEnabled",
+                                        "GapWidth", "GapLength", "PaddingWidth", "PaddingLength", "MinLength",
+                                        "MaxLength", "MinArea", "FrameOfReference", "EdgeFiltering"},
+                                       {}}});
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+TEST_F(RoCorpusProperties, PartMatching)
+{
+    const char* const path = "Setup/PartMatching";
+    ElementModel model(path, RoPartMatching_Construct, RoPartMatching_Read, RoPartMatching_Write);
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
+        ExpectUnknownContentOneLevel(model, document, path,
+                                     {{path, {"Enabled", "MatchAlgo", "Edge", "BoundingBox", "Ellipse"}, {}}});
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
 }

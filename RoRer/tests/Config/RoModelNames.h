@@ -546,7 +546,71 @@
     X(RoProfileIntersect_VRead) X(RoProfileIntersect_VWrite) X(RoProfileIntersect_RefLineType)                   \
     X(RoProfileIntersect_SetRefLineType) X(RoProfileIntersect_RefLine) X(RoProfileIntersect_Line)                \
     X(RoProfileIntersect_XMeasurement) X(RoProfileIntersect_ZMeasurement) X(RoProfileIntersect_AngleMeasurement) \
-    X(RoProfileIntersect_PointFeature) X(RoProfileIntersect_LineFeature) X(RoProfileIntersect_BaseLineFeature)
+    X(RoProfileIntersect_PointFeature) X(RoProfileIntersect_LineFeature) X(RoProfileIntersect_BaseLineFeature)   \
+    X(xxRoProfileBridgeValue_Register) X(xxRoProfileBridgeValue_Base) X(xxRoProfileBridgeValue_BaseName)         \
+    X(xxRoProfileBridgeValue_Cast) X(xRoProfileBridgeValue_CastRaw) X(RoProfileBridgeValue_Construct)            \
+    X(RoProfileBridgeValue_VInit) X(RoProfileBridgeValue_VRelease) X(RoProfileBridgeValue_VRead)                 \
+    X(RoProfileBridgeValue_VWrite) X(RoProfileBridgeValue_RegionEnabled) X(RoProfileBridgeValue_EnableRegion)    \
+    X(RoProfileBridgeValue_Region) X(RoProfileBridgeValue_NormalizeEnabled)                                      \
+    X(RoProfileBridgeValue_EnableNormalize) X(RoProfileBridgeValue_WindowSize)                                   \
+    X(RoProfileBridgeValue_SetWindowSize) X(RoProfileBridgeValue_WindowSkip)                                     \
+    X(RoProfileBridgeValue_SetWindowSkip) X(RoProfileBridgeValue_MaxInvalid)                                     \
+    X(RoProfileBridgeValue_SetMaxInvalid) X(RoProfileBridgeValue_MaxDifferential)                                \
+    X(RoProfileBridgeValue_MaxDifferentialLimitMin) X(RoProfileBridgeValue_MaxDifferentialLimitMax)              \
+    X(RoProfileBridgeValue_SetMaxDifferential) X(RoProfileBridgeValue_BridgeValueMeasurement)                    \
+    X(RoProfileBridgeValue_AngleMeasurement) X(RoProfileBridgeValue_WindowMeasurement)                           \
+    X(RoProfileBridgeValue_StdDevMeasurement)
+
+// Part detection.
+#define RO_MODEL_PART_DETECTION_NAMES(X)                                                                         \
+    X(RoPartDetection_Construct) X(RoPartDetection_Init) X(RoPartDetection_Read) X(RoPartDetection_Write)        \
+    X(xxRoPartDetection_Register) X(RoPartDetection_PartDetectionEnabled)                                        \
+    X(RoPartDetection_EnablePartDetection) X(RoPartDetection_EnablePartDetectionUsed)                            \
+    X(RoPartDetection_PartDetectionEnabledSystemValue) X(RoPartDetection_Threshold)                              \
+    X(RoPartDetection_SetThreshold) X(RoPartDetection_ThresholdLimitMin) X(RoPartDetection_ThresholdLimitMax)    \
+    X(RoPartDetection_ThresholdDirection) X(RoPartDetection_SetThresholdDirection)                               \
+    X(RoPartDetection_IncludeSinglePoints) X(RoPartDetection_SetIncludeSinglePoints)                             \
+    X(RoPartDetection_IncludeSinglePointsUsed) X(RoPartDetection_FrameOfReference)                               \
+    X(RoPartDetection_SetFrameOfReference) X(RoPartDetection_FrameOfReferenceUsed) X(RoPartDetection_GapWidth)   \
+    X(RoPartDetection_SetGapWidth) X(RoPartDetection_GapWidthLimitMin) X(RoPartDetection_GapWidthLimitMax)       \
+    X(RoPartDetection_GapWidthUsed) X(RoPartDetection_GapLength) X(RoPartDetection_SetGapLength)                 \
+    X(RoPartDetection_GapLengthLimitMin) X(RoPartDetection_GapLengthLimitMax) X(RoPartDetection_GapLengthUsed)   \
+    X(RoPartDetection_PaddingWidth) X(RoPartDetection_SetPaddingWidth) X(RoPartDetection_PaddingWidthLimitMin)   \
+    X(RoPartDetection_PaddingWidthLimitMax) X(RoPartDetection_PaddingWidthUsed)                                  \
+    X(RoPartDetection_PaddingLength) X(RoPartDetection_SetPaddingLength)                                         \
+    X(RoPartDetection_PaddingLengthLimitMin) X(RoPartDetection_PaddingLengthLimitMax)                            \
+    X(RoPartDetection_PaddingLengthUsed) X(RoPartDetection_MinLength) X(RoPartDetection_SetMinLength)            \
+    X(RoPartDetection_MinLengthLimitMin) X(RoPartDetection_MinLengthLimitMax) X(RoPartDetection_MinLengthUsed)   \
+    X(RoPartDetection_MaxLength) X(RoPartDetection_SetMaxLength) X(RoPartDetection_MaxLengthLimitMin)            \
+    X(RoPartDetection_MaxLengthLimitMax) X(RoPartDetection_MaxLengthUsed) X(RoPartDetection_MinArea)             \
+    X(RoPartDetection_SetMinArea) X(RoPartDetection_MinAreaLimitMin) X(RoPartDetection_MinAreaLimitMax)          \
+    X(RoPartDetection_MinAreaUsed) X(RoPartDetection_EdgeFilterEnabled) X(RoPartDetection_EnableEdgeFilter)      \
+    X(RoPartDetection_EdgeFilterUsed) X(RoPartDetection_EdgeFilterWidth) X(RoPartDetection_SetEdgeFilterWidth)   \
+    X(RoPartDetection_EdgeFilterWidthLimitMin) X(RoPartDetection_EdgeFilterWidthLimitMax)                        \
+    X(RoPartDetection_EdgeFilterLength) X(RoPartDetection_SetEdgeFilterLength)                                   \
+    X(RoPartDetection_EdgeFilterLengthLimitMin) X(RoPartDetection_EdgeFilterLengthLimitMax)                      \
+    X(RoPartDetection_EdgeFilterAnteriorPreservationEnabled)                                                     \
+    X(RoPartDetection_EnableEdgeFilterAnteriorPreservation)
+
+// Part matching.
+#define RO_MODEL_PART_MATCHING_NAMES(X)                                                                          \
+    X(RoPartMatching_Construct) X(RoPartMatching_Init) X(RoPartMatching_Read) X(RoPartMatching_Write)            \
+    X(xxRoPartMatching_Register) X(RoPartMatching_EdgeModelName) X(RoPartMatching_SetEdgeModelName)              \
+    X(RoPartMatching_PartMatchingEnabled) X(RoPartMatching_EnablePartMatching)                                   \
+    X(RoPartMatching_EnablePartMatchingUsed) X(RoParthMatching_Algorithm) X(RoPartMatching_SetAlgorithm)         \
+    X(RoPartMatching_EdgeQualityDecisionMin) X(RoPartMatching_SetEdgeQualityDecisionMin)                         \
+    X(RoPartMatching_BoundingBoxZAngle) X(RoPartMatching_SetBoundingBoxZAngle)                                   \
+    X(RoPartMatching_BoundingBoxWidthMin) X(RoPartMatching_SetBoundingBoxWidthMin)                               \
+    X(RoPartMatching_BoundingBoxWidthMax) X(RoPartMatching_SetBoundingBoxWidthMax)                               \
+    X(RoPartMatching_BoundingBoxLengthMin) X(RoPartMatching_SetBoundingBoxLengthMin)                             \
+    X(RoPartMatching_BoundingBoxLengthMax) X(RoPartMatching_SetBoundingBoxLengthMax)                             \
+    X(RoPartMatching_BoundingBoxAsymmetryDetectionType) X(RoPartMatching_SetBoundingBoxAsymmetryDetectionType)   \
+    X(RoPartMatching_EllipseZAngle) X(RoPartMatching_SetEllipseZAngle) X(RoPartMatching_EllipseMajorMin)         \
+    X(RoPartMatching_SetEllipseMajorMin) X(RoPartMatching_EllipseMajorMax)                                       \
+    X(RoPartMatching_SetEllipseMajorMax) X(RoPartMatching_EllipseMinorMin)                                       \
+    X(RoPartMatching_SetEllipseMinorMin) X(RoPartMatching_EllipseMinorMax)                                       \
+    X(RoPartMatching_SetEllipseMinorMax) X(RoPartMatching_EllipseAsymmetryDetectionType)                         \
+    X(RoPartMatching_SetEllipseAsymmetryDetectionType)
 
 // The surface generation, with its encoder resolution in the transform.
 #define RO_MODEL_SURFACE_GENERATION_NAMES(X) \
@@ -661,8 +725,8 @@
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
     RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                      \
     RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_OUTPUT_NAMES(X)                            \
-    RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X) RO_MODEL_TOOL_NAMES(X)                   \
-    RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X)                       \
-    RO_MODEL_MATERIAL_NAMES(X)
+    RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X) RO_MODEL_TOOL_NAMES(X)                  \
+    RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) \
+    RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X)
 
 #endif

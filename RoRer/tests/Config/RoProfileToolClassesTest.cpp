@@ -6,6 +6,7 @@
 #include <RoRer/Tools/RoBuiltInToolClasses.h>
 
 #include <fstream>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -52,6 +53,8 @@ typedef std::function<kObject(kObject)> Lookup;
 // The plain getters of value settings, and the lookups, of every built class, by name.
 #define xGETTER_FIELD(CLASS, NAME, TYPE) {#NAME, [](kObject tool) { return (double)NAME(tool); }},
 #define xGETTER_SET(CLASS, NAME, TYPE)
+#define xGETTER_PSET(CLASS, NAME, TYPE)
+#define xGETTER_CSET(CLASS, NAME, TYPE)
 #define xGETTER_HANDLE(CLASS, NAME, TYPE)
 #define xGETTER(CLASS, FORM, NAME, TYPE, ...) xGETTER_##FORM(CLASS, NAME, TYPE)
 #define xLOOKUP(CLASS, KIND, NAME, TYPE) {#NAME, [](kObject tool) { return (kObject)NAME(tool); }},
@@ -156,3 +159,92 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
 
 INSTANTIATE_TEST_SUITE_P(Built, ProfileToolClasses, ::testing::ValuesIn(BuiltClasses()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+namespace
+{
+class ProfileBridgeValue : public RoConfigFixture
+{
+protected:
+    void SetUp() override
+    {
+        RoConfigFixture::SetUp();
+        ASSERT_EQ(RoSensor_CacheConfig(Sensor()), kOK);
+        ASSERT_EQ(RoProfileBridgeValue_Construct(&tool, Sensor(), kNULL), kOK);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(kObject_Destroy(tool), kOK);
+        RoConfigFixture::TearDown();
+    }
+
+    RoProfileBridgeValue tool = kNULL;
+};
+
+const char* const kBridgeValue = R"(<ProfileBridgeValue>
+  <WindowSize>3</WindowSize><WindowSkip>1</WindowSkip><MaxInvalid>2</MaxInvalid>
+  <NormalizeEnabled>1</NormalizeEnabled><RegionEnabled>1</RegionEnabled>
+  <MaxDifferential min="0" max="10" value="4">6</MaxDifferential>
+  <Region><X>0</X><Z>0</Z><Width>1</Width><Height>1</Height></Region>
+  <Stream><Step>2</Step><Id>0</Id></Stream><Source options="0">0</Source>
+  <Anchor><X options="">-1</X><Z options="">-1</Z></Anchor>
+  <Name>b</Name><Measurements/>
+</ProfileBridgeValue>)";
+} // namespace
+
+TEST_F(ProfileBridgeValue, MaxDifferentialTakesValuesWithinItsLimitsWithoutTheChangeProtocol)
+{
+    // Never read: both limits 0, so only 0 is taken.
+    EXPECT_EQ(RoProfileBridgeValue_SetMaxDifferential(tool, 0.0), kOK);
+    EXPECT_EQ(RoProfileBridgeValue_SetMaxDifferential(tool, 0.5), kERROR_PARAMETER);
+
+    RoConfigTest::Document document(kBridgeValue);
+    ASSERT_EQ(RoProfileBridgeValue_VRead(tool, document.xml, document.root), kOK);
+    EXPECT_EQ(RoProfileBridgeValue_MaxDifferential(tool), 6.0);
+    EXPECT_EQ(RoProfileBridgeValue_MaxDifferentialLimitMin(tool), 0.0);
+    EXPECT_EQ(RoProfileBridgeValue_MaxDifferentialLimitMax(tool), 10.0);
+
+    sensor->SetState(RO_STATE_RUNNING);
+    sensor->configModified = kFALSE;
+    for (k64f value : {0.0, 5.0, 10.0})
+    {
+        EXPECT_EQ(RoProfileBridgeValue_SetMaxDifferential(tool, value), kOK) << value;
+        EXPECT_EQ(RoProfileBridgeValue_MaxDifferential(tool), value);
+    }
+    for (k64f value : {10.5, -0.5, std::nan("")})
+        EXPECT_EQ(RoProfileBridgeValue_SetMaxDifferential(tool, value), kERROR_PARAMETER) << value;
+    EXPECT_EQ(RoProfileBridgeValue_MaxDifferential(tool), 10.0);
+
+    // The window setters store plainly too.
+    EXPECT_EQ(RoProfileBridgeValue_SetWindowSize(tool, 9.0), kOK);
+    EXPECT_EQ(RoProfileBridgeValue_WindowSize(tool), 9.0);
+    EXPECT_FALSE(sensor->configModified);
+    EXPECT_EQ(RoProfileBridgeValue_EnableNormalize(tool, kFALSE), kERROR_STATE);
+}
+
+TEST_F(ProfileBridgeValue, MaxDifferentialIsWrittenWithValueOnlyWhileTheSystemValueIsSet)
+{
+    // Never read: text 0 with "min", "max" and "value" all 0.
+    RoConfigTest::Document fresh("<ProfileBridgeValue/>");
+    ASSERT_EQ(RoProfileBridgeValue_VWrite(tool, fresh.xml, fresh.root), kOK);
+    EXPECT_EQ(fresh.Text("MaxDifferential"), "0");
+    EXPECT_EQ(fresh.Attr("MaxDifferential", "min"), "0");
+    EXPECT_EQ(fresh.Attr("MaxDifferential", "max"), "0");
+    EXPECT_EQ(fresh.Attr("MaxDifferential", "value"), "0");
+
+    // Read without it: value and limits kept, the system value unset, so no "value" is written.
+    RoConfigTest::Document full(kBridgeValue);
+    ASSERT_EQ(RoProfileBridgeValue_VRead(tool, full.xml, full.root), kOK);
+    RoConfigTest::Document without(RoConfigTest::Edited(
+        kBridgeValue, R"(<MaxDifferential min="0" max="10" value="4">6</MaxDifferential>)", ""));
+    ASSERT_EQ(RoProfileBridgeValue_VRead(tool, without.xml, without.root), kOK);
+    RoConfigTest::Document out("<ProfileBridgeValue/>");
+    ASSERT_EQ(RoProfileBridgeValue_VWrite(tool, out.xml, out.root), kOK);
+    EXPECT_EQ(out.Text("MaxDifferential"), "6");
+    EXPECT_EQ(out.Attr("MaxDifferential", "max"), "10");
+    EXPECT_EQ(out.Attr("MaxDifferential", "value"), "<none>");
+
+    // "min" without "max" fails with the XML reader's status.
+    RoConfigTest::Document halfLimits(RoConfigTest::Edited(kBridgeValue, R"( max="10")", ""));
+    EXPECT_EQ(RoProfileBridgeValue_VRead(tool, halfLimits.xml, halfLimits.root), kERROR_NOT_FOUND);
+}

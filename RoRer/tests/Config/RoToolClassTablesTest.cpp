@@ -69,7 +69,8 @@ std::string FormWords(const std::string& form)
         {"FIELD", "plain getter"},          {"HANDLE", "plain getter"},          {"SET", "guarded setter"},
         {"PSET", "plain setter"},           {"SSET", "option-guarded setter"},   {"GET", "synchronising getter"},
         {"COUNT", "synchronising getter"},  {"AT", "synchronising getter"},      {"STREAMAT", "synchronising getter"},
-        {"ANCHORON", "synchronising getter"}};
+        {"ANCHORON", "synchronising getter"}, {"CSET", "limit-guarded"},
+        {"ANCHORUSED", "synchronising getter"}};
     return words.count(form) ? words.at(form) : form;
 }
 

@@ -5,6 +5,7 @@
 
 #include <RoRer/Tools/RoExtTool.h>
 #include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/ViZovar.h>
 #include <RoTest/CheckRecorder.h>

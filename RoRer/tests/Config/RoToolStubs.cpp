@@ -1,12 +1,5 @@
 #include "RoToolStubs.h"
 
-#define xRO_TOOL_STUB_FAMILY_DEFINE(CLASS)                                                                \
-    kType xx##CLASS##_type = kNULL;                                                                       \
-    kStatus xx##CLASS##_Register(kAssembly assembly, const kChar*)                                        \
-    {                                                                                                     \
-        return xRoClass_Register(assembly, &xx##CLASS##_type, #CLASS, xx##CLASS##_Base(),                 \
-                                 xx##CLASS##_BaseName(), sizeof(CLASS##Class), kNULL, 0, kNULL, 0);       \
-    }
 #define xRO_TOOL_STUB_DEFINE(CLASS, FAMILY, TYPE_ID)                                                      \
     kType xx##CLASS##_type = kNULL;                                                                       \
     static kStatus CLASS##_StubInit(RoTool tool, kType type, RoSensor sensor, kAlloc alloc)               \
@@ -20,5 +13,4 @@
                                  xx##CLASS##_BaseName(), sizeof(CLASS##Class), kNULL, 0, methods,         \
                                  kCountOf(methods));                                                      \
     }
-RO_TOOL_STUB_FAMILIES(xRO_TOOL_STUB_FAMILY_DEFINE)
 RO_TOOL_STUBS(xRO_TOOL_STUB_DEFINE)

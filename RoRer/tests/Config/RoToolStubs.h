@@ -1,19 +1,14 @@
-// Stand-ins for the built-in tool classes until each is built: the family bases not built yet (base RoTool,
-// their record the tool's and their Init RoTool_Init) and the named tool classes with RoSurfaceRivet, each
-// with its family and tool type id. A stub's record is its family's and its VInit only calls the family's
+// Stand-ins for the built-in tool classes until each is built: the named tool classes with RoSurfaceRivet,
+// each with its family and tool type id. A stub's record is its family's and its VInit only calls the family's
 // Init with its type id. X(CLASS, FAMILY, TYPE_ID).
 #ifndef RO_RER_TESTS_CONFIG_RO_TOOL_STUBS_H
 #define RO_RER_TESTS_CONFIG_RO_TOOL_STUBS_H
 
 #include <RoRer/Tools/RoProfileTool.h>
-
-#define RO_TOOL_STUB_FAMILIES(X) X(RoRangeTool) X(RoSurfaceTool)
+#include <RoRer/Tools/RoSurfaceTool.h>
 
 #define RO_TOOL_STUBS(X)                                                                                  \
-    X(RoRangePosition, RoRangeTool, 0)                                                                    \
-    X(RoRangeThickness, RoRangeTool, 1)                                                                   \
     X(RoProfileArea, RoProfileTool, 2)                                                                    \
-    X(RoProfileBridgeValue, RoProfileTool, 24)                                                            \
     X(RoProfileGroove, RoProfileTool, 5)                                                                  \
     X(RoProfileLine, RoProfileTool, 7)                                                                    \
     X(RoProfilePanel, RoProfileTool, 8)                                                                   \
@@ -32,20 +27,11 @@
     X(RoSurfaceVolume, RoSurfaceTool, 18)                                                                 \
     X(RoSurfaceRivet, RoSurfaceTool, 22)
 
-#define xRO_TOOL_STUB_FAMILY_DECLARE(CLASS)                                                               \
-    typedef kObject CLASS;                                                                                \
-    typedef RoToolClass CLASS##Class;                                                                     \
-    RO_DECLARE_CLASS(CLASS, RoTool)                                                                       \
-    kInlineFx(kStatus) CLASS##_Init(RoTool tool, kType type, RoToolType typeId, RoSensor sensor, kAlloc alloc) \
-    {                                                                                                     \
-        return RoTool_Init(tool, type, typeId, sensor, alloc);                                            \
-    }
 #define xRO_TOOL_STUB_DECLARE(CLASS, FAMILY, TYPE_ID)                                                     \
     typedef kObject CLASS;                                                                                \
     typedef FAMILY##Class CLASS##Class;                                                                   \
     RO_DECLARE_CLASS(CLASS, FAMILY)
 kBeginHeader()
-RO_TOOL_STUB_FAMILIES(xRO_TOOL_STUB_FAMILY_DECLARE)
 RO_TOOL_STUBS(xRO_TOOL_STUB_DECLARE)
 kEndHeader()
 
