@@ -5,6 +5,7 @@
 #include <RoRer/Config/RoAdvanced.h>
 
 #include <cmath>
+#include <memory>
 #include <functional>
 #include <limits>
 
@@ -76,10 +77,11 @@ protected:
         EXPECT_EQ(kObject_Destroy(assembly), kOK);
     }
     RoAdvancedClass* Obj() { return xRoAdvanced_CastRaw(advanced); }
+    // Reads the document's "Material"; the document lives until the next read (the object borrows it).
     kStatus Read(const std::string& text)
     {
-        Document doc(text);
-        return RoAdvanced_Read(advanced, doc.xml, doc.Item("Material"));
+        doc = std::make_unique<Document>(text);
+        return RoAdvanced_Read(advanced, doc->xml, doc->Item("Material"));
     }
     // The element written into a new document.
     std::string Written()
@@ -98,6 +100,7 @@ protected:
     kAssembly assembly = kNULL;
     RoFakeSensor sensor;
     RoAdvanced advanced = kNULL;
+    std::unique_ptr<Document> doc;
 };
 
 std::vector<std::string> ChildNames(const Document& doc, kXmlItem item)

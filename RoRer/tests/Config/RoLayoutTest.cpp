@@ -3,6 +3,8 @@
 
 #include <RoRer/Config/RoLayout.h>
 
+#include <memory>
+
 using RoConfigTest::Document;
 using RoConfigTest::Edited;
 
@@ -43,15 +45,17 @@ protected:
         EXPECT_EQ(kObject_Destroy(assembly), kOK);
     }
     RoLayoutClass* Obj() { return xRoLayout_CastRaw(layout); }
+    // Reads the document's "Layout"; the document lives until the next read (the object borrows it).
     kStatus Read(const std::string& text)
     {
-        Document doc(text);
-        return RoLayout_Read(layout, doc.xml, doc.Item("Layout"));
+        doc = std::make_unique<Document>(text);
+        return RoLayout_Read(layout, doc->xml, doc->Item("Layout"));
     }
 
     kAssembly assembly = kNULL;
     RoFakeSensor sensor;
     RoLayout layout = kNULL;
+    std::unique_ptr<Document> doc;
 };
 
 std::vector<std::string> ChildNames(const Document& doc, const char* path)
