@@ -98,6 +98,7 @@ kStatus RoSensor_Init(RoSensor sensor, kType type, kPointer system, const RoDisc
 kStatus RoSensor_VRelease(RoSensor sensor)
 {
     RoSensorClass* obj = xRoSensor_CastRaw(sensor);
+    kObject heldSystem = obj->holdsSystem ? obj->system : kNULL;
 
     // A sensor whose construction failed early has no system to lock or client to close.
     if (obj->control)
@@ -116,7 +117,26 @@ kStatus RoSensor_VRelease(RoSensor sensor)
     kCheck(kDestroyRef(&obj->configXml));
     kCheck(kDestroyRef(&obj->transformXml));
     kCheck(kDestroyRef(&obj->dataHandlerLock));
-    return kObject_VRelease(sensor);
+    kCheck(kObject_VRelease(sensor));
+    // Last: the system's lock and queues were in use until here.
+    return kObject_Destroy(heldSystem);
+}
+
+kStatus xRoSensor_TakeAddress(RoSensor sensor, const RoAddressInfo* addressInfo, const RoPortInfo* portInfo)
+{
+    RoSensorClass* obj = SensorOf(sensor);
+
+    kCheck(RoSensor_LockState(sensor));
+    obj->address = *addressInfo;
+    kCheck(RoSensor_UnlockState(sensor));
+    kCheck(RoSensor_SetDataPort(sensor, portInfo->dataPort));
+    kCheck(RoSensor_SetHealthPort(sensor, portInfo->healthPort));
+    kCheck(RoSensor_SetControlPort(sensor, portInfo->controlPort));
+    kCheck(RoSensor_SetUpgradePort(sensor, portInfo->upgradePort));
+    kCheck(RoControl_SetRemoteAddress(obj->control, addressInfo->address));
+    kCheck(kObject_Share(obj->system));
+    obj->holdsSystem = kTRUE;
+    return kOK;
 }
 
 kStatus RoSensor_Disconnect(RoSensor sensor)

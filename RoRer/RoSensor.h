@@ -134,6 +134,7 @@ typedef struct RoSensorClass
     k64u configDocumentCount; /* replacements of the kept configuration document (RoSensorConfig.h) */
     kLock dataHandlerLock; /* held while the data handler is read, replaced or called */
     k32s commandsInProgress; /* connection or reset commands running, under the state lock */
+    kBool holdsSystem; /* made by RoSystem_AddSensor: holds a reference to its system until its release ends */
 } RoSensorClass;
 
 RO_DECLARE_CLASS(RoSensor, kObject)
@@ -141,6 +142,7 @@ RO_DECLARE_CLASS(RoSensor, kObject)
 /* The types an assembly holding the sensor object registers, in order (the receivers of its streams first). */
 #define RO_SENSOR_TYPES(X)                                                                                       \
     X(RoReceiver)                                                                                                \
+    RO_DISCOVERY_TYPES(X)                                                                                        \
     X(RoSystem)                                                                                                  \
     X(RoSensor)                                                                                                  \
     RO_CONFIG_OBJECT_TYPES(X)                                                                                    \
@@ -160,8 +162,13 @@ RO_DECLARE_CLASS(RoSensor, kObject)
 kStatus RoSensor_Construct(RoSensor* sensor, kPointer system, const RoDiscoveryInfo* discoveryInfo, kAlloc allocator);
 kStatus RoSensor_Init(RoSensor sensor, kType type, kPointer system, const RoDiscoveryInfo* discoveryInfo,
                       kAlloc alloc);
-/* Disconnects, then destroys what the sensor owns. */
+/* Disconnects, then destroys what the sensor owns; a sensor made by RoSystem_AddSensor then drops its
+   reference to the system. */
 kStatus RoSensor_VRelease(RoSensor sensor);
+/* For RoSystem_AddSensor: takes the address information and the data, health, control and upgrade ports
+   (the control client aimed at them), and a reference to the system, which the sensor's lock and queues
+   belong to. */
+kStatus xRoSensor_TakeAddress(RoSensor sensor, const RoAddressInfo* addressInfo, const RoPortInfo* portInfo);
 
 /* Flushes pending configuration and transform changes of a configurable sensor, then closes what the sensor
    has open: cancel, control client, configuration objects, receivers; then clears the connected flags and
@@ -456,7 +463,8 @@ RoPartModel RoSensor_PartMatchModel(RoSensor sensor, const kChar* name);
  * in its place). BuddiesAt gives the remote record of the buddy at the index, null past the records or when
  * no remote record has its id. Adding needs both sensors configurable and a buddy without buddies of its
  * own (else kERROR_STATE); the buddy object then counts as disconnected, its channels left open. Removing
- * takes the last buddy of a configurable main sensor. WaitForCacheinfo re-reads the information while it
+ * takes the last buddy of a configurable main sensor and invalidates the buddy's object when the system has
+ * it online. WaitForCacheinfo re-reads the information while it
  * times out, until the absolute expiry (kTimer_Now µs); WaitForBuddyConnection gives kERROR when the
  * buddy is not listed; WaitForBuddies takes milliseconds (0: one pass) and gives kERROR_TIMEOUT.
  */
@@ -464,6 +472,9 @@ kSize RoSensor_BuddiesCount(RoSensor sensor);
 kBool RoSensor_HasBuddies(RoSensor sensor);
 kBool RoSensor_HasBuddy(RoSensor sensor);
 k32u RoSensor_BuddyId(RoSensor sensor);
+/* The online sensor of the system whose id is BuddyId; null without a buddy or when the system has none
+   online with that id. */
+RoSensor RoSensor_Buddy(RoSensor sensor);
 RoSensorInfo RoSensor_BuddiesAt(RoSensor sensor, k32u index);
 kSize RoSensor_RemoteInfoCount(RoSensor sensor);
 RoSensorInfo RoSensor_RemoteInfoAt(RoSensor sensor, kSize index);

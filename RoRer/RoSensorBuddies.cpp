@@ -105,6 +105,15 @@ k32u RoSensor_BuddyId(RoSensor sensor)
     });
 }
 
+RoSensor RoSensor_Buddy(RoSensor sensor)
+{
+    RoSensor buddy = kNULL;
+
+    if (RoSensor_HasBuddy(sensor))
+        RoSystem_FindSensorById(SensorOf(sensor)->system, RoSensor_BuddyId(sensor), &buddy);
+    return buddy;
+}
+
 RoSensorInfo RoSensor_BuddiesAt(RoSensor sensor, k32u index)
 {
     RoSensorClass* obj = SensorOf(sensor);
@@ -191,10 +200,13 @@ kStatus RoSensor_RemoveBuddy(RoSensor sensor)
     if (!RoSensor_HasBuddy(sensor))
         return kOK;
 
+    RoSensor buddy = RoSensor_Buddy(sensor);
     kSize last = RoSensor_BuddiesCount(sensor) - 1;
     kCheck(RoSensor_Flush(sensor));
     kCheck(RoControl_RemoveBuddies(SensorOf(sensor)->control, &last, 1));
-    return RoSensor_Invalidate(sensor);
+    kCheck(RoSensor_Invalidate(sensor));
+    // The removed sensor comes back as a main sensor of its own: its object reads everything anew.
+    return buddy ? RoSensor_Invalidate(buddy) : kOK;
 }
 
 kStatus RoSensor_WaitForCacheinfo(RoSensor sensor, k64u expiryTime)

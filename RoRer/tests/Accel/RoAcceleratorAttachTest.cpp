@@ -82,7 +82,9 @@ class RoAcceleratorAttach : public testing::Test
     void SetUp() override
     {
         ASSERT_EQ(ConstructAssembly(&assembly), kOK);
-        ASSERT_EQ(RoSystem_Construct(&system, kNULL), kOK);
+        ASSERT_EQ(RoSystem_ConstructEx(&system, kNULL), kOK);
+        // Health checks are driven by the tests; the system's periodic one would wait beside them on a manual clock.
+        ASSERT_EQ(kPeriodic_Stop(kCast(RoSystem, system)->healthCheck), kOK);
         first = MakeSensor(41, "192.0.2.10");
         second = MakeSensor(42, "192.0.2.11");
         xRoAccelerator_EnableTestHost(kTRUE);

@@ -26,7 +26,7 @@ TEST_F(RoSensorLock, SerialiseSensorsOfOneSystemButNotOfTwo)
     RoSensor sibling = kNULL, stranger = kNULL;
     RoSystem other = kNULL;
     ASSERT_EQ(RoSensor_Construct(&sibling, system, kNULL, kNULL), kOK);
-    ASSERT_EQ(RoSystem_Construct(&other, kNULL), kOK);
+    ASSERT_EQ(RoSystem_ConstructEx(&other, kNULL), kOK);
     ASSERT_EQ(RoSensor_Construct(&stranger, other, kNULL, kNULL), kOK);
 
     ASSERT_EQ(RoSensor_LockState(sensor), kOK);

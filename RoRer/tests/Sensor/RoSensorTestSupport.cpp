@@ -39,7 +39,9 @@ void SensorFixture::SetUp()
 {
     ASSERT_EQ(ConstructAssembly(&assembly), kOK);
     server.Start();
-    ASSERT_EQ(RoSystem_Construct(&system, kNULL), kOK);
+    ASSERT_EQ(RoSystem_ConstructEx(&system, kNULL), kOK);
+    // Health checks are driven by the tests; the system's periodic one would wait beside them on a manual clock.
+    ASSERT_EQ(kPeriodic_Stop(kCast(RoSystem, system)->healthCheck), kOK);
     ASSERT_EQ(RoSensor_Construct(&sensor, system, kNULL, kNULL), kOK);
 }
 

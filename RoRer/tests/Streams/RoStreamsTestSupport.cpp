@@ -149,7 +149,9 @@ void StreamFixture::SetUp()
     ASSERT_EQ(ConstructAssembly(&assembly), kOK);
     emulator.Model().Update([](SensorEmulator::SensorState& s) { s.frames.rate = 200; });
     emulator.Start();
-    ASSERT_EQ(RoSystem_Construct(&system, kNULL), kOK);
+    ASSERT_EQ(RoSystem_ConstructEx(&system, kNULL), kOK);
+    // Health checks are driven by the tests; the system's periodic one would wait beside them on a manual clock.
+    ASSERT_EQ(kPeriodic_Stop(kCast(RoSystem, system)->healthCheck), kOK);
     ASSERT_EQ(RoSensor_Construct(&sensor, system, kNULL, kNULL), kOK);
 
     SensorEmulator::SensorPorts ports = emulator.Ports();
