@@ -83,6 +83,30 @@ kStatus WriteKept(kObject object, kXml xml, kXmlItem item)
         kCheck(kXml_CopyItem(xml, item, kNULL, obj->xml, child, kNULL));
     return RoUtils_XmlMerge(obj->xml, obj->item, xml, item);
 }
+
+// Writes the kept "Setup" into item as WriteKept does, with the layout's own write in place of the kept
+// "Layout".
+kStatus WriteSetup(RoSetupClass* obj, kXml xml, kXmlItem item)
+{
+    const xRoConfigObjectClass& config = obj->config;
+
+    if (!config.item)
+        return kOK;
+    for (kXmlItem child = kXml_FirstChild(config.xml, config.item); child;
+         child = kXml_NextSibling(config.xml, child))
+    {
+        kXmlItem written = kNULL;
+
+        if (!kStrEquals(kXml_ItemName(config.xml, child), "Layout"))
+        {
+            kCheck(kXml_CopyItem(xml, item, kNULL, config.xml, child, kNULL));
+            continue;
+        }
+        kCheck(kXml_AddItem(xml, item, "Layout", &written));
+        kCheck(RoLayout_Write(obj->layout, xml, written));
+    }
+    return RoUtils_XmlMerge(config.xml, config.item, xml, item);
+}
 } // namespace
 
 #define xRO_CONFIG_CLASS(CLASS, RELEASE)                                                                         \
@@ -95,24 +119,19 @@ kStatus WriteKept(kObject object, kXml xml, kXmlItem item)
     }
 
 xRO_CONFIG_CLASS(RoSetup, RoSetup_VRelease)
-xRO_CONFIG_CLASS(RoLayout, kObject_VRelease)
 xRO_CONFIG_CLASS(RoPartModel, ReleaseConfig)
 
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
 {
     RoSetup created = kNULL;
-    RoLayout layout = kNULL;
 
     kCheck(Construct(&created, kTypeOf(RoSetup), sensor, allocator));
-    kStatus status = kAlloc_GetObject(kObject_Alloc(created), kTypeOf(RoLayout), &layout);
+    kStatus status = RoLayout_Construct(&xRoSetup_CastRaw(created)->layout, sensor, kObject_Alloc(created));
     if (!kSuccess(status))
     {
         kObject_Destroy(created);
         return status;
     }
-    kObject_Init(layout, kTypeOf(RoLayout), kObject_Alloc(created));
-    xRoLayout_CastRaw(layout)->setup = created;
-    xRoSetup_CastRaw(created)->layout = layout;
     *setup = created;
     return kOK;
 }
@@ -134,12 +153,15 @@ kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* n
 
 kStatus RoSetup_ReadConfig(RoSetup setup, kXml xml, kXmlItem item)
 {
-    return KeepCopy(kCast(RoSetup, setup), xml, item);
+    kXmlItem layout = kXml_Child(xml, item, "Layout");
+
+    kCheck(KeepCopy(kCast(RoSetup, setup), xml, item));
+    return layout ? RoLayout_Read(kCast(RoSetup, setup)->layout, xml, layout) : kOK;
 }
 
 kStatus RoSetup_WriteConfig(RoSetup setup, kXml xml, kXmlItem item)
 {
-    return WriteKept(kCast(RoSetup, setup), xml, item);
+    return WriteSetup(kCast(RoSetup, setup), xml, item);
 }
 
 RoLayout RoSetup_Layout(RoSetup setup)

@@ -1,14 +1,15 @@
 /*
  * The configuration objects a connected sensor owns: the setup ("Setup" with its layout) and the part models
  * ("_live.job/<name>.mdl/config.xml"); the transform ("_live.tfm"), the replay settings ("Replay"), the outputs
- * ("Output") and the tool collection ("Tools") are the model's RoTransform, RoReplay (Config/), RoOutput
- * (Outputs/) and ViZovar (Tools/).
+ * ("Output"), the tool collection ("Tools") and the setup's layout ("Setup/Layout") are the model's
+ * RoTransform, RoReplay, RoLayout (Config/), RoOutput (Outputs/) and ViZovar (Tools/).
  *
  * Each object here keeps the element it last read and writes it back unchanged, so a write reproduces what the
  * sensor sent: the setup and tools keep a copy of their element in a document of their own
  * (the sensor's document may be replaced under them); a part model takes over the document
- * they are given. The setup's values used by the sensor's own operations (layout multiplexing, camera
- * windows, active area) are read from and stored in the kept element.
+ * they are given. The setup reads its "Layout" into its RoLayout and writes that in the kept element's
+ * place. The setup's values used by the sensor's own operations (camera windows, active area) are read from
+ * and stored in the kept element.
  *
  * Accessors follow the sensor's change protocol: getters synchronise the configuration first; setters need a
  * configurable sensor (else kERROR_STATE), cache the configuration, store the value and mark the
@@ -29,7 +30,6 @@
 kBeginHeader()
 
 typedef kObject RoSetup;
-typedef kObject RoLayout;
 typedef kObject RoPartModel;
 
 /* What every configuration object holds: its owning sensor and the element it last read (null before). */
@@ -47,12 +47,6 @@ typedef struct RoSetupClass
     RoLayout layout;
 } RoSetupClass;
 
-typedef struct RoLayoutClass
-{
-    kObjectClass base;
-    RoSetup setup;
-} RoLayoutClass;
-
 
 typedef struct RoPartModelClass
 {
@@ -63,13 +57,12 @@ typedef struct RoPartModelClass
 } RoPartModelClass;
 
 RO_DECLARE_CLASS(RoSetup, kObject)
-RO_DECLARE_CLASS(RoLayout, kObject)
 RO_DECLARE_CLASS(RoPartModel, kObject)
 
 /* The types an assembly holding the configuration objects registers (the tool collection, the outputs, the
-   transform and the replay's classes are the model's). */
+   transform, the layout and the replay's classes are the model's). */
 #define RO_CONFIG_OBJECT_TYPES(X)                                                                                \
-    X(RoSetup) X(RoLayout) RO_CONFIG_MODEL_TYPES(X) X(RoPartModel)
+    X(RoSetup) RO_CONFIG_MODEL_TYPES(X) X(RoPartModel)
 
 /* Construction with the owning sensor (a RoSensor); a null allocator means the application's. On failure the
    handle stays null. */
@@ -89,13 +82,6 @@ const kChar* RoPartModel_Name(RoPartModel model);
 
 /* The setup's layout, owned by the setup ("Setup/Layout"). */
 RoLayout RoSetup_Layout(RoSetup setup);
-kStatus RoLayout_EnableMultiplexSingle(RoLayout layout, kBool enabled);
-kStatus RoLayout_SetMultiplexSingleDelay(RoLayout layout, k64f value);
-/* Not compared with the minimum: that check is the caller's. */
-kStatus RoLayout_SetMultiplexSinglePeriod(RoLayout layout, k64f value);
-/* "MultiplexSinglePeriod" attribute "min" and "MultiplexSingleExposureDuration"; 0 when absent. */
-k64f RoLayout_MultiplexSinglePeriodMin(RoLayout layout);
-k64f RoLayout_MultiplexSingleExposureDuration(RoLayout layout);
 
 /* Values of the device node of a role ("Setup/Devices/Device" with that "role"); 0 when absent. */
 k32u RoSetup_FrontCameraWidth(RoSetup setup, RoRole role);

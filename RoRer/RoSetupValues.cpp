@@ -1,5 +1,5 @@
-// The setup values the sensor's own operations use: the layout's single multiplexing, and per device role
-// the front camera window and the active area with its limits, read from and stored in the kept "Setup".
+// The setup values the sensor's own operations use: per device role the front camera window and the active
+// area with its limits, read from and stored in the kept "Setup".
 #include <RoRer/RoConfigObjects.h>
 
 #include <RoRer/RoSensor.h>
@@ -62,32 +62,6 @@ k64f DeviceValue64f(RoSetup setup, RoRole role, const kChar* path, const kChar* 
     return Value<k64f>(setup, [&] { return DeviceChild(setup, role, path); }, attribute, kXml_Item64f, kXml_Attr64f);
 }
 
-k64f LayoutValue64f(RoLayout layout, const kChar* path, const kChar* attribute = kNULL)
-{
-    RoSetup setup = kCast(RoLayout, layout)->setup;
-
-    return Value<k64f>(setup, [&] { return SetupChild(setup, path); }, attribute, kXml_Item64f, kXml_Attr64f);
-}
-
-// A checked layout setter: configurable, configuration cached, value stored, configuration modified.
-template <class T>
-kStatus SetLayoutValue(RoLayout layout, const kChar* path, kStatus (*write)(kXml, kXmlItem, const kChar*, T),
-                       T value)
-{
-    RoSetup setup = kCast(RoLayout, layout)->setup;
-    kObject sensor = SetupOf(setup)->config.sensor;
-
-    if (!RoSensor_IsConfigurable(sensor))
-        return kERROR_STATE;
-    kCheck(RoSensor_CacheConfig(sensor));
-
-    kXmlItem item = SetupChild(setup, "Layout");
-    if (!item)
-        return kERROR_NOT_FOUND;
-    kCheck(write(SetupOf(setup)->config.xml, item, path, value));
-    return RoSensor_SetConfigModified(sensor);
-}
-
 // A validated setter of a device's active-area element: within the element's limits, stored, configuration
 // modified.
 kStatus SetActiveArea(RoSetup setup, RoRole role, const kChar* name, k64f value)
@@ -108,31 +82,6 @@ kStatus SetActiveArea(RoSetup setup, RoRole role, const kChar* name, k64f value)
     return RoSensor_SetConfigModified(sensor);
 }
 } // namespace
-
-kStatus RoLayout_EnableMultiplexSingle(RoLayout layout, kBool enabled)
-{
-    return SetLayoutValue(layout, "MultiplexSingleEnabled", kXml_SetChildBool, enabled);
-}
-
-kStatus RoLayout_SetMultiplexSingleDelay(RoLayout layout, k64f value)
-{
-    return SetLayoutValue(layout, "MultiplexSingleDelay", kXml_SetChild64f, value);
-}
-
-kStatus RoLayout_SetMultiplexSinglePeriod(RoLayout layout, k64f value)
-{
-    return SetLayoutValue(layout, "MultiplexSinglePeriod", kXml_SetChild64f, value);
-}
-
-k64f RoLayout_MultiplexSinglePeriodMin(RoLayout layout)
-{
-    return LayoutValue64f(layout, "Layout/MultiplexSinglePeriod", "min");
-}
-
-k64f RoLayout_MultiplexSingleExposureDuration(RoLayout layout)
-{
-    return LayoutValue64f(layout, "Layout/MultiplexSingleExposureDuration");
-}
 
 k32u RoSetup_FrontCameraWidth(RoSetup setup, RoRole role)
 {

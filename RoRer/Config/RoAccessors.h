@@ -41,6 +41,8 @@
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Data/kString.h>
 
+#include <type_traits>
+
 #define RO_ACCESSOR_DECLARE(CLASS, FORM, NAME, TYPE, ...) xRO_ACCESS_DECLARE_##FORM(CLASS, NAME, TYPE)
 #define RO_ACCESSOR_DEFINE(CLASS, FORM, NAME, TYPE, ...) xRO_ACCESS_DEFINE_##FORM(CLASS, NAME, TYPE, __VA_ARGS__)
 
@@ -182,70 +184,75 @@ RoSensor RoModel_Sensor(Record* obj)
 
 namespace RoAccess
 {
-template <class T>
-T Get(RoSensor sensor, const T& field)
+/* The getters take the field by reference and convert it to the accessor's type only after the sync, so a
+   field of another type (a count returned as a double) is read as the sync left it. Without the type, the
+   getter gives the field's own. */
+template <class T = void, class F, class R = std::conditional_t<std::is_void_v<T>, F, T>>
+R Get(RoSensor sensor, const F& field)
 {
     RoSensor_SyncConfig(sensor);
-    return field;
+    return (R)field;
 }
 
-template <class T>
-T GetModifiedFirst(RoSensor sensor, const T& field)
+template <class T, class F>
+T GetModifiedFirst(RoSensor sensor, const F& field)
 {
     const kStatus status = RoSensor_SetConfigModified(sensor);
 
     if (!kSuccess(status))
         return (T)status;
     RoSensor_SyncConfig(sensor);
-    return field;
+    return (T)field;
 }
 
-template <class T>
-T GetTransform(RoSensor sensor, const T& field)
+template <class T, class F>
+T GetTransform(RoSensor sensor, const F& field)
 {
     RoSensor_SyncTransform(sensor);
-    return field;
+    return (T)field;
 }
 
-template <class T, class CheckFx>
-kStatus SetChecked(RoSensor sensor, T& field, T value, CheckFx check)
+/* The setters store the accessor's value into a field that may be of another type of the same size (an
+   enumeration kept in an element record's k32u). */
+template <class T, class F, class CheckFx>
+kStatus SetChecked(RoSensor sensor, F& field, T value, CheckFx check)
 {
     if (!RoSensor_IsConfigurable(sensor))
         return kERROR_STATE;
     kCheck(RoSensor_CacheConfig(sensor));
     kCheck(check());
-    field = value;
+    field = (F)value;
     return RoSensor_SetConfigModified(sensor);
 }
 
-template <class T, class CheckFx>
-kStatus SetSynced(RoSensor sensor, T& field, T value, CheckFx check)
+template <class T, class F, class CheckFx>
+kStatus SetSynced(RoSensor sensor, F& field, T value, CheckFx check)
 {
-    return SetChecked(sensor, field, value, [&] {
+    return SetChecked<T>(sensor, field, value, [&] {
         kCheck(RoSensor_SyncConfig(sensor));
         return check();
     });
 }
 
-template <class T>
-kStatus SetUnchecked(RoSensor sensor, T& field, T value)
+template <class T, class F>
+kStatus SetUnchecked(RoSensor sensor, F& field, T value)
 {
-    field = value;
+    field = (F)value;
     return RoSensor_SetConfigModified(sensor);
 }
 
-template <class T, class CheckFx>
-kStatus SetValidated(RoSensor sensor, T& field, T value, CheckFx check)
+template <class T, class F, class CheckFx>
+kStatus SetValidated(RoSensor sensor, F& field, T value, CheckFx check)
 {
     kCheck(check());
-    field = value;
+    field = (F)value;
     return RoSensor_SetConfigModified(sensor);
 }
 
-template <class T>
-kStatus SetTransform(RoSensor sensor, T& field, T value)
+template <class T, class F>
+kStatus SetTransform(RoSensor sensor, F& field, T value)
 {
-    field = value;
+    field = (F)value;
     kCheck(RoSensor_SetTransformModified(sensor));
     return RoSensor_SyncTransform(sensor);
 }

@@ -7,7 +7,10 @@
 #ifndef RO_RER_CONFIG_RO_MODEL_TYPES_H
 #define RO_RER_CONFIG_RO_MODEL_TYPES_H
 
+#include <RoRer/Config/RoAdvanced.h>
+#include <RoRer/Config/RoLayout.h>
 #include <RoRer/Config/RoProfileGeneration.h>
+#include <RoRer/Config/RoSurfaceGeneration.h>
 #include <RoRer/Config/RoReplay.h>
 #include <RoRer/Config/RoSections.h>
 #include <RoRer/Config/RoTracheid.h>
@@ -46,6 +49,9 @@
     X(RoSection)                                                                                                 \
     X(RoSections)                                                                                                \
     X(RoProfileGeneration)                                                                                       \
+    X(RoSurfaceGeneration)                                                                                       \
+    X(RoLayout)                                                                                                  \
+    X(RoAdvanced)                                                                                                \
     X(RoMeasurement)                                                                                             \
     X(RoFeature)                                                                                                 \
     X(RoMeasurements)                                                                                            \

@@ -1,9 +1,12 @@
-// The round-trip properties of the corpus over the tracheid, transform and surface sections.
+// The round-trip properties of the corpus over the model's element classes.
 #include "RoConfigFixture.h"
 
 #include <RoRer/Config/RoConfigRows.h>
 
+#include <RoRer/Config/RoAdvanced.h>
+#include <RoRer/Config/RoLayout.h>
 #include <RoRer/Config/RoProfileGeneration.h>
+#include <RoRer/Config/RoSurfaceGeneration.h>
 #include <RoRer/Config/RoSections.h>
 #include <RoRer/Config/RoTracheid.h>
 #include <RoRer/Config/RoTransform.h>
@@ -193,15 +196,63 @@ TEST_F(RoCorpusProperties, SurfaceSections)
                                  {{path, {"Section"}, {"xMin", "xMax", "yMin", "yMax"}}});
 }
 
-TEST_F(RoCorpusProperties, ProfileGeneration)
+TEST_F(RoCorpusProperties, ProfileAndSurfaceGeneration)
 {
-    const char* const path = "Setup/ProfileGeneration";
-    ElementModel model(path, RoProfileGeneration_Construct, RoProfileGeneration_Read, RoProfileGeneration_Write);
+    const struct
+    {
+        const char* path;
+        ElementModel::ConstructFx construct;
+        ElementModel::TransferFx read;
+        ElementModel::TransferFx write;
+    } generations[] = {
+        {"Setup/ProfileGeneration", RoProfileGeneration_Construct, RoProfileGeneration_Read, RoProfileGeneration_Write},
+        {"Setup/SurfaceGeneration", RoSurfaceGeneration_Construct, RoSurfaceGeneration_Read, RoSurfaceGeneration_Write},
+    };
+
+    for (const auto& generation : generations)
+    {
+        SCOPED_TRACE(generation.path);
+        ElementModel model(generation.path, generation.construct, generation.read, generation.write);
+
+        ExpectRoundTrips(model, "full-feature.cfg", generation.path);
+        for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
+            ExpectUnknownContentOneLevel(model, document, generation.path,
+                                         {{generation.path, {"Type", "FixedLength", "VariableLength", "Rotational"}, {}}});
+        ExpectAllocationFailuresClean(model, "full-feature.cfg");
+    }
+}
+
+TEST_F(RoCorpusProperties, Layout)
+{
+    const char* const path = "Setup/Layout";
+    ElementModel model(path, RoLayout_Construct, RoLayout_Read, RoLayout_Write);
 
     ExpectRoundTrips(model, "full-feature.cfg", path);
     for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
         ExpectUnknownContentOneLevel(model, document, path,
-                                     {{path, {"Type", "FixedLength", "VariableLength", "Rotational"}, {}}});
+                                     {{path,
+                                       {"Orientation", "MultiplexBuddyEnabled", "MultiplexSingleEnabled",
+                                        "MultiplexSingleDelay", "MultiplexSinglePeriod", "Grid"},
+                                       {}}});
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+TEST_F(RoCorpusProperties, AdvancedAcquisition)
+{
+    const char* const path = "Setup/Devices/Device/Material";
+    ElementModel model(path, RoAdvanced_Construct, RoAdvanced_Read, RoAdvanced_Write);
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
+        ExpectUnknownContentOneLevel(
+            model, document, path,
+            {{path,
+              {"Type", "SpotThreshold", "SpotWidthMax", "SpotSelectionType", "SpotWidthMin", "WidthThreshold",
+               "SpotSumMin", "SobelEdgeWindow", "SpotContinuitySorting", "SpotTranslucentSorting", "CameraGainAnalog",
+               "CameraGainDigital", "HDRMode", "HDRParameters", "DynamicSensitivity", "DynamicThreshold", "GammaType",
+               "SensitivityCompensationEnabled", "SurfaceEncoding", "SurfacePhaseFilter", "ContrastThreshold"},
+              {}}});
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
 }
 
 TEST_F(RoCorpusProperties, ToolsAndToolOptions)

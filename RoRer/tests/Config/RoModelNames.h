@@ -612,12 +612,121 @@
     X(RoPartMatching_SetEllipseMinorMax) X(RoPartMatching_EllipseAsymmetryDetectionType)                         \
     X(RoPartMatching_SetEllipseAsymmetryDetectionType)
 
+// The surface generation, with its encoder resolution in the transform.
+#define RO_MODEL_SURFACE_GENERATION_NAMES(X) \
+    X(RoSurfaceGeneration_Init) X(RoSurfaceGeneration_Construct) X(xxRoSurfaceGeneration_Register)                \
+    X(RoSurfaceGeneration_VRelease) X(RoSurfaceGeneration_Read) X(RoSurfaceGeneration_Write)                      \
+    X(RoSurfaceGeneration_SetGenerationType) X(RoSurfaceGeneration_GenerationType)                                \
+    X(RoSurfaceGenerationFixedLength_SetStartTrigger) X(RoSurfaceGenerationFixedLength_StartTrigger)              \
+    X(RoSurfaceGenerationFixedLength_SetTriggerExternalInputIndex)                                                \
+    X(RoSurfaceGenerationFixedLength_TriggerExternalInputIndex)                                                   \
+    X(RoSurfaceGenerationFixedLength_TriggerExternalInputIndexUsed)                                               \
+    X(RoSurfaceGenerationFixedLength_TriggerExternalInputIndexOptionCount)                                        \
+    X(RoSurfaceGenerationFixedLength_SetLength) X(RoSurfaceGenerationFixedLength_Length)                          \
+    X(RoSurfaceGenerationFixedLength_LengthLimitMax) X(RoSurfaceGenerationFixedLength_LengthLimitMin)             \
+    X(RoSurfaceGenerationVariableLength_SetMaxLength) X(RoSurfaceGenerationVariableLength_MaxLength)              \
+    X(RoSurfaceGenerationVariableLength_MaxLengthLimitMax) X(RoSurfaceGenerationVariableLength_MaxLengthLimitMin) \
+    X(RoSurfaceGenerationRotational_SetCircumference) X(RoSurfaceGenerationRotational_Circumference)              \
+    X(RoSurfaceGenerationRotational_CircumferenceLimitMax) X(RoSurfaceGenerationRotational_CircumferenceLimitMin) \
+    X(RoSurfaceGenerationRotational_SetEncoderResolution) X(RoSurfaceGenerationRotational_EncoderResolution)
+
+// The setup's layout.
+#define RO_MODEL_LAYOUT_NAMES(X) \
+    X(RoLayout_Orientation) X(RoLayout_Init) X(RoLayout_Construct) X(xxRoLayout_Register) X(RoLayout_VRelease)    \
+    X(RoLayout_Read) X(RoLayout_Write) X(RoLayout_MultiplexBuddyEnabled) X(RoLayout_EnableMultiplexBuddy)         \
+    X(RoLayout_MultiplexSingleEnabled) X(RoLayout_EnableMultiplexSingle) X(RoLayout_MultiplexSingleDelay)         \
+    X(RoLayout_SetMultiplexSingleDelay) X(RoLayout_MultiplexSinglePeriod) X(RoLayout_MultiplexSinglePeriodMin)    \
+    X(RoLayout_SetMultiplexSinglePeriod) X(RoLayout_MultiplexSingleExposureDuration) X(RoLayout_SetOrientation)   \
+    X(RoLayout_SetGridColumnCount) X(RoLayout_TransformedDataRegionX) X(RoLayout_TransformedDataRegionY)          \
+    X(RoLayout_TransformedDataRegionZ) X(RoLayout_TransformedDataRegionWidth)                                     \
+    X(RoLayout_TransformedDataRegionLength) X(RoLayout_TransformedDataRegionHeight) X(RoLayout_XSpacingCount)     \
+    X(RoLayout_YSpacingCount) X(RoLayout_GridColumnCount) X(RoLayout_GridColumnCountSystemValue)
+
+// A device's advanced acquisition settings.
+#define RO_MODEL_ADVANCED_NAMES(X) \
+    X(RoAdvanced_Read) X(RoAdvanced_Write) X(RoAdvanced_Init) X(RoAdvanced_VRelease)                              \
+    X(RoAdvanced_ReadIntensityCompatibility) X(RoAdvanced_Construct) X(xxRoAdvanced_Register)                     \
+    X(RoAdvanced_ReadSpotSettings) X(RoAdvanced_ReadCameraSettings) X(RoAdvanced_ReadDynamicExposureSettings)     \
+    X(RoAdvanced_ReadTunableParams) X(RoAdvanced_WriteSpotSettings) X(RoAdvanced_WriteCameraSettings)             \
+    X(RoAdvanced_WriteDynamicExposureSettings) X(RoAdvanced_SetType) X(RoAdvanced_Type)                           \
+    X(RoAdvanced_TypeSystemValue) X(RoAdvanced_IsTypeUsed) X(RoAdvanced_SetSpotThreshold)                         \
+    X(RoAdvanced_SpotThreshold) X(RoAdvanced_SpotThresholdLimitMin) X(RoAdvanced_SpotThresholdLimitMax)           \
+    X(RoAdvanced_IsSpotThresholdUsed) X(RoAdvanced_SpotThresholdSystemValue) X(RoAdvanced_SetSpotWidthMax)        \
+    X(RoAdvanced_SpotWidthMax) X(RoAdvanced_SpotWidthMaxLimitMin) X(RoAdvanced_SpotWidthMaxLimitMax)              \
+    X(RoAdvanced_IsSpotWidthMaxUsed) X(RoAdvanced_SpotWidthMaxSystemValue) X(RoAdvanced_SetSpotSelectionType)     \
+    X(RoAdvanced_SpotSelectionType) X(RoAdvanced_IsSpotSelectionTypeUsed)                                         \
+    X(RoAdvanced_SpotSelectionTypeSystemValue) X(RoAdvanced_SpotSelectionTypeOptionCount)                         \
+    X(RoAdvanced_SpotSelectionTypeOptionAt) X(RoAdvanced_SetSpotContinuityMinimumSegmentSize)                     \
+    X(RoAdvanced_SetSpotContinuitySearchWindowX) X(RoAdvanced_SetSpotContinuitySearchWindowY)                     \
+    X(RoAdvanced_SpotContinuityMinimumSegmentSize) X(RoAdvanced_SpotContinuitySearchWindowX)                      \
+    X(RoAdvanced_SpotContinuitySearchWindowY) X(RoAdvanced_SetSpotTranslucentOpaqueWidth)                         \
+    X(RoAdvanced_SpotTranslucentOpaqueWidth) X(RoAdvanced_SpotTranslucentOpaqueWidthLimitMin)                     \
+    X(RoAdvanced_SpotTranslucentOpaqueWidthLimitMax) X(RoAdvanced_IsSpotTranslucentOpaqueWidthUsed)               \
+    X(RoAdvanced_SpotTranslucentOpaqueWidthSystemValue) X(RoAdvanced_SetSpotTranslucentTranslucentWidth)          \
+    X(RoAdvanced_SpotTranslucentTranslucentWidth) X(RoAdvanced_SpotTranslucentTranslucentWidthLimitMin)           \
+    X(RoAdvanced_SpotTranslucentTranslucentWidthLimitMax) X(RoAdvanced_IsSpotTranslucentTranslucentWidthUsed)     \
+    X(RoAdvanced_SpotTranslucentTranslucentWidthSystemValue) X(RoAdvanced_SetSpotTranslucentMinimumLength)        \
+    X(RoAdvanced_SpotTranslucentMinimumLength) X(RoAdvanced_SpotTranslucentMinimumLengthLimitMin)                 \
+    X(RoAdvanced_SpotTranslucentMinimumLengthLimitMax) X(RoAdvanced_IsSpotTranslucentMinimumLengthUsed)           \
+    X(RoAdvanced_SpotTranslucentMinimumLengthSystemValue) X(RoAdvanced_SetSpotTranslucentThreadingMode)           \
+    X(RoAdvanced_SpotTranslucentThreadingMode) X(RoAdvanced_IsSpotTranslucentThreadingModeUsed)                   \
+    X(RoAdvanced_SpotTranslucentThreadingModeSystemValue) X(RoAdvanced_SpotTranslucentThreadingModeOptionCount)   \
+    X(RoAdvanced_SpotTranslucentThreadingModeOptionAt) X(RoAdvanced_SetCameraGainAnalog)                          \
+    X(RoAdvanced_CameraGainAnalog) X(RoAdvanced_CameraGainAnalogLimitMin) X(RoAdvanced_CameraGainAnalogLimitMax)  \
+    X(RoAdvanced_IsCameraGainAnalogUsed) X(RoAdvanced_CameraGainAnalogSystemValue)                                \
+    X(RoAdvanced_SetCameraGainDigital) X(RoAdvanced_CameraGainDigital) X(RoAdvanced_CameraGainDigitalLimitMin)    \
+    X(RoAdvanced_CameraGainDigitalLimitMax) X(RoAdvanced_IsCameraGainDigitalUsed)                                 \
+    X(RoAdvanced_CameraGainDigitalSystemValue) X(RoAdvanced_SetHdrMode) X(RoAdvanced_HdrMode)                     \
+    X(RoAdvanced_IsHdrModeUsed) X(RoAdvanced_HdrModeOptionCount) X(RoAdvanced_SetHdrParameters)                   \
+    X(RoAdvanced_HdrParameters) X(RoAdvanced_IsHdrParametersUsed) X(RoAdvanced_HdrParametersCount)                \
+    X(RoAdvanced_HdrParametersCountMin) X(RoAdvanced_HdrParametersCountMax) X(RoAdvanced_HdrParametersValueMin)   \
+    X(RoAdvanced_HdrParametersValueMax) X(RoAdvanced_SetDynamicSensitivity) X(RoAdvanced_DynamicSensitivity)      \
+    X(RoAdvanced_DynamicSensitivityLimitMin) X(RoAdvanced_DynamicSensitivityLimitMax)                             \
+    X(RoAdvanced_IsDynamicSensitivityUsed) X(RoAdvanced_DynamicSensitivitySystemValue)                            \
+    X(RoAdvanced_SetDynamicThreshold) X(RoAdvanced_DynamicThreshold) X(RoAdvanced_DynamicThresholdLimitMin)       \
+    X(RoAdvanced_DynamicThresholdLimitMax) X(RoAdvanced_IsDynamicThresholdUsed)                                   \
+    X(RoAdvanced_DynamicThresholdSystemValue) X(RoAdvanced_SetGammaType) X(RoAdvanced_GammaType)                  \
+    X(RoAdvanced_IsGammaTypeUsed) X(RoAdvanced_GammaTypeSystemValue) X(RoAdvanced_EnableSensitivityCompensation)  \
+    X(RoAdvanced_SensitivityCompensationEnabled) X(RoAdvanced_IsSensitivityCompensationEnabledUsed)               \
+    X(RoAdvanced_SensitivityCompensationEnabledSystemValue) X(RoAdvanced_SetSurfaceEncoding)                      \
+    X(RoAdvanced_SurfaceEncoding) X(RoAdvanced_IsSurfaceEncodingUsed) X(RoAdvanced_SurfaceEncodingSystemValue)    \
+    X(RoAdvanced_SetSurfacePhaseFilter) X(RoAdvanced_SurfacePhaseFilter) X(RoAdvanced_SetContrastThreshold)       \
+    X(RoAdvanced_ContrastThreshold) X(RoAdvanced_ContrastThresholdLimitMin)                                       \
+    X(RoAdvanced_ContrastThresholdLimitMax) X(RoAdvanced_IsContrastThresholdUsed)                                 \
+    X(RoAdvanced_ContrastThresholdSystemValue) X(RoAdvanced_SetIntensityCompatibilityMode)                        \
+    X(RoAdvanced_IntensityCompatibilityMode) X(RoAdvanced_IntensityCompatibilityModeEnabled)
+
+// The 54 older names of the advanced acquisition settings.
+#define RO_MODEL_MATERIAL_NAMES(X) \
+    X(RoMaterial_SetType) X(RoMaterial_Type) X(RoMaterial_TypeSystemValue) X(RoMaterial_IsTypeUsed)               \
+    X(RoMaterial_SetSpotThreshold) X(RoMaterial_SpotThreshold) X(RoMaterial_SpotThresholdLimitMin)                \
+    X(RoMaterial_SpotThresholdLimitMax) X(RoMaterial_IsSpotThresholdUsed) X(RoMaterial_SpotThresholdSystemValue)  \
+    X(RoMaterial_SetSpotWidthMax) X(RoMaterial_SpotWidthMax) X(RoMaterial_SpotWidthMaxLimitMin)                   \
+    X(RoMaterial_SpotWidthMaxLimitMax) X(RoMaterial_IsSpotWidthMaxUsed) X(RoMaterial_SpotWidthMaxSystemValue)     \
+    X(RoMaterial_SetSpotSelectionType) X(RoMaterial_SpotSelectionType) X(RoMaterial_IsSpotSelectionTypeUsed)      \
+    X(RoMaterial_SpotSelectionTypeSystemValue) X(RoMaterial_SpotSelectionTypeOptionCount)                         \
+    X(RoMaterial_SpotSelectionTypeOptionAt) X(RoMaterial_SetCameraGainAnalog) X(RoMaterial_CameraGainAnalog)      \
+    X(RoMaterial_CameraGainAnalogLimitMin) X(RoMaterial_CameraGainAnalogLimitMax)                                 \
+    X(RoMaterial_IsCameraGainAnalogUsed) X(RoMaterial_CameraGainAnalogSystemValue)                                \
+    X(RoMaterial_SetCameraGainDigital) X(RoMaterial_CameraGainDigital) X(RoMaterial_CameraGainDigitalLimitMin)    \
+    X(RoMaterial_CameraGainDigitalLimitMax) X(RoMaterial_IsCameraGainDigitalUsed)                                 \
+    X(RoMaterial_CameraGainDigitalSystemValue) X(RoMaterial_SetDynamicSensitivity)                                \
+    X(RoMaterial_DynamicSensitivity) X(RoMaterial_DynamicSensitivityLimitMin)                                     \
+    X(RoMaterial_DynamicSensitivityLimitMax) X(RoMaterial_IsDynamicSensitivityUsed)                               \
+    X(RoMaterial_DynamicSensitivitySystemValue) X(RoMaterial_SetDynamicThreshold) X(RoMaterial_DynamicThreshold)  \
+    X(RoMaterial_DynamicThresholdLimitMin) X(RoMaterial_DynamicThresholdLimitMax)                                 \
+    X(RoMaterial_IsDynamicThresholdUsed) X(RoMaterial_DynamicThresholdSystemValue) X(RoMaterial_SetGammaType)     \
+    X(RoMaterial_GammaType) X(RoMaterial_IsGammaTypeUsed) X(RoMaterial_GammaTypeSystemValue)                      \
+    X(RoMaterial_EnableSensitivityCompensation) X(RoMaterial_SensitivityCompensationEnabled)                      \
+    X(RoMaterial_IsSensitivityCompensationEnabledUsed) X(RoMaterial_SensitivityCompensationEnabledSystemValue)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
     RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                      \
     RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_OUTPUT_NAMES(X)                            \
     RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X) RO_MODEL_TOOL_NAMES(X)                  \
-    RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X)
+    RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) \
+    RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X)
 
 #endif

@@ -60,7 +60,8 @@ const std::vector<std::string>& SensorOwnedAttributes()
 {
     static const std::vector<std::string> names = {"options", "optionNames", "min",       "max",       "used",
                                                    "readonly", "value",      "maxSource", "minSource", "lengthOptions",
-                                                   "xMin",    "xMax",        "yMin",      "yMax",      "units"};
+                                                   "xMin",    "xMax",        "yMin",      "yMax",      "units",
+                                                   "countMin", "countMax"};
     return names;
 }
 
