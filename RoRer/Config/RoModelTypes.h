@@ -31,6 +31,11 @@
 #include <RoRer/Tools/RoTool.h>
 #include <RoRer/Tools/RoProfileTool.h>
 #include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/RoProfileLine.h>
+#include <RoRer/Tools/RoProfilePanel.h>
+#include <RoRer/Tools/RoProfilePosition.h>
+#include <RoRer/Tools/RoProfileRoundCorner.h>
+#include <RoRer/Tools/RoProfileStrip.h>
 #include <RoRer/Tools/RoToolOption.h>
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Tools/RoRangeTools.h>
@@ -65,6 +70,11 @@
     X(RoProfileCircle)                                                                                           \
     X(RoProfileDim)                                                                                              \
     X(RoProfileIntersect)                                                                                        \
+    X(RoProfileLine)                                                                                             \
+    X(RoProfilePanel)                                                                                            \
+    X(RoProfilePosition)                                                                                         \
+    X(RoProfileRoundCorner)                                                                                      \
+    X(RoProfileStrip)                                                                                            \
     X(RoRangeTool)                                                                                               \
     X(RoRangePosition)                                                                                           \
     X(RoRangeThickness)                                                                                          \

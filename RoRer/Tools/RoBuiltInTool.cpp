@@ -63,6 +63,8 @@ const RoToolSetting* SettingOf(const RoToolDescriptor& d, const kChar* xml)
 
 kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
 {
+    if (setting.read)
+        return setting.read(tool, xml, item);
     if (setting.kind != RoToolSettingKind::Object)
     {
         const RoRow row = ValueRow(setting);

@@ -14,8 +14,8 @@
  * feature lists, then runs its steps; so a read that fails before the base's part keeps nothing of the
  * document read before (which the sensor has freed by then). Rules: a required value child missing gives
  * the XML reader's status, a required element object missing kERROR; an optional child missing keeps the
- * field; an element record is always optional (RoConfig_ReadRangeElement64f). The first failure ends the
- * read.
+ * field; an element record is always optional (RoConfig_ReadRangeElement64f), unless its class reads it
+ * itself (RO_TOOL_RECORD_READ). The first failure ends the read.
  * Initialisation: the family's Init with the tool type, then the initial values, the element objects, the
  * measurements and the feature outputs; a failure after the family's Init releases what was built (the
  * class's VRelease), so the tool model frees a clean object.
@@ -129,17 +129,22 @@ struct RoToolSetting
     kSize size;
     k64f initial;
     RoToolElementOps element;
+    RoRowHookFx read; /* the class's own reader of the setting (tool, xml, the tool's element), or null */
 };
 
 #define RO_TOOL_VALUE(RECORD, KIND, FIELD, XML, INITIAL, RULE)                                                   \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::KIND, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD),        \
-                  (k64f)(INITIAL), RoToolElementOps{}}
+                  (k64f)(INITIAL), RoToolElementOps{}, kNULL}
 #define RO_TOOL_RECORD(RECORD, FIELD, XML)                                                                       \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Record, RoToolReadRule::Optional, xRO_ROW_FIELD(RECORD, FIELD), \
-                  0, RoToolElementOps{}}
+                  0, RoToolElementOps{}, kNULL}
+/* An element record the class reads itself (READ: tool, xml, the tool's element); written as any record. */
+#define RO_TOOL_RECORD_READ(RECORD, FIELD, XML, READ)                                                            \
+    RoToolSetting{#FIELD, XML, RoToolSettingKind::Record, RoToolReadRule::Required, xRO_ROW_FIELD(RECORD, FIELD), \
+                  0, RoToolElementOps{}, (RoRowHookFx)(READ)}
 #define RO_TOOL_OBJECT(RECORD, FIELD, XML, CLASS, RULE)                                                          \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Object, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD), 0,  \
-                  RO_TOOL_ELEMENT_OPS(CLASS)}
+                  RO_TOOL_ELEMENT_OPS(CLASS), kNULL}
 
 /* The base's part among a class's read or write steps. */
 #define RO_TOOL_BASE ((const kChar*)kNULL)

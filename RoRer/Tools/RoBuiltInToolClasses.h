@@ -8,6 +8,11 @@
 
 #include <RoRer/Tools/RoProfileTool.h>
 #include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/RoProfileLine.h>
+#include <RoRer/Tools/RoProfilePanel.h>
+#include <RoRer/Tools/RoProfilePosition.h>
+#include <RoRer/Tools/RoProfileRoundCorner.h>
+#include <RoRer/Tools/RoProfileStrip.h>
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
 
@@ -22,6 +27,11 @@
     X(RoProfileCircle, RO_PROFILE_CIRCLE_ACCESSORS, RO_PROFILE_CIRCLE_LOOKUPS)                                   \
     X(RoProfileDim, RO_PROFILE_DIM_ACCESSORS, RO_PROFILE_DIM_LOOKUPS)                                            \
     X(RoProfileIntersect, RO_PROFILE_INTERSECT_ACCESSORS, RO_PROFILE_INTERSECT_LOOKUPS)                          \
+    X(RoProfileLine, RO_PROFILE_LINE_ACCESSORS, RO_PROFILE_LINE_LOOKUPS)                                         \
+    X(RoProfilePanel, RO_PROFILE_PANEL_ACCESSORS, RO_PROFILE_PANEL_LOOKUPS)                                      \
+    X(RoProfilePosition, RO_PROFILE_POSITION_ACCESSORS, RO_PROFILE_POSITION_LOOKUPS)                             \
+    X(RoProfileRoundCorner, RO_PROFILE_ROUND_CORNER_ACCESSORS, RO_PROFILE_ROUND_CORNER_LOOKUPS)                  \
+    X(RoProfileStrip, RO_PROFILE_STRIP_ACCESSORS, RO_PROFILE_STRIP_LOOKUPS)                                      \
     X(RoRangePosition, RO_RANGE_POSITION_ACCESSORS, RO_RANGE_POSITION_LOOKUPS)                                   \
     X(RoRangeThickness, RO_RANGE_THICKNESS_ACCESSORS, RO_RANGE_THICKNESS_LOOKUPS)
 

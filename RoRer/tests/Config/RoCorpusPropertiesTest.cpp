@@ -16,6 +16,7 @@
 #include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/RoBuiltInToolClasses.h>
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
@@ -383,6 +384,18 @@ TEST_F(RoCorpusProperties, BuiltInProfileTools)
          RoProfileDim_VWrite, {"RefFeature", "Feature"}},
         {"ProfileIntersect", (ElementModel::ConstructFx)RoProfileIntersect_Construct, RoProfileIntersect_VRead,
          RoProfileIntersect_VWrite, {"RefType", "RefLine", "Line"}},
+        {"ProfileLine", (ElementModel::ConstructFx)RoProfileLine_Construct, RoProfileLine_VRead, RoProfileLine_VWrite,
+         {"RegionEnabled", "Region", "FittingRegionsEnabled", "FittingRegions"}},
+        {"ProfilePanel", (ElementModel::ConstructFx)RoProfilePanel_Construct, RoProfilePanel_VRead,
+         RoProfilePanel_VWrite, {"RefSide", "MaxGapWidth", "LeftEdge", "RightEdge"}},
+        {"ProfilePosition", (ElementModel::ConstructFx)RoProfilePosition_Construct, RoProfilePosition_VRead,
+         RoProfilePosition_VWrite, {"Feature"}},
+        {"ProfileRoundCorner", (ElementModel::ConstructFx)RoProfileRoundCorner_Construct, RoProfileRoundCorner_VRead,
+         RoProfileRoundCorner_VWrite, {"RefDirection", "Edge"}},
+        {"ProfileStrip", (ElementModel::ConstructFx)RoProfileStrip_Construct, RoProfileStrip_VRead,
+         RoProfileStrip_VWrite,
+         {"BaseType", "LeftEdge", "RightEdge", "TiltEnabled", "SupportWidth", "TransitionWidth", "MinWidth",
+          "MinHeight", "MaxVoidWidth", "RegionEnabled", "Region"}},
     };
     for (const Tool& tool : tools)
     {

@@ -720,12 +720,62 @@
     X(RoMaterial_EnableSensitivityCompensation) X(RoMaterial_SensitivityCompensationEnabled)                      \
     X(RoMaterial_IsSensitivityCompensationEnabledUsed) X(RoMaterial_SensitivityCompensationEnabledSystemValue)
 
+// The built-in profile line, panel, position, strip and round corner tool classes.
+#define RO_MODEL_PROFILE_LINE_STRIP_NAMES(X)                                                                     \
+    X(xxRoProfileLine_Register) X(xxRoProfileLine_Base) X(xxRoProfileLine_BaseName) X(xxRoProfileLine_Cast)      \
+    X(xRoProfileLine_CastRaw) X(RoProfileLine_Construct) X(RoProfileLine_VInit) X(RoProfileLine_VRelease)        \
+    X(RoProfileLine_VRead) X(RoProfileLine_VWrite) X(RoProfileLine_RegionEnabled) X(RoProfileLine_EnableRegion)  \
+    X(RoProfileLine_Region) X(RoProfileLine_FittingRegionsEnabled) X(RoProfileLine_EnableFittingRegions)         \
+    X(RoProfileLine_FittingRegions) X(RoProfileLine_StdDevMeasurement) X(RoProfileLine_MaxErrorMeasurement)      \
+    X(RoProfileLine_MinErrorMeasurement) X(RoProfileLine_PercentileMeasurement)                                  \
+    X(RoProfileLine_OffsetMeasurement) X(RoProfileLine_AngleMeasurement) X(RoProfileLine_MinErrorXMeasurement)   \
+    X(RoProfileLine_MinErrorZMeasurement) X(RoProfileLine_MaxErrorXMeasurement)                                  \
+    X(RoProfileLine_MaxErrorZMeasurement) X(RoProfileLine_Line) X(RoProfileLine_MinErrorPoint)                   \
+    X(RoProfileLine_MaxErrorPoint) X(xxRoProfilePanel_Register) X(xxRoProfilePanel_Base)                         \
+    X(xxRoProfilePanel_BaseName) X(xxRoProfilePanel_Cast) X(xRoProfilePanel_CastRaw)                             \
+    X(RoProfilePanel_Construct) X(RoProfilePanel_VInit) X(RoProfilePanel_VRelease) X(RoProfilePanel_VRead)       \
+    X(RoProfilePanel_VWrite) X(RoProfilePanel_RefEdgeSide) X(RoProfilePanel_SetRefEdgeSide)                      \
+    X(RoProfilePanel_MaxGapWidth) X(RoProfilePanel_SetMaxGapWidth) X(RoProfilePanel_LeftEdge)                    \
+    X(RoProfilePanel_RightEdge) X(RoProfilePanel_GapMeasurement) X(RoProfilePanel_FlushMeasurement)              \
+    X(RoProfilePanel_LeftGapXMeasurement) X(RoProfilePanel_LeftGapZMeasurement)                                  \
+    X(RoProfilePanel_LeftFlushXMeasurement) X(RoProfilePanel_LeftFlushZMeasurement)                              \
+    X(RoProfilePanel_LeftSurfaceAngleMeasurement) X(RoProfilePanel_RightGapXMeasurement)                         \
+    X(RoProfilePanel_RightGapZMeasurement) X(RoProfilePanel_RightFlushXMeasurement)                              \
+    X(RoProfilePanel_RightFlushZMeasurement) X(RoProfilePanel_RightSurfaceAngleMeasurement)                      \
+    X(xxRoProfilePosition_Register) X(xxRoProfilePosition_Base) X(xxRoProfilePosition_BaseName)                  \
+    X(xxRoProfilePosition_Cast) X(xRoProfilePosition_CastRaw) X(RoProfilePosition_Construct)                     \
+    X(RoProfilePosition_VInit) X(RoProfilePosition_VRelease) X(RoProfilePosition_VRead)                          \
+    X(RoProfilePosition_VWrite) X(RoProfilePosition_Feature) X(RoProfilePosition_RegionEnabled)                  \
+    X(RoProfilePosition_EnableRegion) X(RoProfilePosition_XMeasurement) X(RoProfilePosition_ZMeasurement)        \
+    X(RoProfilePosition_Point) X(xxRoProfileStrip_Register) X(xxRoProfileStrip_Base)                             \
+    X(xxRoProfileStrip_BaseName) X(xxRoProfileStrip_Cast) X(xRoProfileStrip_CastRaw)                             \
+    X(RoProfileStrip_Construct) X(RoProfileStrip_VInit) X(RoProfileStrip_VRelease) X(RoProfileStrip_VRead)       \
+    X(RoProfileStrip_VWrite) X(RoProfileStrip_BaseType) X(RoProfileStrip_SetBaseType)                            \
+    X(RoProfileStrip_LeftEdge) X(RoProfileStrip_SetLeftEdge) X(RoProfileStrip_RightEdge)                         \
+    X(RoProfileStrip_SetRightEdge) X(RoProfileStrip_TiltEnabled) X(RoProfileStrip_EnableTilt)                    \
+    X(RoProfileStrip_SupportWidth) X(RoProfileStrip_SetSupportWidth) X(RoProfileStrip_TransitionWidth)           \
+    X(RoProfileStrip_SetTransitionWidth) X(RoProfileStrip_TransitionWidthLimitMin)                               \
+    X(RoProfileStrip_TransitionWidthLimitMax) X(RoProfileStrip_SetTransitionWidthMin)                            \
+    X(RoProfileStrip_SetTransitionWidthMax) X(RoProfileStrip_MinWidth) X(RoProfileStrip_SetMinWidth)             \
+    X(RoProfileStrip_MinHeight) X(RoProfileStrip_SetMinHeight) X(RoProfileStrip_MaxVoidWidth)                    \
+    X(RoProfileStrip_SetMaxVoidWidth) X(RoProfileStrip_RegionEnabled) X(RoProfileStrip_EnableRegion)             \
+    X(RoProfileStrip_Region) X(RoProfileStrip_AddMeasurement) X(RoProfileStrip_MeasurementAt)                    \
+    X(RoProfileStrip_RemoveMeasurement) X(RoProfileStrip_MeasurementCount) X(xxRoProfileRoundCorner_Register)    \
+    X(xxRoProfileRoundCorner_Base) X(xxRoProfileRoundCorner_BaseName) X(xxRoProfileRoundCorner_Cast)             \
+    X(xRoProfileRoundCorner_CastRaw) X(RoProfileRoundCorner_Construct) X(RoProfileRoundCorner_VInit)             \
+    X(RoProfileRoundCorner_VRelease) X(RoProfileRoundCorner_VRead) X(RoProfileRoundCorner_VWrite)                \
+    X(RoProfileRoundCorner_RefDirection) X(RoProfileRoundCorner_SetRefDirection) X(RoProfileRoundCorner_Edge)    \
+    X(RoProfileRoundCorner_SetEdge) X(RoProfileRoundCorner_XMeasurement) X(RoProfileRoundCorner_ZMeasurement)    \
+    X(RoProfileRoundCorner_AngleMeasurement) X(RoProfileRoundCorner_EdgePoint)                                   \
+    X(RoProfileRoundCorner_CenterPoint) X(RoProfileRoundCorner_Point)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
     RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                      \
     RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_OUTPUT_NAMES(X)                            \
     RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X) RO_MODEL_TOOL_NAMES(X)                  \
+    RO_MODEL_PROFILE_LINE_STRIP_NAMES(X)                                                                         \
     RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) \
     RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X)
 

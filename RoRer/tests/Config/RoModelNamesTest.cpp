@@ -14,6 +14,7 @@
 #include <RoRer/Tools/RoFeature.h>
 #include <RoRer/Tools/RoMeasurement.h>
 #include <RoRer/Tools/RoProfileElements.h>
+#include <RoRer/Tools/RoBuiltInToolClasses.h>
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 

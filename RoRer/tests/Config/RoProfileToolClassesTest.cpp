@@ -56,6 +56,11 @@ typedef std::function<kObject(kObject)> Lookup;
 #define xGETTER_PSET(CLASS, NAME, TYPE)
 #define xGETTER_CSET(CLASS, NAME, TYPE)
 #define xGETTER_HANDLE(CLASS, NAME, TYPE)
+#define xGETTER_OWNEDFIELD(CLASS, NAME, TYPE)
+#define xGETTER_OWNEDSET(CLASS, NAME, TYPE)
+#define xGETTER_SYNCSET(CLASS, NAME, TYPE)
+#define xGETTER_LSET(CLASS, NAME, TYPE)
+#define xGETTER_REPLACE(CLASS, NAME, TYPE)
 #define xGETTER(CLASS, FORM, NAME, TYPE, ...) xGETTER_##FORM(CLASS, NAME, TYPE)
 #define xLOOKUP(CLASS, KIND, NAME, TYPE) {#NAME, [](kObject tool) { return (kObject)NAME(tool); }},
 #define xCLASS_GETTERS(CLASS, ACCESSORS, LOOKUPS) ACCESSORS(xGETTER)
@@ -125,7 +130,8 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             found = RoTool_MeasurementAt(tool, index);
             EXPECT_EQ(std::to_string(RoMeasurement_Type(found)), row.at("type"));
         }
-        expectedLookups[row.at("lookup")] = found;
+        if (row.at("lookup").rfind("by index", 0) != 0) // the strip's measurements have no lookup
+            expectedLookups[row.at("lookup")] = found;
     }
     for (const CsvRow& row : Rows("tool_features.csv", GetParam()))
     {
@@ -140,6 +146,7 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             EXPECT_EQ(RoFeature_DataType(found), row.at("data_type") == "line" ? RO_FEATURE_DATA_LINE : RO_FEATURE_DATA_POINT);
         }
         if (row.at("lookup") != "none")
+            if (row.at("lookup").rfind("by index", 0) != 0) // the strip's measurements have no lookup
             expectedLookups[row.at("lookup")] = found;
     }
     std::vector<std::string> measured;
@@ -155,6 +162,13 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
         ASSERT_TRUE(lookups.count(name)) << name;
         EXPECT_EQ(lookups.at(name)(tool), expected) << name;
     }
+}
+
+TEST_P(ProfileToolClasses, ConstructionLeavesNoBlockOnEveryAllocationFailure)
+{
+    const kType type = kObject_Type(tool);
+    RoConfigTest::ExpectConstructionCleanOnEveryAllocationFailure(
+        GetParam(), [&](kObject* built, kAlloc alloc) { return RoTool_Construct(built, type, Sensor(), alloc); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, ProfileToolClasses, ::testing::ValuesIn(BuiltClasses()),

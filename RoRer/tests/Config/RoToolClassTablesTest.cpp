@@ -70,7 +70,8 @@ std::string FormWords(const std::string& form)
         {"PSET", "plain setter"},           {"SSET", "option-guarded setter"},   {"GET", "synchronising getter"},
         {"COUNT", "synchronising getter"},  {"AT", "synchronising getter"},      {"STREAMAT", "synchronising getter"},
         {"ANCHORON", "synchronising getter"}, {"CSET", "limit-guarded"},
-        {"ANCHORUSED", "synchronising getter"}};
+        {"ANCHORUSED", "synchronising getter"}, {"OWNEDFIELD", "plain getter"}, {"OWNEDSET", "guarded setter"},
+        {"SYNCSET", "guarded setter"}, {"LSET", "limit-guarded"}, {"REPLACE", "replacing setter"}};
     return words.count(form) ? words.at(form) : form;
 }
 
@@ -307,7 +308,7 @@ TEST_F(ToolClassTables, BuiltClassesMatchTheirDescriptorsAccessorsAndLookups)
 
         std::map<std::string, std::pair<std::string, std::string>> lookups;
         for (const CsvRow& m : RowsOf(measurements, "class", d.className))
-            if (!m.at("lookup").empty())
+            if (!m.at("lookup").empty() && m.at("lookup").rfind("by index", 0) != 0) // the strip's: no lookup
                 lookups[m.at("lookup")] = {"MEASUREMENT", m.at("type")};
         for (const CsvRow& f : RowsOf(features, "class", d.className))
             if (f.at("lookup") != "none")

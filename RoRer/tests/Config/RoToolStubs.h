@@ -4,17 +4,13 @@
 #ifndef RO_RER_TESTS_CONFIG_RO_TOOL_STUBS_H
 #define RO_RER_TESTS_CONFIG_RO_TOOL_STUBS_H
 
+#include <RoRer/Tools/RoBuiltInToolClasses.h>
 #include <RoRer/Tools/RoProfileTool.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
 
 #define RO_TOOL_STUBS(X)                                                                                  \
     X(RoProfileArea, RoProfileTool, 2)                                                                    \
     X(RoProfileGroove, RoProfileTool, 5)                                                                  \
-    X(RoProfileLine, RoProfileTool, 7)                                                                    \
-    X(RoProfilePanel, RoProfileTool, 8)                                                                   \
-    X(RoProfilePosition, RoProfileTool, 9)                                                                \
-    X(RoProfileRoundCorner, RoProfileTool, 26)                                                            \
-    X(RoProfileStrip, RoProfileTool, 10)                                                                  \
     X(RoSurfaceBox, RoSurfaceTool, 11)                                                                    \
     X(RoSurfaceCountersunkHole, RoSurfaceTool, 20)                                                        \
     X(RoSurfaceDim, RoSurfaceTool, 25)                                                                    \

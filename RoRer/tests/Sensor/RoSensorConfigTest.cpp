@@ -190,7 +190,10 @@ TEST_F(RoSensorConfig, RefuseDocumentsOfAnotherVersionOrWithoutRoot)
 TEST_F(RoSensorConfig, KeepTheSensorsToolsWhenTheyWereNotRead)
 {
     ASSERT_EQ(Connect(), kOK);
-    Edit(configFile, "<Tools/>", "<Tools><ProfileLine id=\"1\"><Name>Old</Name></ProfileLine></Tools>");
+    Edit(configFile, "<Tools/>",
+         "<Tools><ProfileLine id=\"1\"><Region><X>0</X><Z>0</Z><Width>1</Width><Height>1</Height></Region>"
+         "<Source options=\"0\">0</Source><Anchor><X options=\"\">-1</X><Z options=\"\">-1</Z></Anchor>"
+         "<Name>Old</Name><Measurements/></ProfileLine></Tools>");
     ASSERT_EQ(RoSensor_CacheConfig(sensor), kOK); // the tools are read
 
     // The sensor's tools change and it reports no tool options: the collection stays as it was read.

@@ -1,0 +1,95 @@
+// The profile strip tool: its descriptor, its own reading of the transition width, its accessors and its
+// on-demand measurements.
+#include <RoRer/Tools/RoProfileStrip.h>
+
+#include <RoRer/Tools/RoMeasurementClasses.h>
+#include <RoRer/Tools/RoOnDemandMeasurements.h>
+
+namespace
+{
+kStatus ReadTransitionWidth(RoTool tool, kXml xml, kXmlItem item)
+{
+    RoElement64f& width = xRoProfileStrip_CastRaw(tool)->transitionWidth;
+    kXmlItem child = kXml_Child(xml, item, "TransitionWidth");
+
+    if (!child)
+        return kERROR_PARAMETER;
+    kCheck(kXml_Item64f(xml, child, &width.value));
+    if (kXml_AttrExists(xml, child, "min"))
+    {
+        kCheck(kXml_Attr64f(xml, child, "min", &width.min));
+        kCheck(kXml_Attr64f(xml, child, "max", &width.max));
+    }
+    else
+    {
+        width.min = RO_ELEMENT_64F_UNSET;
+        width.max = RO_ELEMENT_64F_UNSET;
+    }
+    width.systemValue = RO_ELEMENT_64F_UNSET;
+    return kXml_AttrExists(xml, child, "value") ? kXml_Attr64f(xml, child, "value", &width.systemValue) : kOK;
+}
+
+const RoToolSetting settings[] = {
+    RO_TOOL_VALUE(RoProfileStripClass, Enumeration, baseType, "BaseType", RO_PROFILE_STRIP_BASE_TYPE_NONE, Required),
+    RO_TOOL_VALUE(RoProfileStripClass, Integer, leftEdge, "LeftEdge", 15, Required),
+    RO_TOOL_VALUE(RoProfileStripClass, Integer, rightEdge, "RightEdge", 15, Required),
+    RO_TOOL_VALUE(RoProfileStripClass, Flag, tiltEnabled, "TiltEnabled", kTRUE, Required),
+    RO_TOOL_VALUE(RoProfileStripClass, Number, supportWidth, "SupportWidth", 5, Required),
+    RO_TOOL_RECORD_READ(RoProfileStripClass, transitionWidth, "TransitionWidth", ReadTransitionWidth),
+    RO_TOOL_VALUE(RoProfileStripClass, Number, minWidth, "MinWidth", 0, Required),
+    RO_TOOL_VALUE(RoProfileStripClass, Number, minHeight, "MinHeight", 2, Required),
+    RO_TOOL_VALUE(RoProfileStripClass, Number, maxVoidWidth, "MaxVoidWidth", 0, Required),
+    RO_TOOL_VALUE(RoProfileStripClass, Flag, regionEnabled, "RegionEnabled", kFALSE, Optional),
+    RO_TOOL_OBJECT(RoProfileStripClass, region, "Region", RoProfileRegion, Required),
+};
+const kChar* const steps[] = {"BaseType",     "LeftEdge", "RightEdge",     "TiltEnabled",
+                              "SupportWidth", "TransitionWidth", "MinWidth", "MinHeight",
+                              "MaxVoidWidth", "RegionEnabled",   "Region",   RO_TOOL_BASE};
+const RoToolDescriptor descriptor = {
+    "RoProfileStrip", &RoProfileToolFamily, RO_TOOL_PROFILE_STRIP, "ProfileStrip", RoToolRelease::IgnoreDestroy,
+    RO_TOOL_LIST(settings), RO_TOOL_LIST(steps), RO_TOOL_LIST(steps), RO_TOOL_NONE, RO_TOOL_NONE};
+
+const RoOnDemand::Choice choices[] = {
+    {RO_MEASUREMENT_PROFILE_STRIP_POSITION_X, &xxRoProfileStripX_type},
+    {RO_MEASUREMENT_PROFILE_STRIP_POSITION_Z, &xxRoProfileStripZ_type},
+    {RO_MEASUREMENT_PROFILE_STRIP_WIDTH, &xxRoProfileStripWidth_type},
+    {RO_MEASUREMENT_PROFILE_STRIP_HEIGHT, &xxRoProfileStripHeight_type},
+};
+} // namespace
+
+RO_BUILTIN_TOOL_DEFINE(RoProfileStrip, descriptor)
+RO_PROFILE_STRIP_ACCESSORS(RO_ACCESSOR_DEFINE)
+
+kStatus RoProfileStrip_AddMeasurement(RoProfileStrip tool, RoMeasurementType type, RoMeasurement* measurement)
+{
+    if (!kCast(RoProfileStrip, tool))
+        return kERROR_PARAMETER;
+    return RoOnDemand::Add(tool, RoOnDemand::ClassOf(choices, kCountOf(choices), type), measurement);
+}
+
+kStatus RoProfileStrip_RemoveMeasurement(RoProfileStrip tool, kSize index)
+{
+    if (!kCast(RoProfileStrip, tool))
+        return kERROR_PARAMETER;
+    RoSensor sensor = RoTool_Sensor(tool);
+
+    if (index >= RoTool_MeasurementCount(tool))
+        return kERROR_PARAMETER;
+    kCheck(RoTool_RemoveMeasurement(tool, index));
+    kCheck(RoSensor_SetConfigModified(sensor));
+    return RoSensor_SyncConfig(sensor);
+}
+
+kSize RoProfileStrip_MeasurementCount(RoProfileStrip tool)
+{
+    if (!kCast(RoProfileStrip, tool))
+        return 0;
+    return RoTool_MeasurementCount(tool);
+}
+
+RoMeasurement RoProfileStrip_MeasurementAt(RoProfileStrip tool, kSize index)
+{
+    if (!kCast(RoProfileStrip, tool))
+        return kNULL;
+    return RoTool_MeasurementAt(tool, index);
+}
