@@ -11,11 +11,6 @@
 #define RO_TOOL_STUBS(X)                                                                                  \
     X(RoProfileArea, RoProfileTool, 2)                                                                    \
     X(RoProfileGroove, RoProfileTool, 5)                                                                  \
-    X(RoSurfaceBox, RoSurfaceTool, 11)                                                                    \
-    X(RoSurfaceCountersunkHole, RoSurfaceTool, 20)                                                        \
-    X(RoSurfaceDim, RoSurfaceTool, 25)                                                                    \
-    X(RoSurfaceEllipse, RoSurfaceTool, 12)                                                                \
-    X(RoSurfaceHole, RoSurfaceTool, 13)                                                                   \
     X(RoSurfaceOpening, RoSurfaceTool, 14)                                                                \
     X(RoSurfacePlane, RoSurfaceTool, 15)                                                                  \
     X(RoSurfacePosition, RoSurfaceTool, 16)                                                               \
