@@ -232,6 +232,20 @@ kStatus RoBuiltInTool_Register(kAssembly assembly, kType* type, const RoToolDesc
                              kCountOf(methods));
 }
 
+namespace
+{
+// Whether the tool's list, as it stands (no synchronisation), holds the measurement, and where.
+kBool Lists(RoTool tool, RoMeasurement measurement, kSize* index)
+{
+    kArrayList list = xRoTool_CastRaw(tool)->measurements;
+
+    for (*index = 0; *index < kArrayList_Count(list); ++*index)
+        if (*kArrayList_AtT(list, *index, RoMeasurement) == measurement)
+            return kTRUE;
+    return kFALSE;
+}
+} // namespace
+
 void RoBuiltInTool_Remember(RoTool tool, kXml xml, kXmlItem item)
 {
     RoToolClass* obj = xRoTool_CastRaw(tool);
@@ -331,5 +345,36 @@ kStatus WriteStreamAndSource(kXml xml, kXmlItem item, RoDataStream stream, RoDat
 {
     kCheck(WriteStream(xml, item, stream));
     return kXml_SetChild32s(xml, item, "Source", source);
+}
+
+kStatus AddMeasurementSynced(RoTool tool, kType type, RoMeasurement* measurement)
+{
+    RoSensor sensor = RoTool_Sensor(tool);
+    RoMeasurement added = kNULL;
+    kSize index = 0;
+
+    if (measurement)
+        *measurement = kNULL;
+    if (!RoSensor_IsConfigurable(sensor))
+        return kERROR_STATE;
+    kCheck(RoSensor_CacheConfig(sensor));
+    kCheck(RoTool_AddMeasurement(tool, type, kTRUE, &added));
+
+    // Held across the synchronisation, so that an object the read-back builds at a freed one's address is
+    // never taken for it.
+    kObject_Share(added);
+    kStatus status = RoSensor_SetConfigModified(sensor);
+    if (kSuccess(status))
+        status = RoSensor_SyncConfig(sensor);
+
+    if (!kSuccess(status))
+    {
+        if (RoSensor_IsConfigurable(sensor) && kSuccess(RoSensor_CacheConfig(sensor)) && Lists(tool, added, &index))
+            RoTool_RemoveMeasurement(tool, index);
+    }
+    else if (measurement && Lists(tool, added, &index))
+        *measurement = added;
+    kObject_Destroy(added);
+    return status;
 }
 } // namespace RoToolBase

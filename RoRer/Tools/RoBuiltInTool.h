@@ -308,6 +308,16 @@ kStatus ReadStreamAndSource(RoTool tool, kXml xml, kXmlItem item, kArrayList str
                             RoDataSource* source, kArrayList sourceOptions);
 /* What the three bases write first: "Stream", then "Source". */
 kStatus WriteStreamAndSource(kXml xml, kXmlItem item, RoDataStream stream, RoDataSource source);
+/* A filterable measurement of the class added on demand, as a configuration change written to the sensor at
+   once: kERROR_STATE unless configurable; the configuration cached; the measurement appended; the
+   configuration marked modified and synchronised. When marking or synchronising fails, the measurement
+   appended is removed again (its removal's status not reported): that very object, for the synchronisation
+   may have re-read the configuration and reconciled the list, so the last item need not be it; when the
+   re-read dropped it, nothing is removed. The configuration is cached before its position is taken, so the
+   removal's own caching reads nothing that could move it. The status of the marking or synchronisation is
+   returned. The handle (may be null) is null on every failure, and also when the synchronisation dropped
+   the new measurement. */
+kStatus AddMeasurementSynced(RoTool tool, kType type, RoMeasurement* measurement);
 } // namespace RoToolBase
 #endif
 

@@ -3,7 +3,6 @@
 #include <RoRer/Tools/RoProfileStrip.h>
 
 #include <RoRer/Tools/RoMeasurementClasses.h>
-#include <RoRer/Tools/RoOnDemandMeasurements.h>
 
 namespace
 {
@@ -49,12 +48,23 @@ const RoToolDescriptor descriptor = {
     "RoProfileStrip", &RoProfileToolFamily, RO_TOOL_PROFILE_STRIP, "ProfileStrip", RoToolRelease::IgnoreDestroy,
     RO_TOOL_LIST(settings), RO_TOOL_LIST(steps), RO_TOOL_LIST(steps), RO_TOOL_NONE, RO_TOOL_NONE};
 
-const RoOnDemand::Choice choices[] = {
-    {RO_MEASUREMENT_PROFILE_STRIP_POSITION_X, &xxRoProfileStripX_type},
-    {RO_MEASUREMENT_PROFILE_STRIP_POSITION_Z, &xxRoProfileStripZ_type},
-    {RO_MEASUREMENT_PROFILE_STRIP_WIDTH, &xxRoProfileStripWidth_type},
-    {RO_MEASUREMENT_PROFILE_STRIP_HEIGHT, &xxRoProfileStripHeight_type},
-};
+// The class a measurement type adds, or null.
+kType StripMeasurementClass(RoMeasurementType type)
+{
+    switch (type)
+    {
+    case RO_MEASUREMENT_PROFILE_STRIP_POSITION_X:
+        return xxRoProfileStripX_type;
+    case RO_MEASUREMENT_PROFILE_STRIP_POSITION_Z:
+        return xxRoProfileStripZ_type;
+    case RO_MEASUREMENT_PROFILE_STRIP_WIDTH:
+        return xxRoProfileStripWidth_type;
+    case RO_MEASUREMENT_PROFILE_STRIP_HEIGHT:
+        return xxRoProfileStripHeight_type;
+    default:
+        return kNULL;
+    }
+}
 } // namespace
 
 RO_BUILTIN_TOOL_DEFINE(RoProfileStrip, descriptor)
@@ -62,9 +72,13 @@ RO_PROFILE_STRIP_ACCESSORS(RO_ACCESSOR_DEFINE)
 
 kStatus RoProfileStrip_AddMeasurement(RoProfileStrip tool, RoMeasurementType type, RoMeasurement* measurement)
 {
-    if (!kCast(RoProfileStrip, tool))
+    const kType measurementClass = StripMeasurementClass(type);
+
+    if (measurement)
+        *measurement = kNULL;
+    if (!kCast(RoProfileStrip, tool) || !measurementClass)
         return kERROR_PARAMETER;
-    return RoOnDemand::Add(tool, RoOnDemand::ClassOf(choices, kCountOf(choices), type), measurement);
+    return RoToolBase::AddMeasurementSynced(tool, measurementClass, measurement);
 }
 
 kStatus RoProfileStrip_RemoveMeasurement(RoProfileStrip tool, kSize index)

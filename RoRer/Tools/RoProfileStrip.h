@@ -96,8 +96,8 @@ RO_PROFILE_STRIP_ACCESSORS(RO_ACCESSOR_DECLARE)
 /* Adds a measurement of the type: 28 X, 29 Z, 30 Width, 31 Height; another type is kERROR_PARAMETER before
    the sensor's state is looked at. Then kERROR_STATE unless configurable, the configuration cached, the
    measurement appended, the configuration marked and synchronised; when marking or synchronising fails,
-   the measurement appended is removed again (RoOnDemandMeasurements.h) and the status returned. The handle
-   out (may be null) is null on failure. */
+   the measurement appended is removed again (RoToolBase::AddMeasurementSynced) and the status returned. The
+   handle out (may be null) is null on failure. */
 kStatus RoProfileStrip_AddMeasurement(RoProfileStrip tool, RoMeasurementType type, RoMeasurement* measurement);
 /* An index at or past the count is kERROR_PARAMETER; otherwise RoTool_RemoveMeasurement, then the
    configuration marked and synchronised; the first failure is returned. */
