@@ -35,12 +35,15 @@
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
+#include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceShapeTools.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
 #include <RoRer/Config/RoSetup.h>
+#include <RoRer/Config/RoPartModel.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -70,6 +73,11 @@
     X(RoRangePosition)                                                                                           \
     X(RoRangeThickness)                                                                                          \
     X(RoSurfaceTool)                                                                                             \
+    X(RoSurfaceBox)                                                                                              \
+    X(RoSurfaceCountersunkHole)                                                                                  \
+    X(RoSurfaceDim)                                                                                              \
+    X(RoSurfaceEllipse)                                                                                          \
+    X(RoSurfaceHole)                                                                                             \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \
@@ -87,6 +95,8 @@
     X(RoPartDetection)                                                                                           \
     X(RoPartMatching)                                                                                            \
     X(RoSetupNode)                                                                                               \
-    X(RoSetup)
+    X(RoSetup)                                                                                                   \
+    X(RoPartModelEdge)                                                                                           \
+    X(RoPartModel)
 
 #endif
