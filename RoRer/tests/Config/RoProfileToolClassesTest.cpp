@@ -125,7 +125,8 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             found = RoTool_MeasurementAt(tool, index);
             EXPECT_EQ(std::to_string(RoMeasurement_Type(found)), row.at("type"));
         }
-        expectedLookups[row.at("lookup")] = found;
+        if (!row.at("lookup").empty())
+            expectedLookups[row.at("lookup")] = found;
     }
     for (const CsvRow& row : Rows("tool_features.csv", GetParam()))
     {
@@ -140,6 +141,7 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             EXPECT_EQ(RoFeature_DataType(found), row.at("data_type") == "line" ? RO_FEATURE_DATA_LINE : RO_FEATURE_DATA_POINT);
         }
         if (row.at("lookup") != "none")
+            if (!row.at("lookup").empty())
             expectedLookups[row.at("lookup")] = found;
     }
     std::vector<std::string> measured;

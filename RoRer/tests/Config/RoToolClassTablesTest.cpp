@@ -122,6 +122,20 @@ std::string SettingKind(const RoToolSetting& setting)
     return "";
 }
 
+std::string RuleWords(RoToolReadRule rule)
+{
+    switch (rule)
+    {
+    case RoToolReadRule::Required:
+        return "required";
+    case RoToolReadRule::Optional:
+        return "optional";
+    case RoToolReadRule::ReadOnly:
+        return "read only";
+    }
+    return "";
+}
+
 std::string Steps(const kChar* const* steps, kSize count)
 {
     std::string joined;
@@ -279,12 +293,12 @@ TEST_F(ToolClassTables, BuiltClassesMatchTheirDescriptorsAccessorsAndLookups)
             const RoToolSetting& s = d.settings[i];
             SCOPED_TRACE(s.field);
             EXPECT_EQ(own[i].at("setting"), s.field);
-            EXPECT_EQ(own[i].at("xml"), s.xml);
+            EXPECT_EQ(own[i].at("xml"), s.attr ? std::string("@") + s.attr + " of " + s.xml : std::string(s.xml));
             EXPECT_EQ(own[i].at("kind"), SettingKind(s));
             if (s.kind != RoToolSettingKind::Object && s.kind != RoToolSettingKind::Record)
                 EXPECT_EQ(std::stod(own[i].at("initial")), s.initial);
             if (s.kind != RoToolSettingKind::Record)
-                EXPECT_EQ(own[i].at("rule").substr(0, 8), s.rule == RoToolReadRule::Required ? "required" : "optional");
+                EXPECT_EQ(own[i].at("rule").substr(0, RuleWords(s.rule).size()), RuleWords(s.rule));
         }
         EXPECT_EQ(RowsOf(RowsOf(orders, "class", d.className), "direction", "reading").at(0).at("children"),
                   Steps(d.readSteps, d.readCount));
