@@ -8,6 +8,7 @@
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoScript.h>
+#include <RoRer/Tools/RoSurfaceHoleTools.h>
 #include <RoRer/Tools/ViZovar.h>
 
 #include <RoTest/CheckRecorder.h>
