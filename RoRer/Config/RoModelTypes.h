@@ -47,6 +47,8 @@
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
+#include <RoRer/Config/RoSetup.h>
+#include <RoRer/Config/RoPartModel.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -67,10 +69,12 @@
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
+    X(RoProfileArea)                                                                                             \
     X(RoProfileBox)                                                                                              \
     X(RoProfileBridgeValue)                                                                                      \
     X(RoProfileCircle)                                                                                           \
     X(RoProfileDim)                                                                                              \
+    X(RoProfileGroove)                                                                                           \
     X(RoProfileIntersect)                                                                                        \
     X(RoProfileLine)                                                                                             \
     X(RoProfilePanel)                                                                                            \
@@ -101,6 +105,10 @@
     X(RoToolOption)                                                                                              \
     X(ViZovar)                                                                                                   \
     X(RoPartDetection)                                                                                           \
-    X(RoPartMatching)
+    X(RoPartMatching)                                                                                            \
+    X(RoSetupNode)                                                                                               \
+    X(RoSetup)                                                                                                   \
+    X(RoPartModelEdge)                                                                                           \
+    X(RoPartModel)
 
 #endif

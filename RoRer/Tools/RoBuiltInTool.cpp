@@ -29,8 +29,9 @@ RoRow ValueRow(const RoToolSetting& setting)
         kind = RoRowKind::Range64f;
     const RoRowPresence presence = setting.rule == RoToolReadRule::Required   ? RoRowPresence::Required
                                    : setting.rule == RoToolReadRule::Optional ? RoRowPresence::Optional
-                                                                              : RoRowPresence::Default;
-    return RoRow{kind, setting.xml, kNULL, presence, setting.offset, setting.size, 0, 0, kNULL};
+                                   : setting.rule == RoToolReadRule::Default  ? RoRowPresence::Default
+                                                                              : RoRowPresence::IfPresent;
+    return RoRow{kind, setting.xml, setting.attr, presence, setting.offset, setting.size, 0, 0, kNULL};
 }
 
 // The element objects of an Object or Objects setting.
@@ -80,14 +81,6 @@ void SetInitial(RoTool tool, const RoToolSetting& setting)
     }
 }
 
-const RoToolSetting* SettingOf(const RoToolDescriptor& d, const kChar* xml)
-{
-    for (kSize i = 0; i < d.settingCount; ++i)
-        if (strcmp(d.settings[i].xml, xml) == 0)
-            return &d.settings[i];
-    return kNULL;
-}
-
 // The array's children by position, whatever their names: fewer than the array holds is kERROR (nothing
 // read), more are ignored.
 kStatus ReadObjects(ObjectRange objects, const RoToolSetting& setting, kXml xml, kXmlItem element)
@@ -124,6 +117,8 @@ kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlIte
 
 kStatus WriteSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
 {
+    if (setting.rule == RoToolReadRule::ReadOnly)
+        return kOK;
     if (!OwnsObjects(setting))
     {
         const RoRow row = ValueRow(setting);
@@ -140,7 +135,7 @@ kStatus WriteSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlIt
     return kOK;
 }
 
-// Runs the steps in order; the base's part where RO_TOOL_BASE stands.
+// Runs the steps in order, each on every setting of its child; the base's part where RO_TOOL_BASE stands.
 template <class StepFx>
 kStatus RunSteps(const RoToolDescriptor& d, const kChar* const* steps, kSize count, RoRowHookFx base, RoTool tool,
                  kXml xml, kXmlItem item, StepFx step)
@@ -152,13 +147,19 @@ kStatus RunSteps(const RoToolDescriptor& d, const kChar* const* steps, kSize cou
             kCheck(base(tool, xml, item));
             continue;
         }
-        const RoToolSetting* setting = SettingOf(d, steps[i]);
-        if (!setting)
+        kSize matched = 0;
+        for (kSize s = 0; s < d.settingCount; ++s)
+        {
+            if (strcmp(d.settings[s].xml, steps[i]) != 0)
+                continue;
+            kCheck(step(d.settings[s]));
+            ++matched;
+        }
+        if (matched == 0)
         {
             xkCheckIn(__FILE__, kFALSE);
             return kERROR_PARAMETER;
         }
-        kCheck(step(*setting));
     }
     return kOK;
 }

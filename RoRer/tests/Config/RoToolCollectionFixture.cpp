@@ -13,6 +13,32 @@ std::string Measurement(const std::string& element, const std::string& id, const
            element + ">";
 }
 
+namespace
+{
+const char* const profileBase = R"(<Source options="0">0</Source><Anchor><X options="">-1</X><Z options="">-1</Z></Anchor>)";
+const char* const region = "<Region><X>0</X><Z>0</Z><Width>1</Width><Height>1</Height></Region>";
+const char* const lineRegion = "<Region><RegionEnabled>0</RegionEnabled><X>0</X><Z>0</Z><Width>1</Width>"
+                               "<Height>1</Height></Region>";
+
+// What a built-in class reads beyond the tool model's part, as the sensor sends it: a tool element of the
+// class carries it after EXTRA (whose children, coming first, are the ones read).
+std::string ClassPart(const std::string& name)
+{
+    if (name == "ProfileArea")
+        return std::string(profileBase) + R"(<Type used="0">0</Type><Baseline used="0">0</Baseline><Line><Regions>)" +
+               lineRegion + lineRegion + "</Regions></Line>" + region;
+    if (name == "ProfileLine")
+        return std::string(profileBase) + region;
+    if (name == "ProfileStrip")
+        return std::string(profileBase) +
+               "<BaseType>0</BaseType><LeftEdge>15</LeftEdge><RightEdge>15</RightEdge><TiltEnabled>1</TiltEnabled>"
+               "<SupportWidth>5</SupportWidth><TransitionWidth>0</TransitionWidth><MinWidth>0</MinWidth>"
+               "<MinHeight>2</MinHeight><MaxVoidWidth>0</MaxVoidWidth>" +
+               region;
+    return "";
+}
+} // namespace
+
 std::string Tool(const std::string& name, const std::string& attrs, const std::string& extra,
                  const std::string& measurements)
 {
@@ -23,7 +49,7 @@ std::string Tool(const std::string& name, const std::string& attrs, const std::s
     {
         text += Measurement(pair.substr(0, pair.find(':')), pair.substr(pair.find(':') + 1));
     }
-    return text + "</Measurements>" + extra + "</" + name + ">";
+    return text + "</Measurements>" + extra + ClassPart(name) + "</" + name + ">";
 }
 } // namespace RoToolCollectionTest
 

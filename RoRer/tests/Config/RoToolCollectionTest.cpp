@@ -10,29 +10,11 @@
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/ViZovar.h>
 
-#include <map>
-
 using RoConfigTest::Document;
 using RoToolCollectionTest::Tool;
 
 namespace
 {
-// A profile tool element that the tool's class reads: the base's required children and the class's own
-// required ones (none for a class that still stands in as a stub).
-std::string Readable(const std::string& name)
-{
-    const std::string region = "<Region><X>0</X><Z>0</Z><Width>1</Width><Height>1</Height></Region>";
-    const std::map<std::string, std::string> own = {
-        {"ProfileLine", region},
-        {"ProfileStrip", "<BaseType>0</BaseType><LeftEdge>15</LeftEdge><RightEdge>15</RightEdge>"
-                         "<TiltEnabled>1</TiltEnabled><SupportWidth>5</SupportWidth><TransitionWidth>0</TransitionWidth>"
-                         "<MinWidth>0</MinWidth><MinHeight>2</MinHeight><MaxVoidWidth>0</MaxVoidWidth>" +
-                             region},
-    };
-    const std::string base = "<Source options=\"0\">0</Source><Anchor><X options=\"\">-1</X><Z options=\"\">-1</Z></Anchor>";
-    return Tool(name, "", (own.count(name) ? own.at(name) : "") + base);
-}
-
 class ToolCollection : public RoToolCollectionFixture
 {
 };
@@ -51,18 +33,18 @@ TEST_F(ToolCollection, ToolsMatchByPosition)
         std::vector<kSize> indexes;
         std::vector<std::string> written;
     } cases[] = {
-        {"same document", Readable("ProfileArea") + Readable("ProfileLine"), Readable("ProfileArea") + Readable("ProfileLine"),
+        {"same document", Tool("ProfileArea") + Tool("ProfileLine"), Tool("ProfileArea") + Tool("ProfileLine"),
          {0, 1}, {0, 1}, {"ProfileArea", "ProfileLine"}},
-        {"empty", Readable("ProfileArea"), "", {}, {}, {}},
-        {"class change at 1", Readable("ProfileArea") + Readable("ProfileArea") + Readable("ProfileStrip"),
-         Readable("ProfileArea") + Readable("ProfileLine") + Readable("ProfileStrip"), {0, -1, 2}, {0, 1, 2},
+        {"empty", Tool("ProfileArea"), "", {}, {}, {}},
+        {"class change at 1", Tool("ProfileArea") + Tool("ProfileArea") + Tool("ProfileStrip"),
+         Tool("ProfileArea") + Tool("ProfileLine") + Tool("ProfileStrip"), {0, -1, 2}, {0, 1, 2},
          {"ProfileArea", "ProfileLine", "ProfileStrip"}},
-        {"unknown between", Readable("ProfileArea") + Tool("SurfaceRivet") + Readable("ProfileLine"),
-         Readable("ProfileArea") + Tool("SurfaceRivet") + Readable("ProfileLine"), {0, 1}, {0, 2},
+        {"unknown between", Tool("ProfileArea") + Tool("SurfaceRivet") + Tool("ProfileLine"),
+         Tool("ProfileArea") + Tool("SurfaceRivet") + Tool("ProfileLine"), {0, 1}, {0, 2},
          {"ProfileArea", "ProfileLine", "SurfaceRivet"}},
-        {"letter case", Readable("ProfileArea"), Tool("profileArea") + Readable("ProfileArea"), {0}, {1},
+        {"letter case", Tool("ProfileArea"), Tool("profileArea") + Tool("ProfileArea"), {0}, {1},
          {"ProfileArea", "profileArea"}},
-        {"fewer", Readable("ProfileArea") + Readable("ProfileLine"), Readable("ProfileArea"), {0}, {0}, {"ProfileArea"}},
+        {"fewer", Tool("ProfileArea") + Tool("ProfileLine"), Tool("ProfileArea"), {0}, {0}, {"ProfileArea"}},
         {"custom types swapped", Tool("Custom", "type=\"A\"") + Tool("Custom", "type=\"B\""),
          Tool("Custom", "type=\"B\"") + Tool("Custom", "type=\"A\""), {-1, -1}, {0, 1}, {"Custom", "Custom"}},
         {"custom types kept", Tool("Custom", "type=\"A\"") + Tool("Tool", "type=\"B\""),
@@ -97,7 +79,7 @@ TEST_F(ToolCollection, ToolsMatchByPosition)
 TEST_F(ToolCollection, UnknownToolComesBackVerbatimAfterTheTools)
 {
     const std::string rivet = "<SurfaceRivet id=\"9\" a=\"1\"><Name>r</Name><Deep><Deeper>d</Deeper></Deep></SurfaceRivet>";
-    ASSERT_EQ(ReadTools(Readable("ProfileArea") + rivet + Readable("ProfileLine")), kOK);
+    ASSERT_EQ(ReadTools(Tool("ProfileArea") + rivet + Tool("ProfileLine")), kOK);
     Document written(WrittenTools());
     EXPECT_EQ(ChildNames(written.xml, written.root),
               (std::vector<std::string>{"ProfileArea", "ProfileLine", "SurfaceRivet"}));
@@ -108,10 +90,11 @@ TEST_F(ToolCollection, UnknownToolComesBackVerbatimAfterTheTools)
 
 TEST_F(ToolCollection, FailingToolReadEndsTheRead)
 {
-    ASSERT_EQ(ReadTools(Readable("ProfileArea") + Readable("ProfileLine")), kOK);
+    ASSERT_EQ(ReadTools(Tool("ProfileArea") + Tool("ProfileLine")), kOK);
     std::vector<RoTool> before = Tools();
     // The strip lacks its required children.
-    EXPECT_EQ(ReadTools(Readable("ProfileArea") + Tool("ProfileStrip") + Readable("ProfileLine")), kERROR_NOT_FOUND);
+    EXPECT_EQ(ReadTools(Tool("ProfileArea") + "<ProfileStrip><Name>n</Name></ProfileStrip>" + Tool("ProfileLine")),
+              kERROR_NOT_FOUND);
     // The tool matched before the failure stays; the one at the failing position was replaced (another
     // class) and its replacement, whose read failed, never entered the list.
     EXPECT_EQ(Tools(), std::vector<RoTool>{before[0]});
@@ -125,7 +108,7 @@ TEST_F(ToolCollection, ReadWithoutToolsIsRefused)
 
 TEST_F(ToolCollection, AddToolRefusesTypesWithoutAClass)
 {
-    ASSERT_EQ(ReadTools(Readable("ProfileArea")), kOK);
+    ASSERT_EQ(ReadTools(Tool("ProfileArea")), kOK);
     for (k32s type : {RO_TOOL_SURFACE_RIVET, RO_TOOL_PROFILE_X_LINE, RO_TOOL_UNKNOWN, (RoToolType)1001})
     {
         SCOPED_TRACE(type);
@@ -139,7 +122,7 @@ TEST_F(ToolCollection, AddToolRefusesTypesWithoutAClass)
 TEST_F(ToolCollection, AddToolWritesTheNewToolToTheSensor)
 {
     // The sensor gives the new line the options of the line it has.
-    ASSERT_EQ(ReadTools(Readable("ProfileArea") + Readable("ProfileLine")), kOK);
+    ASSERT_EQ(ReadTools(Tool("ProfileArea") + Tool("ProfileLine")), kOK);
     RoTool added = kNULL;
     ASSERT_EQ(ViZovar_AddTool(tools, RO_TOOL_PROFILE_LINE, &added), kOK);
     EXPECT_EQ(ChildNames(Stored().xml, Stored().Item("Tools")),
@@ -156,7 +139,7 @@ TEST_F(ToolCollection, AddToolWritesTheNewToolToTheSensor)
 
 TEST_F(ToolCollection, MoveRemoveAndClear)
 {
-    ASSERT_EQ(ReadTools(Readable("ProfileArea") + Readable("ProfileLine") + Readable("ProfileStrip")), kOK);
+    ASSERT_EQ(ReadTools(Tool("ProfileArea") + Tool("ProfileLine") + Tool("ProfileStrip")), kOK);
     std::vector<RoTool> tools3 = Tools();
 
     sensor->SetState(RO_STATE_RUNNING);
@@ -199,7 +182,7 @@ TEST_F(ToolCollection, AddToolByNameHandsBackTheSensorsNewTool)
 {
     ASSERT_EQ(ReadTools(""), kOK);
     sensor->onAddCommand = [](const RoFakeSensor::AddCommand& command, RoConfigSimulator& config) {
-        config.Load(RoConfigTest::Edited(config.Text(), "<Tools>", "<Tools>" + Readable(command.type)));
+        config.Load(RoConfigTest::Edited(config.Text(), "<Tools>", "<Tools>" + Tool(command.type)));
     };
     RoTool added = kNULL;
     ASSERT_EQ(ViZovar_AddToolByName(tools, "ProfileStrip", &added), kOK);

@@ -9,8 +9,6 @@
 #include <RoRer/Tools/RoSurfaceTool.h>
 
 #define RO_TOOL_STUBS(X)                                                                                  \
-    X(RoProfileArea, RoProfileTool, 2)                                                                    \
-    X(RoProfileGroove, RoProfileTool, 5)                                                                  \
     X(RoSurfaceOpening, RoSurfaceTool, 14)                                                                \
     X(RoSurfacePlane, RoSurfaceTool, 15)                                                                  \
     X(RoSurfacePosition, RoSurfaceTool, 16)                                                               \
