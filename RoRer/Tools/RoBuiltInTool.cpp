@@ -370,7 +370,10 @@ kStatus AddMeasurementSynced(RoTool tool, kType type, RoMeasurement* measurement
 
     if (!kSuccess(status))
     {
-        if (RoSensor_IsConfigurable(sensor) && kSuccess(RoSensor_CacheConfig(sensor)) && Lists(tool, added, &index))
+        // Held still: cached first (the removal would cache too, and a re-read could move it), then looked
+        // for again.
+        if (Lists(tool, added, &index) && RoSensor_IsConfigurable(sensor) && kSuccess(RoSensor_CacheConfig(sensor)) &&
+            Lists(tool, added, &index))
             RoTool_RemoveMeasurement(tool, index);
     }
     else if (measurement && Lists(tool, added, &index))

@@ -319,8 +319,8 @@ kStatus WriteStreamAndSource(kXml xml, kXmlItem item, RoDataStream stream, RoDat
    marked and synchronised: kERROR_STATE unless configurable, the cache's failure, the add's failure. When
    marking or synchronising fails, the measurement added is removed again (RoTool_RemoveMeasurement, its
    status not reported) if the list, which the read-back may have reconciled, still holds that very object;
-   the configuration is cached before its position is taken, so the removal's own caching reads nothing that
-   could move it. The marking's or synchronisation's status is returned. The handle (may be null) is null on
+   the configuration is then cached and the object looked for again before its position is taken, so the
+   removal's own caching reads nothing that could move it. The marking's or synchronisation's status is returned. The handle (may be null) is null on
    every failure and, after a synchronisation that replaced the measurement, too. */
 kStatus AddMeasurementSynced(RoTool tool, kType type, RoMeasurement* measurement);
 } // namespace RoToolBase
