@@ -269,6 +269,11 @@ bool CanWriteOut(kSerializerClass* obj)
 kStatus WriteOutOpenSections(kSerializerClass* obj)
 {
     kSize count = kArrayList_Count(obj->writeSections);
+
+    // Without open sections the stream may be any stream: only a memory stream has a write position here.
+    if (count == 0)
+        return WriteOutBuffers(obj);
+
     k64u position = MemoryWritePosition(obj->writeStream);
 
     for (xkSerializerBuffer* buffer = obj->activeBuffers; buffer; buffer = buffer->next)

@@ -452,6 +452,33 @@ TEST(kSerializer, SectionsReadAcrossBufferRefillsOfAFile)
     kObject_Destroy(file);
 }
 
+// Outside sections a large block goes straight to any stream, here a file: what is buffered goes first and
+// nothing of the file is taken for a memory stream's.
+TEST(kSerializer, LargeBlocksOutsideSectionsGoStraightToAFile)
+{
+    TempFolder folder;
+    std::string path = folder / "large.bin";
+    const Bytes block = Repeat(100000, 0x5A);
+    kFile file = kNULL;
+    kSerializer s = kNULL;
+
+    ASSERT_EQ(kFile_Construct(&file, path.c_str(), kFILE_MODE_WRITE, kNULL), kOK);
+    ASSERT_EQ(kSerializer_Construct(&s, file, kNULL, kNULL), kOK);
+    ASSERT_EQ(kSerializer_Write8u(s, 7), kOK);
+    ASSERT_EQ(kSerializer_Write8uArray(s, block.data(), block.size()), kOK);
+    ASSERT_EQ(kSerializer_Flush(s), kOK);
+    kObject_Destroy(s);
+    kObject_Destroy(file);
+
+    kByte* bytes = kNULL;
+    kSize size = 0;
+    ASSERT_EQ(kFile_Load(path.c_str(), &bytes, &size, kAlloc_App()), kOK);
+    ASSERT_EQ(size, block.size() + 1);
+    EXPECT_EQ(bytes[0], 7);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), bytes + 1));
+    kAlloc_Free(kAlloc_App(), bytes);
+}
+
 TEST(kSerializer, FindsTheFirstVersionOfItsFormatNotNewerThanItself)
 {
     SerializerFixture plain, dat6(kTypeOf(kDat6Serializer));
