@@ -264,13 +264,12 @@ bool CanWriteOut(kSerializerClass* obj)
     return kArrayList_Count(obj->writeSections) == 0 || kObject_Type(obj->writeStream) == xxkMemory_type;
 }
 
-// WriteOutBuffers, when sections are open over a memory stream: each size field still in a buffer is
-// first recorded by its position in the memory.
+// WriteOutBuffers; when sections are open (then the stream is a memory stream), each size field still in
+// a buffer is first recorded by its position in the memory.
 kStatus WriteOutOpenSections(kSerializerClass* obj)
 {
     kSize count = kArrayList_Count(obj->writeSections);
 
-    // Without open sections the stream may be any stream: only a memory stream has a write position here.
     if (count == 0)
         return WriteOutBuffers(obj);
 

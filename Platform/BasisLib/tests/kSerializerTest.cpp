@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -452,31 +453,39 @@ TEST(kSerializer, SectionsReadAcrossBufferRefillsOfAFile)
     kObject_Destroy(file);
 }
 
-// Outside sections a large block goes straight to any stream, here a file: what is buffered goes first and
-// nothing of the file is taken for a memory stream's.
-TEST(kSerializer, LargeBlocksOutsideSectionsGoStraightToAFile)
+// A block larger than the write buffer goes to a file stream after what is buffered, in order.
+TEST(kSerializer, LargeBlocksWrittenToAFileFollowTheBufferedBytes)
 {
     TempFolder folder;
     std::string path = folder / "large.bin";
-    const Bytes block = Repeat(100000, 0x5A);
+    std::vector<k16s> block(1 << 20);
     kFile file = kNULL;
     kSerializer s = kNULL;
 
+    for (kSize i = 0; i < block.size(); ++i)
+        block[i] = (k16s)i;
     ASSERT_EQ(kFile_Construct(&file, path.c_str(), kFILE_MODE_WRITE, kNULL), kOK);
     ASSERT_EQ(kSerializer_Construct(&s, file, kNULL, kNULL), kOK);
+    ASSERT_EQ(kSerializer_Write32u(s, 0xA1B2C3D4), kOK);
+    ASSERT_EQ(kSerializer_Write16sArray(s, block.data(), block.size()), kOK);
     ASSERT_EQ(kSerializer_Write8u(s, 7), kOK);
-    ASSERT_EQ(kSerializer_Write8uArray(s, block.data(), block.size()), kOK);
     ASSERT_EQ(kSerializer_Flush(s), kOK);
     kObject_Destroy(s);
     kObject_Destroy(file);
 
-    kByte* bytes = kNULL;
-    kSize size = 0;
-    ASSERT_EQ(kFile_Load(path.c_str(), &bytes, &size, kAlloc_App()), kOK);
-    ASSERT_EQ(size, block.size() + 1);
-    EXPECT_EQ(bytes[0], 7);
-    EXPECT_TRUE(std::equal(block.begin(), block.end(), bytes + 1));
-    kAlloc_Free(kAlloc_App(), bytes);
+    k32u head = 0;
+    k8u tail = 0;
+    std::vector<k16s> read(block.size());
+    ASSERT_EQ(kFile_Construct(&file, path.c_str(), kFILE_MODE_READ, kNULL), kOK);
+    ASSERT_EQ(kSerializer_Construct(&s, file, kNULL, kNULL), kOK);
+    ASSERT_EQ(kSerializer_Read32u(s, &head), kOK);
+    ASSERT_EQ(kSerializer_Read16sArray(s, read.data(), read.size()), kOK);
+    ASSERT_EQ(kSerializer_Read8u(s, &tail), kOK);
+    EXPECT_EQ(head, 0xA1B2C3D4u);
+    EXPECT_EQ(read, block);
+    EXPECT_EQ(tail, 7);
+    kObject_Destroy(s);
+    kObject_Destroy(file);
 }
 
 TEST(kSerializer, FindsTheFirstVersionOfItsFormatNotNewerThanItself)
