@@ -13,12 +13,15 @@
 #include <RoRer/Tools/RoExtFeature.h>
 #include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoExtParams.h>
+#include <RoRer/Tools/RoExtTool.h>
 #include <RoRer/Tools/RoExtToolDataOutput.h>
+#include <RoRer/Tools/RoScript.h>
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
+#include <RoRer/Config/RoSetup.h>
 #include <RoRer/Config/RoPartModel.h>
 
 #include <ConfigCorpus/Corpus.h>
@@ -359,6 +362,66 @@ TEST_F(RoCorpusProperties, KitToolOutputs)
     }
 }
 
+// The script tool and the two kit tools (a user tool, format 1, and a kit-internal one, format 2), each
+// read alone: what the model does not write ("StreamOptions", unknown children and attributes) comes back
+// after what it writes.
+TEST_F(RoCorpusProperties, ScriptAndKitTools)
+{
+    const std::vector<std::string> base = {"Name", "Measurements", "Features"};
+    const std::vector<std::string> kit = {"Source", "Anchor", "Parameters", "Stream", "ToolDataOutputs"};
+    const struct
+    {
+        const char* element;
+        ElementModel::ConstructFx construct;
+        std::vector<std::string> children;
+        std::vector<std::string> attributes;
+    } tools[] = {
+        {"Script",
+         [](kObject* tool, kObject sensor, kAlloc allocator) {
+             return RoTool_Construct(tool, kTypeOf(RoScript), sensor, allocator);
+         },
+         {"Code"}, {"id", "format"}},
+        {"Custom",
+         [](kObject* tool, kObject sensor, kAlloc allocator) {
+             return RoTool_Construct(tool, kTypeOf(RoExtTool), sensor, allocator);
+         },
+         kit, {"type", "version", "id", "format"}},
+        {"Tool",
+         [](kObject* tool, kObject sensor, kAlloc allocator) {
+             return RoTool_Construct(tool, kTypeOf(RoExtTool), sensor, allocator);
+         },
+         kit, {"type", "version", "id", "format"}},
+    };
+    for (const auto& tool : tools)
+    {
+        const std::string path = std::string("Tools/") + tool.element;
+        SCOPED_TRACE(path);
+        ElementModel model(path, tool.construct, RoTool_Read, RoTool_Write, [](kObject object) {
+            RoToolClass* obj = xRoTool_CastRaw(object);
+            std::vector<kObject> held = {object};
+            for (kArrayList list : {obj->measurements, obj->featureOutputs})
+            {
+                for (kSize i = 0; i < kArrayList_Count(list); ++i)
+                    held.push_back(*kArrayList_AtT(list, i, kObject));
+            }
+            if (RoTool_IsRoExtTool(object))
+            {
+                kArrayList outputs = xRoExtTool_CastRaw(object)->toolDataOutputs;
+                for (kSize i = 0; i < kArrayList_Count(outputs); ++i)
+                    held.push_back(*kArrayList_AtT(outputs, i, kObject));
+            }
+            return held;
+        });
+        std::vector<std::string> written = tool.children;
+        written.insert(written.end(), base.begin(), base.end());
+
+        ExpectRoundTrips(model, "full-feature.cfg", path);
+        ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, {{path, written, tool.attributes}});
+        ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+        ExpectAllocationFailuresClean(model, "full-feature.cfg");
+    }
+}
+
 // The built-in profile tools on the engine: each tool element of the corpus comes back whole, with what the
 // class does not write (stream options, unknown children and measurements) merged after the tool model's part.
 TEST_F(RoCorpusProperties, BuiltInProfileTools)
@@ -424,6 +487,48 @@ TEST_F(RoCorpusProperties, PartMatching)
     for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
         ExpectUnknownContentOneLevel(model, document, path,
                                      {{path, {"Enabled", "MatchAlgo", "Edge", "BoundingBox", "Ellipse"}, {}}});
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+std::vector<kObject> SetupObjects(kObject setup)
+{
+    const RoSetupClass* obj = xRoSetup_CastRaw(setup);
+    std::vector<kObject> held = {setup, obj->layout, obj->profileGeneration, obj->surfaceGeneration,
+                                 obj->partDetection, obj->partMatching, obj->sections};
+    for (kSize i = 0; i < kArrayList_Count(obj->nodes); ++i)
+    {
+        RoSetupNode node = *kArrayList_AtT(obj->nodes, i, RoSetupNode);
+        held.insert(held.end(), {node, xRoSetupNode_CastRaw(node)->advanced, xRoSetupNode_CastRaw(node)->tracheid});
+    }
+    return held;
+}
+
+// The setup with its devices and sub-elements: the setup's and the device's written children. (The surface
+// sections take every child for a section, so the document with unknown content below the written children
+// is not one the setup reads; the setup's own tests show what is lost below "Trigger" and "Alignment".)
+TEST_F(RoCorpusProperties, Setup)
+{
+    const char* const path = "Setup";
+    ElementModel model(path, RoSetup_Construct, RoSetup_ReadConfig, RoSetup_WriteConfig, SetupObjects);
+    const std::vector<std::string> device = {
+        "Layout", "ActiveArea", "ExposureMode", "Exposure", "DynamicExposureMin", "DynamicExposureMax",
+        "ExposureSteps", "IntensityStepIndex", "PatternSequenceType", "PatternSequenceIndex", "XSubsampling",
+        "XSubsamplingDefaultEnabled", "ZSubsampling", "ZSubsamplingDefaultEnabled", "SpacingInterval",
+        "SpacingIntervalType", "Tracking", "Material", "Tracheid", "IndependentExposures", "IntensitySource",
+        "IntensityMode", "PreFilter", "IntensityCompatibilityModeEnabled"};
+    const std::vector<MergeLevel> levels = {
+        {path,
+         {"TemperatureSafetyEnabled", "ScanMode", "UniformSpacingEnabled", "IntensityEnabled",
+          "FlickerFreeModeEnabled", "OcclusionReductionEnabled", "OcclusionReductionAlg", "TransmitLimit",
+          "ExternalInputZPulseEnabled", "ExternalInputZPulseIndex", "PreferMasterTimeEncoderEnabled",
+          "BackgroundSuppression", "Filters", "Trigger", "Layout", "Alignment", "Devices", "ProfileGeneration",
+          "SurfaceGeneration", "PartDetection", "PartMatching", "SurfaceSections"},
+         {}},
+        {"Setup/Devices/Device", device, {"index", "role"}}};
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, levels);
     ExpectNoLeakAfterRelease(model, "full-feature.cfg");
     ExpectAllocationFailuresClean(model, "full-feature.cfg");
 }
