@@ -199,7 +199,7 @@
     ON(S, 3, RoSensor) \
     ON(S, 3, RoSerial) \
     ON(S, 3, RoSetup) \
-    PENDING(S, 3, RoSetupNode) \
+    ON(S, 3, RoSetupNode) \
     ON(S, 3, RoSurfaceGeneration) \
     ON(S, 3, RoTracheid) \
     ON(S, 3, RoTransform) \
