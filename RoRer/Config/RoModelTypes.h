@@ -35,6 +35,7 @@
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
+#include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
@@ -69,6 +70,7 @@
     X(RoRangePosition)                                                                                           \
     X(RoRangeThickness)                                                                                          \
     X(RoSurfaceTool)                                                                                             \
+    X(RoSurfaceRivet)                                                                                            \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \

@@ -25,6 +25,8 @@ RoRow ValueRow(const RoToolSetting& setting)
         kind = RoRowKind::Bool;
     else if (setting.kind == RoToolSettingKind::Record)
         kind = RoRowKind::Range64f;
+    else if (setting.kind == RoToolSettingKind::Size)
+        kind = RoRowKind::Size;
     const RoRowPresence presence =
         setting.rule == RoToolReadRule::Required ? RoRowPresence::Required : RoRowPresence::Optional;
     return RoRow{kind, setting.xml, kNULL, presence, setting.offset, setting.size, 0, 0, kNULL};
@@ -47,10 +49,54 @@ void SetInitial(RoTool tool, const RoToolSetting& setting)
     case RoToolSettingKind::Record:
         memset(&FieldOf<RoElement64f>(tool, setting), 0, sizeof(RoElement64f));
         break;
+    case RoToolSettingKind::Size:
+        FieldOf<kSize>(tool, setting) = (kSize)setting.initial;
+        break;
     case RoToolSettingKind::Object:
-        FieldOf<kObject>(tool, setting) = kNULL;
+    case RoToolSettingKind::Objects:
+        memset(&FieldOf<kObject>(tool, setting), 0, setting.size);
         break;
     }
+}
+
+bool OwnsObjects(const RoToolSetting& setting)
+{
+    return setting.kind == RoToolSettingKind::Object || setting.kind == RoToolSettingKind::Objects;
+}
+
+// The handles of an Object (one) or Objects setting.
+kSize ObjectCount(const RoToolSetting& setting)
+{
+    return setting.size / sizeof(kObject);
+}
+
+kObject* ObjectAt(RoTool tool, const RoToolSetting& setting, kSize index)
+{
+    return &FieldOf<kObject>(tool, setting) + index;
+}
+
+// The first children of the setting's required child, by position, whatever their names.
+kStatus ReadObjects(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
+{
+    kXmlItem child = kXml_Child(xml, item, setting.xml);
+    if (child)
+        child = kXml_FirstChild(xml, child);
+    for (kSize i = 0; i < ObjectCount(setting); ++i, child = kXml_NextSibling(xml, child))
+    {
+        if (!child)
+            return kERROR;
+        kCheck(setting.element.read(*ObjectAt(tool, setting, i), xml, child));
+    }
+    return kOK;
+}
+
+kStatus WriteObjects(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
+{
+    kXmlItem child = kNULL;
+    kCheck(kXml_AddItem(xml, item, setting.xml, &child));
+    for (kSize i = 0; i < ObjectCount(setting); ++i)
+        kCheck(RoToolElement_WriteChild(*ObjectAt(tool, setting, i), setting.element.write, xml, child, setting.item));
+    return kOK;
 }
 
 const RoToolSetting* SettingOf(const RoToolDescriptor& d, const kChar* xml)
@@ -63,6 +109,8 @@ const RoToolSetting* SettingOf(const RoToolDescriptor& d, const kChar* xml)
 
 kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
 {
+    if (setting.kind == RoToolSettingKind::Objects)
+        return ReadObjects(tool, setting, xml, item);
     if (setting.kind != RoToolSettingKind::Object)
     {
         const RoRow row = ValueRow(setting);
@@ -77,6 +125,8 @@ kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlIte
 
 kStatus WriteSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
 {
+    if (setting.kind == RoToolSettingKind::Objects)
+        return WriteObjects(tool, setting, xml, item);
     if (setting.kind != RoToolSettingKind::Object)
     {
         const RoRow row = ValueRow(setting);
@@ -111,8 +161,8 @@ kStatus RunSteps(const RoToolDescriptor& d, const kChar* const* steps, kSize cou
 kStatus BuildInitial(const RoToolDescriptor& d, RoTool tool, RoSensor sensor, kAlloc allocator)
 {
     for (kSize i = 0; i < d.settingCount; ++i)
-        if (d.settings[i].kind == RoToolSettingKind::Object)
-            kCheck(d.settings[i].element.construct(&FieldOf<kObject>(tool, d.settings[i]), sensor, allocator));
+        for (kSize k = 0; OwnsObjects(d.settings[i]) && k < ObjectCount(d.settings[i]); ++k)
+            kCheck(d.settings[i].element.construct(ObjectAt(tool, d.settings[i], k), sensor, allocator));
     for (kSize i = 0; i < d.measurementCount; ++i)
         kCheck(RoTool_AddMeasurement(tool, *d.measurements[i], kTRUE, kNULL));
     for (kSize i = 0; i < d.featureCount; ++i)
@@ -137,11 +187,12 @@ kStatus RoBuiltInTool_VRelease(const RoToolDescriptor& d, RoTool tool)
 {
     for (kSize i = 0; i < d.settingCount; ++i)
     {
-        if (d.settings[i].kind != RoToolSettingKind::Object)
-            continue;
-        const kStatus status = kDestroyRef(&FieldOf<kObject>(tool, d.settings[i]));
-        if (!kSuccess(status) && d.release == RoToolRelease::StopAtFailure)
-            return status;
+        for (kSize k = 0; OwnsObjects(d.settings[i]) && k < ObjectCount(d.settings[i]); ++k)
+        {
+            const kStatus status = kDestroyRef(ObjectAt(tool, d.settings[i], k));
+            if (!kSuccess(status) && d.release == RoToolRelease::StopAtFailure)
+                return status;
+        }
     }
     return d.family->release(tool);
 }

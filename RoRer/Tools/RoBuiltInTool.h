@@ -33,7 +33,9 @@ kBeginHeader()
      STREAMAT  stream option at: sync; past the count the assertion hook, then {RO_DATA_STEP_NONE, -1};
      ANCHORON  whether an anchor is on: sync, then the id is 0 or more;
      CSET      limit-checked plain setter: the check (its failure returned), store; no state test, no cache,
-               not marked modified. */
+               not marked modified;
+     HANDLEAT  borrowed handle at an index of a fixed array of handles: no sync; an index at or past the
+               array's length calls the assertion hook and gives null. */
 #define xRO_ACCESS_DECLARE_CSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DEFINE_CSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                  \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
@@ -42,6 +44,18 @@ kBeginHeader()
         kCheck(CHECK);                                                                                           \
         obj->FIELD = value;                                                                                      \
         return kOK;                                                                                              \
+    }
+#define xRO_ACCESS_DECLARE_HANDLEAT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
+#define xRO_ACCESS_DEFINE_HANDLEAT(CLASS, NAME, TYPE, ARRAY)                                                     \
+    TYPE NAME(CLASS object, kSize index)                                                                         \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kNULL);                                                                          \
+        if (index >= kCountOf(obj->ARRAY))                                                                       \
+        {                                                                                                        \
+            xkCheckIn(__FILE__, kFALSE);                                                                         \
+            return kNULL;                                                                                        \
+        }                                                                                                        \
+        return obj->ARRAY[index];                                                                                \
     }
 #define xRO_ACCESS_DECLARE_STREAMAT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
 #define xRO_ACCESS_DECLARE_ANCHORON(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
@@ -87,7 +101,11 @@ enum class RoToolSettingKind
     Number,      /* k64f text */
     Flag,        /* kBool text */
     Record,      /* RoElement64f: text value, "min", "max", "value" when set */
-    Object       /* an element object the tool owns, read and written by its class */
+    Size,        /* kSize text, read with the unsigned reader (a sign is refused) */
+    Object,      /* an element object the tool owns, read and written by its class */
+    Objects      /* a fixed array of element objects the tool owns under one child: read from the child's first
+                    children by position whatever their names (fewer fail with kERROR, more are ignored),
+                    written as one child named `item` each */
 };
 
 enum class RoToolReadRule
@@ -129,17 +147,22 @@ struct RoToolSetting
     kSize size;
     k64f initial;
     RoToolElementOps element;
+    const kChar* item; /* Objects: the name each object is written under */
 };
 
 #define RO_TOOL_VALUE(RECORD, KIND, FIELD, XML, INITIAL, RULE)                                                   \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::KIND, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD),        \
-                  (k64f)(INITIAL), RoToolElementOps{}}
+                  (k64f)(INITIAL), RoToolElementOps{}, kNULL}
 #define RO_TOOL_RECORD(RECORD, FIELD, XML)                                                                       \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Record, RoToolReadRule::Optional, xRO_ROW_FIELD(RECORD, FIELD), \
-                  0, RoToolElementOps{}}
+                  0, RoToolElementOps{}, kNULL}
 #define RO_TOOL_OBJECT(RECORD, FIELD, XML, CLASS, RULE)                                                          \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Object, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD), 0,  \
-                  RO_TOOL_ELEMENT_OPS(CLASS)}
+                  RO_TOOL_ELEMENT_OPS(CLASS), kNULL}
+/* FIELD is an array of handles (CLASS ARRAY[N]); the child XML is required. */
+#define RO_TOOL_OBJECTS(RECORD, FIELD, XML, CLASS, ITEM)                                                         \
+    RoToolSetting{#FIELD, XML, RoToolSettingKind::Objects, RoToolReadRule::Required, xRO_ROW_FIELD(RECORD, FIELD), \
+                  0, RO_TOOL_ELEMENT_OPS(CLASS), ITEM}
 
 /* The base's part among a class's read or write steps. */
 #define RO_TOOL_BASE ((const kChar*)kNULL)

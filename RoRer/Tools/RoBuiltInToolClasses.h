@@ -9,6 +9,7 @@
 #include <RoRer/Tools/RoProfileTool.h>
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoRangeTools.h>
+#include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
 
 #define RO_BUILTIN_TOOL_FAMILIES(X)                                                                              \
@@ -23,6 +24,7 @@
     X(RoProfileDim, RO_PROFILE_DIM_ACCESSORS, RO_PROFILE_DIM_LOOKUPS)                                            \
     X(RoProfileIntersect, RO_PROFILE_INTERSECT_ACCESSORS, RO_PROFILE_INTERSECT_LOOKUPS)                          \
     X(RoRangePosition, RO_RANGE_POSITION_ACCESSORS, RO_RANGE_POSITION_LOOKUPS)                                   \
-    X(RoRangeThickness, RO_RANGE_THICKNESS_ACCESSORS, RO_RANGE_THICKNESS_LOOKUPS)
+    X(RoRangeThickness, RO_RANGE_THICKNESS_ACCESSORS, RO_RANGE_THICKNESS_LOOKUPS)                                \
+    X(RoSurfaceRivet, RO_SURFACE_RIVET_ACCESSORS, RO_SURFACE_RIVET_LOOKUPS)
 
 #endif

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ typedef std::function<kObject(kObject)> Lookup;
 #define xGETTER_PSET(CLASS, NAME, TYPE)
 #define xGETTER_CSET(CLASS, NAME, TYPE)
 #define xGETTER_HANDLE(CLASS, NAME, TYPE)
+#define xGETTER_HANDLEAT(CLASS, NAME, TYPE)
 #define xGETTER(CLASS, FORM, NAME, TYPE, ...) xGETTER_##FORM(CLASS, NAME, TYPE)
 #define xLOOKUP(CLASS, KIND, NAME, TYPE) {#NAME, [](kObject tool) { return (kObject)NAME(tool); }},
 #define xCLASS_GETTERS(CLASS, ACCESSORS, LOOKUPS) ACCESSORS(xGETTER)
@@ -107,7 +109,9 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             continue;
         SCOPED_TRACE(setting.at("setting"));
         ASSERT_TRUE(getters.count(plainGetters[setting.at("setting")]));
-        EXPECT_EQ(getters.at(plainGetters.at(setting.at("setting")))(tool), std::stod(setting.at("initial")));
+        // An enumerator stands as "NAME (value)".
+        const std::string initial = std::regex_replace(setting.at("initial"), std::regex("^RO_[A-Z_]+ \\((.*)\\)$"), "$1");
+        EXPECT_EQ(getters.at(plainGetters.at(setting.at("setting")))(tool), std::stod(initial));
     }
 
     // The measurements and feature outputs VInit adds, in order, and what every lookup finds.
@@ -125,7 +129,8 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             found = RoTool_MeasurementAt(tool, index);
             EXPECT_EQ(std::to_string(RoMeasurement_Type(found)), row.at("type"));
         }
-        expectedLookups[row.at("lookup")] = found;
+        if (!row.at("lookup").empty()) // the measurements a client adds have no lookup
+            expectedLookups[row.at("lookup")] = found;
     }
     for (const CsvRow& row : Rows("tool_features.csv", GetParam()))
     {

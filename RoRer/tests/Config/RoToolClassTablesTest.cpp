@@ -70,7 +70,7 @@ std::string FormWords(const std::string& form)
         {"PSET", "plain setter"},           {"SSET", "option-guarded setter"},   {"GET", "synchronising getter"},
         {"COUNT", "synchronising getter"},  {"AT", "synchronising getter"},      {"STREAMAT", "synchronising getter"},
         {"ANCHORON", "synchronising getter"}, {"CSET", "limit-guarded"},
-        {"ANCHORUSED", "synchronising getter"}};
+        {"ANCHORUSED", "synchronising getter"}, {"HANDLEAT", "tool, index; borrowed handle"}};
     return words.count(form) ? words.at(form) : form;
 }
 
@@ -107,6 +107,7 @@ std::string SettingKind(const RoToolSetting& setting)
     switch (setting.kind)
     {
     case RoToolSettingKind::Integer:
+    case RoToolSettingKind::Size:
         return "integer";
     case RoToolSettingKind::Enumeration:
         return "enumeration";
@@ -118,6 +119,11 @@ std::string SettingKind(const RoToolSetting& setting)
         return "record";
     case RoToolSettingKind::Object:
         return std::string("object ") + setting.element.className;
+    case RoToolSettingKind::Objects:
+    {
+        const kSize count = setting.size / sizeof(kObject);
+        return count == 2 ? "two" : count == 4 ? "four" : std::to_string(count);
+    }
     }
     return "";
 }
@@ -281,8 +287,11 @@ TEST_F(ToolClassTables, BuiltClassesMatchTheirDescriptorsAccessorsAndLookups)
             EXPECT_EQ(own[i].at("setting"), s.field);
             EXPECT_EQ(own[i].at("xml"), s.xml);
             EXPECT_EQ(own[i].at("kind"), SettingKind(s));
-            if (s.kind != RoToolSettingKind::Object && s.kind != RoToolSettingKind::Record)
-                EXPECT_EQ(std::stod(own[i].at("initial")), s.initial);
+            if (s.kind != RoToolSettingKind::Object && s.kind != RoToolSettingKind::Objects &&
+                s.kind != RoToolSettingKind::Record)
+            {
+                EXPECT_EQ(std::stod(Plain(own[i].at("initial"))), s.initial);
+            }
             if (s.kind != RoToolSettingKind::Record)
                 EXPECT_EQ(own[i].at("rule").substr(0, 8), s.rule == RoToolReadRule::Required ? "required" : "optional");
         }
@@ -319,5 +328,34 @@ TEST_F(ToolClassTables, BuiltClassesMatchTheirDescriptorsAccessorsAndLookups)
             EXPECT_EQ(lookups.at(lookup.name).first, lookup.kind) << lookup.name;
             EXPECT_EQ(lookups.at(lookup.name).second, std::to_string(lookup.type)) << lookup.name;
         }
+    }
+}
+
+// The rivet adds its measurements on demand: its rows of the measurement table carry, in the element column,
+// the most measurements of the class one rivet holds.
+TEST(RoToolClassTables, RivetAcceptsTheMeasurementsOfItsTable)
+{
+    struct Accepted
+    {
+        std::string measurementClass;
+        std::string type;
+        std::string maximum;
+    };
+#define xACCEPTED(TYPE, CLASS, MAXIMUM) Accepted{#CLASS, std::to_string(TYPE), std::to_string(MAXIMUM)},
+    const std::vector<Accepted> accepted = {RO_SURFACE_RIVET_MEASUREMENTS(xACCEPTED)};
+#undef xACCEPTED
+
+    const std::vector<CsvRow> rows = RowsOf(ReadCsv("tool_measurements.csv"), "class", "RoSurfaceRivet");
+    ASSERT_EQ(rows.size(), accepted.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(rows[i].at("measurement_class"));
+        EXPECT_EQ(rows[i].at("position"), std::to_string(i));
+        EXPECT_EQ(rows[i].at("added_by"), "added");
+        EXPECT_EQ(rows[i].at("measurement_class"), accepted[i].measurementClass);
+        EXPECT_EQ(rows[i].at("type"), accepted[i].type);
+        EXPECT_EQ(rows[i].at("element"), accepted[i].maximum);
+        EXPECT_EQ(std::to_string(RoSurfaceRivet_MeasurementMax(kNULL, (RoMeasurementType)std::stoi(accepted[i].type))),
+                  accepted[i].maximum);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
+#include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoTool.h>
 
 #include <memory>
@@ -237,7 +238,7 @@ TEST_F(ToolReadWrite, ClassWithoutARowHoldsEveryOutput)
     Tool(xxRoSurfaceRivet_type);
     Document in("<SurfaceRivet><Name>r</Name><Measurements>" + Measurement("X", 1) +
                 "</Measurements><Features><Point/></Features></SurfaceRivet>");
-    ASSERT_EQ(RoTool_Read(tool, in.xml, in.root), kOK);
+    ASSERT_EQ(RoTool_VRead(tool, in.xml, in.root), kOK); // the base's part alone: the rivet's children are absent
     EXPECT_EQ(RoTool_MeasurementCount(tool), 0u);
     auto out = Written("SurfaceRivet");
     EXPECT_EQ(Shape(out->xml, out->Item("Measurements")), std::vector<std::string>{"X"});
