@@ -35,6 +35,8 @@
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
+#include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceShapeTools.h>
 #include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
@@ -70,6 +72,11 @@
     X(RoRangePosition)                                                                                           \
     X(RoRangeThickness)                                                                                          \
     X(RoSurfaceTool)                                                                                             \
+    X(RoSurfaceBox)                                                                                              \
+    X(RoSurfaceCountersunkHole)                                                                                  \
+    X(RoSurfaceDim)                                                                                              \
+    X(RoSurfaceEllipse)                                                                                          \
+    X(RoSurfaceHole)                                                                                             \
     X(RoSurfaceRivet)                                                                                            \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \

@@ -19,17 +19,37 @@ T& FieldOf(RoTool tool, const RoToolSetting& setting)
 RoRow ValueRow(const RoToolSetting& setting)
 {
     RoRowKind kind = RoRowKind::I32s;
-    if (setting.kind == RoToolSettingKind::Number)
+    if (setting.kind == RoToolSettingKind::Count)
+        kind = RoRowKind::Size;
+    else if (setting.kind == RoToolSettingKind::Number)
         kind = RoRowKind::F64;
     else if (setting.kind == RoToolSettingKind::Flag)
         kind = RoRowKind::Bool;
     else if (setting.kind == RoToolSettingKind::Record)
         kind = RoRowKind::Range64f;
-    else if (setting.kind == RoToolSettingKind::Size)
-        kind = RoRowKind::Size;
-    const RoRowPresence presence =
-        setting.rule == RoToolReadRule::Required ? RoRowPresence::Required : RoRowPresence::Optional;
+    const RoRowPresence presence = setting.rule == RoToolReadRule::Required   ? RoRowPresence::Required
+                                   : setting.rule == RoToolReadRule::Optional ? RoRowPresence::Optional
+                                                                              : RoRowPresence::Default;
     return RoRow{kind, setting.xml, kNULL, presence, setting.offset, setting.size, 0, 0, kNULL};
+}
+
+// The element objects of an Object or Objects setting.
+struct ObjectRange
+{
+    kObject* first;
+    kSize count;
+    kObject* begin() const { return first; }
+    kObject* end() const { return first + count; }
+};
+
+ObjectRange ObjectsOf(RoTool tool, const RoToolSetting& setting)
+{
+    return ObjectRange{&FieldOf<kObject>(tool, setting), setting.size / sizeof(kObject)};
+}
+
+bool OwnsObjects(const RoToolSetting& setting)
+{
+    return setting.kind == RoToolSettingKind::Object || setting.kind == RoToolSettingKind::Objects;
 }
 
 void SetInitial(RoTool tool, const RoToolSetting& setting)
@@ -40,6 +60,9 @@ void SetInitial(RoTool tool, const RoToolSetting& setting)
     case RoToolSettingKind::Enumeration:
         FieldOf<k32s>(tool, setting) = (k32s)setting.initial;
         break;
+    case RoToolSettingKind::Count:
+        FieldOf<kSize>(tool, setting) = (kSize)setting.initial;
+        break;
     case RoToolSettingKind::Number:
         FieldOf<k64f>(tool, setting) = setting.initial;
         break;
@@ -49,54 +72,12 @@ void SetInitial(RoTool tool, const RoToolSetting& setting)
     case RoToolSettingKind::Record:
         memset(&FieldOf<RoElement64f>(tool, setting), 0, sizeof(RoElement64f));
         break;
-    case RoToolSettingKind::Size:
-        FieldOf<kSize>(tool, setting) = (kSize)setting.initial;
-        break;
     case RoToolSettingKind::Object:
     case RoToolSettingKind::Objects:
-        memset(&FieldOf<kObject>(tool, setting), 0, setting.size);
+        for (kObject& object : ObjectsOf(tool, setting))
+            object = kNULL;
         break;
     }
-}
-
-bool OwnsObjects(const RoToolSetting& setting)
-{
-    return setting.kind == RoToolSettingKind::Object || setting.kind == RoToolSettingKind::Objects;
-}
-
-// The handles of an Object (one) or Objects setting.
-kSize ObjectCount(const RoToolSetting& setting)
-{
-    return setting.size / sizeof(kObject);
-}
-
-kObject* ObjectAt(RoTool tool, const RoToolSetting& setting, kSize index)
-{
-    return &FieldOf<kObject>(tool, setting) + index;
-}
-
-// The first children of the setting's required child, by position, whatever their names.
-kStatus ReadObjects(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
-{
-    kXmlItem child = kXml_Child(xml, item, setting.xml);
-    if (child)
-        child = kXml_FirstChild(xml, child);
-    for (kSize i = 0; i < ObjectCount(setting); ++i, child = kXml_NextSibling(xml, child))
-    {
-        if (!child)
-            return kERROR;
-        kCheck(setting.element.read(*ObjectAt(tool, setting, i), xml, child));
-    }
-    return kOK;
-}
-
-kStatus WriteObjects(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
-{
-    kXmlItem child = kNULL;
-    kCheck(kXml_AddItem(xml, item, setting.xml, &child));
-    for (kSize i = 0; i < ObjectCount(setting); ++i)
-        kCheck(RoToolElement_WriteChild(*ObjectAt(tool, setting, i), setting.element.write, xml, child, setting.item));
-    return kOK;
 }
 
 const RoToolSetting* SettingOf(const RoToolDescriptor& d, const kChar* xml)
@@ -107,11 +88,25 @@ const RoToolSetting* SettingOf(const RoToolDescriptor& d, const kChar* xml)
     return kNULL;
 }
 
+// The array's children by position, whatever their names: fewer than the array holds is kERROR (nothing
+// read), more are ignored.
+kStatus ReadObjects(ObjectRange objects, const RoToolSetting& setting, kXml xml, kXmlItem element)
+{
+    if (kXml_ChildCount(xml, element) < objects.count)
+        return kERROR;
+
+    kXmlItem child = kXml_FirstChild(xml, element);
+    for (kObject object : objects)
+    {
+        kCheck(setting.element.read(object, xml, child));
+        child = kXml_NextSibling(xml, child);
+    }
+    return kOK;
+}
+
 kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
 {
-    if (setting.kind == RoToolSettingKind::Objects)
-        return ReadObjects(tool, setting, xml, item);
-    if (setting.kind != RoToolSettingKind::Object)
+    if (!OwnsObjects(setting))
     {
         const RoRow row = ValueRow(setting);
         return RoRows_Read(tool, xml, item, &row, 1);
@@ -120,19 +115,27 @@ kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlIte
     kXmlItem child = kXml_Child(xml, item, setting.xml);
     if (!child)
         return setting.rule == RoToolReadRule::Required ? kERROR : kOK;
+    if (setting.kind == RoToolSettingKind::Objects)
+        return ReadObjects(ObjectsOf(tool, setting), setting, xml, child);
     return setting.element.read(FieldOf<kObject>(tool, setting), xml, child);
 }
 
 kStatus WriteSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
 {
-    if (setting.kind == RoToolSettingKind::Objects)
-        return WriteObjects(tool, setting, xml, item);
-    if (setting.kind != RoToolSettingKind::Object)
+    if (!OwnsObjects(setting))
     {
         const RoRow row = ValueRow(setting);
         return RoRows_Write(tool, xml, item, &row, 1);
     }
-    return RoToolElement_WriteChild(FieldOf<kObject>(tool, setting), setting.element.write, xml, item, setting.xml);
+    if (setting.kind == RoToolSettingKind::Object)
+        return RoToolElement_WriteChild(FieldOf<kObject>(tool, setting), setting.element.write, xml, item,
+                                        setting.xml);
+
+    kXmlItem element = kNULL;
+    kCheck(kXml_AddItem(xml, item, setting.xml, &element));
+    for (kObject object : ObjectsOf(tool, setting))
+        kCheck(RoToolElement_WriteChild(object, setting.element.write, xml, element, setting.item));
+    return kOK;
 }
 
 // Runs the steps in order; the base's part where RO_TOOL_BASE stands.
@@ -161,8 +164,9 @@ kStatus RunSteps(const RoToolDescriptor& d, const kChar* const* steps, kSize cou
 kStatus BuildInitial(const RoToolDescriptor& d, RoTool tool, RoSensor sensor, kAlloc allocator)
 {
     for (kSize i = 0; i < d.settingCount; ++i)
-        for (kSize k = 0; OwnsObjects(d.settings[i]) && k < ObjectCount(d.settings[i]); ++k)
-            kCheck(d.settings[i].element.construct(ObjectAt(tool, d.settings[i], k), sensor, allocator));
+        if (OwnsObjects(d.settings[i]))
+            for (kObject& object : ObjectsOf(tool, d.settings[i]))
+                kCheck(d.settings[i].element.construct(&object, sensor, allocator));
     for (kSize i = 0; i < d.measurementCount; ++i)
         kCheck(RoTool_AddMeasurement(tool, *d.measurements[i], kTRUE, kNULL));
     for (kSize i = 0; i < d.featureCount; ++i)
@@ -187,9 +191,11 @@ kStatus RoBuiltInTool_VRelease(const RoToolDescriptor& d, RoTool tool)
 {
     for (kSize i = 0; i < d.settingCount; ++i)
     {
-        for (kSize k = 0; OwnsObjects(d.settings[i]) && k < ObjectCount(d.settings[i]); ++k)
+        if (!OwnsObjects(d.settings[i]))
+            continue;
+        for (kObject& object : ObjectsOf(tool, d.settings[i]))
         {
-            const kStatus status = kDestroyRef(ObjectAt(tool, d.settings[i], k));
+            const kStatus status = kDestroyRef(&object);
             if (!kSuccess(status) && d.release == RoToolRelease::StopAtFailure)
                 return status;
         }

@@ -14,8 +14,8 @@
  * feature lists, then runs its steps; so a read that fails before the base's part keeps nothing of the
  * document read before (which the sensor has freed by then). Rules: a required value child missing gives
  * the XML reader's status, a required element object missing kERROR; an optional child missing keeps the
- * field; an element record is always optional (RoConfig_ReadRangeElement64f). The first failure ends the
- * read.
+ * field, a defaulted one stores 0 (false); an element record is always optional
+ * (RoConfig_ReadRangeElement64f). The first failure ends the read.
  * Initialisation: the family's Init with the tool type, then the initial values, the element objects, the
  * measurements and the feature outputs; a failure after the family's Init releases what was built (the
  * class's VRelease), so the tool model frees a clean object.
@@ -34,7 +34,7 @@ kBeginHeader()
      ANCHORON  whether an anchor is on: sync, then the id is 0 or more;
      CSET      limit-checked plain setter: the check (its failure returned), store; no state test, no cache,
                not marked modified;
-     HANDLEAT  borrowed handle at an index of a fixed array of handles: no sync; an index at or past the
+     HANDLEAT  element object of a fixed array at an index (borrowed handle, no sync): an index at or past the
                array's length calls the assertion hook and gives null. */
 #define xRO_ACCESS_DECLARE_CSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DEFINE_CSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                  \
@@ -46,16 +46,16 @@ kBeginHeader()
         return kOK;                                                                                              \
     }
 #define xRO_ACCESS_DECLARE_HANDLEAT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
-#define xRO_ACCESS_DEFINE_HANDLEAT(CLASS, NAME, TYPE, ARRAY)                                                     \
+#define xRO_ACCESS_DEFINE_HANDLEAT(CLASS, NAME, TYPE, FIELD)                                                     \
     TYPE NAME(CLASS object, kSize index)                                                                         \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kNULL);                                                                          \
-        if (index >= kCountOf(obj->ARRAY))                                                                       \
+        if (index >= kCountOf(obj->FIELD))                                                                       \
         {                                                                                                        \
             xkCheckIn(__FILE__, kFALSE);                                                                         \
             return kNULL;                                                                                        \
         }                                                                                                        \
-        return obj->ARRAY[index];                                                                                \
+        return obj->FIELD[index];                                                                                \
     }
 #define xRO_ACCESS_DECLARE_STREAMAT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
 #define xRO_ACCESS_DECLARE_ANCHORON(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
@@ -97,21 +97,22 @@ kEndHeader()
 enum class RoToolSettingKind
 {
     Integer,     /* k32s text */
+    Count,       /* kSize text, read with the platform's size reader (a sign is refused) */
     Enumeration, /* k32s text, stored without a range test */
     Number,      /* k64f text */
     Flag,        /* kBool text */
     Record,      /* RoElement64f: text value, "min", "max", "value" when set */
-    Size,        /* kSize text, read with the unsigned reader (a sign is refused) */
     Object,      /* an element object the tool owns, read and written by its class */
-    Objects      /* a fixed array of element objects the tool owns under one child: read from the child's first
-                    children by position whatever their names (fewer fail with kERROR, more are ignored),
-                    written as one child named `item` each */
+    Objects      /* a fixed array of element objects: the setting's child holds one child each, read by
+                    position whatever their names (fewer than the array's length: kERROR, more: the rest
+                    ignored) and written under the setting's item name */
 };
 
 enum class RoToolReadRule
 {
     Required,
-    Optional
+    Optional, /* a missing child keeps the value */
+    Default   /* a missing child stores 0 (false) */
 };
 
 /* What a release does when destroying an element object fails. */
@@ -147,7 +148,7 @@ struct RoToolSetting
     kSize size;
     k64f initial;
     RoToolElementOps element;
-    const kChar* item; /* Objects: the name each object is written under */
+    const kChar* item; /* Objects: the name of each written child */
 };
 
 #define RO_TOOL_VALUE(RECORD, KIND, FIELD, XML, INITIAL, RULE)                                                   \
@@ -159,8 +160,8 @@ struct RoToolSetting
 #define RO_TOOL_OBJECT(RECORD, FIELD, XML, CLASS, RULE)                                                          \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Object, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD), 0,  \
                   RO_TOOL_ELEMENT_OPS(CLASS), kNULL}
-/* FIELD is an array of handles (CLASS ARRAY[N]); the child XML is required. */
-#define RO_TOOL_OBJECTS(RECORD, FIELD, XML, CLASS, ITEM)                                                         \
+
+#define RO_TOOL_OBJECTS(RECORD, FIELD, XML, ITEM, CLASS)                                                       \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Objects, RoToolReadRule::Required, xRO_ROW_FIELD(RECORD, FIELD), \
                   0, RO_TOOL_ELEMENT_OPS(CLASS), ITEM}
 

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,6 +45,13 @@ std::vector<CsvRow> Rows(const std::string& name, const std::string& className)
         rows.push_back(row);
     }
     return rows;
+}
+
+// A table's initial value as a number: an enumerator's is in parentheses ("RO_BOX_ASYMMETRY_TYPE_NONE (0)").
+double InitialValue(const std::string& text)
+{
+    const size_t open = text.find('(');
+    return std::stod(open == std::string::npos ? text : text.substr(open + 1));
 }
 
 typedef std::function<double(kObject)> ValueGetter;
@@ -109,9 +115,7 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             continue;
         SCOPED_TRACE(setting.at("setting"));
         ASSERT_TRUE(getters.count(plainGetters[setting.at("setting")]));
-        // An enumerator stands as "NAME (value)".
-        const std::string initial = std::regex_replace(setting.at("initial"), std::regex("^RO_[A-Z_]+ \\((.*)\\)$"), "$1");
-        EXPECT_EQ(getters.at(plainGetters.at(setting.at("setting")))(tool), std::stod(initial));
+        EXPECT_EQ(getters.at(plainGetters.at(setting.at("setting")))(tool), InitialValue(setting.at("initial")));
     }
 
     // The measurements and feature outputs VInit adds, in order, and what every lookup finds.
@@ -129,8 +133,7 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             found = RoTool_MeasurementAt(tool, index);
             EXPECT_EQ(std::to_string(RoMeasurement_Type(found)), row.at("type"));
         }
-        if (!row.at("lookup").empty()) // the measurements a client adds have no lookup
-            expectedLookups[row.at("lookup")] = found;
+        expectedLookups[row.at("lookup")] = found;
     }
     for (const CsvRow& row : Rows("tool_features.csv", GetParam()))
     {
