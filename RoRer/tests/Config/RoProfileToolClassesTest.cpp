@@ -133,7 +133,8 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             found = RoTool_MeasurementAt(tool, index);
             EXPECT_EQ(std::to_string(RoMeasurement_Type(found)), row.at("type"));
         }
-        expectedLookups[row.at("lookup")] = found;
+        if (!row.at("lookup").empty()) // the measurements a client adds have no lookup
+            expectedLookups[row.at("lookup")] = found;
     }
     for (const CsvRow& row : Rows("tool_features.csv", GetParam()))
     {
