@@ -64,10 +64,12 @@
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
+    X(RoProfileArea)                                                                                             \
     X(RoProfileBox)                                                                                              \
     X(RoProfileBridgeValue)                                                                                      \
     X(RoProfileCircle)                                                                                           \
     X(RoProfileDim)                                                                                              \
+    X(RoProfileGroove)                                                                                           \
     X(RoProfileIntersect)                                                                                        \
     X(RoRangeTool)                                                                                               \
     X(RoRangePosition)                                                                                           \

@@ -559,7 +559,22 @@
     X(RoProfileBridgeValue_MaxDifferentialLimitMin) X(RoProfileBridgeValue_MaxDifferentialLimitMax)              \
     X(RoProfileBridgeValue_SetMaxDifferential) X(RoProfileBridgeValue_BridgeValueMeasurement)                    \
     X(RoProfileBridgeValue_AngleMeasurement) X(RoProfileBridgeValue_WindowMeasurement)                           \
-    X(RoProfileBridgeValue_StdDevMeasurement)
+    X(RoProfileBridgeValue_StdDevMeasurement)                                                                    \
+    X(xxRoProfileArea_Register) X(xxRoProfileArea_Base) X(xxRoProfileArea_BaseName) X(xxRoProfileArea_Cast)      \
+    X(xRoProfileArea_CastRaw) X(RoProfileArea_Construct) X(RoProfileArea_VInit) X(RoProfileArea_VRelease)        \
+    X(RoProfileArea_VRead) X(RoProfileArea_VWrite) X(RoProfileArea_Type) X(RoProfileArea_SetType)                \
+    X(RoProfileArea_TypeUsed) X(RoProfileArea_Baseline) X(RoProfileArea_SetBaseline)                             \
+    X(RoProfileArea_BaselineUsed) X(RoProfileArea_Region) X(RoProfileArea_RegionEnabled)                         \
+    X(RoProfileArea_EnableRegion) X(RoProfileArea_LineRegion) X(RoProfileArea_AreaMeasurement)                   \
+    X(RoProfileArea_CentroidXMeasurement) X(RoProfileArea_CentroidZMeasurement) X(RoProfileArea_CenterPoint)     \
+    X(xxRoProfileGroove_Register) X(xxRoProfileGroove_Base) X(xxRoProfileGroove_BaseName)                        \
+    X(xxRoProfileGroove_Cast) X(xRoProfileGroove_CastRaw) X(RoProfileGroove_Construct) X(RoProfileGroove_VInit)  \
+    X(RoProfileGroove_VRelease) X(RoProfileGroove_VRead) X(RoProfileGroove_VWrite) X(RoProfileGroove_Shape)      \
+    X(RoProfileGroove_SetShape) X(RoProfileGroove_MinWidth) X(RoProfileGroove_SetMinWidth)                       \
+    X(RoProfileGroove_MaxWidth) X(RoProfileGroove_SetMaxWidth) X(RoProfileGroove_MinDepth)                       \
+    X(RoProfileGroove_SetMinDepth) X(RoProfileGroove_RegionEnabled) X(RoProfileGroove_EnableRegion)              \
+    X(RoProfileGroove_Region) X(RoProfileGroove_AddMeasurement) X(RoProfileGroove_RemoveMeasurement)             \
+    X(RoProfileGroove_MeasurementCount) X(RoProfileGroove_MeasurementAt)
 
 // The surface bounding box, countersunk hole, dimension, ellipse and hole tools.
 #define RO_MODEL_SURFACE_TOOL_CLASS_NAMES(X)                                                                     \
