@@ -43,6 +43,7 @@
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
+#include <RoRer/Config/RoSetup.h>
 #include <RoRer/Config/RoPartModel.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
@@ -97,6 +98,8 @@
     X(ViZovar)                                                                                                   \
     X(RoPartDetection)                                                                                           \
     X(RoPartMatching)                                                                                            \
+    X(RoSetupNode)                                                                                               \
+    X(RoSetup)                                                                                                   \
     X(RoPartModelEdge)                                                                                           \
     X(RoPartModel)
 

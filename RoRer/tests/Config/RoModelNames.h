@@ -805,6 +805,24 @@
     X(RoMaterial_EnableSensitivityCompensation) X(RoMaterial_SensitivityCompensationEnabled)                      \
     X(RoMaterial_IsSensitivityCompensationEnabledUsed) X(RoMaterial_SensitivityCompensationEnabledSystemValue)
 
+#define RO_MODEL_SETUP_NAMES(X)                                                                                  \
+    X(xxRoSetup_Register) X(RoSetup_Construct) X(RoSetup_Init) X(RoSetup_VRelease) X(RoSetup_ReadConfig)          \
+    X(RoSetup_WriteConfig) X(RoSetup_ReadFilterConfig) X(RoSetup_FindNode) X(RoSetup_ClearPolygonCorners)        \
+    X(RoSetup_Layout) X(RoSetup_LayoutGridUsed) X(RoSetup_LayoutGridRow) X(RoSetup_FrontCameraWidth)             \
+    X(RoSetup_FrontCameraHeight) X(RoSetup_ActiveAreaWidth) X(RoSetup_ActiveAreaHeight)                          \
+    X(RoSetup_ActiveAreaZLimitMin) X(RoSetup_SetActiveAreaWidth) X(RoSetup_SetActiveAreaHeight)                  \
+    X(RoSetup_SetActiveAreaZ)
+
+#define RO_MODEL_SETUP_NODE_NAMES(X)                                                                             \
+    X(xxRoSetupNode_Register) X(RoSetupNode_Construct) X(RoSetupNode_Init) X(RoSetupNode_VRelease)                \
+    X(RoSetupNode_ReadConfig) X(RoSetupNode_WriteConfig) X(RoSetupNode_ReadPreFilter) X(RoSetupNode_ClearConfig) \
+    X(RoSetupNode_Index) X(RoSetupNode_Role) X(RoSetupNode_LayoutGridUsed) X(RoSetupNode_LayoutGridDirection)    \
+    X(RoSetupNode_LayoutGridDirectionSystemValue) X(RoSetupNode_SetLayoutGridDirection)                         \
+    X(RoSetupNode_LayoutGridColumn) X(RoSetupNode_LayoutGridColumnSystemValue) X(RoSetupNode_SetLayoutGridColumn) \
+    X(RoSetupNode_LayoutGridRow) X(RoSetupNode_LayoutGridRowSystemValue) X(RoSetupNode_SetLayoutGridRow)         \
+    X(RoSetupNode_LayoutMultiplexingBankUsed) X(RoSetupNode_LayoutMultiplexingBankSystemValue)                    \
+    X(RoSetupNode_LayoutMultiplexingBank) X(RoSetupNode_SetLayoutMultiplexingBank)
+
 #define RO_MODEL_PART_MODEL_NAMES(X)                                                                             \
     X(RoPartModel_Construct) X(RoPartModel_Init) X(RoPartModel_VRelease) X(RoPartModel_Read) X(RoPartModel_Write)  \
     X(xxRoPartModel_Register) X(xxRoPartModel_Base) X(xxRoPartModel_BaseName) X(xxRoPartModel_Cast)               \
@@ -847,6 +865,6 @@
     RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X) RO_MODEL_SURFACE_TOOL_CLASS_NAMES(X) RO_MODEL_TOOL_NAMES(X)                  \
     RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) RO_MODEL_PART_MODEL_NAMES(X) \
     RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X) \
-    RO_MODEL_SURFACE_RIVET_NAMES(X)
+    RO_MODEL_SETUP_NAMES(X) RO_MODEL_SETUP_NODE_NAMES(X) RO_MODEL_SURFACE_RIVET_NAMES(X)
 
 #endif
