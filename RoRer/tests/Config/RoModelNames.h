@@ -1033,6 +1033,24 @@
     X(RoPartModelEdge_ImageType) X(RoPartModelEdge_ImageSource) X(RoPartModelEdge_SetRemovedPoints)               \
     X(RoPartModelEdge_RemovedPoints) X(RoPartModelEdge_RemovedPointsLength) X(RoPartModelEdge_RemovedPointAt)
 
+// The rivet tool.
+#define RO_MODEL_SURFACE_RIVET_NAMES(X)                                                                          \
+    X(xxRoSurfaceRivet_Register) X(xxRoSurfaceRivet_Base) X(xxRoSurfaceRivet_BaseName) X(xxRoSurfaceRivet_Cast)  \
+    X(xRoSurfaceRivet_CastRaw) X(RoSurfaceRivet_Construct) X(RoSurfaceRivet_VInit) X(RoSurfaceRivet_VRelease)    \
+    X(RoSurfaceRivet_VRead) X(RoSurfaceRivet_VWrite) X(RoSurfaceRivet_NominalHeight)                             \
+    X(RoSurfaceRivet_SetNominalHeight) X(RoSurfaceRivet_NominalRadius) X(RoSurfaceRivet_SetNominalRadius)        \
+    X(RoSurfaceRivet_RadiusTolerance) X(RoSurfaceRivet_SetRadiusTolerance)                                       \
+    X(RoSurfaceRivet_PartialDetectionEnabled) X(RoSurfaceRivet_EnablePartialDetection)                           \
+    X(RoSurfaceRivet_RegionEnabled) X(RoSurfaceRivet_EnableRegion) X(RoSurfaceRivet_Region)                      \
+    X(RoSurfaceRivet_RefRegionsEnabled) X(RoSurfaceRivet_EnableRefRegions) X(RoSurfaceRivet_RefRegionCount)      \
+    X(RoSurfaceRivet_SetRefRegionCount) X(RoSurfaceRivet_RefRegionAt) X(RoSurfaceRivet_TiltXAngle)               \
+    X(RoSurfaceRivet_SetTiltXAngle) X(RoSurfaceRivet_TiltYAngle) X(RoSurfaceRivet_SetTiltYAngle)                 \
+    X(RoSurfaceRivet_AutoTiltEnabled) X(RoSurfaceRivet_EnableAutoTilt) X(RoSurfaceRivet_Type)                    \
+    X(RoSurfaceRivet_SetType) X(RoSurfaceRivet_EdgeSensitivity) X(RoSurfaceRivet_SetEdgeSensitivity)             \
+    X(RoSurfaceRivet_InnerPadding) X(RoSurfaceRivet_SetInnerPadding) X(RoSurfaceRivet_AddMeasurement)            \
+    X(RoSurfaceRivet_RemoveMeasurement) X(RoSurfaceRivet_MeasurementCount) X(RoSurfaceRivet_MeasurementAt)       \
+    X(RoSurfaceRivet_MeasurementMax)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
@@ -1042,6 +1060,6 @@
     RO_MODEL_PROFILE_LINE_STRIP_NAMES(X)                                                                         \
     RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) RO_MODEL_PART_MODEL_NAMES(X) \
     RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X) \
-    RO_MODEL_SETUP_NAMES(X) RO_MODEL_SETUP_NODE_NAMES(X)
+    RO_MODEL_SETUP_NAMES(X) RO_MODEL_SETUP_NODE_NAMES(X) RO_MODEL_SURFACE_RIVET_NAMES(X)
 
 #endif
