@@ -16,6 +16,10 @@
 #include <RoRer/Tools/RoExtToolDataOutput.h>
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceRegionTools.h>
+#include <RoRer/Tools/RoSurfaceShapeTools.h>
+#include <RoRer/Tools/RoSurfaceTiltTools.h>
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
@@ -384,6 +388,58 @@ TEST_F(RoCorpusProperties, BuiltInProfileTools)
         {"ProfileIntersect", (ElementModel::ConstructFx)RoProfileIntersect_Construct, RoProfileIntersect_VRead,
          RoProfileIntersect_VWrite, {"RefType", "RefLine", "Line"}},
     };
+    for (const Tool& tool : tools)
+    {
+        const std::string path = std::string("Tools/") + tool.element;
+        SCOPED_TRACE(path);
+        ElementModel model(path, tool.construct, tool.read, tool.write);
+        std::vector<std::string> written = tool.children;
+        written.insert(written.end(), base.begin(), base.end());
+
+        ExpectRoundTrips(model, "full-feature.cfg", path);
+        ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, {{path, written, {"id", "format"}}});
+    }
+}
+
+// The built-in surface tools: as the profile tools, each tool element of the corpus comes back whole.
+TEST_F(RoCorpusProperties, BuiltInSurfaceTools)
+{
+    struct Tool
+    {
+        const char* element;
+        ElementModel::ConstructFx construct;
+        ElementModel::TransferFx read;
+        ElementModel::TransferFx write;
+        std::vector<std::string> children;
+    };
+#define xSURFACE_TOOL(ELEMENT, CLASS, ...)                                                                        \
+    Tool{ELEMENT, (ElementModel::ConstructFx)CLASS##_Construct, CLASS##_VRead, CLASS##_VWrite, {__VA_ARGS__}}
+    const std::vector<std::string> base = {"Stream", "Source", "Anchor", "Name", "Measurements", "Features"};
+    const Tool tools[] = {
+        xSURFACE_TOOL("SurfaceBoundingBox", RoSurfaceBox, "ZRotationEnabled", "RegionEnabled", "Region",
+                      "AsymmetryDetectionType"),
+        xSURFACE_TOOL("SurfaceCsHole", RoSurfaceCountersunkHole, "Shape", "NominalBevelAngle", "BevelAngleTolerance",
+                      "NominalOuterRadius", "OuterRadiusTolerance", "NominalInnerRadius", "InnerRadiusTolerance",
+                      "BevelRadiusOffset", "PartialDetectionEnabled", "RegionEnabled", "Region", "RefRegionsEnabled",
+                      "RefRegionCount", "RefRegions", "AutoTiltEnabled", "TiltXAngle", "TiltYAngle", "CurveFitEnabled",
+                      "CurveOrientation", "PlaneFitRangeEnabled", "PlaneFitRange"),
+        xSURFACE_TOOL("SurfaceDimension", RoSurfaceDim, "RefFeature", "Feature"),
+        xSURFACE_TOOL("SurfaceEllipse", RoSurfaceEllipse, "RegionEnabled", "Region", "AsymmetryDetectionType"),
+        xSURFACE_TOOL("SurfaceHole", RoSurfaceHole, "NominalRadius", "RadiusTolerance", "PartialDetectionEnabled",
+                      "RegionEnabled", "Region", "RefRegionsEnabled", "RefRegionCount", "RefRegions", "AutoTiltEnabled",
+                      "TiltXAngle", "TiltYAngle", "DepthLimitEnabled", "DepthLimit"),
+        xSURFACE_TOOL("SurfaceOpening", RoSurfaceOpening, "Type", "NominalWidth", "NominalLength", "NominalAngle",
+                      "NominalRadius", "WidthTolerance", "LengthTolerance", "AngleTolerance", "PartialDetectionEnabled",
+                      "RegionEnabled", "Region", "RefRegionsEnabled", "RefRegionCount", "RefRegions", "AutoTiltEnabled",
+                      "TiltXAngle", "TiltYAngle", "DepthLimitEnabled", "DepthLimit"),
+        xSURFACE_TOOL("SurfacePlane", RoSurfacePlane, "RegionsEnabled", "RegionCount", "Regions"),
+        xSURFACE_TOOL("SurfacePosition", RoSurfacePosition, "Feature"),
+        xSURFACE_TOOL("SurfaceStud", RoSurfaceStud, "StudRadius", "StudHeight", "BaseHeight", "TipHeight",
+                      "RegionEnabled", "Region", "RefRegionsEnabled", "RefRegionCount", "RefRegions", "AutoTiltEnabled",
+                      "TiltXAngle", "TiltYAngle"),
+        xSURFACE_TOOL("SurfaceVolume", RoSurfaceVolume, "RegionEnabled", "Region"),
+    };
+#undef xSURFACE_TOOL
     for (const Tool& tool : tools)
     {
         const std::string path = std::string("Tools/") + tool.element;

@@ -8,6 +8,8 @@
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceRegionTools.h>
+#include <RoRer/Tools/RoSurfaceTiltTools.h>
 #include <RoRer/Tools/ViZovar.h>
 
 #include <RoTest/CheckRecorder.h>

@@ -15,11 +15,6 @@
     X(RoProfilePosition, RoProfileTool, 9)                                                                \
     X(RoProfileRoundCorner, RoProfileTool, 26)                                                            \
     X(RoProfileStrip, RoProfileTool, 10)                                                                  \
-    X(RoSurfaceOpening, RoSurfaceTool, 14)                                                                \
-    X(RoSurfacePlane, RoSurfaceTool, 15)                                                                  \
-    X(RoSurfacePosition, RoSurfaceTool, 16)                                                               \
-    X(RoSurfaceStud, RoSurfaceTool, 17)                                                                   \
-    X(RoSurfaceVolume, RoSurfaceTool, 18)                                                                 \
     X(RoSurfaceRivet, RoSurfaceTool, 22)
 
 #define xRO_TOOL_STUB_DECLARE(CLASS, FAMILY, TYPE_ID)                                                     \
