@@ -44,6 +44,7 @@
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
+#include <RoRer/Config/RoPartModel.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -98,6 +99,8 @@
     X(RoToolOption)                                                                                              \
     X(ViZovar)                                                                                                   \
     X(RoPartDetection)                                                                                           \
-    X(RoPartMatching)
+    X(RoPartMatching)                                                                                            \
+    X(RoPartModelEdge)                                                                                           \
+    X(RoPartModel)
 
 #endif

@@ -845,13 +845,29 @@
     X(RoMaterial_EnableSensitivityCompensation) X(RoMaterial_SensitivityCompensationEnabled)                      \
     X(RoMaterial_IsSensitivityCompensationEnabledUsed) X(RoMaterial_SensitivityCompensationEnabledSystemValue)
 
+#define RO_MODEL_PART_MODEL_NAMES(X)                                                                             \
+    X(RoPartModel_Construct) X(RoPartModel_Init) X(RoPartModel_VRelease) X(RoPartModel_Read) X(RoPartModel_Write)  \
+    X(xxRoPartModel_Register) X(xxRoPartModel_Base) X(xxRoPartModel_BaseName) X(xxRoPartModel_Cast)               \
+    X(xRoPartModel_CastRaw) X(RoPartModelEdge_Construct) X(RoPartModelEdge_Init) X(RoPartModelEdge_VRelease)      \
+    X(RoPartModelEdge_Read) X(RoPartModelEdge_Write) X(xxRoPartModelEdge_Register) X(xxRoPartModelEdge_Base)      \
+    X(xxRoPartModelEdge_BaseName) X(xxRoPartModelEdge_Cast) X(xRoPartModelEdge_CastRaw) X(RoPartModel_Name)       \
+    X(RoPartModel_EdgeCount) X(RoPartModel_EdgeAt) X(RoPartModel_TransformedDataRegionX)                          \
+    X(RoPartModel_TransformedDataRegionY) X(RoPartModel_TransformedDataRegionZ)                                   \
+    X(RoPartModel_TransformedDataRegionWidth) X(RoPartModel_TransformedDataRegionLength)                          \
+    X(RoPartModel_TransformedDataRegionHeight) X(RoPartModel_ImageType) X(RoPartModel_SetImageType)               \
+    X(RoPartModel_ImageTypeOptionCount) X(RoPartModel_ImageTypeOptionAt) X(RoPartModel_TargetEdgeSensitivity)     \
+    X(RoPartModel_SetTargetEdgeSensitivity) X(RoPartModel_EdgeSensitivity) X(RoPartModel_ZAngle)                  \
+    X(RoPartModel_SetZAngle) X(RoPartModel_SetModified) X(RoPartModel_IsModified) X(RoPartModel_IsValid)          \
+    X(RoPartModelEdge_ImageType) X(RoPartModelEdge_ImageSource) X(RoPartModelEdge_SetRemovedPoints)               \
+    X(RoPartModelEdge_RemovedPoints) X(RoPartModelEdge_RemovedPointsLength) X(RoPartModelEdge_RemovedPointAt)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
     RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                      \
     RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_OUTPUT_NAMES(X)                            \
     RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X) RO_MODEL_SURFACE_TOOL_CLASS_NAMES(X) RO_MODEL_TOOL_NAMES(X)                  \
-    RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) \
+    RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) RO_MODEL_PART_MODEL_NAMES(X) \
     RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X)
 
 #endif
