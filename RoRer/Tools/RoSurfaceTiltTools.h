@@ -18,8 +18,7 @@
 #ifndef RO_RER_TOOLS_RO_SURFACE_TILT_TOOLS_H
 #define RO_RER_TOOLS_RO_SURFACE_TILT_TOOLS_H
 
-#include <RoRer/Tools/RoSurfaceElements.h>
-#include <RoRer/Tools/RoSurfaceTool.h>
+#include <RoRer/Tools/RoSurfaceHoleTools.h>
 
 kBeginHeader()
 
@@ -70,39 +69,21 @@ typedef struct RoSurfaceStudClass
 RO_BUILTIN_TOOL_DECLARE(RoSurfaceOpening, RoSurfaceTool)
 RO_BUILTIN_TOOL_DECLARE(RoSurfaceStud, RoSurfaceTool)
 
-/* A getter and a guarded setter of a setting of CLASS. */
-#define xRO_TILT_TOOL_GUARDED(X, CLASS, TYPE, MEMBER, GETTER, SETTER)                                            \
-    X(CLASS, FIELD, CLASS##_##GETTER, TYPE, MEMBER)                                                              \
-    X(CLASS, SET, CLASS##_##SETTER, TYPE, MEMBER, kOK)
-
-/* The region, the reference regions and the tilt, which both classes hold. */
-#define xRO_TILT_TOOL_REGIONS(X, CLASS)                                                                          \
-    xRO_TILT_TOOL_GUARDED(X, CLASS, kBool, regionEnabled, RegionEnabled, EnableRegion)                          \
-    X(CLASS, HANDLE, CLASS##_Region, RoRegion3d, region)                                                         \
-    xRO_TILT_TOOL_GUARDED(X, CLASS, kBool, refRegionsEnabled, RefRegionsEnabled, EnableRefRegions)              \
-    X(CLASS, FIELD, CLASS##_RefRegionCount, kSize, refRegionCount)                                               \
-    X(CLASS, SET, CLASS##_SetRefRegionCount, kSize, refRegionCount,                                              \
-      RoCheck::WithinHeld<kSize>(0, kCountOf(obj->refRegions), value))                                           \
-    X(CLASS, HANDLEAT, CLASS##_RefRegionAt, RoSurfaceRegion2d, refRegions)                                       \
-    xRO_TILT_TOOL_GUARDED(X, CLASS, kBool, autoTiltEnabled, AutoTiltEnabled, EnableAutoTilt)                    \
-    xRO_TILT_TOOL_GUARDED(X, CLASS, k64f, tiltXAngle, TiltXAngle, SetTiltXAngle)                                \
-    xRO_TILT_TOOL_GUARDED(X, CLASS, k64f, tiltYAngle, TiltYAngle, SetTiltYAngle)
-
 #define RO_SURFACE_OPENING_ACCESSORS(X)                                                                          \
     X(RoSurfaceOpening, FIELD, RoSurfaceOpening_Type, RoSurfaceOpeningType, type)                                \
     X(RoSurfaceOpening, PSET, RoSurfaceOpening_SetType, RoSurfaceOpeningType, type)                              \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceOpening, k64f, nominalWidth, NominalWidth, SetNominalWidth)               \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceOpening, k64f, nominalLength, NominalLength, SetNominalLength)            \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceOpening, k64f, nominalAngle, NominalAngle, SetNominalAngle)               \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceOpening, k64f, nominalRadius, NominalRadius, SetNominalRadius)            \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceOpening, k64f, widthTolerance, WidthTolerance, SetWidthTolerance)         \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceOpening, k64f, lengthTolerance, LengthTolerance, SetLengthTolerance)      \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceOpening, k64f, angleTolerance, AngleTolerance, SetAngleTolerance)         \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceOpening, kBool, partialDetectionEnabled, PartialDetectionEnabled,         \
-                          EnablePartialDetection)                                                                \
-    xRO_TILT_TOOL_REGIONS(X, RoSurfaceOpening)                                                                   \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceOpening, kBool, depthLimitEnabled, DepthLimitEnabled, EnableDepthLimit)   \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceOpening, k64f, depthLimit, DepthLimit, SetDepthLimit)
+    xRO_SURFACE_GUARDED(X, RoSurfaceOpening, k64f, nominalWidth, NominalWidth, SetNominalWidth)                  \
+    xRO_SURFACE_GUARDED(X, RoSurfaceOpening, k64f, nominalLength, NominalLength, SetNominalLength)               \
+    xRO_SURFACE_GUARDED(X, RoSurfaceOpening, k64f, nominalAngle, NominalAngle, SetNominalAngle)                  \
+    xRO_SURFACE_GUARDED(X, RoSurfaceOpening, k64f, nominalRadius, NominalRadius, SetNominalRadius)               \
+    xRO_SURFACE_GUARDED(X, RoSurfaceOpening, k64f, widthTolerance, WidthTolerance, SetWidthTolerance)            \
+    xRO_SURFACE_GUARDED(X, RoSurfaceOpening, k64f, lengthTolerance, LengthTolerance, SetLengthTolerance)         \
+    xRO_SURFACE_GUARDED(X, RoSurfaceOpening, k64f, angleTolerance, AngleTolerance, SetAngleTolerance)            \
+    xRO_SURFACE_GUARDED(X, RoSurfaceOpening, kBool, partialDetectionEnabled, PartialDetectionEnabled,            \
+                        EnablePartialDetection)                                                                  \
+    xRO_SURFACE_REGIONS_AND_TILT(X, RoSurfaceOpening)                                                            \
+    xRO_SURFACE_GUARDED(X, RoSurfaceOpening, kBool, depthLimitEnabled, DepthLimitEnabled, EnableDepthLimit)      \
+    xRO_SURFACE_GUARDED(X, RoSurfaceOpening, k64f, depthLimit, DepthLimit, SetDepthLimit)
 #define RO_SURFACE_OPENING_LOOKUPS(X)                                                                            \
     X(RoSurfaceOpening, MEASUREMENT, RoSurfaceOpening_XMeasurement, 59)                                          \
     X(RoSurfaceOpening, MEASUREMENT, RoSurfaceOpening_YMeasurement, 60)                                          \
@@ -113,11 +94,11 @@ RO_BUILTIN_TOOL_DECLARE(RoSurfaceStud, RoSurfaceTool)
     X(RoSurfaceOpening, FEATURE, RoSurfaceOpening_CenterPoint, 10)
 
 #define RO_SURFACE_STUD_ACCESSORS(X)                                                                             \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceStud, k64f, studRadius, StudRadius, SetStudRadius)                        \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceStud, k64f, studHeight, StudHeight, SetStudHeight)                        \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceStud, k64f, baseHeight, BaseHeight, SetBaseHeight)                        \
-    xRO_TILT_TOOL_GUARDED(X, RoSurfaceStud, k64f, tipHeight, TipHeight, SetTipHeight)                           \
-    xRO_TILT_TOOL_REGIONS(X, RoSurfaceStud)
+    xRO_SURFACE_GUARDED(X, RoSurfaceStud, k64f, studRadius, StudRadius, SetStudRadius)                           \
+    xRO_SURFACE_GUARDED(X, RoSurfaceStud, k64f, studHeight, StudHeight, SetStudHeight)                           \
+    xRO_SURFACE_GUARDED(X, RoSurfaceStud, k64f, baseHeight, BaseHeight, SetBaseHeight)                           \
+    xRO_SURFACE_GUARDED(X, RoSurfaceStud, k64f, tipHeight, TipHeight, SetTipHeight)                              \
+    xRO_SURFACE_REGIONS_AND_TILT(X, RoSurfaceStud)
 #define RO_SURFACE_STUD_LOOKUPS(X)                                                                               \
     X(RoSurfaceStud, MEASUREMENT, RoSurfaceStud_BaseXMeasurement, 71)                                            \
     X(RoSurfaceStud, MEASUREMENT, RoSurfaceStud_BaseYMeasurement, 72)                                            \

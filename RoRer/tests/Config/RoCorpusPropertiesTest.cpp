@@ -104,6 +104,16 @@ private:
     kObject object = kNULL;
 };
 
+// A built-in tool class and the children it writes before its base's part.
+struct BuiltInTool
+{
+    const char* element;
+    ElementModel::ConstructFx construct;
+    ElementModel::TransferFx read;
+    ElementModel::TransferFx write;
+    std::vector<std::string> children;
+};
+
 class RoCorpusProperties : public ::testing::Test
 {
 protected:
@@ -122,6 +132,8 @@ protected:
     {
         ExpectFixpoint(model, Decorate, document, path);
     }
+
+    void ExpectBuiltInToolsRoundTrip(const std::vector<BuiltInTool>& tools);
 
     kAssembly assembly = kNULL;
 };
@@ -363,33 +375,12 @@ TEST_F(RoCorpusProperties, KitToolOutputs)
     }
 }
 
-// The built-in profile tools on the engine: each tool element of the corpus comes back whole, with what the
-// class does not write (stream options, unknown children and measurements) merged after the tool model's part.
-TEST_F(RoCorpusProperties, BuiltInProfileTools)
+// Each tool element of the corpus comes back whole, with what the class does not write (stream options,
+// unknown children and measurements) merged after the tool model's part.
+void RoCorpusProperties::ExpectBuiltInToolsRoundTrip(const std::vector<BuiltInTool>& tools)
 {
-    struct Tool
-    {
-        const char* element;
-        ElementModel::ConstructFx construct;
-        ElementModel::TransferFx read;
-        ElementModel::TransferFx write;
-        std::vector<std::string> children;
-    };
     const std::vector<std::string> base = {"Stream", "Source", "Anchor", "Name", "Measurements", "Features"};
-    const Tool tools[] = {
-        {"ProfileBoundingBox", (ElementModel::ConstructFx)RoProfileBox_Construct, RoProfileBox_VRead,
-         RoProfileBox_VWrite, {"RegionEnabled", "Region"}},
-        {"ProfileBridgeValue", (ElementModel::ConstructFx)RoProfileBridgeValue_Construct, RoProfileBridgeValue_VRead,
-         RoProfileBridgeValue_VWrite,
-         {"WindowSize", "WindowSkip", "MaxInvalid", "MaxDifferential", "NormalizeEnabled", "RegionEnabled", "Region"}},
-        {"ProfileCircle", (ElementModel::ConstructFx)RoProfileCircle_Construct, RoProfileCircle_VRead,
-         RoProfileCircle_VWrite, {"RegionEnabled", "Region"}},
-        {"ProfileDimension", (ElementModel::ConstructFx)RoProfileDim_Construct, RoProfileDim_VRead,
-         RoProfileDim_VWrite, {"RefFeature", "Feature"}},
-        {"ProfileIntersect", (ElementModel::ConstructFx)RoProfileIntersect_Construct, RoProfileIntersect_VRead,
-         RoProfileIntersect_VWrite, {"RefType", "RefLine", "Line"}},
-    };
-    for (const Tool& tool : tools)
+    for (const BuiltInTool& tool : tools)
     {
         const std::string path = std::string("Tools/") + tool.element;
         SCOPED_TRACE(path);
@@ -402,21 +393,30 @@ TEST_F(RoCorpusProperties, BuiltInProfileTools)
     }
 }
 
-// The built-in surface tools: as the profile tools, each tool element of the corpus comes back whole.
+// The built-in profile tools on the engine.
+TEST_F(RoCorpusProperties, BuiltInProfileTools)
+{
+    ExpectBuiltInToolsRoundTrip({
+        {"ProfileBoundingBox", (ElementModel::ConstructFx)RoProfileBox_Construct, RoProfileBox_VRead,
+         RoProfileBox_VWrite, {"RegionEnabled", "Region"}},
+        {"ProfileBridgeValue", (ElementModel::ConstructFx)RoProfileBridgeValue_Construct, RoProfileBridgeValue_VRead,
+         RoProfileBridgeValue_VWrite,
+         {"WindowSize", "WindowSkip", "MaxInvalid", "MaxDifferential", "NormalizeEnabled", "RegionEnabled", "Region"}},
+        {"ProfileCircle", (ElementModel::ConstructFx)RoProfileCircle_Construct, RoProfileCircle_VRead,
+         RoProfileCircle_VWrite, {"RegionEnabled", "Region"}},
+        {"ProfileDimension", (ElementModel::ConstructFx)RoProfileDim_Construct, RoProfileDim_VRead,
+         RoProfileDim_VWrite, {"RefFeature", "Feature"}},
+        {"ProfileIntersect", (ElementModel::ConstructFx)RoProfileIntersect_Construct, RoProfileIntersect_VRead,
+         RoProfileIntersect_VWrite, {"RefType", "RefLine", "Line"}},
+    });
+}
+
+// The built-in surface tools.
 TEST_F(RoCorpusProperties, BuiltInSurfaceTools)
 {
-    struct Tool
-    {
-        const char* element;
-        ElementModel::ConstructFx construct;
-        ElementModel::TransferFx read;
-        ElementModel::TransferFx write;
-        std::vector<std::string> children;
-    };
 #define xSURFACE_TOOL(ELEMENT, CLASS, ...)                                                                        \
-    Tool{ELEMENT, (ElementModel::ConstructFx)CLASS##_Construct, CLASS##_VRead, CLASS##_VWrite, {__VA_ARGS__}}
-    const std::vector<std::string> base = {"Stream", "Source", "Anchor", "Name", "Measurements", "Features"};
-    const Tool tools[] = {
+    BuiltInTool{ELEMENT, (ElementModel::ConstructFx)CLASS##_Construct, CLASS##_VRead, CLASS##_VWrite, {__VA_ARGS__}}
+    ExpectBuiltInToolsRoundTrip({
         xSURFACE_TOOL("SurfaceBoundingBox", RoSurfaceBox, "ZRotationEnabled", "RegionEnabled", "Region",
                       "AsymmetryDetectionType"),
         xSURFACE_TOOL("SurfaceCsHole", RoSurfaceCountersunkHole, "Shape", "NominalBevelAngle", "BevelAngleTolerance",
@@ -439,19 +439,8 @@ TEST_F(RoCorpusProperties, BuiltInSurfaceTools)
                       "RegionEnabled", "Region", "RefRegionsEnabled", "RefRegionCount", "RefRegions", "AutoTiltEnabled",
                       "TiltXAngle", "TiltYAngle"),
         xSURFACE_TOOL("SurfaceVolume", RoSurfaceVolume, "RegionEnabled", "Region"),
-    };
+    });
 #undef xSURFACE_TOOL
-    for (const Tool& tool : tools)
-    {
-        const std::string path = std::string("Tools/") + tool.element;
-        SCOPED_TRACE(path);
-        ElementModel model(path, tool.construct, tool.read, tool.write);
-        std::vector<std::string> written = tool.children;
-        written.insert(written.end(), base.begin(), base.end());
-
-        ExpectRoundTrips(model, "full-feature.cfg", path);
-        ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, {{path, written, {"id", "format"}}});
-    }
 }
 
 TEST_F(RoCorpusProperties, PartDetection)
