@@ -17,6 +17,7 @@
 
 #include <cstring>
 
+using RoToolCollectionTest::KitTool;
 using RoToolCollectionTest::Tool;
 
 namespace
@@ -193,7 +194,7 @@ TEST_F(ToolOptions, AddMeasurementByNameNeedsTheToolsOption)
 
 TEST_F(ToolOptions, ExtensibleToolsOptionIsTheCustomOneOfItsType)
 {
-    const std::string kitTool = Tool("Custom", "type=\"Kit\" id=\"2\"");
+    const std::string kitTool = KitTool("Custom", "type=\"Kit\" id=\"2\"");
     for (const char* isCustom : {"1", "0"})
     {
         SCOPED_TRACE(isCustom);
