@@ -39,6 +39,7 @@
 #include <RoRer/Tools/RoSurfaceShapeTools.h>
 #include <RoRer/Tools/RoSurfaceRegionTools.h>
 #include <RoRer/Tools/RoSurfaceTiltTools.h>
+#include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
@@ -87,6 +88,7 @@
     X(RoSurfacePosition)                                                                                         \
     X(RoSurfaceStud)                                                                                             \
     X(RoSurfaceVolume)                                                                                           \
+    X(RoSurfaceRivet)                                                                                            \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \

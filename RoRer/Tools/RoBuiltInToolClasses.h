@@ -11,6 +11,7 @@
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoSurfaceHoleTools.h>
 #include <RoRer/Tools/RoSurfaceRegionTools.h>
+#include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoSurfaceShapeTools.h>
 #include <RoRer/Tools/RoSurfaceTiltTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
@@ -39,6 +40,7 @@
     X(RoSurfacePlane, RO_SURFACE_PLANE_ACCESSORS, RO_SURFACE_PLANE_LOOKUPS)                                      \
     X(RoSurfacePosition, RO_SURFACE_POSITION_ACCESSORS, RO_SURFACE_POSITION_LOOKUPS)                             \
     X(RoSurfaceStud, RO_SURFACE_STUD_ACCESSORS, RO_SURFACE_STUD_LOOKUPS)                                         \
-    X(RoSurfaceVolume, RO_SURFACE_VOLUME_ACCESSORS, RO_SURFACE_VOLUME_LOOKUPS)
+    X(RoSurfaceVolume, RO_SURFACE_VOLUME_ACCESSORS, RO_SURFACE_VOLUME_LOOKUPS)                                   \
+    X(RoSurfaceRivet, RO_SURFACE_RIVET_ACCESSORS, RO_SURFACE_RIVET_LOOKUPS)
 
 #endif

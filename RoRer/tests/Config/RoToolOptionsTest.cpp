@@ -11,6 +11,7 @@
 #include <RoRer/Tools/RoSurfaceHoleTools.h>
 #include <RoRer/Tools/RoSurfaceRegionTools.h>
 #include <RoRer/Tools/RoSurfaceTiltTools.h>
+#include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/ViZovar.h>
 
 #include <RoTest/CheckRecorder.h>
