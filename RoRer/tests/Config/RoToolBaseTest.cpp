@@ -1,6 +1,8 @@
 // The tool base's lifecycle through a tool class of the test: construction through the class's VInit,
 // the base's refusal, allocation failures at every step, and the release of what the tool owns.
 #include "RoConfigFixture.h"
+
+#include <vector>
 #include "RoToolStubs.h"
 
 #include <RoRer/Tools/RoExtMeasurement.h>
@@ -120,7 +122,7 @@ TEST_F(ToolBase, EveryStandInConstructsWithItsTypeId)
         kType* family;
         k32s toolId;
     };
-    const Stub stubs[] = {RO_TOOL_STUBS(xSTUB)};
+    const std::vector<Stub> stubs = {RO_TOOL_STUBS(xSTUB)}; // none once every class is built
 #undef xSTUB
     for (const Stub& stub : stubs)
     {

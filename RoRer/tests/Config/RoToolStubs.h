@@ -8,12 +8,7 @@
 #include <RoRer/Tools/RoProfileTool.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
 
-#define RO_TOOL_STUBS(X)                                                                                  \
-    X(RoSurfaceOpening, RoSurfaceTool, 14)                                                                \
-    X(RoSurfacePlane, RoSurfaceTool, 15)                                                                  \
-    X(RoSurfacePosition, RoSurfaceTool, 16)                                                               \
-    X(RoSurfaceStud, RoSurfaceTool, 17)                                                                   \
-    X(RoSurfaceVolume, RoSurfaceTool, 18)
+#define RO_TOOL_STUBS(X)
 
 #define xRO_TOOL_STUB_DECLARE(CLASS, FAMILY, TYPE_ID)                                                     \
     typedef kObject CLASS;                                                                                \
