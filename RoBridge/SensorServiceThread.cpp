@@ -113,10 +113,19 @@ kStatus AddSensor(SensorService* service, const SensorServiceCommand& command)
     return RoSystem_AddSensor(service->system, &address, &ports, &service->sensor);
 }
 
+// The live job replaced by the sensor's: a failed transfer leaves none, a sensor that cannot be read
+// (neither ready nor running) the previous one.
 void DownloadJob(SensorService* service)
 {
-    kAlloc_FreeRef(kAlloc_App(), &service->liveJob);
-    kStatus status = SensorService_ReadSensorFile(service, "_live.job", &service->liveJob, &service->liveJobSize);
+    kByte* job = service->liveJob;
+    kSize size = service->liveJobSize;
+    kStatus status = SensorService_ReadSensorFile(service, "_live.job", &job, &size);
+    if (job != service->liveJob)
+    {
+        kAlloc_Free(kAlloc_App(), service->liveJob);
+        service->liveJob = job;
+        service->liveJobSize = size;
+    }
     if (kSuccess(status))
     {
         RoBridgeLog("Job file retrieved successfully\n");
@@ -288,6 +297,8 @@ kStatus HandleTimer(SensorService* service)
             RoBridgeLogNull("Sensor service detect non-response sensor, try to reconnect\r\n");
             kIpAddress_Format(service->sensorIp, address, sizeof(address));
         }
+        else
+            RoSensor_InvalidateInfo(service->sensor); // asked anew: a sensor that stopped answering shows it
         service->sensorState = RoSensor_State(service->sensor);
         PublishState(service);
     }
