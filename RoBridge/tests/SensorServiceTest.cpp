@@ -223,7 +223,7 @@ TEST_P(SensorServiceModel, IsLookedUpOnceAndLogged)
     Discovery discovery = GetParam();
     EmulatedSensor& emulator = Sensor(nullptr, [&](SensorState& s) { s.displayName = "Sentrel 2340 Wide"; });
     if (discovery == Discovery::ReportsAnotherAddress)
-        emulator.Model().Update([](SensorState& s) { s.network.address = {127, 4, 1, 254}; });
+        emulator.Model().Update([](SensorState& s) { s.network.address = {192, 0, 2, 10}; }); // never used
     if (discovery == Discovery::Silent)
         responder->Stop();
 
@@ -286,7 +286,7 @@ TEST_F(SensorServiceJob, ASensorNeitherReadyNorRunningKeepsThePreviousJob)
     ConnectAndSettle(emulator);
     ASSERT_EQ(SensorService_SensorSnapshot(service)->liveJob, SensorEmulator::LiveJobBytes());
 
-    emulator.Model().Update([](SensorState& s) { s.deviceConflict = true; });
+    emulator.Model().Update([](SensorState& s) { s.runState = SensorEmulator::RunState::Incomplete; });
     emulator.Model().Files().Put("_live.job", SensorEmulator::Bytes(16, 1));
     EXPECT_EQ(SensorService_GetLayout(service), kOK); // reads the sensor's state anew
     EXPECT_EQ(SensorService_ReadSensorJob(service), kERROR_STATE);
