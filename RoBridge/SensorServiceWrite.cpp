@@ -2,6 +2,7 @@
 #include <RoBridge/SensorService.h>
 
 #include <RoRer/Internal/RoControlExchange.h>
+#include <RoRer/Internal/RoSensorCaches.h>
 #include <RoRer/RoSensorConfig.h>
 
 namespace
@@ -25,16 +26,7 @@ kStatus RoControl_WriteFileEx(RoControl control, const kChar* fileName, const vo
 
 kStatus RoSensor_SetLiveConfigEx(RoSensor sensor, kXml xml)
 {
-    kAlloc alloc = kObject_Alloc(sensor);
-    kByte* data = kNULL;
-    kSize size = 0;
-
-    if (!RoSensor_IsConfigurable(sensor))
-        return kERROR_STATE;
-    kCheck(kXml_SaveBytes(xml, &data, &size, alloc));
-    kStatus status = RoControl_WriteFileEx(RoSensor_Control(sensor), "_live.cfg", data, size);
-    kAlloc_Free(alloc, data);
-    return status;
+    return RoSensorCaches::SaveWith(sensor, "_live.cfg", xml, RoControl_WriteFileEx);
 }
 
 kStatus RoSensor_WriteConfigEx(RoSensor sensor)

@@ -162,14 +162,17 @@ protected:
         return value;
     }
 
-    // The sensor statuses the service posted to the bridge, taken off its queue.
-    std::vector<kStatus> PostedStatuses()
+    // The first `count` sensor statuses the service posts to the bridge (fewer when they do not come).
+    std::vector<kStatus> PostedStatuses(size_t count)
     {
         std::vector<kStatus> statuses;
         BridgeCommand command{};
-        while (kMsgQueue_Remove(bridge->commandQueue, &command, 0) == kOK)
-            if (command.command == BRIDGE_WRITE_SENSOR_COMMAND_STATUS)
-                statuses.push_back(command.data.sensorWriteCommandStatus.sensorReturnStatus);
+        WaitFor([&] {
+            while (kMsgQueue_Remove(bridge->commandQueue, &command, 0) == kOK)
+                if (command.command == BRIDGE_WRITE_SENSOR_COMMAND_STATUS)
+                    statuses.push_back(command.data.sensorWriteCommandStatus.sensorReturnStatus);
+            return statuses.size() >= count;
+        });
         return statuses;
     }
 

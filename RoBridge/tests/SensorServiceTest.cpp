@@ -316,13 +316,7 @@ TEST_F(SensorServiceDevice, CommandsWhileNotConnectedPostNotReady)
         ASSERT_EQ(command(service), kOK);
     ASSERT_EQ(SensorService_SwitchJob(service, "Other.job"), kOK);
 
-    std::vector<kStatus> statuses;
-    ASSERT_TRUE(WaitFor([&] {
-        for (kStatus status : PostedStatuses())
-            statuses.push_back(status);
-        return statuses.size() == 7;
-    }));
-    EXPECT_EQ(statuses, std::vector<kStatus>(7, kERROR_STATE));
+    EXPECT_EQ(PostedStatuses(7), std::vector<kStatus>(7, kERROR_STATE));
 }
 
 TEST_F(SensorServiceDevice, BothAlignmentsAlignAndAJobSwitchLoadsTheJob)
@@ -331,18 +325,11 @@ TEST_F(SensorServiceDevice, BothAlignmentsAlignAndAJobSwitchLoadsTheJob)
     emulator.Model().Files().Put("Other.job", SensorEmulator::Bytes(32, 7));
     ConnectAndSettle(emulator);
     ASSERT_TRUE(Connected());
-    PostedStatuses();
 
     ASSERT_EQ(SensorService_StationaryAlign(service), kOK);
     ASSERT_EQ(SensorService_MovingAlign(service), kOK);
     ASSERT_EQ(SensorService_SwitchJob(service, "Other.job"), kOK);
-    std::vector<kStatus> statuses;
-    ASSERT_TRUE(WaitFor([&] {
-        for (kStatus status : PostedStatuses())
-            statuses.push_back(status);
-        return statuses.size() == 3;
-    }));
-    EXPECT_EQ(statuses, std::vector<kStatus>(3, kOK));
+    EXPECT_EQ(PostedStatuses(3), std::vector<kStatus>(3, kOK));
     EXPECT_EQ(emulator.Control().Requests(Command::BeginAlignment).size(), 2u);
     EXPECT_EQ(emulator.Model().Snapshot().loadedJob, "Other.job");
     EXPECT_TRUE(bridgeLog.Contains("Sensor service received stationary command"));
