@@ -1,4 +1,4 @@
-// The configuration objects' classes: construction, release, and reading and writing their kept element.
+// The setup's class: construction, release, and reading and writing its kept element.
 #include <RoRer/RoConfigObjects.h>
 
 #include <RoRer/RoConfig.h>
@@ -59,33 +59,8 @@ kStatus KeepCopy(kObject object, kXml xml, kXmlItem item)
     return kOK;
 }
 
-// Takes the document over with its element; the document held before is destroyed.
-kStatus TakeOver(kObject object, kXml xml, kXmlItem item)
-{
-    xRoConfigObjectClass* obj = ConfigOf(object);
-
-    if (obj->xml != xml)
-        kCheck(kDestroyRef(&obj->xml));
-    obj->xml = xml;
-    obj->item = item;
-    return kOK;
-}
-
-// Writes the kept element into item: every child, in order, then the attributes item lacks. Nothing when
-// no element was read.
-kStatus WriteKept(kObject object, kXml xml, kXmlItem item)
-{
-    xRoConfigObjectClass* obj = ConfigOf(object);
-
-    if (!obj->item)
-        return kOK;
-    for (kXmlItem child = kXml_FirstChild(obj->xml, obj->item); child; child = kXml_NextSibling(obj->xml, child))
-        kCheck(kXml_CopyItem(xml, item, kNULL, obj->xml, child, kNULL));
-    return RoUtils_XmlMerge(obj->xml, obj->item, xml, item);
-}
-
-// Writes the kept "Setup" into item as WriteKept does, with the layout's own write in place of the kept
-// "Layout".
+// Writes the kept "Setup" into item: every child in order, the layout's own write in place of the kept
+// "Layout", then the attributes item lacks. Nothing when no element was read.
 kStatus WriteSetup(RoSetupClass* obj, kXml xml, kXmlItem item)
 {
     const xRoConfigObjectClass& config = obj->config;
@@ -119,7 +94,6 @@ kStatus WriteSetup(RoSetupClass* obj, kXml xml, kXmlItem item)
     }
 
 xRO_CONFIG_CLASS(RoSetup, RoSetup_VRelease)
-xRO_CONFIG_CLASS(RoPartModel, ReleaseConfig)
 
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
 {
@@ -133,21 +107,6 @@ kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator)
         return status;
     }
     *setup = created;
-    return kOK;
-}
-
-kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator)
-{
-    RoPartModel created = kNULL;
-
-    kCheck(Construct(&created, kTypeOf(RoPartModel), sensor, allocator));
-    kStatus status = kStrCopy(xRoPartModel_CastRaw(created)->name, sizeof(kText64), name);
-    if (!kSuccess(status))
-    {
-        kObject_Destroy(created);
-        return status;
-    }
-    *model = created;
     return kOK;
 }
 
@@ -167,24 +126,4 @@ kStatus RoSetup_WriteConfig(RoSetup setup, kXml xml, kXmlItem item)
 RoLayout RoSetup_Layout(RoSetup setup)
 {
     return kCast(RoSetup, setup)->layout;
-}
-
-kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item)
-{
-    RoPartModelClass* obj = kCast(RoPartModel, model);
-
-    kCheck(TakeOver(model, xml, item));
-    obj->isModified = kFALSE;
-    obj->isValid = kTRUE;
-    return kOK;
-}
-
-kStatus RoPartModel_Write(RoPartModel model, kXml xml, kXmlItem item)
-{
-    return WriteKept(kCast(RoPartModel, model), xml, item);
-}
-
-const kChar* RoPartModel_Name(RoPartModel model)
-{
-    return kCast(RoPartModel, model)->name;
 }

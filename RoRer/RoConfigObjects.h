@@ -1,13 +1,12 @@
 /*
- * The configuration objects a connected sensor owns: the setup ("Setup" with its layout) and the part models
- * ("_live.job/<name>.mdl/config.xml"); the transform ("_live.tfm"), the replay settings ("Replay"), the outputs
+ * The configuration objects a connected sensor owns: the setup ("Setup" with its layout); the part models
+ * ("_live.job/<name>.mdl/config.xml"), the transform ("_live.tfm"), the replay settings ("Replay"), the outputs
  * ("Output"), the tool collection ("Tools") and the setup's layout ("Setup/Layout") are the model's
- * RoTransform, RoReplay, RoLayout (Config/), RoOutput (Outputs/) and ViZovar (Tools/).
+ * RoPartModel, RoTransform, RoReplay, RoLayout (Config/), RoOutput (Outputs/) and ViZovar (Tools/).
  *
- * Each object here keeps the element it last read and writes it back unchanged, so a write reproduces what the
- * sensor sent: the setup and tools keep a copy of their element in a document of their own
- * (the sensor's document may be replaced under them); a part model takes over the document
- * they are given. The setup reads its "Layout" into its RoLayout and writes that in the kept element's
+ * The setup keeps the element it last read and writes it back unchanged, so a write reproduces what the
+ * sensor sent: it keeps a copy of its element in a document of its own (the sensor's document may be
+ * replaced under it). The setup reads its "Layout" into its RoLayout and writes that in the kept element's
  * place. The setup's values used by the sensor's own operations (camera windows, active area) are read from
  * and stored in the kept element.
  *
@@ -20,6 +19,7 @@
 
 #include <Basis/Data/kXml.h>
 #include <RoRer/Config/RoModelTypes.h>
+#include <RoRer/Config/RoPartModel.h>
 #include <RoRer/Config/RoReplay.h>
 #include <RoRer/Config/RoTransform.h>
 #include <RoRer/Outputs/RoOutput.h>
@@ -30,7 +30,6 @@
 kBeginHeader()
 
 typedef kObject RoSetup;
-typedef kObject RoPartModel;
 
 /* What every configuration object holds: its owning sensor and the element it last read (null before). */
 typedef struct xRoConfigObjectClass
@@ -47,38 +46,20 @@ typedef struct RoSetupClass
     RoLayout layout;
 } RoSetupClass;
 
-
-typedef struct RoPartModelClass
-{
-    xRoConfigObjectClass config;
-    kText64 name;
-    kBool isValid;    /* the object holds the sensor's current content */
-    kBool isModified; /* a change waits to be written */
-} RoPartModelClass;
-
 RO_DECLARE_CLASS(RoSetup, kObject)
-RO_DECLARE_CLASS(RoPartModel, kObject)
 
 /* The types an assembly holding the configuration objects registers (the tool collection, the outputs, the
-   transform, the layout and the replay's classes are the model's). */
+   transform, the layout, the part models and the replay's classes are the model's). */
 #define RO_CONFIG_OBJECT_TYPES(X)                                                                                \
-    X(RoSetup) RO_CONFIG_MODEL_TYPES(X) X(RoPartModel)
+    X(RoSetup) RO_CONFIG_MODEL_TYPES(X)
 
 /* Construction with the owning sensor (a RoSensor); a null allocator means the application's. On failure the
    handle stays null. */
 kStatus RoSetup_Construct(RoSetup* setup, kObject sensor, kAlloc allocator);
-kStatus RoPartModel_Construct(RoPartModel* model, kObject sensor, const kChar* name, kAlloc allocator);
 
 /* "Setup": kept whole; written back into the given empty element. */
 kStatus RoSetup_ReadConfig(RoSetup setup, kXml xml, kXmlItem item);
 kStatus RoSetup_WriteConfig(RoSetup setup, kXml xml, kXmlItem item);
-
-
-
-/* A part model takes its document over the same way. */
-kStatus RoPartModel_Read(RoPartModel model, kXml xml, kXmlItem item);
-kStatus RoPartModel_Write(RoPartModel model, kXml xml, kXmlItem item);
-const kChar* RoPartModel_Name(RoPartModel model);
 
 /* The setup's layout, owned by the setup ("Setup/Layout"). */
 RoLayout RoSetup_Layout(RoSetup setup);

@@ -172,12 +172,28 @@ kStatus ReadRow(kObject object, const RoRow& row, kXml xml, kXmlItem item)
     return ReadValue(row, field, xml, element);
 }
 
-// The list's values joined by "," into a text of at most capacity characters, terminator included.
+// The list's values joined by "," into a text of at most capacity characters, terminator included (0: any
+// length).
 kStatus WriteSelection(kArrayList list, kSize capacity, kXml xml, kXmlItem element)
 {
+    const k32u* values = kArrayList_DataT(list, k32u);
+    const kSize count = kArrayList_Count(list);
+
+    if (capacity == 0)
+    {
+        kString text = kNULL;
+        kStatus status = kString_Construct(&text, kNULL, kObject_Alloc(list));
+
+        if (kSuccess(status))
+            status = RoOptionList_Format32uString(values, count, text);
+        if (kSuccess(status))
+            status = kXml_SetItemText(xml, element, kString_Chars(text));
+        kObject_Destroy(text);
+        return status;
+    }
     std::string text(capacity, '\0');
 
-    kCheck(RoOptionList_Format32u(kArrayList_DataT(list, k32u), kArrayList_Count(list), text.data(), capacity));
+    kCheck(RoOptionList_Format32u(values, count, text.data(), capacity));
     return kXml_SetItemText(xml, element, text.c_str());
 }
 

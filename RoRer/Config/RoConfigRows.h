@@ -107,7 +107,7 @@ struct RoRow
           0, kNULL}
 /* The child's own text as a list of unsigned numbers into the list handle FIELD, read and written through
    CAPACITY characters (a longer text fails the read with kERROR_INCOMPLETE, a longer list the write with
-   kERROR_PARAMETER). */
+   kERROR_PARAMETER); a CAPACITY of 0 bounds neither. */
 #define RO_ROW_SELECTION(PATH, PRESENCE, RECORD, FIELD, CAPACITY)                                                \
     RoRow{RoRowKind::Selection32u, PATH, kNULL, RoRowPresence::PRESENCE, xRO_ROW_FIELD(RECORD, FIELD),           \
           (k64f)(CAPACITY), 0, kNULL}

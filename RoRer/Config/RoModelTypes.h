@@ -35,11 +35,14 @@
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
+#include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceShapeTools.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
+#include <RoRer/Config/RoPartModel.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
     RO_PROFILE_ELEMENT_CLASSES(X)                                                                                \
@@ -69,6 +72,11 @@
     X(RoRangePosition)                                                                                           \
     X(RoRangeThickness)                                                                                          \
     X(RoSurfaceTool)                                                                                             \
+    X(RoSurfaceBox)                                                                                              \
+    X(RoSurfaceCountersunkHole)                                                                                  \
+    X(RoSurfaceDim)                                                                                              \
+    X(RoSurfaceEllipse)                                                                                          \
+    X(RoSurfaceHole)                                                                                             \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \
@@ -84,6 +92,8 @@
     X(RoToolOption)                                                                                              \
     X(ViZovar)                                                                                                   \
     X(RoPartDetection)                                                                                           \
-    X(RoPartMatching)
+    X(RoPartMatching)                                                                                            \
+    X(RoPartModelEdge)                                                                                           \
+    X(RoPartModel)
 
 #endif

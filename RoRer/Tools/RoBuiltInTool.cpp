@@ -19,15 +19,37 @@ T& FieldOf(RoTool tool, const RoToolSetting& setting)
 RoRow ValueRow(const RoToolSetting& setting)
 {
     RoRowKind kind = RoRowKind::I32s;
-    if (setting.kind == RoToolSettingKind::Number)
+    if (setting.kind == RoToolSettingKind::Count)
+        kind = RoRowKind::Size;
+    else if (setting.kind == RoToolSettingKind::Number)
         kind = RoRowKind::F64;
     else if (setting.kind == RoToolSettingKind::Flag)
         kind = RoRowKind::Bool;
     else if (setting.kind == RoToolSettingKind::Record)
         kind = RoRowKind::Range64f;
-    const RoRowPresence presence =
-        setting.rule == RoToolReadRule::Required ? RoRowPresence::Required : RoRowPresence::Optional;
+    const RoRowPresence presence = setting.rule == RoToolReadRule::Required   ? RoRowPresence::Required
+                                   : setting.rule == RoToolReadRule::Optional ? RoRowPresence::Optional
+                                                                              : RoRowPresence::Default;
     return RoRow{kind, setting.xml, kNULL, presence, setting.offset, setting.size, 0, 0, kNULL};
+}
+
+// The element objects of an Object or Objects setting.
+struct ObjectRange
+{
+    kObject* first;
+    kSize count;
+    kObject* begin() const { return first; }
+    kObject* end() const { return first + count; }
+};
+
+ObjectRange ObjectsOf(RoTool tool, const RoToolSetting& setting)
+{
+    return ObjectRange{&FieldOf<kObject>(tool, setting), setting.size / sizeof(kObject)};
+}
+
+bool OwnsObjects(const RoToolSetting& setting)
+{
+    return setting.kind == RoToolSettingKind::Object || setting.kind == RoToolSettingKind::Objects;
 }
 
 void SetInitial(RoTool tool, const RoToolSetting& setting)
@@ -37,6 +59,9 @@ void SetInitial(RoTool tool, const RoToolSetting& setting)
     case RoToolSettingKind::Integer:
     case RoToolSettingKind::Enumeration:
         FieldOf<k32s>(tool, setting) = (k32s)setting.initial;
+        break;
+    case RoToolSettingKind::Count:
+        FieldOf<kSize>(tool, setting) = (kSize)setting.initial;
         break;
     case RoToolSettingKind::Number:
         FieldOf<k64f>(tool, setting) = setting.initial;
@@ -48,7 +73,9 @@ void SetInitial(RoTool tool, const RoToolSetting& setting)
         memset(&FieldOf<RoElement64f>(tool, setting), 0, sizeof(RoElement64f));
         break;
     case RoToolSettingKind::Object:
-        FieldOf<kObject>(tool, setting) = kNULL;
+    case RoToolSettingKind::Objects:
+        for (kObject& object : ObjectsOf(tool, setting))
+            object = kNULL;
         break;
     }
 }
@@ -61,9 +88,25 @@ const RoToolSetting* SettingOf(const RoToolDescriptor& d, const kChar* xml)
     return kNULL;
 }
 
+// The array's children by position, whatever their names: fewer than the array holds is kERROR (nothing
+// read), more are ignored.
+kStatus ReadObjects(ObjectRange objects, const RoToolSetting& setting, kXml xml, kXmlItem element)
+{
+    if (kXml_ChildCount(xml, element) < objects.count)
+        return kERROR;
+
+    kXmlItem child = kXml_FirstChild(xml, element);
+    for (kObject object : objects)
+    {
+        kCheck(setting.element.read(object, xml, child));
+        child = kXml_NextSibling(xml, child);
+    }
+    return kOK;
+}
+
 kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
 {
-    if (setting.kind != RoToolSettingKind::Object)
+    if (!OwnsObjects(setting))
     {
         const RoRow row = ValueRow(setting);
         return RoRows_Read(tool, xml, item, &row, 1);
@@ -72,17 +115,27 @@ kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlIte
     kXmlItem child = kXml_Child(xml, item, setting.xml);
     if (!child)
         return setting.rule == RoToolReadRule::Required ? kERROR : kOK;
+    if (setting.kind == RoToolSettingKind::Objects)
+        return ReadObjects(ObjectsOf(tool, setting), setting, xml, child);
     return setting.element.read(FieldOf<kObject>(tool, setting), xml, child);
 }
 
 kStatus WriteSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
 {
-    if (setting.kind != RoToolSettingKind::Object)
+    if (!OwnsObjects(setting))
     {
         const RoRow row = ValueRow(setting);
         return RoRows_Write(tool, xml, item, &row, 1);
     }
-    return RoToolElement_WriteChild(FieldOf<kObject>(tool, setting), setting.element.write, xml, item, setting.xml);
+    if (setting.kind == RoToolSettingKind::Object)
+        return RoToolElement_WriteChild(FieldOf<kObject>(tool, setting), setting.element.write, xml, item,
+                                        setting.xml);
+
+    kXmlItem element = kNULL;
+    kCheck(kXml_AddItem(xml, item, setting.xml, &element));
+    for (kObject object : ObjectsOf(tool, setting))
+        kCheck(RoToolElement_WriteChild(object, setting.element.write, xml, element, setting.item));
+    return kOK;
 }
 
 // Runs the steps in order; the base's part where RO_TOOL_BASE stands.
@@ -111,8 +164,9 @@ kStatus RunSteps(const RoToolDescriptor& d, const kChar* const* steps, kSize cou
 kStatus BuildInitial(const RoToolDescriptor& d, RoTool tool, RoSensor sensor, kAlloc allocator)
 {
     for (kSize i = 0; i < d.settingCount; ++i)
-        if (d.settings[i].kind == RoToolSettingKind::Object)
-            kCheck(d.settings[i].element.construct(&FieldOf<kObject>(tool, d.settings[i]), sensor, allocator));
+        if (OwnsObjects(d.settings[i]))
+            for (kObject& object : ObjectsOf(tool, d.settings[i]))
+                kCheck(d.settings[i].element.construct(&object, sensor, allocator));
     for (kSize i = 0; i < d.measurementCount; ++i)
         kCheck(RoTool_AddMeasurement(tool, *d.measurements[i], kTRUE, kNULL));
     for (kSize i = 0; i < d.featureCount; ++i)
@@ -137,11 +191,14 @@ kStatus RoBuiltInTool_VRelease(const RoToolDescriptor& d, RoTool tool)
 {
     for (kSize i = 0; i < d.settingCount; ++i)
     {
-        if (d.settings[i].kind != RoToolSettingKind::Object)
+        if (!OwnsObjects(d.settings[i]))
             continue;
-        const kStatus status = kDestroyRef(&FieldOf<kObject>(tool, d.settings[i]));
-        if (!kSuccess(status) && d.release == RoToolRelease::StopAtFailure)
-            return status;
+        for (kObject& object : ObjectsOf(tool, d.settings[i]))
+        {
+            const kStatus status = kDestroyRef(&object);
+            if (!kSuccess(status) && d.release == RoToolRelease::StopAtFailure)
+                return status;
+        }
     }
     return d.family->release(tool);
 }

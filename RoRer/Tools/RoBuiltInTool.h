@@ -14,8 +14,8 @@
  * feature lists, then runs its steps; so a read that fails before the base's part keeps nothing of the
  * document read before (which the sensor has freed by then). Rules: a required value child missing gives
  * the XML reader's status, a required element object missing kERROR; an optional child missing keeps the
- * field; an element record is always optional (RoConfig_ReadRangeElement64f). The first failure ends the
- * read.
+ * field, a defaulted one stores 0 (false); an element record is always optional
+ * (RoConfig_ReadRangeElement64f). The first failure ends the read.
  * Initialisation: the family's Init with the tool type, then the initial values, the element objects, the
  * measurements and the feature outputs; a failure after the family's Init releases what was built (the
  * class's VRelease), so the tool model frees a clean object.
@@ -33,7 +33,9 @@ kBeginHeader()
      STREAMAT  stream option at: sync; past the count the assertion hook, then {RO_DATA_STEP_NONE, -1};
      ANCHORON  whether an anchor is on: sync, then the id is 0 or more;
      CSET      limit-checked plain setter: the check (its failure returned), store; no state test, no cache,
-               not marked modified. */
+               not marked modified;
+     HANDLEAT  element object of a fixed array at an index (borrowed handle, no sync): an index at or past the
+               array's length calls the assertion hook and gives null. */
 #define xRO_ACCESS_DECLARE_CSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, TYPE value);
 #define xRO_ACCESS_DEFINE_CSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                  \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
@@ -42,6 +44,18 @@ kBeginHeader()
         kCheck(CHECK);                                                                                           \
         obj->FIELD = value;                                                                                      \
         return kOK;                                                                                              \
+    }
+#define xRO_ACCESS_DECLARE_HANDLEAT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
+#define xRO_ACCESS_DEFINE_HANDLEAT(CLASS, NAME, TYPE, FIELD)                                                     \
+    TYPE NAME(CLASS object, kSize index)                                                                         \
+    {                                                                                                            \
+        xRO_ACCESSOR_OBJ(CLASS, kNULL);                                                                          \
+        if (index >= kCountOf(obj->FIELD))                                                                       \
+        {                                                                                                        \
+            xkCheckIn(__FILE__, kFALSE);                                                                         \
+            return kNULL;                                                                                        \
+        }                                                                                                        \
+        return obj->FIELD[index];                                                                                \
     }
 #define xRO_ACCESS_DECLARE_STREAMAT(CLASS, NAME, TYPE) TYPE NAME(CLASS object, kSize index);
 #define xRO_ACCESS_DECLARE_ANCHORON(CLASS, NAME, TYPE) TYPE NAME(CLASS object);
@@ -83,17 +97,22 @@ kEndHeader()
 enum class RoToolSettingKind
 {
     Integer,     /* k32s text */
+    Count,       /* kSize text, read with the platform's size reader (a sign is refused) */
     Enumeration, /* k32s text, stored without a range test */
     Number,      /* k64f text */
     Flag,        /* kBool text */
     Record,      /* RoElement64f: text value, "min", "max", "value" when set */
-    Object       /* an element object the tool owns, read and written by its class */
+    Object,      /* an element object the tool owns, read and written by its class */
+    Objects      /* a fixed array of element objects: the setting's child holds one child each, read by
+                    position whatever their names (fewer than the array's length: kERROR, more: the rest
+                    ignored) and written under the setting's item name */
 };
 
 enum class RoToolReadRule
 {
     Required,
-    Optional
+    Optional, /* a missing child keeps the value */
+    Default   /* a missing child stores 0 (false) */
 };
 
 /* What a release does when destroying an element object fails. */
@@ -129,17 +148,22 @@ struct RoToolSetting
     kSize size;
     k64f initial;
     RoToolElementOps element;
+    const kChar* item; /* Objects: the name of each written child */
 };
 
 #define RO_TOOL_VALUE(RECORD, KIND, FIELD, XML, INITIAL, RULE)                                                   \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::KIND, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD),        \
-                  (k64f)(INITIAL), RoToolElementOps{}}
+                  (k64f)(INITIAL), RoToolElementOps{}, kNULL}
 #define RO_TOOL_RECORD(RECORD, FIELD, XML)                                                                       \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Record, RoToolReadRule::Optional, xRO_ROW_FIELD(RECORD, FIELD), \
-                  0, RoToolElementOps{}}
+                  0, RoToolElementOps{}, kNULL}
 #define RO_TOOL_OBJECT(RECORD, FIELD, XML, CLASS, RULE)                                                          \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Object, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD), 0,  \
-                  RO_TOOL_ELEMENT_OPS(CLASS)}
+                  RO_TOOL_ELEMENT_OPS(CLASS), kNULL}
+
+#define RO_TOOL_OBJECTS(RECORD, FIELD, XML, ITEM, CLASS)                                                       \
+    RoToolSetting{#FIELD, XML, RoToolSettingKind::Objects, RoToolReadRule::Required, xRO_ROW_FIELD(RECORD, FIELD), \
+                  0, RO_TOOL_ELEMENT_OPS(CLASS), ITEM}
 
 /* The base's part among a class's read or write steps. */
 #define RO_TOOL_BASE ((const kChar*)kNULL)

@@ -9,6 +9,8 @@
 #include <RoRer/Tools/RoProfileTool.h>
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoRangeTools.h>
+#include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceShapeTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
 
 #define RO_BUILTIN_TOOL_FAMILIES(X)                                                                              \
@@ -23,6 +25,11 @@
     X(RoProfileDim, RO_PROFILE_DIM_ACCESSORS, RO_PROFILE_DIM_LOOKUPS)                                            \
     X(RoProfileIntersect, RO_PROFILE_INTERSECT_ACCESSORS, RO_PROFILE_INTERSECT_LOOKUPS)                          \
     X(RoRangePosition, RO_RANGE_POSITION_ACCESSORS, RO_RANGE_POSITION_LOOKUPS)                                   \
-    X(RoRangeThickness, RO_RANGE_THICKNESS_ACCESSORS, RO_RANGE_THICKNESS_LOOKUPS)
+    X(RoRangeThickness, RO_RANGE_THICKNESS_ACCESSORS, RO_RANGE_THICKNESS_LOOKUPS)                                \
+    X(RoSurfaceBox, RO_SURFACE_BOX_ACCESSORS, RO_SURFACE_BOX_LOOKUPS)                                            \
+    X(RoSurfaceCountersunkHole, RO_SURFACE_COUNTERSUNK_HOLE_ACCESSORS, RO_SURFACE_COUNTERSUNK_HOLE_LOOKUPS)      \
+    X(RoSurfaceDim, RO_SURFACE_DIM_ACCESSORS, RO_SURFACE_DIM_LOOKUPS)                                            \
+    X(RoSurfaceEllipse, RO_SURFACE_ELLIPSE_ACCESSORS, RO_SURFACE_ELLIPSE_LOOKUPS)                                \
+    X(RoSurfaceHole, RO_SURFACE_HOLE_ACCESSORS, RO_SURFACE_HOLE_LOOKUPS)
 
 #endif

@@ -19,6 +19,7 @@
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
+#include <RoRer/Config/RoPartModel.h>
 
 #include <ConfigCorpus/Corpus.h>
 #include <ConfigCorpus/Properties.h>
@@ -425,4 +426,34 @@ TEST_F(RoCorpusProperties, PartMatching)
                                      {{path, {"Enabled", "MatchAlgo", "Edge", "BoundingBox", "Ellipse"}, {}}});
     ExpectNoLeakAfterRelease(model, "full-feature.cfg");
     ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+// A model file: the model takes the document over; its edges are the objects a re-read must keep.
+TEST_F(RoCorpusProperties, PartModel)
+{
+    ElementModel model(
+        ".",
+        [](kObject* partModel, kObject sensor, kAlloc allocator) {
+            return RoPartModel_Construct(partModel, sensor, "Sample", allocator);
+        },
+        RoPartModel_Read, RoPartModel_Write,
+        [](kObject partModel) {
+            std::vector<kObject> held = {partModel};
+            kArrayList edges = xRoPartModel_CastRaw(partModel)->edges;
+            for (kSize i = 0; i < kArrayList_Count(edges); ++i)
+                held.push_back(*kArrayList_AtT(edges, i, RoPartModelEdge));
+            return held;
+        },
+        true);
+
+    ExpectRoundTrips(model, "full-feature.mdl.xml", ".");
+    ExpectUnknownContentOneLevel(
+        model, "full-feature.mdl.xml", ".",
+        {{".", {"Edges", "ImageType", "TargetEdgeSensitivity", "EdgeSensitivity", "ZAngle"}, {}},
+         {"Edges/Edge", {"RemovedPoints"}, {}}});
+    // Without edges the write adds an empty "Edges": the file is no fixed point of itself, its write is.
+    ExpectFixpointThroughTheSensor(model, "minimal.mdl.xml", ".");
+    ExpectRereadConstructsNothing(model, "minimal.mdl.xml");
+    ExpectNoLeakAfterRelease(model, "full-feature.mdl.xml");
+    ExpectAllocationFailuresClean(model, "full-feature.mdl.xml");
 }

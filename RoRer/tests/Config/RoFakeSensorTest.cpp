@@ -144,3 +144,28 @@ TEST_F(RoConfigFixture, ATransformOfAnotherVersionFailsTheRead)
     EXPECT_EQ(RoSensor_SyncTransform(Sensor()), kERROR_VERSION);
     EXPECT_FALSE(sensor->transformValid);
 }
+
+// One model per file: constructed and read when its file appears, destroyed when it goes; a file the model
+// cannot read leaves no model.
+TEST_F(RoConfigFixture, PartModelsFollowTheModelFiles)
+{
+    const std::string model = R"(<Configuration version="1"><TransformedDataRegion><X>0</X><Y>0</Y><Z>0</Z>
+      <Width>1</Width><Length>1</Length><Height>1</Height></TransformedDataRegion>
+      <ImageType options="0">0</ImageType><TargetEdgeSensitivity>1</TargetEdgeSensitivity>
+      <EdgeSensitivity>1</EdgeSensitivity><ZAngle>0</ZAngle></Configuration>)";
+    sensor->PartModels()["Gear"].Load(model);
+    sensor->PartModels()["Plate"].Load(model);
+
+    ASSERT_EQ(RoSensor_SyncPartModels(Sensor()), kOK);
+    RoPartModel gear = sensor->PartModel("Gear");
+    ASSERT_NE(gear, kNULL);
+    EXPECT_NE(sensor->PartModel("Plate"), kNULL);
+
+    sensor->PartModels().erase("Plate");
+    sensor->PartModels()["Bad"].Load("<Configuration version=\"1\"/>");
+    EXPECT_EQ(RoSensor_SyncPartModels(Sensor()), kERROR_NOT_FOUND);
+    EXPECT_EQ(sensor->PartModel("Plate"), kNULL);
+    EXPECT_EQ(sensor->PartModel("Bad"), kNULL);
+    EXPECT_EQ(sensor->PartModel("Gear"), gear);
+    EXPECT_EQ(sensor->Count().partModelReads, 3);
+}

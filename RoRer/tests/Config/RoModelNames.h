@@ -561,6 +561,76 @@
     X(RoProfileBridgeValue_AngleMeasurement) X(RoProfileBridgeValue_WindowMeasurement)                           \
     X(RoProfileBridgeValue_StdDevMeasurement)
 
+// The surface bounding box, countersunk hole, dimension, ellipse and hole tools.
+#define RO_MODEL_SURFACE_TOOL_CLASS_NAMES(X)                                                                     \
+    X(xxRoSurfaceBox_Register) X(xxRoSurfaceBox_Base) X(xxRoSurfaceBox_BaseName) X(xxRoSurfaceBox_Cast)          \
+    X(xRoSurfaceBox_CastRaw) X(RoSurfaceBox_Construct) X(RoSurfaceBox_VInit) X(RoSurfaceBox_VRelease)            \
+    X(RoSurfaceBox_VRead) X(RoSurfaceBox_VWrite) X(RoSurfaceBox_ZRotationEnabled)                                \
+    X(RoSurfaceBox_EnableZRotation) X(RoSurfaceBox_RegionEnabled) X(RoSurfaceBox_EnableRegion)                   \
+    X(RoSurfaceBox_Region) X(RoSurfaceBox_AsymmetryDetectionType) X(RoSurfaceBox_SetAsymmetryDetectionType)      \
+    X(RoSurfaceBox_XMeasurement) X(RoSurfaceBox_YMeasurement) X(RoSurfaceBox_ZMeasurement)                       \
+    X(RoSurfaceBox_WidthMeasurement) X(RoSurfaceBox_LengthMeasurement) X(RoSurfaceBox_HeightMeasurement)         \
+    X(RoSurfaceBox_GlobalXMeasurement) X(RoSurfaceBox_GlobalYMeasurement)                                        \
+    X(RoSurfaceBox_GlobalZAngleMeasurement) X(RoSurfaceBox_ZAngleMeasurement) X(RoSurfaceBox_CenterPoint)        \
+    X(RoSurfaceBox_AxisLine) X(xxRoSurfaceCountersunkHole_Register) X(xxRoSurfaceCountersunkHole_Base)           \
+    X(xxRoSurfaceCountersunkHole_BaseName) X(xxRoSurfaceCountersunkHole_Cast)                                    \
+    X(xRoSurfaceCountersunkHole_CastRaw) X(RoSurfaceCountersunkHole_Construct) X(RoSurfaceCountersunkHole_VInit) \
+    X(RoSurfaceCountersunkHole_VRelease) X(RoSurfaceCountersunkHole_VRead) X(RoSurfaceCountersunkHole_VWrite)    \
+    X(RoSurfaceCountersunkHole_Shape) X(RoSurfaceCountersunkHole_SetShape)                                       \
+    X(RoSurfaceCountersunkHole_NominalBevelAngle) X(RoSurfaceCountersunkHole_SetNominalBevelAngle)               \
+    X(RoSurfaceCountersunkHole_BevelAngleTolerance) X(RoSurfaceCountersunkHole_SetBevelAngleTolerance)           \
+    X(RoSurfaceCountersunkHole_NominalOuterRadius) X(RoSurfaceCountersunkHole_SetNominalOuterRadius)             \
+    X(RoSurfaceCountersunkHole_OuterRadiusTolerance) X(RoSurfaceCountersunkHole_SetOuterRadiusTolerance)         \
+    X(RoSurfaceCountersunkHole_NominalInnerRadius) X(RoSurfaceCountersunkHole_SetNominalInnerRadius)             \
+    X(RoSurfaceCountersunkHole_InnerRadiusTolerance) X(RoSurfaceCountersunkHole_SetInnerRadiusTolerance)         \
+    X(RoSurfaceCountersunkHole_BevelRadiusOffset) X(RoSurfaceCountersunkHole_SetBevelRadiusOffset)               \
+    X(RoSurfaceCountersunkHole_PartialDetectionEnabled) X(RoSurfaceCountersunkHole_EnablePartialDetection)       \
+    X(RoSurfaceCountersunkHole_RegionEnabled) X(RoSurfaceCountersunkHole_EnableRegion)                           \
+    X(RoSurfaceCountersunkHole_Region) X(RoSurfaceCountersunkHole_RefRegionsEnabled)                             \
+    X(RoSurfaceCountersunkHole_EnableRefRegions) X(RoSurfaceCountersunkHole_RefRegionCount)                      \
+    X(RoSurfaceCountersunkHole_SetRefRegionCount) X(RoSurfaceCountersunkHole_RefRegionAt)                        \
+    X(RoSurfaceCountersunkHole_AutoTiltEnabled) X(RoSurfaceCountersunkHole_EnableAutoTilt)                       \
+    X(RoSurfaceCountersunkHole_TiltXAngle) X(RoSurfaceCountersunkHole_SetTiltXAngle)                             \
+    X(RoSurfaceCountersunkHole_TiltYAngle) X(RoSurfaceCountersunkHole_SetTiltYAngle)                             \
+    X(RoSurfaceCountersunkHole_CurveFitEnabled) X(RoSurfaceCountersunkHole_EnableCurveFit)                       \
+    X(RoSurfaceCountersunkHole_CurveOrientation) X(RoSurfaceCountersunkHole_SetCurveOrientation)                 \
+    X(RoSurfaceCountersunkHole_PlaneFitRangeEnabled) X(RoSurfaceCountersunkHole_EnablePlaneFitRange)             \
+    X(RoSurfaceCountersunkHole_PlaneFitRange) X(RoSurfaceCountersunkHole_SetPlaneFitRange)                       \
+    X(RoSurfaceCountersunkHole_XMeasurement) X(RoSurfaceCountersunkHole_YMeasurement)                            \
+    X(RoSurfaceCountersunkHole_ZMeasurement) X(RoSurfaceCountersunkHole_OuterRadiusMeasurement)                  \
+    X(RoSurfaceCountersunkHole_DepthMeasurement) X(RoSurfaceCountersunkHole_CounterboreDepth)                    \
+    X(RoSurfaceCountersunkHole_BevelAngleMeasurement) X(RoSurfaceCountersunkHole_BevelRadiusMeasurement)         \
+    X(RoSurfaceCountersunkHole_XAngleMeasurement) X(RoSurfaceCountersunkHole_YAngleMeasurement)                  \
+    X(RoSurfaceCountersunkHole_AxisTilt) X(RoSurfaceCountersunkHole_AxisOrientation)                             \
+    X(RoSurfaceCountersunkHole_CenterPoint) X(xxRoSurfaceDim_Register) X(xxRoSurfaceDim_Base)                    \
+    X(xxRoSurfaceDim_BaseName) X(xxRoSurfaceDim_Cast) X(xRoSurfaceDim_CastRaw) X(RoSurfaceDim_Construct)         \
+    X(RoSurfaceDim_VInit) X(RoSurfaceDim_VRelease) X(RoSurfaceDim_VRead) X(RoSurfaceDim_VWrite)                  \
+    X(RoSurfaceDim_RefFeature) X(RoSurfaceDim_Feature) X(RoSurfaceDim_WidthMeasurement)                          \
+    X(RoSurfaceDim_HeightMeasurement) X(RoSurfaceDim_LengthMeasurement) X(RoSurfaceDim_DistanceMeasurement)      \
+    X(RoSurfaceDim_PlaneDistanceMeasurement) X(RoSurfaceDim_CenterXMeasurement)                                  \
+    X(RoSurfaceDim_CenterYMeasurement) X(RoSurfaceDim_CenterZMeasurement) X(RoSurfaceDim_CenterPoint)            \
+    X(xxRoSurfaceEllipse_Register) X(xxRoSurfaceEllipse_Base) X(xxRoSurfaceEllipse_BaseName)                     \
+    X(xxRoSurfaceEllipse_Cast) X(xRoSurfaceEllipse_CastRaw) X(RoSurfaceEllipse_Construct)                        \
+    X(RoSurfaceEllipse_VInit) X(RoSurfaceEllipse_VRelease) X(RoSurfaceEllipse_VRead) X(RoSurfaceEllipse_VWrite)  \
+    X(RoSurfaceEllipse_RegionEnabled) X(RoSurfaceEllipse_EnableRegion) X(RoSurfaceEllipse_Region)                \
+    X(RoSurfaceEllipse_AsymmetryDetectionType) X(RoSurfaceEllipse_SetAsymmetryDetectionType)                     \
+    X(RoSurfaceEllipse_MajorMeasurement) X(RoSurfaceEllipse_MinorMeasurement)                                    \
+    X(RoSurfaceEllipse_RatioMeasurement) X(RoSurfaceEllipse_ZAngleMeasurement) X(RoSurfaceEllipse_CenterPoint)   \
+    X(RoSurfaceEllipse_MajorAxisLine) X(RoSurfaceEllipse_MinorAxisLine) X(xxRoSurfaceHole_Register)              \
+    X(xxRoSurfaceHole_Base) X(xxRoSurfaceHole_BaseName) X(xxRoSurfaceHole_Cast) X(xRoSurfaceHole_CastRaw)        \
+    X(RoSurfaceHole_Construct) X(RoSurfaceHole_VInit) X(RoSurfaceHole_VRelease) X(RoSurfaceHole_VRead)           \
+    X(RoSurfaceHole_VWrite) X(RoSurfaceHole_NominalRadius) X(RoSurfaceHole_SetNominalRadius)                     \
+    X(RoSurfaceHole_RadiusTolerance) X(RoSurfaceHole_SetRadiusTolerance)                                         \
+    X(RoSurfaceHole_PartialDetectionEnabled) X(RoSurfaceHole_EnablePartialDetection)                             \
+    X(RoSurfaceHole_RegionEnabled) X(RoSurfaceHole_EnableRegion) X(RoSurfaceHole_Region)                         \
+    X(RoSurfaceHole_RefRegionsEnabled) X(RoSurfaceHole_EnableRefRegions) X(RoSurfaceHole_RefRegionCount)         \
+    X(RoSurfaceHole_SetRefRegionCount) X(RoSurfaceHole_RefRegionAt) X(RoSurfaceHole_TiltXAngle)                  \
+    X(RoSurfaceHole_SetTiltXAngle) X(RoSurfaceHole_TiltYAngle) X(RoSurfaceHole_SetTiltYAngle)                    \
+    X(RoSurfaceHole_AutoTiltEnabled) X(RoSurfaceHole_EnableAutoTilt) X(RoSurfaceHole_DepthLimitEnabled)          \
+    X(RoSurfaceHole_EnableDepthLimit) X(RoSurfaceHole_DepthLimit) X(RoSurfaceHole_SetDepthLimit)                 \
+    X(RoSurfaceHole_XMeasurement) X(RoSurfaceHole_YMeasurement) X(RoSurfaceHole_ZMeasurement)                    \
+    X(RoSurfaceHole_RadiusMeasurement) X(RoSurfaceHole_Point)
+
 // Part detection.
 #define RO_MODEL_PART_DETECTION_NAMES(X)                                                                         \
     X(RoPartDetection_Construct) X(RoPartDetection_Init) X(RoPartDetection_Read) X(RoPartDetection_Write)        \
@@ -720,13 +790,29 @@
     X(RoMaterial_EnableSensitivityCompensation) X(RoMaterial_SensitivityCompensationEnabled)                      \
     X(RoMaterial_IsSensitivityCompensationEnabledUsed) X(RoMaterial_SensitivityCompensationEnabledSystemValue)
 
+#define RO_MODEL_PART_MODEL_NAMES(X)                                                                             \
+    X(RoPartModel_Construct) X(RoPartModel_Init) X(RoPartModel_VRelease) X(RoPartModel_Read) X(RoPartModel_Write)  \
+    X(xxRoPartModel_Register) X(xxRoPartModel_Base) X(xxRoPartModel_BaseName) X(xxRoPartModel_Cast)               \
+    X(xRoPartModel_CastRaw) X(RoPartModelEdge_Construct) X(RoPartModelEdge_Init) X(RoPartModelEdge_VRelease)      \
+    X(RoPartModelEdge_Read) X(RoPartModelEdge_Write) X(xxRoPartModelEdge_Register) X(xxRoPartModelEdge_Base)      \
+    X(xxRoPartModelEdge_BaseName) X(xxRoPartModelEdge_Cast) X(xRoPartModelEdge_CastRaw) X(RoPartModel_Name)       \
+    X(RoPartModel_EdgeCount) X(RoPartModel_EdgeAt) X(RoPartModel_TransformedDataRegionX)                          \
+    X(RoPartModel_TransformedDataRegionY) X(RoPartModel_TransformedDataRegionZ)                                   \
+    X(RoPartModel_TransformedDataRegionWidth) X(RoPartModel_TransformedDataRegionLength)                          \
+    X(RoPartModel_TransformedDataRegionHeight) X(RoPartModel_ImageType) X(RoPartModel_SetImageType)               \
+    X(RoPartModel_ImageTypeOptionCount) X(RoPartModel_ImageTypeOptionAt) X(RoPartModel_TargetEdgeSensitivity)     \
+    X(RoPartModel_SetTargetEdgeSensitivity) X(RoPartModel_EdgeSensitivity) X(RoPartModel_ZAngle)                  \
+    X(RoPartModel_SetZAngle) X(RoPartModel_SetModified) X(RoPartModel_IsModified) X(RoPartModel_IsValid)          \
+    X(RoPartModelEdge_ImageType) X(RoPartModelEdge_ImageSource) X(RoPartModelEdge_SetRemovedPoints)               \
+    X(RoPartModelEdge_RemovedPoints) X(RoPartModelEdge_RemovedPointsLength) X(RoPartModelEdge_RemovedPointAt)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
     RO_MODEL_TOOL_ELEMENT_NAMES(X) RO_MODEL_REPLAY_NAMES(X)                                                      \
     RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_OUTPUT_NAMES(X)                            \
-    RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X) RO_MODEL_TOOL_NAMES(X)                  \
-    RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) \
+    RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X) RO_MODEL_SURFACE_TOOL_CLASS_NAMES(X) RO_MODEL_TOOL_NAMES(X)                  \
+    RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) RO_MODEL_PART_MODEL_NAMES(X) \
     RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X)
 
 #endif

@@ -47,6 +47,13 @@ std::vector<CsvRow> Rows(const std::string& name, const std::string& className)
     return rows;
 }
 
+// A table's initial value as a number: an enumerator's is in parentheses ("RO_BOX_ASYMMETRY_TYPE_NONE (0)").
+double InitialValue(const std::string& text)
+{
+    const size_t open = text.find('(');
+    return std::stod(open == std::string::npos ? text : text.substr(open + 1));
+}
+
 typedef std::function<double(kObject)> ValueGetter;
 typedef std::function<kObject(kObject)> Lookup;
 
@@ -56,6 +63,7 @@ typedef std::function<kObject(kObject)> Lookup;
 #define xGETTER_PSET(CLASS, NAME, TYPE)
 #define xGETTER_CSET(CLASS, NAME, TYPE)
 #define xGETTER_HANDLE(CLASS, NAME, TYPE)
+#define xGETTER_HANDLEAT(CLASS, NAME, TYPE)
 #define xGETTER(CLASS, FORM, NAME, TYPE, ...) xGETTER_##FORM(CLASS, NAME, TYPE)
 #define xLOOKUP(CLASS, KIND, NAME, TYPE) {#NAME, [](kObject tool) { return (kObject)NAME(tool); }},
 #define xCLASS_GETTERS(CLASS, ACCESSORS, LOOKUPS) ACCESSORS(xGETTER)
@@ -107,7 +115,7 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             continue;
         SCOPED_TRACE(setting.at("setting"));
         ASSERT_TRUE(getters.count(plainGetters[setting.at("setting")]));
-        EXPECT_EQ(getters.at(plainGetters.at(setting.at("setting")))(tool), std::stod(setting.at("initial")));
+        EXPECT_EQ(getters.at(plainGetters.at(setting.at("setting")))(tool), InitialValue(setting.at("initial")));
     }
 
     // The measurements and feature outputs VInit adds, in order, and what every lookup finds.

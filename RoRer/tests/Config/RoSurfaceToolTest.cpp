@@ -2,9 +2,11 @@
 // classes: one guarded flag read before the base's part, one measurement and no feature output.
 #include "RoConfigFixture.h"
 #include "RoToolCollectionFixture.h"
+#include "RoToolGoldens.h"
 #include "RoToolStubs.h"
 
 #include <RoRer/Tools/RoMeasurementClasses.h>
+#include <RoRer/Tools/RoSurfaceShapeTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
 #include <RoTest/CheckRecorder.h>
 
@@ -244,30 +246,35 @@ TEST_F(SurfaceTool, StreamAndSourceAreTestedAgainstTheirOptionsOnlyWhenTheClassI
 
 namespace
 {
-// Whether the sensor's tool options list the tool's class is the collection's answer: a surface class of the
-// name table (the bounding box, here its stand-in on the surface base) read from "Tools" beside the options.
+// Whether the sensor's tool options list the tool's class is the collection's answer: a bounding box tool read
+// from "Tools" beside the options.
 class SurfaceToolInCollection : public RoToolCollectionFixture
 {
+protected:
+    // The collection's first tool, read from the golden "full.xml" beside the options.
+    RoTool ReadBox(const std::string& options)
+    {
+        EXPECT_EQ(ReadTools(RoToolGoldens::Text("SurfaceBoundingBox", "full.xml"), options), kOK);
+        RoTool tool = ViZovar_ToolAt(tools, 0);
+        EXPECT_TRUE(kObject_Is(tool, xxRoSurfaceBox_type));
+        return tool;
+    }
 };
 } // namespace
 
 TEST_F(SurfaceToolInCollection, StreamAndSourceAreTestedOnlyWhenTheToolOptionsListTheClass)
 {
-    const std::string box = RoToolCollectionTest::Tool("SurfaceBoundingBox");
-    ASSERT_EQ(ReadTools(box), kOK);
-    RoTool tool = ViZovar_ToolAt(tools, 0);
-    ASSERT_TRUE(kObject_Is(tool, xxRoSurfaceBox_type));
+    RoTool tool = ReadBox("<ToolOptions/>");
     EXPECT_EQ(RoSurfaceTool_SetStream(tool, RoDataStream{3, 4}), kOK);
     EXPECT_EQ(RoSurfaceTool_SetSource(tool, 2), kOK);
 
-    ASSERT_EQ(ReadTools(box, R"(<ToolOptions><SurfaceBoundingBox isCustom="0"/></ToolOptions>)"), kOK);
+    tool = ReadBox(R"(<ToolOptions><SurfaceBoundingBox isCustom="0"/></ToolOptions>)");
     ASSERT_TRUE(ViZovar_IsToolInOptionsList(tools, xxRoSurfaceBox_type));
-    // The stand-in reads only the tool base's part, so it holds no stream or source options: once its class
-    // is offered, every stream and source is refused.
-    tool = ViZovar_ToolAt(tools, 0);
-    EXPECT_EQ(RoSurfaceTool_SetStream(tool, RoDataStream{3, 4}), kERROR);
+    EXPECT_EQ(RoSurfaceTool_SetStream(tool, RoDataStream{3, 1}), kERROR); // step 3 offers ids 0 and 2
     EXPECT_EQ(RoSurfaceTool_SetSource(tool, 2), kERROR);
-    EXPECT_EQ(RoSurfaceTool_Source(tool), 2);
+    EXPECT_EQ(RoSurfaceTool_Source(tool), 1);
+    EXPECT_EQ(RoSurfaceTool_SetStream(tool, RoDataStream{2, 1}), kOK);
+    EXPECT_EQ(RoSurfaceTool_SetSource(tool, 0), kOK);
     // The anchors do not ask the collection.
     EXPECT_EQ(RoSurfaceTool_SetXAnchor(tool, -1), kOK);
 }

@@ -62,16 +62,27 @@ std::vector<CsvRow> RowsOf(const std::vector<CsvRow>& rows, const char* column, 
     return selected;
 }
 
-// The accessor form as the tables name it.
-std::string FormWords(const std::string& form)
+// The accessor form as the tables name it: the beginnings of the table's text that name it.
+std::vector<std::string> FormWords(const std::string& form)
 {
-    static const std::map<std::string, std::string> words = {
-        {"FIELD", "plain getter"},          {"HANDLE", "plain getter"},          {"SET", "guarded setter"},
-        {"PSET", "plain setter"},           {"SSET", "option-guarded setter"},   {"GET", "synchronising getter"},
-        {"COUNT", "synchronising getter"},  {"AT", "synchronising getter"},      {"STREAMAT", "synchronising getter"},
-        {"ANCHORON", "synchronising getter"}, {"CSET", "limit-guarded"},
-        {"ANCHORUSED", "synchronising getter"}};
-    return words.count(form) ? words.at(form) : form;
+    static const std::map<std::string, std::vector<std::string>> words = {
+        {"FIELD", {"plain getter"}},          {"HANDLE", {"plain getter"}},
+        {"SET", {"guarded setter"}},          {"PSET", {"plain setter"}},
+        {"SSET", {"option-guarded setter"}},  {"GET", {"synchronising getter"}},
+        {"COUNT", {"synchronising getter"}},  {"AT", {"synchronising getter"}},
+        {"STREAMAT", {"synchronising getter"}}, {"ANCHORON", {"synchronising getter"}},
+        {"CSET", {"limit-guarded", "plain setter with a limit"}}, {"ANCHORUSED", {"synchronising getter"}},
+        {"HANDLEAT", {"tool, index; borrowed handle"}}};
+    return words.count(form) ? words.at(form) : std::vector<std::string>{form};
+}
+
+// Whether the table's text names the accessor form.
+bool Names(const std::string& text, const std::vector<std::string>& form)
+{
+    for (const std::string& words : form)
+        if (text.rfind(words, 0) == 0)
+            return true;
+    return false;
 }
 
 // A table's initial value without enumerator names and parentheses: "step RO_DATA_STEP_PROFILE (2), id 0"
@@ -99,7 +110,7 @@ std::string Describe(k32s value)
 struct Accessor
 {
     std::string name;
-    std::string form;
+    std::vector<std::string> form;
 };
 
 std::string SettingKind(const RoToolSetting& setting)
@@ -107,6 +118,7 @@ std::string SettingKind(const RoToolSetting& setting)
     switch (setting.kind)
     {
     case RoToolSettingKind::Integer:
+    case RoToolSettingKind::Count:
         return "integer";
     case RoToolSettingKind::Enumeration:
         return "enumeration";
@@ -118,6 +130,8 @@ std::string SettingKind(const RoToolSetting& setting)
         return "record";
     case RoToolSettingKind::Object:
         return std::string("object ") + setting.element.className;
+    case RoToolSettingKind::Objects:
+        return setting.size == 2 * sizeof(kObject) ? "two" : setting.size == 4 * sizeof(kObject) ? "four" : "";
     }
     return "";
 }
@@ -222,7 +236,7 @@ TEST_F(ToolClassTables, FamilyBasesMatchTheirFieldsInitialValuesAndAccessors)
             std::string form = forms.at(accessor.name);                                                          \
             if (form.rfind("the same on", 0) == 0)                                                               \
                 form = forms.at(std::regex_replace(accessor.name, std::regex("(ZAngle|Z|Y)Anchor"), "XAnchor")); \
-            EXPECT_EQ(form.substr(0, accessor.form.size()), accessor.form) << accessor.name;                     \
+            EXPECT_TRUE(Names(form, accessor.form)) << accessor.name << ": " << form;                            \
             ++listed;                                                                                            \
         }                                                                                                        \
         /* Every operation but the five of the lifecycle is an accessor of the table. */                         \
@@ -281,10 +295,17 @@ TEST_F(ToolClassTables, BuiltClassesMatchTheirDescriptorsAccessorsAndLookups)
             EXPECT_EQ(own[i].at("setting"), s.field);
             EXPECT_EQ(own[i].at("xml"), s.xml);
             EXPECT_EQ(own[i].at("kind"), SettingKind(s));
-            if (s.kind != RoToolSettingKind::Object && s.kind != RoToolSettingKind::Record)
-                EXPECT_EQ(std::stod(own[i].at("initial")), s.initial);
+            if (s.kind != RoToolSettingKind::Object && s.kind != RoToolSettingKind::Objects &&
+                s.kind != RoToolSettingKind::Record)
+            {
+                EXPECT_EQ(std::stod(Plain(own[i].at("initial"))), s.initial);
+            }
             if (s.kind != RoToolSettingKind::Record)
-                EXPECT_EQ(own[i].at("rule").substr(0, 8), s.rule == RoToolReadRule::Required ? "required" : "optional");
+            {
+                const std::string rule = own[i].at("rule");
+                EXPECT_EQ(rule.substr(0, 8), s.rule == RoToolReadRule::Required ? "required" : "optional");
+                EXPECT_EQ(rule.rfind("optional with default", 0) == 0, s.rule == RoToolReadRule::Default);
+            }
         }
         EXPECT_EQ(RowsOf(RowsOf(orders, "class", d.className), "direction", "reading").at(0).at("children"),
                   Steps(d.readSteps, d.readCount));
@@ -302,7 +323,7 @@ TEST_F(ToolClassTables, BuiltClassesMatchTheirDescriptorsAccessorsAndLookups)
         for (const Accessor& accessor : b.accessors)
         {
             ASSERT_TRUE(forms.count(accessor.name)) << accessor.name;
-            EXPECT_EQ(forms.at(accessor.name).substr(0, accessor.form.size()), accessor.form) << accessor.name;
+            EXPECT_TRUE(Names(forms.at(accessor.name), accessor.form)) << accessor.name << ": " << forms.at(accessor.name);
         }
 
         std::map<std::string, std::pair<std::string, std::string>> lookups;

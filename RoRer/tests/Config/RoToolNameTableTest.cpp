@@ -7,6 +7,8 @@
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoScript.h>
+#include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceShapeTools.h>
 #include <RoRer/Tools/ViZovar.h>
 #include <RoTest/CheckRecorder.h>
 

@@ -7,6 +7,7 @@
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoScript.h>
+#include <RoRer/Tools/RoSurfaceHoleTools.h>
 #include <RoRer/Tools/ViZovar.h>
 
 #include <RoTest/CheckRecorder.h>

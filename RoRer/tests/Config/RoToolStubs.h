@@ -15,11 +15,6 @@
     X(RoProfilePosition, RoProfileTool, 9)                                                                \
     X(RoProfileRoundCorner, RoProfileTool, 26)                                                            \
     X(RoProfileStrip, RoProfileTool, 10)                                                                  \
-    X(RoSurfaceBox, RoSurfaceTool, 11)                                                                    \
-    X(RoSurfaceCountersunkHole, RoSurfaceTool, 20)                                                        \
-    X(RoSurfaceDim, RoSurfaceTool, 25)                                                                    \
-    X(RoSurfaceEllipse, RoSurfaceTool, 12)                                                                \
-    X(RoSurfaceHole, RoSurfaceTool, 13)                                                                   \
     X(RoSurfaceOpening, RoSurfaceTool, 14)                                                                \
     X(RoSurfacePlane, RoSurfaceTool, 15)                                                                  \
     X(RoSurfacePosition, RoSurfaceTool, 16)                                                               \

@@ -341,9 +341,14 @@ protected:
         return names;
     }
 
+    // A model file with what the model reads, and the model's name in an element it does not know.
     void AddModelFolder(const std::string& name)
     {
-        Store("_live.job/" + name + ".mdl/config.xml", "<Configuration version=\"1\"><Name>" + name + "</Name></Configuration>");
+        Store("_live.job/" + name + ".mdl/config.xml",
+              "<Configuration version=\"1\"><TransformedDataRegion><X>0</X><Y>0</Y><Z>0</Z><Width>1</Width>"
+              "<Length>1</Length><Height>1</Height></TransformedDataRegion><ImageType options=\"0,1\">0</ImageType>"
+              "<TargetEdgeSensitivity>1</TargetEdgeSensitivity><EdgeSensitivity>1</EdgeSensitivity><ZAngle>0</ZAngle>"
+              "<Name>" + name + "</Name></Configuration>");
     }
 };
 
@@ -383,6 +388,7 @@ TEST_F(RoSensorPartModels, WriteModelsOnlyIntoFoldersTheJobHas)
     EXPECT_EQ(FileRequests(Command::WriteFile, "_live.job/Gear.mdl/config.xml"), 1u);
     EXPECT_EQ(FileRequests(Command::ReadFile, "_live.job/Gear.mdl/config.xml"), 2u); // read back
     EXPECT_NE(Stored("_live.job/Gear.mdl/config.xml").find("<Name>Gear</Name>"), std::string::npos);
+    EXPECT_NE(Stored("_live.job/Gear.mdl/config.xml").find("options=\"0,1\""), std::string::npos) << "the sensor's";
 
     // The folder goes while a change waits: the write is refused and nothing new appears on the sensor.
     RoPartModel sample = RoSensor_PartMatchModel(sensor, "Sample");

@@ -9,6 +9,7 @@ namespace
 {
 const k32u configVersion = 101;
 const k32u transformVersion = 100;
+const k32u partModelVersion = 1;
 
 // Runs a guarded step: the flag is set while it runs.
 template <class Step>
@@ -41,6 +42,7 @@ RoFakeSensor::RoFakeSensor(kAlloc allocator) : alloc_(kAlloc_Fallback(allocator)
 
 RoFakeSensor::~RoFakeSensor()
 {
+    ReleasePartModels();
     DropConfig();
 }
 
@@ -260,7 +262,117 @@ kStatus RoFakeSensor::SyncPartModels()
     if (isSyncPartModels)
         return kOK;
     counters_.partModelSyncs++;
+    return Guarded(isSyncPartModels, [this] {
+        if (!IsReadable())
+            return kERROR_STATE;
+        kCheck(FlushPartModels());
+        return CachePartModels();
+    });
+}
+
+kStatus RoFakeSensor::FlushPartModels()
+{
+    for (RoPartModel model : partModelList_)
+    {
+        if (RoPartModel_IsModified(model))
+            kCheck(WritePartModel(model));
+    }
     return kOK;
+}
+
+kStatus RoFakeSensor::CachePartModels()
+{
+    for (size_t i = 0; i < partModelList_.size();)
+    {
+        if (partModels_.count(RoPartModel_Name(partModelList_[i])))
+            ++i;
+        else
+        {
+            kCheck(kObject_Destroy(partModelList_[i]));
+            partModelList_.erase(partModelList_.begin() + (std::ptrdiff_t)i);
+        }
+    }
+    for (const auto& [name, file] : partModels_)
+    {
+        RoPartModel model = PartModel(name);
+
+        if (model && !RoPartModel_IsValid(model))
+            kCheck(ReadPartModel(model));
+        if (model)
+            continue;
+        kCheck(RoPartModel_Construct(&model, Handle(), name.c_str(), alloc_));
+        kStatus status = ReadPartModel(model);
+        if (!kSuccess(status))
+        {
+            kObject_Destroy(model);
+            return status;
+        }
+        partModelList_.push_back(model);
+    }
+    return kOK;
+}
+
+kStatus RoFakeSensor::ReadPartModel(RoPartModel model)
+{
+    const auto file = partModels_.find(RoPartModel_Name(model));
+    kXml xml = kNULL;
+
+    if (file == partModels_.end())
+        return kERROR_NOT_FOUND;
+    counters_.partModelReads++;
+    kCheck(LoadFile(file->second.Text(), &xml));
+
+    kXmlItem root = kXml_Root(xml);
+    if (!root)
+    {
+        kObject_Destroy(xml);
+        return kERROR;
+    }
+    return RoPartModel_Read(model, xml, root);
+}
+
+kStatus RoFakeSensor::WritePartModel(RoPartModel model)
+{
+    const auto file = partModels_.find(RoPartModel_Name(model));
+    kXml xml = kNULL;
+    kXmlItem root = kNULL;
+
+    if (state_ != RO_STATE_READY)
+        return kERROR_STATE;
+    if (file == partModels_.end())
+        return kERROR_NOT_FOUND;
+    kCheck(kXml_Construct(&xml, alloc_));
+
+    kStatus status = kXml_AddItem(xml, kNULL, "Configuration", &root);
+    if (kSuccess(status))
+        status = kXml_SetAttr32u(xml, root, "version", partModelVersion);
+    if (kSuccess(status))
+        status = RoPartModel_Write(model, xml, root);
+    if (kSuccess(status))
+        status = file->second.Accept(xml);
+    kObject_Destroy(xml);
+    kCheck(status);
+    counters_.partModelWrites++;
+    xRoPartModel_CastRaw(model)->isModified = kFALSE;
+    xRoPartModel_CastRaw(model)->isValid = kFALSE;
+    return kOK;
+}
+
+RoPartModel RoFakeSensor::PartModel(const std::string& name) const
+{
+    for (RoPartModel model : partModelList_)
+    {
+        if (name == RoPartModel_Name(model))
+            return model;
+    }
+    return kNULL;
+}
+
+void RoFakeSensor::ReleasePartModels()
+{
+    for (RoPartModel model : partModelList_)
+        kObject_Destroy(model);
+    partModelList_.clear();
 }
 
 // The sensor functions of the model, on the fake behind the handle.

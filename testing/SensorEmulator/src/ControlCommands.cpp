@@ -2,6 +2,8 @@
 #include <SensorEmulator/ConfigDecoration.h>
 #include <SensorEmulator/ControlServer.h>
 
+#include <string_view>
+
 namespace SensorEmulator
 {
 namespace
@@ -13,9 +15,17 @@ constexpr uint32_t LegacyProbeReplySize = 40;
 constexpr uint64_t LegacyProbeId = 0x1100;
 constexpr size_t StateFields = 17;
 constexpr const char* LiveConfigurationFile = "_live.cfg";
+constexpr std::string_view PartModelFileEnd = ".mdl/config.xml";
 
 // The first version of the sized information records.
 constexpr uint8_t SizedInfoMinor = 9;
+
+// The files whose sensor-owned attributes the sensor keeps when a client writes them: the configuration
+// and the part models (a model's image type options are the sensor's).
+bool KeepsOwnedAttributes(const std::string& name)
+{
+    return name == LiveConfigurationFile || name.ends_with(PartModelFileEnd);
+}
 
 Reply Ok(ByteWriter& results)
 {
@@ -233,7 +243,7 @@ std::map<uint16_t, CommandHandler> CoreCommands(std::shared_ptr<SensorModel> mod
             return Fail(Status::Parameter);
         Bytes file(data.begin(), data.end());
         std::optional<Bytes> stored = m.Files().Get(name);
-        if (name == LiveConfigurationFile && stored)
+        if (KeepsOwnedAttributes(name) && stored)
             file = DecorateConfiguration(*stored, file);
         std::optional<CameraWindowRule> rule = m.Update([](SensorState& s) { return s.cameraWindow; });
         if (rule && name == LiveConfigurationFile)

@@ -11,11 +11,19 @@
 // document is replaced at every read and its count goes up. "_live.tfm": root "Transform", "version" 100,
 // the document handed to the bound transform reader, which keeps it; no merge on writing.
 //
+// Part models: the job's model files by name, each a simulator (a written model gets back the image type
+// options the sensor offers). The fake owns one RoPartModel per file: a sync (readable state, else
+// kERROR_STATE) writes every modified model (ready state, else kERROR_STATE with the flag kept; a model whose
+// file went: kERROR_NOT_FOUND) and marks it neither modified nor valid, then destroys the models whose file
+// went, constructs and reads one for each new file and reads the invalid ones again. Release the models
+// (ReleasePartModels) before the assembly that registered their classes.
+//
 // Tests set the state, the files and failures on demand, and read counters of what went over the "wire".
 #ifndef RO_FAKE_SENSOR_RO_FAKE_SENSOR_H
 #define RO_FAKE_SENSOR_RO_FAKE_SENSOR_H
 
 #include <RoFakeSensor/RoConfigSimulator.h>
+#include <RoRer/Config/RoPartModel.h>
 #include <RoRer/RoSensorConfig.h>
 
 #include <functional>
@@ -38,6 +46,8 @@ public:
         int transformReads = 0;
         int transformWrites = 0;
         int partModelSyncs = 0;
+        int partModelReads = 0;  // model files fetched
+        int partModelWrites = 0; // model files stored
         int infoReads = 0;       // information refreshed
     };
 
@@ -72,7 +82,11 @@ public:
     // Files.
     RoConfigSimulator& Config() { return config_; }
     std::string& TransformText() { return transformText_; }
-    std::map<std::string, std::string>& PartModels() { return partModels_; }
+    std::map<std::string, RoConfigSimulator>& PartModels() { return partModels_; }
+
+    // The model the fake holds for a file (null when none), and the release of every model.
+    RoPartModel PartModel(const std::string& name) const;
+    void ReleasePartModels();
 
     // The next fetch or store of a file fails with the status (kOK: none pending).
     void FailNextConfigRead(kStatus status) { failConfigRead_ = status; }
@@ -102,6 +116,8 @@ public:
     kStatus ReadTransform();
     kStatus WriteTransform();
     kStatus SyncPartModels();
+    kStatus ReadPartModel(RoPartModel model);
+    kStatus WritePartModel(RoPartModel model);
 
     kBool configValid = kFALSE;
     kBool configModified = kFALSE;
@@ -130,6 +146,8 @@ private:
 
     kStatus ReadBound(kXml xml, kXmlItem root);
     kStatus LoadFile(const std::string& text, kXml* xml);
+    kStatus FlushPartModels();
+    kStatus CachePartModels();
 
     kAlloc alloc_;
     RoState state_ = RO_STATE_READY;
@@ -137,7 +155,8 @@ private:
     Binding transformBinding_ = {};
     RoConfigSimulator config_;
     std::string transformText_;
-    std::map<std::string, std::string> partModels_;
+    std::map<std::string, RoConfigSimulator> partModels_;
+    std::vector<RoPartModel> partModelList_;
     kStatus failConfigRead_ = kOK;
     kStatus failConfigWrite_ = kOK;
     kStatus failTransformRead_ = kOK;
