@@ -164,7 +164,7 @@ kStatus ReadRow(kObject object, const RoRow& row, kXml xml, kXmlItem item)
     {
         if (row.presence == RoRowPresence::Optional)
             return kOK;
-        if (row.presence == RoRowPresence::Default)
+        if (row.presence == RoRowPresence::Default || row.presence == RoRowPresence::Fallback)
             return StoreDefault(row, field);
         if (row.missing)
             return row.missing;

@@ -15,7 +15,8 @@
  *             with the row's own status when it names one (RO_ROW_MISSING);
  *   IfPresent an attribute required once its child exists (a missing child leaves the field);
  *   Optional  a missing one leaves the field as it was;
- *   Default   a missing one stores the row's default.
+ *   Default   a missing one stores the row's default;
+ *   Fallback  an attribute whose child is missing leaves the field; a child without it stores the default.
  * Configuration element records (Range64f, Range32u) read through RoConfig_ReadRangeElement*: a missing
  * child leaves value and limits and unsets the system value, unless Required. Option lists read the
  * child's "options" text into the emptied list; selection lists read the child's own text the same way.
@@ -61,7 +62,8 @@ enum class RoRowPresence
     Required,
     IfPresent,
     Optional,
-    Default
+    Default,
+    Fallback
 };
 
 /* A class's own code for one row: reads from or writes into item, the class's element. */
@@ -97,6 +99,10 @@ struct RoRow
     RoRow{RoRowKind::KIND, PATH, ATTR, RoRowPresence::PRESENCE, xRO_ROW_FIELD(RECORD, FIELD), 0, 0, kNULL}
 #define RO_ROW_ATTR_DEFAULT(KIND, PATH, ATTR, RECORD, FIELD, DEFAULT)                                            \
     RoRow{RoRowKind::KIND, PATH, ATTR, RoRowPresence::Default, xRO_ROW_FIELD(RECORD, FIELD), (k64f)(DEFAULT), 0,  \
+          kNULL}
+/* An attribute of the child whose absence stores DEFAULT while the child is there (a missing child leaves it). */
+#define RO_ROW_ATTR_OR(KIND, PATH, ATTR, RECORD, FIELD, DEFAULT)                                                 \
+    RoRow{RoRowKind::KIND, PATH, ATTR, RoRowPresence::Fallback, xRO_ROW_FIELD(RECORD, FIELD), (k64f)(DEFAULT), 0, \
           kNULL}
 /* The child's "options" list into the list handle FIELD. */
 #define RO_ROW_OPTIONS(KIND, PATH, PRESENCE, RECORD, FIELD)                                                      \

@@ -42,6 +42,7 @@
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
+#include <RoRer/Config/RoSetup.h>
 #include <RoRer/Config/RoPartModel.h>
 
 #define RO_CONFIG_MODEL_TYPES(X)                                                                                 \
@@ -63,10 +64,12 @@
     RO_FEATURE_CLASSES(X)                                                                                        \
     X(RoTool)                                                                                                    \
     X(RoProfileTool)                                                                                             \
+    X(RoProfileArea)                                                                                             \
     X(RoProfileBox)                                                                                              \
     X(RoProfileBridgeValue)                                                                                      \
     X(RoProfileCircle)                                                                                           \
     X(RoProfileDim)                                                                                              \
+    X(RoProfileGroove)                                                                                           \
     X(RoProfileIntersect)                                                                                        \
     X(RoRangeTool)                                                                                               \
     X(RoRangePosition)                                                                                           \
@@ -93,6 +96,8 @@
     X(ViZovar)                                                                                                   \
     X(RoPartDetection)                                                                                           \
     X(RoPartMatching)                                                                                            \
+    X(RoSetupNode)                                                                                               \
+    X(RoSetup)                                                                                                   \
     X(RoPartModelEdge)                                                                                           \
     X(RoPartModel)
 

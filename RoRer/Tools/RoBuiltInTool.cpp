@@ -29,8 +29,9 @@ RoRow ValueRow(const RoToolSetting& setting)
         kind = RoRowKind::Range64f;
     const RoRowPresence presence = setting.rule == RoToolReadRule::Required   ? RoRowPresence::Required
                                    : setting.rule == RoToolReadRule::Optional ? RoRowPresence::Optional
-                                                                              : RoRowPresence::Default;
-    return RoRow{kind, setting.xml, kNULL, presence, setting.offset, setting.size, 0, 0, kNULL};
+                                   : setting.rule == RoToolReadRule::Default  ? RoRowPresence::Default
+                                                                              : RoRowPresence::IfPresent;
+    return RoRow{kind, setting.xml, setting.attr, presence, setting.offset, setting.size, 0, 0, kNULL};
 }
 
 // The element objects of an Object or Objects setting.
@@ -80,14 +81,6 @@ void SetInitial(RoTool tool, const RoToolSetting& setting)
     }
 }
 
-const RoToolSetting* SettingOf(const RoToolDescriptor& d, const kChar* xml)
-{
-    for (kSize i = 0; i < d.settingCount; ++i)
-        if (strcmp(d.settings[i].xml, xml) == 0)
-            return &d.settings[i];
-    return kNULL;
-}
-
 // The array's children by position, whatever their names: fewer than the array holds is kERROR (nothing
 // read), more are ignored.
 kStatus ReadObjects(ObjectRange objects, const RoToolSetting& setting, kXml xml, kXmlItem element)
@@ -122,6 +115,8 @@ kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlIte
 
 kStatus WriteSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlItem item)
 {
+    if (setting.rule == RoToolReadRule::ReadOnly)
+        return kOK;
     if (!OwnsObjects(setting))
     {
         const RoRow row = ValueRow(setting);
@@ -138,7 +133,7 @@ kStatus WriteSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlIt
     return kOK;
 }
 
-// Runs the steps in order; the base's part where RO_TOOL_BASE stands.
+// Runs the steps in order, each on every setting of its child; the base's part where RO_TOOL_BASE stands.
 template <class StepFx>
 kStatus RunSteps(const RoToolDescriptor& d, const kChar* const* steps, kSize count, RoRowHookFx base, RoTool tool,
                  kXml xml, kXmlItem item, StepFx step)
@@ -150,13 +145,19 @@ kStatus RunSteps(const RoToolDescriptor& d, const kChar* const* steps, kSize cou
             kCheck(base(tool, xml, item));
             continue;
         }
-        const RoToolSetting* setting = SettingOf(d, steps[i]);
-        if (!setting)
+        kSize matched = 0;
+        for (kSize s = 0; s < d.settingCount; ++s)
+        {
+            if (strcmp(d.settings[s].xml, steps[i]) != 0)
+                continue;
+            kCheck(step(d.settings[s]));
+            ++matched;
+        }
+        if (matched == 0)
         {
             xkCheckIn(__FILE__, kFALSE);
             return kERROR_PARAMETER;
         }
-        kCheck(step(*setting));
     }
     return kOK;
 }
@@ -329,5 +330,37 @@ kStatus WriteStreamAndSource(kXml xml, kXmlItem item, RoDataStream stream, RoDat
 {
     kCheck(WriteStream(xml, item, stream));
     return kXml_SetChild32s(xml, item, "Source", source);
+}
+
+kStatus AddMeasurementSynced(RoTool tool, kType type, RoMeasurement* measurement)
+{
+    RoToolClass* obj = xRoTool_CastRaw(tool);
+    RoMeasurement added = kNULL;
+
+    if (measurement)
+        *measurement = kNULL;
+    if (!RoSensor_IsConfigurable(obj->sensor))
+        return kERROR_STATE;
+    kCheck(RoSensor_CacheConfig(obj->sensor));
+    kCheck(RoTool_AddMeasurement(tool, type, kTRUE, &added));
+
+    // Held across the synchronisation, so that an object the read-back builds at a freed one's address is
+    // never taken for it.
+    kObject_Share(added);
+    kStatus status = RoSensor_SetConfigModified(obj->sensor);
+    if (kSuccess(status))
+        status = RoSensor_SyncConfig(obj->sensor);
+
+    const kSize count = kArrayList_Count(obj->measurements);
+    kSize index = 0;
+    while (index < count && *kArrayList_AtT(obj->measurements, index, RoMeasurement) != added)
+        ++index;
+    const kBool held = index < count;
+    if (!kSuccess(status) && held)
+        RoTool_RemoveMeasurement(tool, index);
+    else if (kSuccess(status) && held && measurement)
+        *measurement = added;
+    kObject_Destroy(added);
+    return status;
 }
 } // namespace RoToolBase

@@ -2,9 +2,10 @@
  * The engine of the built-in tool classes. Each class is its instance record (its base's record, then its
  * own fields in the order of its settings) and one descriptor: class name, base family, tool type, element
  * name, how its release treats a failing destroy, its settings (field, XML child, kind, initial value, read
- * rule), its read and write steps (XML child names, RO_TOOL_BASE where the base's part goes), and the
- * measurement and feature classes its VInit adds, in order. One VInit, VRelease, VRead and VWrite interpret
- * the descriptor; RO_BUILTIN_TOOL_DEFINE expands a class's functions from it.
+ * rule), its read and write steps (XML child names, RO_TOOL_BASE where the base's part goes; a step runs
+ * every setting of that child in the settings' order), and the measurement and feature classes its VInit
+ * adds, in order. One VInit, VRelease, VRead and VWrite interpret the descriptor; RO_BUILTIN_TOOL_DEFINE
+ * expands a class's functions from it.
  *
  * A class's accessors are rows of RoAccessors.h (plain getter FIELD or HANDLE, guarded setter SET, plain
  * setter PSET, option-guarded setter SSET, synchronising getter GET) and its lookups rows of
@@ -15,7 +16,8 @@
  * document read before (which the sensor has freed by then). Rules: a required value child missing gives
  * the XML reader's status, a required element object missing kERROR; an optional child missing keeps the
  * field, a defaulted one stores 0 (false); an element record is always optional
- * (RoConfig_ReadRangeElement64f). The first failure ends the read.
+ * (RoConfig_ReadRangeElement64f); a read-only attribute is required once its child is there and is never
+ * written. The first failure ends the read.
  * Initialisation: the family's Init with the tool type, then the initial values, the element objects, the
  * measurements and the feature outputs; a failure after the family's Init releases what was built (the
  * class's VRelease), so the tool model frees a clean object.
@@ -112,7 +114,8 @@ enum class RoToolReadRule
 {
     Required,
     Optional, /* a missing child keeps the value */
-    Default   /* a missing child stores 0 (false) */
+    Default,  /* a missing child stores 0 (false) */
+    ReadOnly  /* an attribute of its child: required once the child is there, kept without it, never written */
 };
 
 /* What a release does when destroying an element object fails. */
@@ -149,21 +152,26 @@ struct RoToolSetting
     k64f initial;
     RoToolElementOps element;
     const kChar* item; /* Objects: the name of each written child */
+    const kChar* attr; /* the attribute of the child xml the setting is, or null for the child's text */
 };
 
 #define RO_TOOL_VALUE(RECORD, KIND, FIELD, XML, INITIAL, RULE)                                                   \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::KIND, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD),        \
-                  (k64f)(INITIAL), RoToolElementOps{}, kNULL}
+                  (k64f)(INITIAL), RoToolElementOps{}, kNULL, kNULL}
+/* A read-only attribute ATTR of the child XML; a step naming XML reads it after the child's own setting. */
+#define RO_TOOL_ATTRIBUTE(RECORD, KIND, FIELD, XML, ATTR, INITIAL)                                               \
+    RoToolSetting{#FIELD, XML, RoToolSettingKind::KIND, RoToolReadRule::ReadOnly, xRO_ROW_FIELD(RECORD, FIELD),    \
+                  (k64f)(INITIAL), RoToolElementOps{}, kNULL, ATTR}
 #define RO_TOOL_RECORD(RECORD, FIELD, XML)                                                                       \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Record, RoToolReadRule::Optional, xRO_ROW_FIELD(RECORD, FIELD), \
-                  0, RoToolElementOps{}, kNULL}
+                  0, RoToolElementOps{}, kNULL, kNULL}
 #define RO_TOOL_OBJECT(RECORD, FIELD, XML, CLASS, RULE)                                                          \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Object, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD), 0,  \
-                  RO_TOOL_ELEMENT_OPS(CLASS), kNULL}
+                  RO_TOOL_ELEMENT_OPS(CLASS), kNULL, kNULL}
 
 #define RO_TOOL_OBJECTS(RECORD, FIELD, XML, ITEM, CLASS)                                                       \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Objects, RoToolReadRule::Required, xRO_ROW_FIELD(RECORD, FIELD), \
-                  0, RO_TOOL_ELEMENT_OPS(CLASS), ITEM}
+                  0, RO_TOOL_ELEMENT_OPS(CLASS), ITEM, kNULL}
 
 /* The base's part among a class's read or write steps. */
 #define RO_TOOL_BASE ((const kChar*)kNULL)
@@ -302,6 +310,13 @@ kStatus ReadStreamAndSource(RoTool tool, kXml xml, kXmlItem item, kArrayList str
                             RoDataSource* source, kArrayList sourceOptions);
 /* What the three bases write first: "Stream", then "Source". */
 kStatus WriteStreamAndSource(kXml xml, kXmlItem item, RoDataStream stream, RoDataSource source);
+/* A measurement of the class added at the end of the list as a configuration change, then the configuration
+   synchronised: kERROR_STATE unless configurable, the cache's failure, the add's failure. When the
+   synchronisation fails, the measurement added is removed again (RoTool_RemoveMeasurement, its status not
+   reported) if the list, which the read-back may have reconciled, still holds that very object; the
+   synchronisation's status is returned. The handle (may be null) is null on every failure and, after a
+   synchronisation that replaced the measurement, too. */
+kStatus AddMeasurementSynced(RoTool tool, kType type, RoMeasurement* measurement);
 } // namespace RoToolBase
 #endif
 

@@ -19,10 +19,12 @@
     X(RoSurfaceTool, RO_SURFACE_TOOL_FIELDS, RO_SURFACE_TOOL_ACCESSORS)
 
 #define RO_BUILTIN_TOOL_CLASSES(X)                                                                               \
+    X(RoProfileArea, RO_PROFILE_AREA_ACCESSORS, RO_PROFILE_AREA_LOOKUPS)                                         \
     X(RoProfileBox, RO_PROFILE_BOX_ACCESSORS, RO_PROFILE_BOX_LOOKUPS)                                            \
     X(RoProfileBridgeValue, RO_PROFILE_BRIDGE_VALUE_ACCESSORS, RO_PROFILE_BRIDGE_VALUE_LOOKUPS)                  \
     X(RoProfileCircle, RO_PROFILE_CIRCLE_ACCESSORS, RO_PROFILE_CIRCLE_LOOKUPS)                                   \
     X(RoProfileDim, RO_PROFILE_DIM_ACCESSORS, RO_PROFILE_DIM_LOOKUPS)                                            \
+    X(RoProfileGroove, RO_PROFILE_GROOVE_ACCESSORS, RO_PROFILE_GROOVE_LOOKUPS)                                   \
     X(RoProfileIntersect, RO_PROFILE_INTERSECT_ACCESSORS, RO_PROFILE_INTERSECT_LOOKUPS)                          \
     X(RoRangePosition, RO_RANGE_POSITION_ACCESSORS, RO_RANGE_POSITION_LOOKUPS)                                   \
     X(RoRangeThickness, RO_RANGE_THICKNESS_ACCESSORS, RO_RANGE_THICKNESS_LOOKUPS)                                \

@@ -6,6 +6,25 @@
 
 namespace
 {
+const RoToolSetting areaSettings[] = {
+    RO_TOOL_VALUE(RoProfileAreaClass, Enumeration, type, "Type", RO_PROFILE_AREA_TYPE_OBJECT, Optional),
+    RO_TOOL_ATTRIBUTE(RoProfileAreaClass, Flag, typeUsed, "Type", "used", kFALSE),
+    RO_TOOL_VALUE(RoProfileAreaClass, Enumeration, baseline, "Baseline", RO_PROFILE_BASELINE_TYPE_X_AXIS, Optional),
+    RO_TOOL_ATTRIBUTE(RoProfileAreaClass, Flag, baselineUsed, "Baseline", "used", kFALSE),
+    RO_TOOL_OBJECT(RoProfileAreaClass, region, "Region", RoProfileRegion, Required),
+    RO_TOOL_VALUE(RoProfileAreaClass, Flag, regionEnabled, "RegionEnabled", kFALSE, Optional),
+    RO_TOOL_OBJECT(RoProfileAreaClass, line, "Line", RoProfileLineFittingRegion, Required),
+};
+const kChar* const areaRead[] = {RO_TOOL_BASE, "Type", "Baseline", "Line", "RegionEnabled", "Region"};
+const kChar* const areaWrite[] = {"Type", "Baseline", "Line", "RegionEnabled", "Region", RO_TOOL_BASE};
+kType* const areaMeasurements[] = {&xxRoProfileAreaArea_type, &xxRoProfileAreaCentroidX_type,
+                                   &xxRoProfileAreaCentroidZ_type};
+kType* const areaFeatures[] = {&xxRoProfileAreaCenterPoint_type};
+const RoToolDescriptor areaDescriptor = {
+    "RoProfileArea", &RoProfileToolFamily, RO_TOOL_PROFILE_AREA, "ProfileArea", RoToolRelease::StopAtFailure,
+    RO_TOOL_LIST(areaSettings), RO_TOOL_LIST(areaRead), RO_TOOL_LIST(areaWrite), RO_TOOL_LIST(areaMeasurements),
+    RO_TOOL_LIST(areaFeatures)};
+
 const RoToolSetting boxSettings[] = {
     RO_TOOL_VALUE(RoProfileBoxClass, Flag, regionEnabled, "RegionEnabled", kTRUE, Required),
     RO_TOOL_OBJECT(RoProfileBoxClass, region, "Region", RoProfileRegion, Required),
@@ -71,6 +90,40 @@ const RoToolDescriptor dimDescriptor = {
     RoToolRelease::StopAtFailure, RO_TOOL_LIST(dimSettings), RO_TOOL_LIST(dimRead), RO_TOOL_LIST(dimWrite),
     RO_TOOL_LIST(dimMeasurements), RO_TOOL_NONE};
 
+const RoToolSetting grooveSettings[] = {
+    RO_TOOL_VALUE(RoProfileGrooveClass, Enumeration, shape, "Shape", RO_PROFILE_GROOVE_SHAPE_U, Required),
+    RO_TOOL_VALUE(RoProfileGrooveClass, Number, minWidth, "MinWidth", 0, Required),
+    RO_TOOL_VALUE(RoProfileGrooveClass, Number, maxWidth, "MaxWidth", 0, Required),
+    RO_TOOL_VALUE(RoProfileGrooveClass, Number, minDepth, "MinDepth", 0, Required),
+    RO_TOOL_VALUE(RoProfileGrooveClass, Flag, regionEnabled, "RegionEnabled", kFALSE, Optional),
+    RO_TOOL_OBJECT(RoProfileGrooveClass, region, "Region", RoProfileRegion, Required),
+};
+const kChar* const grooveRead[] = {RO_TOOL_BASE, "RegionEnabled", "Region",  "Shape",
+                                   "MinWidth",   "MaxWidth",      "MinDepth"};
+const kChar* const grooveWrite[] = {"RegionEnabled", "Region",   "Shape",  "MinWidth",
+                                    "MaxWidth",      "MinDepth", RO_TOOL_BASE};
+const RoToolDescriptor grooveDescriptor = {
+    "RoProfileGroove", &RoProfileToolFamily, RO_TOOL_PROFILE_GROOVE, "ProfileGroove", RoToolRelease::StopAtFailure,
+    RO_TOOL_LIST(grooveSettings), RO_TOOL_LIST(grooveRead), RO_TOOL_LIST(grooveWrite), RO_TOOL_NONE, RO_TOOL_NONE};
+
+// The measurement class a groove tool adds for a type, or null.
+kType GrooveMeasurementClass(RoMeasurementType type)
+{
+    switch ((k32s)type)
+    {
+    case RO_MEASUREMENT_PROFILE_GROOVE_X:
+        return kTypeOf(RoProfileGrooveX);
+    case RO_MEASUREMENT_PROFILE_GROOVE_Z:
+        return kTypeOf(RoProfileGrooveZ);
+    case RO_MEASUREMENT_PROFILE_GROOVE_WIDTH:
+        return kTypeOf(RoProfileGrooveWidth);
+    case RO_MEASUREMENT_PROFILE_GROOVE_DEPTH:
+        return kTypeOf(RoProfileGrooveDepth);
+    default:
+        return kNULL;
+    }
+}
+
 const RoToolSetting intersectSettings[] = {
     RO_TOOL_VALUE(RoProfileIntersectClass, Enumeration, refLineType, "RefType", RO_PROFILE_BASELINE_TYPE_LINE,
                   Required),
@@ -89,6 +142,10 @@ const RoToolDescriptor intersectDescriptor = {
     RO_TOOL_LIST(intersectWrite), RO_TOOL_LIST(intersectMeasurements), RO_TOOL_LIST(intersectFeatures)};
 } // namespace
 
+RO_BUILTIN_TOOL_DEFINE(RoProfileArea, areaDescriptor)
+RO_PROFILE_AREA_ACCESSORS(RO_ACCESSOR_DEFINE)
+RO_PROFILE_AREA_LOOKUPS(RO_TOOL_LOOKUP_DEFINE)
+
 RO_BUILTIN_TOOL_DEFINE(RoProfileBox, boxDescriptor)
 RO_PROFILE_BOX_ACCESSORS(RO_ACCESSOR_DEFINE)
 RO_PROFILE_BOX_LOOKUPS(RO_TOOL_LOOKUP_DEFINE)
@@ -104,6 +161,41 @@ RO_PROFILE_CIRCLE_LOOKUPS(RO_TOOL_LOOKUP_DEFINE)
 RO_BUILTIN_TOOL_DEFINE(RoProfileDim, dimDescriptor)
 RO_PROFILE_DIM_ACCESSORS(RO_ACCESSOR_DEFINE)
 RO_PROFILE_DIM_LOOKUPS(RO_TOOL_LOOKUP_DEFINE)
+
+RO_BUILTIN_TOOL_DEFINE(RoProfileGroove, grooveDescriptor)
+RO_PROFILE_GROOVE_ACCESSORS(RO_ACCESSOR_DEFINE)
+
+kStatus RoProfileGroove_AddMeasurement(RoProfileGroove tool, RoMeasurementType type, RoMeasurement* measurement)
+{
+    RO_OBJ_OR(RoProfileGroove, tool, kERROR_PARAMETER);
+    const kType measurementClass = GrooveMeasurementClass(type);
+
+    if (measurement)
+        *measurement = kNULL;
+    if (!measurementClass)
+        return kERROR_PARAMETER;
+    return RoToolBase::AddMeasurementSynced(tool, measurementClass, measurement);
+}
+
+kStatus RoProfileGroove_RemoveMeasurement(RoProfileGroove tool, kSize index)
+{
+    RO_OBJ_OR(RoProfileGroove, tool, kERROR_PARAMETER);
+    if (index >= kArrayList_Count(obj->base.base.measurements))
+        return kERROR_PARAMETER;
+    return RoTool_RemoveMeasurement(tool, index);
+}
+
+kSize RoProfileGroove_MeasurementCount(RoProfileGroove tool)
+{
+    RO_OBJ_OR(RoProfileGroove, tool, 0);
+    return RoTool_MeasurementCount(tool);
+}
+
+RoMeasurement RoProfileGroove_MeasurementAt(RoProfileGroove tool, kSize index)
+{
+    RO_OBJ_OR(RoProfileGroove, tool, kNULL);
+    return RoTool_MeasurementAt(tool, index);
+}
 
 RO_BUILTIN_TOOL_DEFINE(RoProfileIntersect, intersectDescriptor)
 RO_PROFILE_INTERSECT_ACCESSORS(RO_ACCESSOR_DEFINE)

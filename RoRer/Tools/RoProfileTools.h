@@ -12,11 +12,25 @@
 
 kBeginHeader()
 
+typedef kObject RoProfileArea;
 typedef kObject RoProfileBox;
 typedef kObject RoProfileBridgeValue;
 typedef kObject RoProfileCircle;
 typedef kObject RoProfileDim;
+typedef kObject RoProfileGroove;
 typedef kObject RoProfileIntersect;
+
+typedef struct RoProfileAreaClass
+{
+    RoProfileToolClass base;
+    RoProfileAreaType type;
+    kBool typeUsed;
+    RoProfileBaseline baseline;
+    kBool baselineUsed;
+    RoProfileRegion region;
+    kBool regionEnabled;
+    RoProfileLineFittingRegion line;
+} RoProfileAreaClass;
 
 typedef struct RoProfileBoxClass
 {
@@ -51,6 +65,17 @@ typedef struct RoProfileDimClass
     RoProfileFeature feature;
 } RoProfileDimClass;
 
+typedef struct RoProfileGrooveClass
+{
+    RoProfileToolClass base;
+    RoProfileGrooveShape shape;
+    k64f minWidth;
+    k64f maxWidth;
+    k64f minDepth;
+    kBool regionEnabled;
+    RoProfileRegion region;
+} RoProfileGrooveClass;
+
 typedef struct RoProfileIntersectClass
 {
     RoProfileToolClass base;
@@ -59,11 +84,31 @@ typedef struct RoProfileIntersectClass
     RoProfileLineFittingRegion lineRegion;
 } RoProfileIntersectClass;
 
+RO_BUILTIN_TOOL_DECLARE(RoProfileArea, RoProfileTool)
 RO_BUILTIN_TOOL_DECLARE(RoProfileBox, RoProfileTool)
 RO_BUILTIN_TOOL_DECLARE(RoProfileBridgeValue, RoProfileTool)
 RO_BUILTIN_TOOL_DECLARE(RoProfileCircle, RoProfileTool)
 RO_BUILTIN_TOOL_DECLARE(RoProfileDim, RoProfileTool)
+RO_BUILTIN_TOOL_DECLARE(RoProfileGroove, RoProfileTool)
 RO_BUILTIN_TOOL_DECLARE(RoProfileIntersect, RoProfileTool)
+
+/* "used" of "Type" and of "Baseline" are the sensor's: read, never written. */
+#define RO_PROFILE_AREA_ACCESSORS(X)                                                                             \
+    X(RoProfileArea, FIELD, RoProfileArea_Type, RoProfileAreaType, type)                                         \
+    X(RoProfileArea, SET, RoProfileArea_SetType, RoProfileAreaType, type, kOK)                                   \
+    X(RoProfileArea, FIELD, RoProfileArea_TypeUsed, kBool, typeUsed)                                             \
+    X(RoProfileArea, FIELD, RoProfileArea_Baseline, RoProfileBaseline, baseline)                                 \
+    X(RoProfileArea, SET, RoProfileArea_SetBaseline, RoProfileBaseline, baseline, kOK)                           \
+    X(RoProfileArea, FIELD, RoProfileArea_BaselineUsed, kBool, baselineUsed)                                     \
+    X(RoProfileArea, HANDLE, RoProfileArea_Region, RoProfileRegion, region)                                      \
+    X(RoProfileArea, FIELD, RoProfileArea_RegionEnabled, kBool, regionEnabled)                                   \
+    X(RoProfileArea, SET, RoProfileArea_EnableRegion, kBool, regionEnabled, kOK)                                 \
+    X(RoProfileArea, HANDLE, RoProfileArea_LineRegion, RoProfileLineFittingRegion, line)
+#define RO_PROFILE_AREA_LOOKUPS(X)                                                                               \
+    X(RoProfileArea, MEASUREMENT, RoProfileArea_AreaMeasurement, 2)                                              \
+    X(RoProfileArea, MEASUREMENT, RoProfileArea_CentroidXMeasurement, 3)                                         \
+    X(RoProfileArea, MEASUREMENT, RoProfileArea_CentroidZMeasurement, 4)                                         \
+    X(RoProfileArea, FEATURE, RoProfileArea_CenterPoint, 59)
 
 #define RO_PROFILE_BOX_ACCESSORS(X)                                                                              \
     X(RoProfileBox, FIELD, RoProfileBox_RegionEnabled, kBool, regionEnabled)                                     \
@@ -133,6 +178,22 @@ RO_BUILTIN_TOOL_DECLARE(RoProfileIntersect, RoProfileTool)
     X(RoProfileDim, MEASUREMENT, RoProfileDim_CenterZMeasurement, 12)                                            \
     X(RoProfileDim, FEATURE, RoProfileDim_CenterPoint, 61)
 
+/* The groove tool's measurements are added one at a time (RoProfileGroove_AddMeasurement); it has no
+   lookups. */
+#define RO_PROFILE_GROOVE_ACCESSORS(X)                                                                           \
+    X(RoProfileGroove, FIELD, RoProfileGroove_Shape, RoProfileGrooveShape, shape)                                \
+    X(RoProfileGroove, SET, RoProfileGroove_SetShape, RoProfileGrooveShape, shape, kOK)                          \
+    X(RoProfileGroove, FIELD, RoProfileGroove_MinWidth, k64f, minWidth)                                          \
+    X(RoProfileGroove, SET, RoProfileGroove_SetMinWidth, k64f, minWidth, kOK)                                    \
+    X(RoProfileGroove, FIELD, RoProfileGroove_MaxWidth, k64f, maxWidth)                                          \
+    X(RoProfileGroove, SET, RoProfileGroove_SetMaxWidth, k64f, maxWidth, kOK)                                    \
+    X(RoProfileGroove, FIELD, RoProfileGroove_MinDepth, k64f, minDepth)                                          \
+    X(RoProfileGroove, SET, RoProfileGroove_SetMinDepth, k64f, minDepth, kOK)                                    \
+    X(RoProfileGroove, FIELD, RoProfileGroove_RegionEnabled, kBool, regionEnabled)                               \
+    X(RoProfileGroove, SET, RoProfileGroove_EnableRegion, kBool, regionEnabled, kOK)                             \
+    X(RoProfileGroove, HANDLE, RoProfileGroove_Region, RoProfileRegion, region)
+#define RO_PROFILE_GROOVE_LOOKUPS(X)
+
 #define RO_PROFILE_INTERSECT_ACCESSORS(X)                                                                        \
     X(RoProfileIntersect, FIELD, RoProfileIntersect_RefLineType, RoProfileBaseline, refLineType)                 \
     X(RoProfileIntersect, SET, RoProfileIntersect_SetRefLineType, RoProfileBaseline, refLineType, kOK)           \
@@ -146,6 +207,8 @@ RO_BUILTIN_TOOL_DECLARE(RoProfileIntersect, RoProfileTool)
     X(RoProfileIntersect, FEATURE, RoProfileIntersect_LineFeature, 55)                                           \
     X(RoProfileIntersect, FEATURE, RoProfileIntersect_BaseLineFeature, 56)
 
+RO_PROFILE_AREA_ACCESSORS(RO_ACCESSOR_DECLARE)
+RO_PROFILE_AREA_LOOKUPS(RO_TOOL_LOOKUP_DECLARE)
 RO_PROFILE_BOX_ACCESSORS(RO_ACCESSOR_DECLARE)
 RO_PROFILE_BOX_LOOKUPS(RO_TOOL_LOOKUP_DECLARE)
 RO_PROFILE_BRIDGE_VALUE_ACCESSORS(RO_ACCESSOR_DECLARE)
@@ -154,16 +217,34 @@ RO_PROFILE_CIRCLE_ACCESSORS(RO_ACCESSOR_DECLARE)
 RO_PROFILE_CIRCLE_LOOKUPS(RO_TOOL_LOOKUP_DECLARE)
 RO_PROFILE_DIM_ACCESSORS(RO_ACCESSOR_DECLARE)
 RO_PROFILE_DIM_LOOKUPS(RO_TOOL_LOOKUP_DECLARE)
+RO_PROFILE_GROOVE_ACCESSORS(RO_ACCESSOR_DECLARE)
+
+/* Adds a groove measurement of type 13 (X), 14 (Z), 15 (width) or 16 (depth) at the end of the list and
+   writes the configuration to the sensor and reads it back. Another type: kERROR_PARAMETER before anything
+   else; a sensor not configurable: kERROR_STATE. When writing or reading back fails, the measurement added
+   is removed again if the list still holds it, and that failure is returned. The handle (may be null)
+   receives the measurement while the list holds it after the call, else null. */
+kStatus RoProfileGroove_AddMeasurement(RoProfileGroove tool, RoMeasurementType type, RoMeasurement* measurement);
+/* Removes and destroys the measurement at the index: kERROR_PARAMETER at or past the count, else as
+   RoTool_RemoveMeasurement (kERROR_STATE unless configurable; a configuration change). */
+kStatus RoProfileGroove_RemoveMeasurement(RoProfileGroove tool, kSize index);
+/* The count after synchronising. */
+kSize RoProfileGroove_MeasurementCount(RoProfileGroove tool);
+/* The measurement at the index; at or past the count the assertion hook, then null. */
+RoMeasurement RoProfileGroove_MeasurementAt(RoProfileGroove tool, kSize index);
+
 RO_PROFILE_INTERSECT_ACCESSORS(RO_ACCESSOR_DECLARE)
 RO_PROFILE_INTERSECT_LOOKUPS(RO_TOOL_LOOKUP_DECLARE)
 
 kEndHeader()
 
 #ifdef __cplusplus
+RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileArea)
 RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileBox)
 RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileBridgeValue)
 RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileCircle)
 RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileDim)
+RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileGroove)
 RO_BUILTIN_TOOL_DESCRIPTOR_DECLARE(RoProfileIntersect)
 #endif
 

@@ -19,6 +19,7 @@
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
+#include <RoRer/Config/RoSetup.h>
 #include <RoRer/Config/RoPartModel.h>
 
 #include <ConfigCorpus/Corpus.h>
@@ -424,6 +425,48 @@ TEST_F(RoCorpusProperties, PartMatching)
     for (const char* document : {"full-feature.cfg", "unknown-below.cfg"})
         ExpectUnknownContentOneLevel(model, document, path,
                                      {{path, {"Enabled", "MatchAlgo", "Edge", "BoundingBox", "Ellipse"}, {}}});
+    ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+    ExpectAllocationFailuresClean(model, "full-feature.cfg");
+}
+
+std::vector<kObject> SetupObjects(kObject setup)
+{
+    const RoSetupClass* obj = xRoSetup_CastRaw(setup);
+    std::vector<kObject> held = {setup, obj->layout, obj->profileGeneration, obj->surfaceGeneration,
+                                 obj->partDetection, obj->partMatching, obj->sections};
+    for (kSize i = 0; i < kArrayList_Count(obj->nodes); ++i)
+    {
+        RoSetupNode node = *kArrayList_AtT(obj->nodes, i, RoSetupNode);
+        held.insert(held.end(), {node, xRoSetupNode_CastRaw(node)->advanced, xRoSetupNode_CastRaw(node)->tracheid});
+    }
+    return held;
+}
+
+// The setup with its devices and sub-elements: the setup's and the device's written children. (The surface
+// sections take every child for a section, so the document with unknown content below the written children
+// is not one the setup reads; the setup's own tests show what is lost below "Trigger" and "Alignment".)
+TEST_F(RoCorpusProperties, Setup)
+{
+    const char* const path = "Setup";
+    ElementModel model(path, RoSetup_Construct, RoSetup_ReadConfig, RoSetup_WriteConfig, SetupObjects);
+    const std::vector<std::string> device = {
+        "Layout", "ActiveArea", "ExposureMode", "Exposure", "DynamicExposureMin", "DynamicExposureMax",
+        "ExposureSteps", "IntensityStepIndex", "PatternSequenceType", "PatternSequenceIndex", "XSubsampling",
+        "XSubsamplingDefaultEnabled", "ZSubsampling", "ZSubsamplingDefaultEnabled", "SpacingInterval",
+        "SpacingIntervalType", "Tracking", "Material", "Tracheid", "IndependentExposures", "IntensitySource",
+        "IntensityMode", "PreFilter", "IntensityCompatibilityModeEnabled"};
+    const std::vector<MergeLevel> levels = {
+        {path,
+         {"TemperatureSafetyEnabled", "ScanMode", "UniformSpacingEnabled", "IntensityEnabled",
+          "FlickerFreeModeEnabled", "OcclusionReductionEnabled", "OcclusionReductionAlg", "TransmitLimit",
+          "ExternalInputZPulseEnabled", "ExternalInputZPulseIndex", "PreferMasterTimeEncoderEnabled",
+          "BackgroundSuppression", "Filters", "Trigger", "Layout", "Alignment", "Devices", "ProfileGeneration",
+          "SurfaceGeneration", "PartDetection", "PartMatching", "SurfaceSections"},
+         {}},
+        {"Setup/Devices/Device", device, {"index", "role"}}};
+
+    ExpectRoundTrips(model, "full-feature.cfg", path);
+    ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, levels);
     ExpectNoLeakAfterRelease(model, "full-feature.cfg");
     ExpectAllocationFailuresClean(model, "full-feature.cfg");
 }

@@ -559,7 +559,22 @@
     X(RoProfileBridgeValue_MaxDifferentialLimitMin) X(RoProfileBridgeValue_MaxDifferentialLimitMax)              \
     X(RoProfileBridgeValue_SetMaxDifferential) X(RoProfileBridgeValue_BridgeValueMeasurement)                    \
     X(RoProfileBridgeValue_AngleMeasurement) X(RoProfileBridgeValue_WindowMeasurement)                           \
-    X(RoProfileBridgeValue_StdDevMeasurement)
+    X(RoProfileBridgeValue_StdDevMeasurement)                                                                    \
+    X(xxRoProfileArea_Register) X(xxRoProfileArea_Base) X(xxRoProfileArea_BaseName) X(xxRoProfileArea_Cast)      \
+    X(xRoProfileArea_CastRaw) X(RoProfileArea_Construct) X(RoProfileArea_VInit) X(RoProfileArea_VRelease)        \
+    X(RoProfileArea_VRead) X(RoProfileArea_VWrite) X(RoProfileArea_Type) X(RoProfileArea_SetType)                \
+    X(RoProfileArea_TypeUsed) X(RoProfileArea_Baseline) X(RoProfileArea_SetBaseline)                             \
+    X(RoProfileArea_BaselineUsed) X(RoProfileArea_Region) X(RoProfileArea_RegionEnabled)                         \
+    X(RoProfileArea_EnableRegion) X(RoProfileArea_LineRegion) X(RoProfileArea_AreaMeasurement)                   \
+    X(RoProfileArea_CentroidXMeasurement) X(RoProfileArea_CentroidZMeasurement) X(RoProfileArea_CenterPoint)     \
+    X(xxRoProfileGroove_Register) X(xxRoProfileGroove_Base) X(xxRoProfileGroove_BaseName)                        \
+    X(xxRoProfileGroove_Cast) X(xRoProfileGroove_CastRaw) X(RoProfileGroove_Construct) X(RoProfileGroove_VInit)  \
+    X(RoProfileGroove_VRelease) X(RoProfileGroove_VRead) X(RoProfileGroove_VWrite) X(RoProfileGroove_Shape)      \
+    X(RoProfileGroove_SetShape) X(RoProfileGroove_MinWidth) X(RoProfileGroove_SetMinWidth)                       \
+    X(RoProfileGroove_MaxWidth) X(RoProfileGroove_SetMaxWidth) X(RoProfileGroove_MinDepth)                       \
+    X(RoProfileGroove_SetMinDepth) X(RoProfileGroove_RegionEnabled) X(RoProfileGroove_EnableRegion)              \
+    X(RoProfileGroove_Region) X(RoProfileGroove_AddMeasurement) X(RoProfileGroove_RemoveMeasurement)             \
+    X(RoProfileGroove_MeasurementCount) X(RoProfileGroove_MeasurementAt)
 
 // The surface bounding box, countersunk hole, dimension, ellipse and hole tools.
 #define RO_MODEL_SURFACE_TOOL_CLASS_NAMES(X)                                                                     \
@@ -790,6 +805,24 @@
     X(RoMaterial_EnableSensitivityCompensation) X(RoMaterial_SensitivityCompensationEnabled)                      \
     X(RoMaterial_IsSensitivityCompensationEnabledUsed) X(RoMaterial_SensitivityCompensationEnabledSystemValue)
 
+#define RO_MODEL_SETUP_NAMES(X)                                                                                  \
+    X(xxRoSetup_Register) X(RoSetup_Construct) X(RoSetup_Init) X(RoSetup_VRelease) X(RoSetup_ReadConfig)          \
+    X(RoSetup_WriteConfig) X(RoSetup_ReadFilterConfig) X(RoSetup_FindNode) X(RoSetup_ClearPolygonCorners)        \
+    X(RoSetup_Layout) X(RoSetup_LayoutGridUsed) X(RoSetup_LayoutGridRow) X(RoSetup_FrontCameraWidth)             \
+    X(RoSetup_FrontCameraHeight) X(RoSetup_ActiveAreaWidth) X(RoSetup_ActiveAreaHeight)                          \
+    X(RoSetup_ActiveAreaZLimitMin) X(RoSetup_SetActiveAreaWidth) X(RoSetup_SetActiveAreaHeight)                  \
+    X(RoSetup_SetActiveAreaZ)
+
+#define RO_MODEL_SETUP_NODE_NAMES(X)                                                                             \
+    X(xxRoSetupNode_Register) X(RoSetupNode_Construct) X(RoSetupNode_Init) X(RoSetupNode_VRelease)                \
+    X(RoSetupNode_ReadConfig) X(RoSetupNode_WriteConfig) X(RoSetupNode_ReadPreFilter) X(RoSetupNode_ClearConfig) \
+    X(RoSetupNode_Index) X(RoSetupNode_Role) X(RoSetupNode_LayoutGridUsed) X(RoSetupNode_LayoutGridDirection)    \
+    X(RoSetupNode_LayoutGridDirectionSystemValue) X(RoSetupNode_SetLayoutGridDirection)                         \
+    X(RoSetupNode_LayoutGridColumn) X(RoSetupNode_LayoutGridColumnSystemValue) X(RoSetupNode_SetLayoutGridColumn) \
+    X(RoSetupNode_LayoutGridRow) X(RoSetupNode_LayoutGridRowSystemValue) X(RoSetupNode_SetLayoutGridRow)         \
+    X(RoSetupNode_LayoutMultiplexingBankUsed) X(RoSetupNode_LayoutMultiplexingBankSystemValue)                    \
+    X(RoSetupNode_LayoutMultiplexingBank) X(RoSetupNode_SetLayoutMultiplexingBank)
+
 #define RO_MODEL_PART_MODEL_NAMES(X)                                                                             \
     X(RoPartModel_Construct) X(RoPartModel_Init) X(RoPartModel_VRelease) X(RoPartModel_Read) X(RoPartModel_Write)  \
     X(xxRoPartModel_Register) X(xxRoPartModel_Base) X(xxRoPartModel_BaseName) X(xxRoPartModel_Cast)               \
@@ -813,6 +846,7 @@
     RO_MODEL_EXT_PARAM_NAMES(X) RO_MODEL_EXT_OUTPUT_NAMES(X) RO_MODEL_OUTPUT_NAMES(X)                            \
     RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X) RO_MODEL_SURFACE_TOOL_CLASS_NAMES(X) RO_MODEL_TOOL_NAMES(X)                  \
     RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) RO_MODEL_PART_MODEL_NAMES(X) \
-    RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X)
+    RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X) \
+    RO_MODEL_SETUP_NAMES(X) RO_MODEL_SETUP_NODE_NAMES(X)
 
 #endif

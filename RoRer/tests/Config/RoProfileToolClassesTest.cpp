@@ -1,7 +1,9 @@
-// The built-in profile tool classes on the engine, each new tool against the class tables (tool_*.csv): its
+// The built-in profile tool classes on the engine: each new tool against the class tables (tool_*.csv) (its
 // tool type, the initial values its plain getters return, its measurements and feature outputs in order with
-// their types, and every lookup.
+// their types, and every lookup), each profile class against its goldens, and what each class does beyond
+// the pattern.
 #include "RoConfigFixture.h"
+#include "RoToolGoldens.h"
 
 #include <RoRer/Tools/RoBuiltInToolClasses.h>
 
@@ -133,7 +135,8 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             found = RoTool_MeasurementAt(tool, index);
             EXPECT_EQ(std::to_string(RoMeasurement_Type(found)), row.at("type"));
         }
-        expectedLookups[row.at("lookup")] = found;
+        if (!row.at("lookup").empty())
+            expectedLookups[row.at("lookup")] = found;
     }
     for (const CsvRow& row : Rows("tool_features.csv", GetParam()))
     {
@@ -148,6 +151,7 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
             EXPECT_EQ(RoFeature_DataType(found), row.at("data_type") == "line" ? RO_FEATURE_DATA_LINE : RO_FEATURE_DATA_POINT);
         }
         if (row.at("lookup") != "none")
+            if (!row.at("lookup").empty())
             expectedLookups[row.at("lookup")] = found;
     }
     std::vector<std::string> measured;
@@ -166,6 +170,74 @@ TEST_P(ProfileToolClasses, NewToolMatchesTheClassTables)
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, ProfileToolClasses, ::testing::ValuesIn(BuiltClasses()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+namespace
+{
+std::vector<std::string> ProfileClasses()
+{
+    std::vector<std::string> profile;
+    for (const std::string& name : BuiltClasses())
+        if (Rows("tool_classes.csv", name).at(0).at("base") == "RoProfileTool")
+            profile.push_back(name);
+    return profile;
+}
+
+// The text the golden holds for a value setting's getter: the child's text, the attribute of "@ATTR of
+// CHILD", a record's limit as its "min" or "max".
+std::string GoldenText(const RoConfigTest::Document& golden, const std::string& xml, const std::string& getter)
+{
+    if (xml.rfind('@', 0) == 0)
+    {
+        const size_t of = xml.find(" of ");
+        return golden.Attr(xml.substr(of + 4).c_str(), xml.substr(1, of - 1).c_str());
+    }
+    const size_t limit = getter.find("LimitM");
+    if (limit != std::string::npos)
+        return golden.Attr(xml.c_str(), getter.substr(limit + 5, 3) == "Min" ? "min" : "max");
+    return golden.Text(xml.c_str());
+}
+
+class ProfileToolGoldens : public ProfileToolClasses
+{
+};
+} // namespace
+
+TEST_P(ProfileToolGoldens, WritesItsGoldensAndGetsTheValuesItRead)
+{
+    const std::string element = Rows("tool_classes.csv", GetParam()).at(0).at("element");
+    RoToolGoldens::Expect(kObject_Type(tool), Sensor(), element);
+
+    RoConfigTest::Document full(RoToolGoldens::Text(element, "full.xml"));
+    ASSERT_EQ(RoTool_Read(tool, full.xml, full.root), kOK);
+    std::map<std::string, std::string> xmlOf;
+    for (const CsvRow& setting : Rows("tool_settings.csv", GetParam()))
+        xmlOf[setting.at("setting")] = setting.at("xml");
+    for (const CsvRow& accessor : Rows("tool_accessors.csv", GetParam()))
+    {
+        const std::string& name = accessor.at("accessor");
+        if (!getters.count(name))
+            continue;
+        SCOPED_TRACE(name);
+        const std::string text = GoldenText(full, xmlOf.at(accessor.at("setting")), name);
+        ASSERT_NE(text, "<none>");
+        EXPECT_EQ(getters.at(name)(tool), std::stod(text));
+    }
+}
+
+TEST_P(ProfileToolGoldens, AllocationFailureAtEveryStepOfConstructionLeavesNothing)
+{
+    const std::string element = Rows("tool_classes.csv", GetParam()).at(0).at("element");
+    const kType type = kObject_Type(tool);
+    RoConfigTest::ExpectConstructionCleanOnEveryAllocationFailure(
+        GetParam(), [&](kObject* built, kAlloc alloc) { return RoTool_Construct(built, type, Sensor(), alloc); },
+        [&](kObject built) {
+            RoConfigTest::Document full(RoToolGoldens::Text(element, "full.xml"));
+            EXPECT_EQ(RoTool_Read(built, full.xml, full.root), kOK);
+        });
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, ProfileToolGoldens, ::testing::ValuesIn(ProfileClasses()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 namespace

@@ -9,6 +9,7 @@
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoProfileTool.h>
+#include <RoRer/Tools/RoProfileTools.h>
 #include <BasisTest/kTestAlloc.h>
 #include <RoTest/CheckRecorder.h>
 
@@ -379,8 +380,7 @@ TEST_F(ProfileTool, AnchorSettersTestOnlyIdsOfZeroOrMore)
 namespace
 {
 // The stream and source checks ask the sensor's tool collection whether its options list the tool's class:
-// a class of the name table (the profile area, here its stand-in on the profile tool base) read from
-// "Tools" beside the options.
+// a class of the name table (the profile area) read from "Tools" beside the options.
 class ProfileToolInCollection : public RoToolCollectionFixture
 {
 };
@@ -404,13 +404,13 @@ TEST_F(ProfileToolInCollection, StreamAndSourceAreTestedOnlyWhenTheToolOptionsLi
 
     ASSERT_EQ(ReadTools(area, R"(<ToolOptions><ProfileArea isCustom="0"/></ToolOptions>)"), kOK);
     ASSERT_TRUE(ViZovar_IsToolInOptionsList(tools, xxRoProfileArea_type));
-    // The stand-in reads only the tool base's part, so it holds no stream or source options: once its class
-    // is offered, every stream and source is refused.
     tool = ViZovar_ToolAt(tools, 0);
     EXPECT_EQ(RoProfileTool_SetStream(tool, otherStep), kERROR);
-    EXPECT_EQ(RoProfileTool_SetStream(tool, offered), kERROR);
-    EXPECT_EQ(RoProfileTool_SetSource(tool, 3), kERROR);
-    EXPECT_EQ(RoProfileTool_Source(tool), 2);
+    EXPECT_EQ(RoProfileTool_SetStream(tool, otherId), kERROR);
+    EXPECT_EQ(RoProfileTool_SetStream(tool, offered), kOK);
+    EXPECT_EQ(RoProfileTool_SetSource(tool, 2), kERROR);
+    EXPECT_EQ(RoProfileTool_SetSource(tool, 1), kOK);
+    EXPECT_EQ(RoProfileTool_Source(tool), 1);
 }
 
 TEST_F(ProfileTool, NotConfigurableRefusesGuardedSettersWhileAPlainSetterStores)

@@ -136,6 +136,22 @@ std::string SettingKind(const RoToolSetting& setting)
     return "";
 }
 
+std::string RuleWords(RoToolReadRule rule)
+{
+    switch (rule)
+    {
+    case RoToolReadRule::Required:
+        return "required";
+    case RoToolReadRule::Optional:
+        return "optional";
+    case RoToolReadRule::Default:
+        return "optional with default";
+    case RoToolReadRule::ReadOnly:
+        return "read only";
+    }
+    return "";
+}
+
 std::string Steps(const kChar* const* steps, kSize count)
 {
     std::string joined;
@@ -293,7 +309,7 @@ TEST_F(ToolClassTables, BuiltClassesMatchTheirDescriptorsAccessorsAndLookups)
             const RoToolSetting& s = d.settings[i];
             SCOPED_TRACE(s.field);
             EXPECT_EQ(own[i].at("setting"), s.field);
-            EXPECT_EQ(own[i].at("xml"), s.xml);
+            EXPECT_EQ(own[i].at("xml"), s.attr ? std::string("@") + s.attr + " of " + s.xml : std::string(s.xml));
             EXPECT_EQ(own[i].at("kind"), SettingKind(s));
             if (s.kind != RoToolSettingKind::Object && s.kind != RoToolSettingKind::Objects &&
                 s.kind != RoToolSettingKind::Record)
@@ -303,7 +319,7 @@ TEST_F(ToolClassTables, BuiltClassesMatchTheirDescriptorsAccessorsAndLookups)
             if (s.kind != RoToolSettingKind::Record)
             {
                 const std::string rule = own[i].at("rule");
-                EXPECT_EQ(rule.substr(0, 8), s.rule == RoToolReadRule::Required ? "required" : "optional");
+                EXPECT_EQ(rule.substr(0, RuleWords(s.rule).size()), RuleWords(s.rule));
                 EXPECT_EQ(rule.rfind("optional with default", 0) == 0, s.rule == RoToolReadRule::Default);
             }
         }

@@ -13,6 +13,24 @@ std::string Measurement(const std::string& element, const std::string& id, const
            element + ">";
 }
 
+namespace
+{
+const char* const profileBase = R"(<Source options="0">0</Source><Anchor><X options="">-1</X><Z options="">-1</Z></Anchor>)";
+const char* const region = "<Region><X>0</X><Z>0</Z><Width>1</Width><Height>1</Height></Region>";
+const char* const lineRegion = "<Region><RegionEnabled>0</RegionEnabled><X>0</X><Z>0</Z><Width>1</Width>"
+                               "<Height>1</Height></Region>";
+
+// What a built-in class reads beyond the tool model's part, as the sensor sends it: a tool element of the
+// class carries it after EXTRA (whose children, coming first, are the ones read).
+std::string ClassPart(const std::string& name)
+{
+    if (name == "ProfileArea")
+        return std::string(profileBase) + R"(<Type used="0">0</Type><Baseline used="0">0</Baseline><Line><Regions>)" +
+               lineRegion + lineRegion + "</Regions></Line>" + region;
+    return "";
+}
+} // namespace
+
 std::string Tool(const std::string& name, const std::string& attrs, const std::string& extra,
                  const std::string& measurements)
 {
@@ -23,7 +41,7 @@ std::string Tool(const std::string& name, const std::string& attrs, const std::s
     {
         text += Measurement(pair.substr(0, pair.find(':')), pair.substr(pair.find(':') + 1));
     }
-    return text + "</Measurements>" + extra + "</" + name + ">";
+    return text + "</Measurements>" + extra + ClassPart(name) + "</" + name + ">";
 }
 } // namespace RoToolCollectionTest
 

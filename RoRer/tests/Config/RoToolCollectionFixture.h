@@ -12,8 +12,9 @@
 
 namespace RoToolCollectionTest
 {
-// A tool element: <NAME ATTRS><Name>n</Name><Measurements>...</Measurements>EXTRA</NAME>. measurements
-// lists "Element:id" pairs separated by ",", each a filterable measurement element.
+// A tool element: <NAME ATTRS><Name>n</Name><Measurements>...</Measurements>EXTRA CLASS</NAME>, CLASS what a
+// built-in class of the name needs to read its element (nothing for the others). measurements lists
+// "Element:id" pairs separated by ",", each a filterable measurement element.
 std::string Tool(const std::string& name, const std::string& attrs = "", const std::string& extra = "",
                  const std::string& measurements = "");
 // A filterable measurement element.

@@ -6,6 +6,7 @@
 #include <RoRer/Tools/RoExtTool.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
+#include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoSurfaceHoleTools.h>
 #include <RoRer/Tools/ViZovar.h>

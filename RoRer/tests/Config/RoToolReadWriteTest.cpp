@@ -1,11 +1,13 @@
-// The tool base's read and write through the stand-in tool classes: the attributes and children every tool
-// element has, measurements and feature outputs matched by position, unknown outputs held and written back
-// after the known ones, and the stream options of a tool element.
+// The tool model's own part of reading and writing (RoTool_VRead, RoTool_VWrite) on a profile area tool and
+// the rivet's stand-in: the attributes and children every tool element has, measurements and feature outputs
+// matched by position, unknown outputs held and written back after the known ones, and the stream options of
+// a tool element.
 #include "RoConfigFixture.h"
 #include "RoToolStubs.h"
 
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
+#include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoTool.h>
 
 #include <memory>
@@ -53,7 +55,7 @@ protected:
     std::unique_ptr<Document> Written(const char* name = "ProfileArea")
     {
         auto out = std::make_unique<Document>(std::string("<") + name + "/>");
-        EXPECT_EQ(RoTool_Write(tool, out->xml, out->root), kOK);
+        EXPECT_EQ(RoTool_VWrite(tool, out->xml, out->root), kOK);
         return out;
     }
 
@@ -89,7 +91,7 @@ TEST_F(ToolReadWrite, AttributesAndNameRoundTrip)
         Document in(c.element);
         if (!tool)
             Tool(xxRoProfileArea_type);
-        ASSERT_EQ(RoTool_Read(tool, in.xml, in.root), kOK);
+        ASSERT_EQ(RoTool_VRead(tool, in.xml, in.root), kOK);
         EXPECT_EQ(RoTool_Id(tool), c.id);
         EXPECT_EQ(kCast(RoTool, tool)->format, c.format);
         auto out = Written();
@@ -124,14 +126,14 @@ TEST_F(ToolReadWrite, BadElementsFail)
     {
         SCOPED_TRACE(c.element);
         Document in(c.element);
-        EXPECT_EQ(RoTool_Read(tool, in.xml, in.root), c.status);
+        EXPECT_EQ(RoTool_VRead(tool, in.xml, in.root), c.status);
     }
     // A malformed measurement id is no failure: the measurement reads -1.
     Document in("<ProfileArea><Name>a</Name><Measurements><Area id=\"x\"><Name/><Enabled>1</Enabled>"
                 "<DecisionMin>0</DecisionMin><DecisionMax>0</DecisionMax><HoldEnabled>0</HoldEnabled>"
                 "<SmoothingEnabled>0</SmoothingEnabled><SmoothingWindow>1</SmoothingWindow><Scale>1</Scale>"
                 "<Offset>0</Offset></Area></Measurements></ProfileArea>");
-    ASSERT_EQ(RoTool_Read(tool, in.xml, in.root), kOK);
+    ASSERT_EQ(RoTool_VRead(tool, in.xml, in.root), kOK);
     EXPECT_EQ(RoMeasurement_Id(RoTool_MeasurementAt(tool, 0)), -1);
 }
 
@@ -159,7 +161,7 @@ TEST_F(ToolReadWrite, UnknownMeasurementIsHeldAndWrittenAfterTheKnownOnes)
     Tool(xxRoProfileArea_type);
     Document in(AreaTool("<Unknown k=\"1\"><Deep>d</Deep></Unknown>" + Measurement("Area", 1) +
                          Measurement("CentroidX", 2)));
-    ASSERT_EQ(RoTool_Read(tool, in.xml, in.root), kOK);
+    ASSERT_EQ(RoTool_VRead(tool, in.xml, in.root), kOK);
     std::vector<kObject> first = Measurements();
     ASSERT_EQ(first.size(), 2u);
     EXPECT_TRUE(kObject_Is(first[0], xxRoProfileAreaArea_type));
@@ -171,7 +173,7 @@ TEST_F(ToolReadWrite, UnknownMeasurementIsHeldAndWrittenAfterTheKnownOnes)
     EXPECT_EQ(out->Text("Measurements/Unknown/Deep"), "d");
 
     // Read again: the same objects, nothing constructed.
-    ASSERT_EQ(RoTool_Read(tool, in.xml, in.root), kOK);
+    ASSERT_EQ(RoTool_VRead(tool, in.xml, in.root), kOK);
     EXPECT_EQ(Measurements(), first);
     EXPECT_EQ(Shape(Written()->xml, Written()->Item("Measurements")),
               (std::vector<std::string>{"Area", "CentroidX", "Unknown"}));
@@ -181,12 +183,12 @@ TEST_F(ToolReadWrite, MeasurementsMatchByPosition)
 {
     Tool(xxRoProfileArea_type);
     Document first(AreaTool(Measurement("Area", 1) + Measurement("CentroidX", 2) + Measurement("CentroidZ", 3)));
-    ASSERT_EQ(RoTool_Read(tool, first.xml, first.root), kOK);
+    ASSERT_EQ(RoTool_VRead(tool, first.xml, first.root), kOK);
     std::vector<kObject> before = Measurements();
 
     // The class changes at position 1 only; then the list shrinks to one.
     Document changed(AreaTool(Measurement("Area", 1) + Measurement("CentroidZ", 2) + Measurement("CentroidZ", 3)));
-    ASSERT_EQ(RoTool_Read(tool, changed.xml, changed.root), kOK);
+    ASSERT_EQ(RoTool_VRead(tool, changed.xml, changed.root), kOK);
     std::vector<kObject> after = Measurements();
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[0], before[0]);
@@ -195,7 +197,7 @@ TEST_F(ToolReadWrite, MeasurementsMatchByPosition)
     EXPECT_EQ(RoMeasurement_Id(after[1]), 2);
 
     Document shorter(AreaTool(Measurement("Area", 5)));
-    ASSERT_EQ(RoTool_Read(tool, shorter.xml, shorter.root), kOK);
+    ASSERT_EQ(RoTool_VRead(tool, shorter.xml, shorter.root), kOK);
     EXPECT_EQ(Measurements(), std::vector<kObject>{before[0]});
     EXPECT_EQ(RoMeasurement_Id(before[0]), 5);
 }
@@ -203,11 +205,11 @@ TEST_F(ToolReadWrite, MeasurementsMatchByPosition)
 TEST_F(ToolReadWrite, FeaturesKeepWhatTheClassMadeWithoutAFeaturesChild)
 {
     Tool(xxRoProfileArea_type);
-    RoFeature created = kNULL;
-    ASSERT_EQ(RoTool_AddFeatureOutput(tool, xxRoProfileAreaCenterPoint_type, &created), kOK);
+    ASSERT_EQ(RoTool_FeatureOutputCount(tool), 1u);
+    RoFeature created = RoTool_FeatureOutputAt(tool, 0);
 
     Document in(AreaTool(Measurement("Area", 1)));
-    ASSERT_EQ(RoTool_Read(tool, in.xml, in.root), kOK);
+    ASSERT_EQ(RoTool_VRead(tool, in.xml, in.root), kOK);
     ASSERT_EQ(RoTool_FeatureOutputCount(tool), 1u);
     EXPECT_EQ(RoTool_FeatureOutputAt(tool, 0), created);
     auto out = Written();
@@ -215,7 +217,7 @@ TEST_F(ToolReadWrite, FeaturesKeepWhatTheClassMadeWithoutAFeaturesChild)
 
     // With "Features", the outputs follow its children: an unknown one is held, the known list is emptied.
     Document with(AreaTool(Measurement("Area", 1), "<Features><Odd/></Features>"));
-    ASSERT_EQ(RoTool_Read(tool, with.xml, with.root), kOK);
+    ASSERT_EQ(RoTool_VRead(tool, with.xml, with.root), kOK);
     EXPECT_EQ(RoTool_FeatureOutputCount(tool), 0u);
     auto again = Written();
     EXPECT_EQ(Shape(again->xml, again->Item("Features")), std::vector<std::string>{"Odd"});
@@ -223,12 +225,10 @@ TEST_F(ToolReadWrite, FeaturesKeepWhatTheClassMadeWithoutAFeaturesChild)
 
 TEST_F(ToolReadWrite, KitInternalToolWritesGenericOutputNames)
 {
-    Tool(xxRoProfileArea_type);
-    ASSERT_EQ(RoTool_AddMeasurement(tool, xxRoProfileAreaArea_type, kTRUE, kNULL), kOK);
-    ASSERT_EQ(RoTool_AddFeatureOutput(tool, xxRoProfileAreaCenterPoint_type, kNULL), kOK);
+    Tool(xxRoProfileArea_type); // its area, centroid X and Z measurements and its center point
     kCast(RoTool, tool)->format = 2;
     auto out = Written("Tool");
-    EXPECT_EQ(Shape(out->xml, out->Item("Measurements")), std::vector<std::string>{"Measurement"});
+    EXPECT_EQ(Shape(out->xml, out->Item("Measurements")), std::vector<std::string>(3, "Measurement"));
     EXPECT_EQ(Shape(out->xml, out->Item("Features")), std::vector<std::string>{"Feature"});
 }
 
@@ -237,7 +237,7 @@ TEST_F(ToolReadWrite, ClassWithoutARowHoldsEveryOutput)
     Tool(xxRoSurfaceRivet_type);
     Document in("<SurfaceRivet><Name>r</Name><Measurements>" + Measurement("X", 1) +
                 "</Measurements><Features><Point/></Features></SurfaceRivet>");
-    ASSERT_EQ(RoTool_Read(tool, in.xml, in.root), kOK);
+    ASSERT_EQ(RoTool_VRead(tool, in.xml, in.root), kOK);
     EXPECT_EQ(RoTool_MeasurementCount(tool), 0u);
     auto out = Written("SurfaceRivet");
     EXPECT_EQ(Shape(out->xml, out->Item("Measurements")), std::vector<std::string>{"X"});
@@ -251,10 +251,10 @@ TEST_F(ToolReadWrite, FailedReadHoldsNothingOfTheReplacedDocument)
     Tool(xxRoProfileArea_type);
     {
         Document first(AreaTool("<Unknown/>" + Measurement("Area", 1), "<Features><Odd/></Features>"));
-        ASSERT_EQ(RoTool_Read(tool, first.xml, first.root), kOK);
+        ASSERT_EQ(RoTool_VRead(tool, first.xml, first.root), kOK);
     }
     Document bad("<ProfileArea id=\"bad\"><Name>b</Name><Measurements><Other/></Measurements></ProfileArea>");
-    EXPECT_EQ(RoTool_Read(tool, bad.xml, bad.root), kERROR_FORMAT);
+    EXPECT_EQ(RoTool_VRead(tool, bad.xml, bad.root), kERROR_FORMAT);
 
     auto out = Written();
     EXPECT_EQ(Shape(out->xml, out->Item("Measurements")), std::vector<std::string>{"Area"});

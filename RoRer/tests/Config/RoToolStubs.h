@@ -8,8 +8,6 @@
 #include <RoRer/Tools/RoSurfaceTool.h>
 
 #define RO_TOOL_STUBS(X)                                                                                  \
-    X(RoProfileArea, RoProfileTool, 2)                                                                    \
-    X(RoProfileGroove, RoProfileTool, 5)                                                                  \
     X(RoProfileLine, RoProfileTool, 7)                                                                    \
     X(RoProfilePanel, RoProfileTool, 8)                                                                   \
     X(RoProfilePosition, RoProfileTool, 9)                                                                \

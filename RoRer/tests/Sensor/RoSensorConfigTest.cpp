@@ -266,7 +266,7 @@ TEST_F(RoSensorConfig, CheckSetupValuesAgainstTheirLimits)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.set(setup, RO_ROLE_MAIN, c.value), c.expected) << c.value;
-    EXPECT_EQ(RoSetup_SetActiveAreaWidth(setup, RO_ROLE_BUDDY, 10), kERROR_NOT_FOUND);
+    EXPECT_EQ(RoSetup_SetActiveAreaWidth(setup, RO_ROLE_BUDDY, 10), kERROR_PARAMETER); // no such device
 
     EXPECT_EQ(RoSetup_ActiveAreaWidth(setup, RO_ROLE_MAIN), 80);
     EXPECT_EQ(RoSetup_ActiveAreaHeight(setup, RO_ROLE_MAIN), 60);

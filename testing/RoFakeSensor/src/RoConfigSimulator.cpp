@@ -61,6 +61,13 @@ kStatus Decorate(kXml written, kXmlItem item, kXml master, kXmlItem masterItem)
         if (counterpart)
             kCheck(Decorate(written, child, master, counterpart));
     }
+    for (const std::string& name : SensorEmulator::SensorOwnedElements())
+    {
+        kXmlItem owned = kXml_Child(master, masterItem, name.c_str());
+
+        if (owned && !kXml_ChildExists(written, item, name.c_str()))
+            kCheck(kXml_CopyItem(written, item, kNULL, master, owned, kNULL));
+    }
     return kOK;
 }
 } // namespace

@@ -31,7 +31,8 @@ pugi::xml_node Counterpart(pugi::xml_node child, pugi::xml_node masterParent)
     return first;
 }
 
-// Adds what item lacks of master's sensor-owned attributes, down the tree; true when anything was added.
+// Adds what item lacks of master's sensor-owned attributes and elements, down the tree; true when anything
+// was added.
 bool Decorate(pugi::xml_node item, pugi::xml_node master)
 {
     bool added = false;
@@ -52,6 +53,15 @@ bool Decorate(pugi::xml_node item, pugi::xml_node master)
         if (pugi::xml_node counterpart = Counterpart(child, master))
             added = Decorate(child, counterpart) || added;
     }
+    for (const std::string& name : SensorOwnedElements())
+    {
+        pugi::xml_node owned = master.child(name.c_str());
+        if (owned && !item.child(name.c_str()))
+        {
+            item.append_copy(owned);
+            added = true;
+        }
+    }
     return added;
 }
 } // namespace
@@ -61,7 +71,13 @@ const std::vector<std::string>& SensorOwnedAttributes()
     static const std::vector<std::string> names = {"options", "optionNames", "min",       "max",       "used",
                                                    "readonly", "value",      "maxSource", "minSource", "lengthOptions",
                                                    "xMin",    "xMax",        "yMin",      "yMax",      "units",
-                                                   "countMin", "countMax"};
+                                                   "countMin", "countMax", "sum",       "userValue"};
+    return names;
+}
+
+const std::vector<std::string>& SensorOwnedElements()
+{
+    static const std::vector<std::string> names = {"TracheidRate", "FrameDataRate"};
     return names;
 }
 

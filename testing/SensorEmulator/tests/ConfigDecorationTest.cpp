@@ -50,3 +50,24 @@ TEST(ConfigDecoration, KeepsTheWrittenBytesWhenThereIsNothingToDo)
         EXPECT_EQ(Text(DecorateConfiguration(Of(stored), Of(written))), written);
     EXPECT_EQ(Text(DecorateConfiguration(Of("not xml"), Of(stored))), stored);
 }
+
+// The read-only trigger rates come back whole after the written children; a written one stays; the prefilter's
+// expected sum and custom values are the sensor's too.
+TEST(ConfigDecoration, GivesBackTheOwnedElementsAWrittenElementLacks)
+{
+    const std::string master = R"(<Configuration version="101"><Setup><Trigger><Units>0</Units>)"
+                               R"(<TracheidRate>100</TracheidRate><FrameDataRate>240</FrameDataRate></Trigger>)"
+                               R"(<Coefficients sum="1" userValue="0.5,0.5">1,1</Coefficients></Setup></Configuration>)";
+    const std::string written = R"(<Configuration version="101"><Setup><Trigger><Units>1</Units>)"
+                                R"(<FrameDataRate>250</FrameDataRate></Trigger><Coefficients>2</Coefficients>)"
+                                R"(</Setup></Configuration>)";
+    const std::string decorated = Text(DecorateConfiguration(Of(master), Of(written)));
+
+    EXPECT_NE(decorated.find("<Units>1</Units>\n      <FrameDataRate>250</FrameDataRate>\n      "
+                             "<TracheidRate>100</TracheidRate>\n    </Trigger>"),
+              std::string::npos)
+        << decorated;
+    EXPECT_EQ(decorated.find("240"), std::string::npos) << decorated;
+    EXPECT_NE(decorated.find(R"(<Coefficients sum="1" userValue="0.5,0.5">2</Coefficients>)"), std::string::npos)
+        << decorated;
+}

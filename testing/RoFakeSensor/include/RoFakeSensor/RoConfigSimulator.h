@@ -5,7 +5,8 @@
 // value ...), while its readers require them. A sensor puts them back when it takes a configuration; so
 // does the simulator: every element of a written document that the master has at the same place (same
 // names down the path, the same occurrence among siblings of that name; for an element the model added,
-// the first of that name) gets back each sensor-owned attribute it lacks. The decorated document becomes
+// the first of that name) gets back each sensor-owned attribute it lacks, and each sensor-owned element
+// (the read-only trigger rates) it lacks, whole, after its own children. The decorated document becomes
 // the new master. Values are taken as written.
 #ifndef RO_FAKE_SENSOR_RO_CONFIG_SIMULATOR_H
 #define RO_FAKE_SENSOR_RO_CONFIG_SIMULATOR_H
