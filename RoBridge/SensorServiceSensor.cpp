@@ -23,55 +23,18 @@ struct Layout
     bool operator==(const Layout&) const = default;
 };
 
-// The element at the path under the setup's device node of the role, or null.
-kXmlItem DeviceChild(RoSetup setup, RoRole role, const kChar* path)
-{
-    const xRoConfigObjectClass& config = kCast(RoSetup, setup)->config;
-    kXmlItem devices = config.item ? kXml_Child(config.xml, config.item, "Devices") : kNULL;
-
-    for (kXmlItem device = devices ? kXml_FirstChild(config.xml, devices) : kNULL; device;
-         device = kXml_NextSibling(config.xml, device))
-    {
-        k32s deviceRole = -1;
-        if (kStrEquals(kXml_ItemName(config.xml, device), "Device") &&
-            kSuccess(kXml_Attr32s(config.xml, device, "role", &deviceRole)) && deviceRole == role)
-            return kXml_Child(config.xml, device, path);
-    }
-    return kNULL;
-}
-
-kBool GridUsed(RoSetup setup, RoRole role)
-{
-    RoSensor_SyncConfig(kCast(RoSetup, setup)->config.sensor);
-    kXmlItem grid = DeviceChild(setup, role, "Layout/Grid");
-    kBool used = kFALSE;
-    if (grid)
-        kXml_AttrBool(kCast(RoSetup, setup)->config.xml, grid, "used", &used);
-    return used;
-}
-
-k32s GridRow(RoSetup setup, RoRole role)
-{
-    RoSensor_SyncConfig(kCast(RoSetup, setup)->config.sensor);
-    kXmlItem row = DeviceChild(setup, role, "Layout/Grid/Row");
-    k32s value = 0;
-    if (row)
-        kXml_Item32s(kCast(RoSetup, setup)->config.xml, row, &value);
-    return value;
-}
-
 Layout LayoutOf(RoSensor sensor, kSize buddies)
 {
     RoSetup setup = RoSensor_Setup(sensor);
     Layout layout;
-    k32s row = GridRow(setup, 0);
+    k32s row = RoSetup_LayoutGridRow(setup, 0);
     layout.topRow = row == 0 ? 1 : 0;
     layout.top = row == 0 ? 0 : -1;
     layout.bot = row != 0 ? 0 : -1;
-    layout.orientation = GridUsed(setup, 0) ? -1 : RoLayout_Orientation(RoSetup_Layout(setup));
+    layout.orientation = RoSetup_LayoutGridUsed(setup, 0) ? -1 : RoLayout_Orientation(RoSetup_Layout(setup));
     for (kSize b = 0; b < buddies; ++b)
     {
-        k32s buddyRow = GridRow(setup, (RoRole)(b + 1));
+        k32s buddyRow = RoSetup_LayoutGridRow(setup, (RoRole)(b + 1));
         if (buddyRow == 0)
         {
             layout.topRow++;
