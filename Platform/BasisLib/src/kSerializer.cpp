@@ -264,11 +264,15 @@ bool CanWriteOut(kSerializerClass* obj)
     return kArrayList_Count(obj->writeSections) == 0 || kObject_Type(obj->writeStream) == xxkMemory_type;
 }
 
-// WriteOutBuffers, when sections are open over a memory stream: each size field still in a buffer is
-// first recorded by its position in the memory.
+// WriteOutBuffers; when sections are open (then the stream is a memory stream), each size field still in
+// a buffer is first recorded by its position in the memory.
 kStatus WriteOutOpenSections(kSerializerClass* obj)
 {
     kSize count = kArrayList_Count(obj->writeSections);
+
+    if (count == 0)
+        return WriteOutBuffers(obj);
+
     k64u position = MemoryWritePosition(obj->writeStream);
 
     for (xkSerializerBuffer* buffer = obj->activeBuffers; buffer; buffer = buffer->next)

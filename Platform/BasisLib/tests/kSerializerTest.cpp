@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -448,6 +449,41 @@ TEST(kSerializer, SectionsReadAcrossBufferRefillsOfAFile)
         ASSERT_EQ(kSerializer_EndRead(s), kOK);
         EXPECT_EQ(count, i % 7 + 1);
     }
+    kObject_Destroy(s);
+    kObject_Destroy(file);
+}
+
+// A block larger than the write buffer goes to a file stream after what is buffered, in order.
+TEST(kSerializer, LargeBlocksWrittenToAFileFollowTheBufferedBytes)
+{
+    TempFolder folder;
+    std::string path = folder / "large.bin";
+    std::vector<k16s> block(1 << 20);
+    kFile file = kNULL;
+    kSerializer s = kNULL;
+
+    for (kSize i = 0; i < block.size(); ++i)
+        block[i] = (k16s)i;
+    ASSERT_EQ(kFile_Construct(&file, path.c_str(), kFILE_MODE_WRITE, kNULL), kOK);
+    ASSERT_EQ(kSerializer_Construct(&s, file, kNULL, kNULL), kOK);
+    ASSERT_EQ(kSerializer_Write32u(s, 0xA1B2C3D4), kOK);
+    ASSERT_EQ(kSerializer_Write16sArray(s, block.data(), block.size()), kOK);
+    ASSERT_EQ(kSerializer_Write8u(s, 7), kOK);
+    ASSERT_EQ(kSerializer_Flush(s), kOK);
+    kObject_Destroy(s);
+    kObject_Destroy(file);
+
+    k32u head = 0;
+    k8u tail = 0;
+    std::vector<k16s> read(block.size());
+    ASSERT_EQ(kFile_Construct(&file, path.c_str(), kFILE_MODE_READ, kNULL), kOK);
+    ASSERT_EQ(kSerializer_Construct(&s, file, kNULL, kNULL), kOK);
+    ASSERT_EQ(kSerializer_Read32u(s, &head), kOK);
+    ASSERT_EQ(kSerializer_Read16sArray(s, read.data(), read.size()), kOK);
+    ASSERT_EQ(kSerializer_Read8u(s, &tail), kOK);
+    EXPECT_EQ(head, 0xA1B2C3D4u);
+    EXPECT_EQ(read, block);
+    EXPECT_EQ(tail, 7);
     kObject_Destroy(s);
     kObject_Destroy(file);
 }

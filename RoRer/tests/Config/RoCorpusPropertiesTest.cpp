@@ -13,7 +13,9 @@
 #include <RoRer/Tools/RoExtFeature.h>
 #include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoExtParams.h>
+#include <RoRer/Tools/RoExtTool.h>
 #include <RoRer/Tools/RoExtToolDataOutput.h>
+#include <RoRer/Tools/RoScript.h>
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/ViZovar.h>
@@ -355,6 +357,66 @@ TEST_F(RoCorpusProperties, KitToolOutputs)
         SCOPED_TRACE(test.path);
         ElementModel model(test.path, test.construct, test.read, test.write);
         ExpectRoundTrips(model, "full-feature.cfg", test.path);
+        ExpectNoLeakAfterRelease(model, "full-feature.cfg");
+        ExpectAllocationFailuresClean(model, "full-feature.cfg");
+    }
+}
+
+// The script tool and the two kit tools (a user tool, format 1, and a kit-internal one, format 2), each
+// read alone: what the model does not write ("StreamOptions", unknown children and attributes) comes back
+// after what it writes.
+TEST_F(RoCorpusProperties, ScriptAndKitTools)
+{
+    const std::vector<std::string> base = {"Name", "Measurements", "Features"};
+    const std::vector<std::string> kit = {"Source", "Anchor", "Parameters", "Stream", "ToolDataOutputs"};
+    const struct
+    {
+        const char* element;
+        ElementModel::ConstructFx construct;
+        std::vector<std::string> children;
+        std::vector<std::string> attributes;
+    } tools[] = {
+        {"Script",
+         [](kObject* tool, kObject sensor, kAlloc allocator) {
+             return RoTool_Construct(tool, kTypeOf(RoScript), sensor, allocator);
+         },
+         {"Code"}, {"id", "format"}},
+        {"Custom",
+         [](kObject* tool, kObject sensor, kAlloc allocator) {
+             return RoTool_Construct(tool, kTypeOf(RoExtTool), sensor, allocator);
+         },
+         kit, {"type", "version", "id", "format"}},
+        {"Tool",
+         [](kObject* tool, kObject sensor, kAlloc allocator) {
+             return RoTool_Construct(tool, kTypeOf(RoExtTool), sensor, allocator);
+         },
+         kit, {"type", "version", "id", "format"}},
+    };
+    for (const auto& tool : tools)
+    {
+        const std::string path = std::string("Tools/") + tool.element;
+        SCOPED_TRACE(path);
+        ElementModel model(path, tool.construct, RoTool_Read, RoTool_Write, [](kObject object) {
+            RoToolClass* obj = xRoTool_CastRaw(object);
+            std::vector<kObject> held = {object};
+            for (kArrayList list : {obj->measurements, obj->featureOutputs})
+            {
+                for (kSize i = 0; i < kArrayList_Count(list); ++i)
+                    held.push_back(*kArrayList_AtT(list, i, kObject));
+            }
+            if (RoTool_IsRoExtTool(object))
+            {
+                kArrayList outputs = xRoExtTool_CastRaw(object)->toolDataOutputs;
+                for (kSize i = 0; i < kArrayList_Count(outputs); ++i)
+                    held.push_back(*kArrayList_AtT(outputs, i, kObject));
+            }
+            return held;
+        });
+        std::vector<std::string> written = tool.children;
+        written.insert(written.end(), base.begin(), base.end());
+
+        ExpectRoundTrips(model, "full-feature.cfg", path);
+        ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, {{path, written, tool.attributes}});
         ExpectNoLeakAfterRelease(model, "full-feature.cfg");
         ExpectAllocationFailuresClean(model, "full-feature.cfg");
     }

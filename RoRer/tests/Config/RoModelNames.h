@@ -275,7 +275,22 @@
     X(RoScript_VWrite) X(RoScript_Code) X(RoScript_SetCode) X(RoScript_AddOutput) X(RoScript_RemoveOutput)     \
     X(RoScript_OutputCount) X(RoScript_OutputAt) X(xxRoExtTool_Register) X(RoExtTool_Construct)                \
     X(RoExtTool_VInit) X(RoExtTool_Init) X(RoExtTool_VRelease) X(RoExtTool_VRead) X(RoExtTool_VWrite)          \
-    X(RoExtTool_Equals) X(RoExtTool_Type) X(RoExtTool_Version)
+    X(RoExtTool_Equals) X(RoExtTool_Type) X(RoExtTool_Version) X(RoExtTool_ParseAnchor)                        \
+    X(RoExtTool_ReadToolDataOutputs) X(RoExtTool_WriteToolDataOutputs) X(RoExtTool_DisplayName)                \
+    X(RoExtTool_SetDisplayName) X(RoExtTool_StreamOptionCount) X(RoExtTool_StreamOptionAt)                     \
+    X(RoExtTool_Stream) X(RoExtTool_SetStream) X(RoExtTool_SourceOptionCount) X(RoExtTool_SourceOptionAt)      \
+    X(RoExtTool_Source) X(RoExtTool_SetSource) X(RoExtTool_XAnchorSupportEnabled)                              \
+    X(RoExtTool_XAnchorOptionCount) X(RoExtTool_XAnchorOptionAt) X(RoExtTool_XAnchor)                          \
+    X(RoExtTool_XAnchorEnabled) X(RoExtTool_SetXAnchor) X(RoExtTool_YAnchorSupportEnabled)                     \
+    X(RoExtTool_YAnchorOptionCount) X(RoExtTool_YAnchorOptionAt) X(RoExtTool_YAnchor)                          \
+    X(RoExtTool_YAnchorEnabled) X(RoExtTool_SetYAnchor) X(RoExtTool_ZAnchorSupportEnabled)                     \
+    X(RoExtTool_ZAnchorOptionCount) X(RoExtTool_ZAnchorOptionAt) X(RoExtTool_ZAnchor)                          \
+    X(RoExtTool_ZAnchorEnabled) X(RoExtTool_SetZAnchor) X(RoExtTool_ZAngleAnchorSupportEnabled)                \
+    X(RoExtTool_ZAngleAnchorOptionCount) X(RoExtTool_ZAngleAnchorOptionAt) X(RoExtTool_ZAngleAnchor)           \
+    X(RoExtTool_ZAngleAnchorEnabled) X(RoExtTool_SetZAngleAnchor) X(RoExtTool_MeasurementCount)                \
+    X(RoExtTool_MeasurementAt) X(RoExtTool_FindMeasurementByName) X(RoExtTool_ParameterCount)                  \
+    X(RoExtTool_ParameterAt) X(RoExtTool_FindParameterById) X(RoExtTool_ToolDataOutputCount)                   \
+    X(RoExtTool_ToolDataOutputAt)
 
 // The profile tool base.
 #define RO_MODEL_PROFILE_TOOL_NAMES(X)                                                                           \

@@ -43,6 +43,12 @@ std::string Tool(const std::string& name, const std::string& attrs, const std::s
     }
     return text + "</Measurements>" + extra + ClassPart(name) + "</" + name + ">";
 }
+
+std::string KitTool(const std::string& name, const std::string& attrs, const std::string& extra,
+                    const std::string& measurements)
+{
+    return Tool(name, attrs, "<Source options=\"0\">0</Source><Anchor/>" + extra, measurements);
+}
 } // namespace RoToolCollectionTest
 
 std::vector<std::string> ChildNames(kXml xml, kXmlItem item)

@@ -17,6 +17,9 @@ namespace RoToolCollectionTest
 // "Element:id" pairs separated by ",", each a filterable measurement element.
 std::string Tool(const std::string& name, const std::string& attrs = "", const std::string& extra = "",
                  const std::string& measurements = "");
+// A kit tool element (NAME "Custom" or "Tool"): Tool() with the "Source" and "Anchor" it requires before EXTRA.
+std::string KitTool(const std::string& name, const std::string& attrs, const std::string& extra = "",
+                    const std::string& measurements = "");
 // A filterable measurement element.
 std::string Measurement(const std::string& element, const std::string& id, const std::string& name = "m");
 } // namespace RoToolCollectionTest

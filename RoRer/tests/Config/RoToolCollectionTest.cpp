@@ -11,6 +11,7 @@
 #include <RoRer/Tools/ViZovar.h>
 
 using RoConfigTest::Document;
+using RoToolCollectionTest::KitTool;
 using RoToolCollectionTest::Tool;
 
 namespace
@@ -45,13 +46,13 @@ TEST_F(ToolCollection, ToolsMatchByPosition)
         {"letter case", Tool("ProfileArea"), Tool("profileArea") + Tool("ProfileArea"), {0}, {1},
          {"ProfileArea", "profileArea"}},
         {"fewer", Tool("ProfileArea") + Tool("ProfileLine"), Tool("ProfileArea"), {0}, {0}, {"ProfileArea"}},
-        {"custom types swapped", Tool("Custom", "type=\"A\"") + Tool("Custom", "type=\"B\""),
-         Tool("Custom", "type=\"B\"") + Tool("Custom", "type=\"A\""), {-1, -1}, {0, 1}, {"Custom", "Custom"}},
-        {"custom types kept", Tool("Custom", "type=\"A\"") + Tool("Tool", "type=\"B\""),
-         Tool("Custom", "type=\"A\"") + Tool("Custom", "type=\"B\""), {0, 1}, {0, 1}, {"Custom", "Custom"}},
-        {"custom without type", Tool("Custom", "type=\"A\""), Tool("Custom") + Tool("Custom", "type=\"A\""), {0},
+        {"custom types swapped", KitTool("Custom", "type=\"A\"") + KitTool("Custom", "type=\"B\""),
+         KitTool("Custom", "type=\"B\"") + KitTool("Custom", "type=\"A\""), {-1, -1}, {0, 1}, {"Custom", "Custom"}},
+        {"custom types kept", KitTool("Custom", "type=\"A\"") + KitTool("Tool", "type=\"B\""),
+         KitTool("Custom", "type=\"A\"") + KitTool("Custom", "type=\"B\""), {0, 1}, {0, 1}, {"Custom", "Custom"}},
+        {"custom without type", KitTool("Custom", "type=\"A\""), Tool("Custom") + KitTool("Custom", "type=\"A\""), {0},
          {1}, {"Custom", "Custom"}},
-        {"kit-internal", Tool("Custom", "type=\"A\" format=\"2\""), Tool("Custom", "type=\"A\" format=\"2\""), {0},
+        {"kit-internal", KitTool("Custom", "type=\"A\" format=\"2\""), KitTool("Custom", "type=\"A\" format=\"2\""), {0},
          {0}, {"Tool"}},
         {"script", Tool("Script", "", "<Code>x=1</Code>"), Tool("Script", "", "<Code>x=2</Code>"), {0}, {0},
          {"Script"}},

@@ -15,6 +15,7 @@
 
 #include <cstring>
 
+using RoToolCollectionTest::KitTool;
 using RoToolCollectionTest::Tool;
 
 namespace
@@ -191,7 +192,7 @@ TEST_F(ToolOptions, AddMeasurementByNameNeedsTheToolsOption)
 
 TEST_F(ToolOptions, ExtensibleToolsOptionIsTheCustomOneOfItsType)
 {
-    const std::string kitTool = Tool("Custom", "type=\"Kit\" id=\"2\"");
+    const std::string kitTool = KitTool("Custom", "type=\"Kit\" id=\"2\"");
     for (const char* isCustom : {"1", "0"})
     {
         SCOPED_TRACE(isCustom);
