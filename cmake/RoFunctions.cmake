@@ -108,6 +108,8 @@ endfunction()
 #                                             DEPEND:<constructor>, TYPE:<type> (xx<type>_Register), TYPES:<X-macro list>
 #   [CLASS_SETUP <function>]                  kStatus f(kType): run after the base check, before the overrides
 #   [HEADER <file>] [INCLUDES <file>...]      headers the entry source includes
+#   [EXTERN_ASSEMBLY_HANDLE]                  xx<assembly>_assembly is defined by a library the plug-in
+#                                             links (the skeleton then only declares it)
 #   SOURCES ... [INCLUDE dirs...] [LINK libs...])
 # Builds lib<NAME>.so exporting exactly kPlugin_AssemblyVersion, kPlugin_PlatformVersion and
 # kPlugin_ConstructAssembly.
@@ -115,12 +117,13 @@ set(RO_TOOL_SKELETON_DIR ${CMAKE_CURRENT_LIST_DIR}/../AddOnTools/Skeleton)
 set(RO_TOOL_PLUGIN_MAP ${CMAKE_BINARY_DIR}/ro-tool-plugin.map)
 file(CONFIGURE OUTPUT ${RO_TOOL_PLUGIN_MAP} CONTENT
   "{\n  global: kPlugin_AssemblyVersion; kPlugin_PlatformVersion; kPlugin_ConstructAssembly;\n  local: *;\n};\n")
+set(RO_TOOL_PLUGIN_OPTIONS EXTERN_ASSEMBLY_HANDLE)
 set(RO_TOOL_PLUGIN_KEYWORDS CLASS VERSION ASSEMBLY PREFIX CLASS_SETUP HEADER)
 set(RO_TOOL_PLUGIN_LISTS DEPENDENCIES OVERRIDES STEPS INCLUDES SOURCES INCLUDE LINK)
 
 # Writes the row header of a plug-in into <binary dir>/<NAME>-row and returns that folder in <NAME>_ROW_DIR.
 function(ro_tool_plugin_row name)
-  cmake_parse_arguments(A "" "${RO_TOOL_PLUGIN_KEYWORDS}" "${RO_TOOL_PLUGIN_LISTS}" ${ARGN})
+  cmake_parse_arguments(A "${RO_TOOL_PLUGIN_OPTIONS}" "${RO_TOOL_PLUGIN_KEYWORDS}" "${RO_TOOL_PLUGIN_LISTS}" ${ARGN})
   foreach(required CLASS VERSION OVERRIDES)
     if(NOT A_${required})
       message(FATAL_ERROR "tool plug-in ${name}: ${required} is missing")
@@ -165,6 +168,9 @@ function(ro_tool_plugin_row name)
   if(A_CLASS_SETUP)
     set(setup "#define RO_PLUGIN_CLASS_SETUP ${A_CLASS_SETUP}\n")
   endif()
+  if(A_EXTERN_ASSEMBLY_HANDLE)
+    string(APPEND setup "#define RO_PLUGIN_EXTERN_ASSEMBLY_HANDLE\n")
+  endif()
 
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}-row)
   file(CONFIGURE OUTPUT ${dir}/RoPluginRow.h @ONLY CONTENT
@@ -186,7 +192,7 @@ function(ro_tool_plugin_row name)
 endfunction()
 
 function(ro_add_tool_plugin name)
-  cmake_parse_arguments(A "" "${RO_TOOL_PLUGIN_KEYWORDS}" "${RO_TOOL_PLUGIN_LISTS}" ${ARGN})
+  cmake_parse_arguments(A "${RO_TOOL_PLUGIN_OPTIONS}" "${RO_TOOL_PLUGIN_KEYWORDS}" "${RO_TOOL_PLUGIN_LISTS}" ${ARGN})
   ro_tool_plugin_row(${name} ${ARGN})
 
   add_library(${name} MODULE ${A_SOURCES} ${RO_TOOL_SKELETON_DIR}/ToolPluginEntry.cpp)

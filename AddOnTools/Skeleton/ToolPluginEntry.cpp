@@ -29,8 +29,13 @@ TBX_TOOL_OWN_SLOTS(xRoToolSlotType)
 
 kBeginHeader()
 
-// The plug-in's assembly, kept here by the platform once built; shared by later constructions.
+// The plug-in's assembly, kept here by the platform once built; shared by later constructions. A plug-in
+// whose linked library reads the handle takes that library's definition.
+#ifdef RO_PLUGIN_EXTERN_ASSEMBLY_HANDLE
+extern kAssembly xRoAssemblyStatic;
+#else
 kAssembly xRoAssemblyStatic = kNULL;
+#endif
 // The tool class, filled by the registration.
 kType xRoClassType = kNULL;
 

@@ -37,6 +37,7 @@
 #include <RoRer/Tools/RoSurfaceTool.h>
 #include <RoRer/Tools/RoSurfaceHoleTools.h>
 #include <RoRer/Tools/RoSurfaceShapeTools.h>
+#include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
 #include <RoRer/Outputs/RoOutput.h>
@@ -80,6 +81,7 @@
     X(RoSurfaceDim)                                                                                              \
     X(RoSurfaceEllipse)                                                                                          \
     X(RoSurfaceHole)                                                                                             \
+    X(RoSurfaceRivet)                                                                                            \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \
     X(RoExtParam)                                                                                                \

@@ -622,6 +622,14 @@ RoSetupNodeClass* xRoSetup_NodeRecord(RoSetup setup, RoRole role)
     return node ? xRoSetupNode_CastRaw(node) : kNULL;
 }
 
+RoSetupNodeClass* xRoSetup_SyncedNodeRecord(RoSetup setup, RoRole role)
+{
+    RO_OBJ_OR(RoSetup, setup, kNULL);
+
+    RoSensor_SyncConfig(obj->sensor);
+    return xRoSetup_NodeRecord(setup, role);
+}
+
 RoSetupNodeClass* xRoSetup_CachedNodeRecord(RoSetup setup, RoRole role)
 {
     RoSetupNodeClass* node = xRoSetup_NodeRecord(setup, role);
@@ -643,4 +651,3 @@ kStatus RoSetup_ClearPolygonCorners(RoSetup setup)
     return RoSensor_SetConfigModified(obj->sensor);
 }
 
-RO_SETUP_ACCESSORS(RO_ACCESSOR_DEFINE)

@@ -19,9 +19,7 @@
  * Writing: every setting in a fixed order, option lists through 256 characters (a longer list
  * kERROR_PARAMETER), then the merge of the element read.
  *
- * Per-device accessors take a role: the device's role on a sensor whose devices carry no index, else its
- * index. Their getters sync, then give the node's field, 0 when no device has that key; their setters
- * check, store and mark (no ready-state test, no cache), kERROR_PARAMETER when no device has that key.
+ * Its accessors are RoSetupAccessors.h.
  */
 #ifndef RO_RER_CONFIG_RO_SETUP_H
 #define RO_RER_CONFIG_RO_SETUP_H
@@ -200,53 +198,9 @@ RoSetupNode RoSetup_FindNode(RoSetup setup, RoRole role);
 /* Empties the polygon corners, each corner's device list destroyed, and marks the configuration modified. */
 kStatus RoSetup_ClearPolygonCorners(RoSetup setup);
 
-/* Per-device forms (the node found by RoSetup_FindNode; FIELD and CHECK on the node's record `obj`):
-     DGET  getter: sync (status ignored), the node's field; 0 without a node;
-     DSET  validated setter: check, store, mark; kERROR_PARAMETER without a node. A setter called before
-           anything was read caches the configuration to find the node (no state test). */
-#define xRO_ACCESS_DECLARE_DGET(CLASS, NAME, TYPE) TYPE NAME(CLASS object, RoRole role);
-#define xRO_ACCESS_DECLARE_DSET(CLASS, NAME, TYPE) kStatus NAME(CLASS object, RoRole role, TYPE value);
-
-RoSetupNodeClass* xRoSetup_NodeRecord(RoSetup setup, RoRole role);
-/* As xRoSetup_NodeRecord; when there is no node, the configuration is cached (read when not valid) and the
-   node looked up again. */
-RoSetupNodeClass* xRoSetup_CachedNodeRecord(RoSetup setup, RoRole role);
-
-#define xRO_ACCESS_DEFINE_DGET(CLASS, NAME, TYPE, FIELD)                                                         \
-    TYPE NAME(CLASS object, RoRole role)                                                                         \
-    {                                                                                                            \
-        RO_OBJ_OR(CLASS, object, TYPE{});                                                                        \
-        RoSensor_SyncConfig(obj->sensor);                                                                        \
-        RoSetupNodeClass* node = xRoSetup_NodeRecord(object, role);                                              \
-        return node ? (TYPE)node->FIELD : TYPE{};                                                                \
-    }
-#define xRO_ACCESS_DEFINE_DSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                  \
-    kStatus NAME(CLASS object, RoRole role, TYPE value)                                                          \
-    {                                                                                                            \
-        RoSetupNodeClass* obj = xRoSetup_CachedNodeRecord(object, role);                                         \
-        if (!obj)                                                                                                \
-            return kERROR_PARAMETER;                                                                             \
-        RoSensor sensor = RoModel_Sensor(obj);                                                                   \
-        return RoAccess::SetValidated<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });      \
-    }
-
-#define RO_SETUP_ACCESSORS(X)                                                                                    \
-    X(RoSetup, HANDLE, RoSetup_Layout, RoLayout, layout)                                                         \
-    X(RoSetup, DGET, RoSetup_LayoutGridUsed, kBool, gridUsed)                                                    \
-    X(RoSetup, DGET, RoSetup_LayoutGridRow, k32s, row.value)                                                     \
-    X(RoSetup, DGET, RoSetup_FrontCameraWidth, k32u, frontCamera.width)                                          \
-    X(RoSetup, DGET, RoSetup_FrontCameraHeight, k32u, frontCamera.height)                                        \
-    X(RoSetup, DGET, RoSetup_ActiveAreaWidth, k64f, activeArea.width.value)                                      \
-    X(RoSetup, DGET, RoSetup_ActiveAreaHeight, k64f, activeArea.height.value)                                    \
-    X(RoSetup, DGET, RoSetup_ActiveAreaZLimitMin, k64f, activeArea.z.min)                                        \
-    X(RoSetup, DSET, RoSetup_SetActiveAreaWidth, k64f, activeArea.width.value,                                   \
-      RoCheck::Within(sensor, obj->activeArea.width, value))                                                      \
-    X(RoSetup, DSET, RoSetup_SetActiveAreaHeight, k64f, activeArea.height.value,                                 \
-      RoCheck::Within(sensor, obj->activeArea.height, value))                                                     \
-    X(RoSetup, DSET, RoSetup_SetActiveAreaZ, k64f, activeArea.z.value, RoCheck::Within(sensor, obj->activeArea.z, value))
-
-RO_SETUP_ACCESSORS(RO_ACCESSOR_DECLARE)
 
 kEndHeader()
+
+#include <RoRer/Config/RoSetupAccessors.h>
 
 #endif

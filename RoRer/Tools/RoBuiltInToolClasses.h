@@ -10,6 +10,7 @@
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoSurfaceShapeTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
 
@@ -32,6 +33,7 @@
     X(RoSurfaceCountersunkHole, RO_SURFACE_COUNTERSUNK_HOLE_ACCESSORS, RO_SURFACE_COUNTERSUNK_HOLE_LOOKUPS)      \
     X(RoSurfaceDim, RO_SURFACE_DIM_ACCESSORS, RO_SURFACE_DIM_LOOKUPS)                                            \
     X(RoSurfaceEllipse, RO_SURFACE_ELLIPSE_ACCESSORS, RO_SURFACE_ELLIPSE_LOOKUPS)                                \
-    X(RoSurfaceHole, RO_SURFACE_HOLE_ACCESSORS, RO_SURFACE_HOLE_LOOKUPS)
+    X(RoSurfaceHole, RO_SURFACE_HOLE_ACCESSORS, RO_SURFACE_HOLE_LOOKUPS)                                         \
+    X(RoSurfaceRivet, RO_SURFACE_RIVET_ACCESSORS, RO_SURFACE_RIVET_LOOKUPS)
 
 #endif

@@ -2,6 +2,7 @@
 // prints the description and each frame's results, as a table or as JSON.
 #include "Report.h"
 
+#include <BasisTest/kTestNetwork.h>
 #include <TbxHost/ToolSession.h>
 #include <TbxKit/Objects.h>
 
@@ -22,6 +23,7 @@ struct Options
     std::string input;
     bool json = false;
     bool diagnostics = false;
+    bool loopback = false;
     bool hasSource = false;
     k32s source = 0;
 };
@@ -34,9 +36,10 @@ void Usage(FILE* out)
 
     fprintf(out,
             "usage: tbx-run PLUGIN [--param NAME=VALUE]... [--frames N] [--input KIND|FILE] [--source N] [--diagnostics]\n"
-            "               [--json]\n"
+            "               [--json] [--loopback]\n"
             "  KIND: %s (default: by the tool's source type)\n"
-            "  FILE: a surface file (stream form, version 1 or 2)\n",
+            "  FILE: a surface file (stream form, version 1 or 2)\n"
+            "  --loopback: the platform's network is loopback only (peers on this machine)\n",
             kinds.c_str());
 }
 
@@ -59,6 +62,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
             options.json = true;
         else if (arg == "--diagnostics")
             options.diagnostics = true;
+        else if (arg == "--loopback")
+            options.loopback = true;
         else if (arg == "--param" && hasValue)
         {
             std::string assignment = argv[++i];
@@ -136,6 +141,9 @@ int main(int argc, char** argv)
         Usage(stderr);
         return Fail(error);
     }
+
+    if (options.loopback && !kSuccess(BasisTest_EnableLoopbackNetwork(kTRUE)))
+        return Fail("the loopback network cannot be switched on");
 
     std::unique_ptr<Plugin> plugin;
     if (!kSuccess(Plugin::Load(options.plugin, plugin, error)))

@@ -1,6 +1,7 @@
 #include "RoConfigTestAssembly.h"
 
 #include "RoTestElement.h"
+#include "RoTestRivetX.h"
 #include "RoToolStubs.h"
 
 #include <RoRer/Config/RoModelTypes.h>
@@ -10,7 +11,7 @@ namespace
 kAssembly assemblyStatic = kNULL;
 
 // The classes of the tests, after the model's.
-#define RO_CONFIG_TEST_TYPES(X) X(RoTestElement) RO_TOOL_STUBS(X)
+#define RO_CONFIG_TEST_TYPES(X) X(RoTestElement) RO_TOOL_STUBS(X) X(RoTestRivetX)
 
 const std::vector<RoTestAssembly::TypeEntry>& Types()
 {

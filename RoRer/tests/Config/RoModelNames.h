@@ -820,13 +820,143 @@
     X(RoMaterial_EnableSensitivityCompensation) X(RoMaterial_SensitivityCompensationEnabled)                      \
     X(RoMaterial_IsSensitivityCompensationEnabledUsed) X(RoMaterial_SensitivityCompensationEnabledSystemValue)
 
-#define RO_MODEL_SETUP_NAMES(X)                                                                                  \
-    X(xxRoSetup_Register) X(RoSetup_Construct) X(RoSetup_Init) X(RoSetup_VRelease) X(RoSetup_ReadConfig)          \
-    X(RoSetup_WriteConfig) X(RoSetup_ReadFilterConfig) X(RoSetup_FindNode) X(RoSetup_ClearPolygonCorners)        \
-    X(RoSetup_Layout) X(RoSetup_LayoutGridUsed) X(RoSetup_LayoutGridRow) X(RoSetup_FrontCameraWidth)             \
-    X(RoSetup_FrontCameraHeight) X(RoSetup_ActiveAreaWidth) X(RoSetup_ActiveAreaHeight)                          \
-    X(RoSetup_ActiveAreaZLimitMin) X(RoSetup_SetActiveAreaWidth) X(RoSetup_SetActiveAreaHeight)                  \
-    X(RoSetup_SetActiveAreaZ)
+// The setup and every accessor of its interface (the ten filters' and the active area's names written out).
+#define RO_MODEL_SETUP_NAMES(X) \
+    X(xxRoSetup_Register) X(RoSetup_Construct) X(RoSetup_Init) X(RoSetup_VRelease) X(RoSetup_ReadConfig) \
+    X(RoSetup_WriteConfig) X(RoSetup_ReadFilterConfig) X(RoSetup_FindNode) X(RoSetup_ActiveAreaHeight) \
+    X(RoSetup_ActiveAreaHeightLimitMax) X(RoSetup_ActiveAreaHeightLimitMin) X(RoSetup_ActiveAreaLength) \
+    X(RoSetup_ActiveAreaLengthLimitMax) X(RoSetup_ActiveAreaLengthLimitMin) X(RoSetup_ActiveAreaWidth) \
+    X(RoSetup_ActiveAreaWidthLimitMax) X(RoSetup_ActiveAreaWidthLimitMin) X(RoSetup_ActiveAreaX) \
+    X(RoSetup_ActiveAreaXLimitMax) X(RoSetup_ActiveAreaXLimitMin) X(RoSetup_ActiveAreaY) \
+    X(RoSetup_ActiveAreaYLimitMax) X(RoSetup_ActiveAreaYLimitMin) X(RoSetup_ActiveAreaZ) \
+    X(RoSetup_ActiveAreaZLimitMax) X(RoSetup_ActiveAreaZLimitMin) X(RoSetup_AddExposureStep) \
+    X(RoSetup_AddPolygonCorner) X(RoSetup_AddPolygonCornerParams) X(RoSetup_Advanced) \
+    X(RoSetup_AlignmentEncoderCalibrateEnabled) X(RoSetup_AlignmentMovingTarget) \
+    X(RoSetup_AlignmentMovingTargetOptionAt) X(RoSetup_AlignmentMovingTargetOptionCount) \
+    X(RoSetup_AlignmentStationaryTarget) X(RoSetup_AlignmentStationaryTargetOptionAt) \
+    X(RoSetup_AlignmentStationaryTargetOptionCount) X(RoSetup_AlignmentType) X(RoSetup_AlignmentTypeOptionAt) \
+    X(RoSetup_AlignmentTypeOptionCount) X(RoSetup_AlignmentUsed) X(RoSetup_BackCameraExposure) \
+    X(RoSetup_BackCameraExposureLimitMax) X(RoSetup_BackCameraExposureLimitMin) X(RoSetup_BackCameraHeight) \
+    X(RoSetup_BackCameraUsed) X(RoSetup_BackCameraWidth) X(RoSetup_BackCameraX) X(RoSetup_BackCameraY) \
+    X(RoSetup_BackgroundSuppressionEnabled) X(RoSetup_BackgroundSuppressionRatio) X(RoSetup_BarDegreesOfFreedom) \
+    X(RoSetup_BarDegreesOfFreedomOptionAt) X(RoSetup_BarDegreesOfFreedomOptionCount) \
+    X(RoSetup_BarDegreesOfFreedomUsed) X(RoSetup_BarHeight) X(RoSetup_BarHoleCount) X(RoSetup_BarHoleCountUsed) \
+    X(RoSetup_BarHoleCountValue) X(RoSetup_BarHoleDiameter) X(RoSetup_BarHoleDiameterUsed) \
+    X(RoSetup_BarHoleDistance) X(RoSetup_BarHoleDistanceUsed) X(RoSetup_BarWidth) X(RoSetup_ClearExposureSteps) \
+    X(RoSetup_ClearPolygonCorners) X(RoSetup_DiskDiameter) X(RoSetup_DiskHeight) X(RoSetup_DynamicExposureMax) \
+    X(RoSetup_DynamicExposureMin) X(RoSetup_EnableAlignmentEncoderCalibrate) \
+    X(RoSetup_EnableBackgroundSuppression) X(RoSetup_EnableEnhancedSurfaceFlatnessFilter) \
+    X(RoSetup_EnableExternalInputZPulse) X(RoSetup_EnableFlickerFreeMode) X(RoSetup_EnableIndependentExposures) \
+    X(RoSetup_EnableInputTrigger) X(RoSetup_EnableIntensity) X(RoSetup_EnableMaxFrameRate) \
+    X(RoSetup_EnableOcclusionReduction) X(RoSetup_EnablePreferMasterTimeEncoderEnabled) \
+    X(RoSetup_EnableTemperatureSafety) X(RoSetup_EnableTracking) X(RoSetup_EnableTriggerGate) \
+    X(RoSetup_EnableUniformSpacing) X(RoSetup_EnableXDecimation) X(RoSetup_EnableXGapFilling) \
+    X(RoSetup_EnableXMedian) X(RoSetup_EnableXSlope) X(RoSetup_EnableXSmoothing) X(RoSetup_EnableYDecimation) \
+    X(RoSetup_EnableYGapFilling) X(RoSetup_EnableYMedian) X(RoSetup_EnableYSlope) X(RoSetup_EnableYSmoothing) \
+    X(RoSetup_EncoderSpacing) X(RoSetup_EncoderSpacingLimitMax) X(RoSetup_EncoderSpacingLimitMin) \
+    X(RoSetup_EncoderTriggerMode) X(RoSetup_EnhancedSurfaceFlatnessFilterCoefficientMaxValue) \
+    X(RoSetup_EnhancedSurfaceFlatnessFilterCoefficientMinValue) \
+    X(RoSetup_EnhancedSurfaceFlatnessFilterCoefficients) \
+    X(RoSetup_EnhancedSurfaceFlatnessFilterCoefficientsExpectedSum) \
+    X(RoSetup_EnhancedSurfaceFlatnessFilterEnabled) X(RoSetup_EnhancedSurfaceFlatnessFilterLength) \
+    X(RoSetup_EnhancedSurfaceFlatnessFilterType) X(RoSetup_Exposure) X(RoSetup_ExposureLimitMax) \
+    X(RoSetup_ExposureLimitMin) X(RoSetup_ExposureMode) X(RoSetup_ExposureModeOptionAt) \
+    X(RoSetup_ExposureModeOptionCount) X(RoSetup_ExposureStepAt) X(RoSetup_ExposureStepCount) \
+    X(RoSetup_ExternalInputZPulseEnabled) X(RoSetup_ExternalInputZPulseIndex) \
+    X(RoSetup_ExternalInputZPulseIndexAvailable) X(RoSetup_FindNode) X(RoSetup_FlickerFreeModeAvailable) \
+    X(RoSetup_FlickerFreeModeEnabled) X(RoSetup_FrameDataRate) X(RoSetup_FrameRate) X(RoSetup_FrameRateLimitMax) \
+    X(RoSetup_FrameRateLimitMin) X(RoSetup_FrontCameraExposure) X(RoSetup_FrontCameraExposureLimitMax) \
+    X(RoSetup_FrontCameraExposureLimitMin) X(RoSetup_FrontCameraHeight) X(RoSetup_FrontCameraWidth) \
+    X(RoSetup_FrontCameraX) X(RoSetup_FrontCameraY) X(RoSetup_IndependentExposuresEnabled) \
+    X(RoSetup_IndependentExposuresUsed) X(RoSetup_InputTriggerEnabled) X(RoSetup_InputTriggerEnabledSystemValue) \
+    X(RoSetup_InputTriggerEnabledUsed) X(RoSetup_IntensityEnabled) X(RoSetup_IntensityEnabledSystemValue) \
+    X(RoSetup_IntensityEnabledUsed) X(RoSetup_IntensityMode) X(RoSetup_IntensityModeUsed) \
+    X(RoSetup_IntensitySource) X(RoSetup_IntensitySourceOptionAt) X(RoSetup_IntensitySourceOptionCount) \
+    X(RoSetup_IntensityStepIndex) X(RoSetup_IsEnhancedSurfaceFlatnessFilterCoefficientsValid) \
+    X(RoSetup_IsEnhancedSurfaceFlatnessFilterSupported) X(RoSetup_LaserIdleTime) \
+    X(RoSetup_LaserSleepModeEnabled) X(RoSetup_LaserSleepUsed) X(RoSetup_LaserWakeupEncoderTravel) \
+    X(RoSetup_Layout) X(RoSetup_LayoutGridColumn) X(RoSetup_LayoutGridColumnSystemValue) \
+    X(RoSetup_LayoutGridDirection) X(RoSetup_LayoutGridDirectionSystemValue) X(RoSetup_LayoutGridRow) \
+    X(RoSetup_LayoutGridRowSystemValue) X(RoSetup_LayoutGridUsed) X(RoSetup_LayoutMultiplexingBank) \
+    X(RoSetup_LayoutMultiplexingBankSystemValue) X(RoSetup_LayoutMultiplexingBankUsed) X(RoSetup_Material) \
+    X(RoSetup_MaxFrameRateEnabled) X(RoSetup_OcclusionReductionAlg) X(RoSetup_OcclusionReductionAlgUsed) \
+    X(RoSetup_OcclusionReductionEnabled) X(RoSetup_OcclusionReductionEnabledSystemValue) \
+    X(RoSetup_OcclusionReductionEnabledUsed) X(RoSetup_PartDetection) X(RoSetup_PartMatching) \
+    X(RoSetup_PatternSequenceCount) X(RoSetup_PatternSequenceIndex) X(RoSetup_PatternSequenceIndexMax) \
+    X(RoSetup_PatternSequenceIndexMin) X(RoSetup_PatternSequenceIndexUsed) X(RoSetup_PatternSequenceType) \
+    X(RoSetup_PatternSequenceTypeOptionAt) X(RoSetup_PatternSequenceTypeOptionCount) \
+    X(RoSetup_PatternSequenceTypeUsed) X(RoSetup_PlateHeight) X(RoSetup_PlateHoleCount) \
+    X(RoSetup_PlateRefHoleDiameter) X(RoSetup_PlateSecHoleDiameter) X(RoSetup_PolygonCornerAt) \
+    X(RoSetup_PolygonCornerCount) X(RoSetup_PreferMasterTimeEncoderEnabled) X(RoSetup_ProfileGeneration) \
+    X(RoSetup_ReversalDistance) X(RoSetup_ReversalDistanceAutoEnabled) \
+    X(RoSetup_ReversalDistanceAutoEnabledUsed) X(RoSetup_ReversalDistanceSystemValue) \
+    X(RoSetup_ReversalDistanceUsed) X(RoSetup_ScanMode) X(RoSetup_ScanModeOptionAt) \
+    X(RoSetup_ScanModeOptionCount) X(RoSetup_Sections) X(RoSetup_SelectBuiltInEnhancedSurfaceFlatnessFilter) \
+    X(RoSetup_SelectCustomEnhancedSurfaceFlatnessFilter) \
+    X(RoSetup_SelectCustomEnhancedSurfaceFlatnessFilterMode) X(RoSetup_SetActiveAreaHeight) \
+    X(RoSetup_SetActiveAreaLength) X(RoSetup_SetActiveAreaWidth) X(RoSetup_SetActiveAreaX) \
+    X(RoSetup_SetActiveAreaY) X(RoSetup_SetActiveAreaZ) X(RoSetup_SetAlignmentMovingTarget) \
+    X(RoSetup_SetAlignmentStationaryTarget) X(RoSetup_SetAlignmentType) X(RoSetup_SetBackCameraExposure) \
+    X(RoSetup_SetBackgroundSuppressionRatio) X(RoSetup_SetBarDegreesOfFreedom) X(RoSetup_SetBarHeight) \
+    X(RoSetup_SetBarHoleCount) X(RoSetup_SetBarHoleDiameter) X(RoSetup_SetBarHoleDistance) \
+    X(RoSetup_SetBarWidth) X(RoSetup_SetDiskDiameter) X(RoSetup_SetDiskHeight) X(RoSetup_SetDynamicExposureMax) \
+    X(RoSetup_SetDynamicExposureMin) X(RoSetup_SetEncoderSpacing) X(RoSetup_SetEncoderTriggerMode) \
+    X(RoSetup_SetExposure) X(RoSetup_SetExposureMode) X(RoSetup_SetExternalInputZPulseIndex) \
+    X(RoSetup_SetFrameRate) X(RoSetup_SetFrontCameraExposure) X(RoSetup_SetIntensityMode) \
+    X(RoSetup_SetIntensitySource) X(RoSetup_SetIntensityStepIndex) X(RoSetup_SetLaserIdleTime) \
+    X(RoSetup_SetLaserSleepModeEnabled) X(RoSetup_SetLaserWakeupEncoderTravel) X(RoSetup_SetLayoutGridColumn) \
+    X(RoSetup_SetLayoutGridDirection) X(RoSetup_SetLayoutGridRow) X(RoSetup_SetLayoutMultiplexingBank) \
+    X(RoSetup_SetOcclusionReductionAlg) X(RoSetup_SetPatternSequenceIndex) X(RoSetup_SetPatternSequenceType) \
+    X(RoSetup_SetPlateHeight) X(RoSetup_SetPlateHoleCount) X(RoSetup_SetPlateRefHoleDiameter) \
+    X(RoSetup_SetPlateSecHoleDiameter) X(RoSetup_SetReversalDistance) X(RoSetup_SetReversalDistanceAutoEnabled) \
+    X(RoSetup_SetScanMode) X(RoSetup_SetSpacingInterval) X(RoSetup_SetSpacingIntervalType) \
+    X(RoSetup_SetTrackingAreaHeight) X(RoSetup_SetTrackingSearchThreshold) X(RoSetup_SetTransmitLimit) \
+    X(RoSetup_SetTriggerBurstCount) X(RoSetup_SetTriggerBurstEnabled) X(RoSetup_SetTriggerDelay) \
+    X(RoSetup_SetTriggerExternalInputIndex) X(RoSetup_SetTriggerSource) X(RoSetup_SetTriggerUnit) \
+    X(RoSetup_SetXDecimationWindow) X(RoSetup_SetXGapFillingWindow) X(RoSetup_SetXMedianWindow) \
+    X(RoSetup_SetXSlopeWindow) X(RoSetup_SetXSmoothingWindow) X(RoSetup_SetXSubsampling) \
+    X(RoSetup_SetXSubsamplingDefaultEnabled) X(RoSetup_SetYDecimationWindow) X(RoSetup_SetYGapFillingWindow) \
+    X(RoSetup_SetYMedianWindow) X(RoSetup_SetYSlopeWindow) X(RoSetup_SetYSmoothingWindow) \
+    X(RoSetup_SetZSubsampling) X(RoSetup_SetZSubsamplingDefaultEnabled) X(RoSetup_SpacingInterval) \
+    X(RoSetup_SpacingIntervalLimitMax) X(RoSetup_SpacingIntervalLimitMin) X(RoSetup_SpacingIntervalSystemValue) \
+    X(RoSetup_SpacingIntervalType) X(RoSetup_SpacingIntervalTypeUsed) X(RoSetup_SpacingIntervalUsed) \
+    X(RoSetup_SurfaceGeneration) X(RoSetup_TemperatureSafetyEnabled) X(RoSetup_TemperatureSafetyValueUsed) \
+    X(RoSetup_Tracheid) X(RoSetup_TracheidRate) X(RoSetup_TrackingAreaHeight) \
+    X(RoSetup_TrackingAreaHeightLimitMax) X(RoSetup_TrackingAreaHeightLimitMin) X(RoSetup_TrackingEnabled) \
+    X(RoSetup_TrackingSearchThreshold) X(RoSetup_TrackingUsed) X(RoSetup_TransformedDataRegionHeight) \
+    X(RoSetup_TransformedDataRegionLength) X(RoSetup_TransformedDataRegionWidth) \
+    X(RoSetup_TransformedDataRegionX) X(RoSetup_TransformedDataRegionY) X(RoSetup_TransformedDataRegionZ) \
+    X(RoSetup_TransmitLimit) X(RoSetup_TriggerBurstCount) X(RoSetup_TriggerBurstCountUsed) \
+    X(RoSetup_TriggerBurstEnabled) X(RoSetup_TriggerBurstEnabledUsed) X(RoSetup_TriggerDelay) \
+    X(RoSetup_TriggerDelayLimitMax) X(RoSetup_TriggerDelayLimitMin) X(RoSetup_TriggerExternalInputIndex) \
+    X(RoSetup_TriggerExternalInputIndexOptionAt) X(RoSetup_TriggerExternalInputIndexOptionCount) \
+    X(RoSetup_TriggerExternalInputIndexUsed) X(RoSetup_TriggerGateEnabled) \
+    X(RoSetup_TriggerGateEnabledSystemValue) X(RoSetup_TriggerGateEnabledUsed) X(RoSetup_TriggerSource) \
+    X(RoSetup_TriggerSourceOptionAt) X(RoSetup_TriggerSourceOptionCount) X(RoSetup_TriggerUnit) \
+    X(RoSetup_UniformSpacingAvailable) X(RoSetup_UniformSpacingEnabled) \
+    X(RoSetup_UniformSpacingEnabledSystemValue) X(RoSetup_XDecimationEnabled) X(RoSetup_XDecimationUsed) \
+    X(RoSetup_XDecimationWindow) X(RoSetup_XDecimationWindowLimitMax) X(RoSetup_XDecimationWindowLimitMin) \
+    X(RoSetup_XGapFillingEnabled) X(RoSetup_XGapFillingUsed) X(RoSetup_XGapFillingWindow) \
+    X(RoSetup_XGapFillingWindowLimitMax) X(RoSetup_XGapFillingWindowLimitMin) X(RoSetup_XMedianEnabled) \
+    X(RoSetup_XMedianUsed) X(RoSetup_XMedianWindow) X(RoSetup_XMedianWindowLimitMax) \
+    X(RoSetup_XMedianWindowLimitMin) X(RoSetup_XSlopeEnabled) X(RoSetup_XSlopeUsed) X(RoSetup_XSlopeWindow) \
+    X(RoSetup_XSlopeWindowLimitMax) X(RoSetup_XSlopeWindowLimitMin) X(RoSetup_XSmoothingEnabled) \
+    X(RoSetup_XSmoothingUsed) X(RoSetup_XSmoothingWindow) X(RoSetup_XSmoothingWindowLimitMax) \
+    X(RoSetup_XSmoothingWindowLimitMin) X(RoSetup_XSpacingCount) X(RoSetup_XSubsampling) \
+    X(RoSetup_XSubsamplingDefaultEnabled) X(RoSetup_XSubsamplingDefaultEnabledUsed) \
+    X(RoSetup_XSubsamplingOptionAt) X(RoSetup_XSubsamplingOptionCount) X(RoSetup_XSubsamplingSystemValue) \
+    X(RoSetup_XSubsamplingUsed) X(RoSetup_YDecimationEnabled) X(RoSetup_YDecimationUsed) \
+    X(RoSetup_YDecimationWindow) X(RoSetup_YDecimationWindowLimitMax) X(RoSetup_YDecimationWindowLimitMin) \
+    X(RoSetup_YGapFillingEnabled) X(RoSetup_YGapFillingUsed) X(RoSetup_YGapFillingWindow) \
+    X(RoSetup_YGapFillingWindowLimitMax) X(RoSetup_YGapFillingWindowLimitMin) X(RoSetup_YMedianEnabled) \
+    X(RoSetup_YMedianUsed) X(RoSetup_YMedianWindow) X(RoSetup_YMedianWindowLimitMax) \
+    X(RoSetup_YMedianWindowLimitMin) X(RoSetup_YSlopeEnabled) X(RoSetup_YSlopeUsed) X(RoSetup_YSlopeWindow) \
+    X(RoSetup_YSlopeWindowLimitMax) X(RoSetup_YSlopeWindowLimitMin) X(RoSetup_YSmoothingEnabled) \
+    X(RoSetup_YSmoothingUsed) X(RoSetup_YSmoothingWindow) X(RoSetup_YSmoothingWindowLimitMax) \
+    X(RoSetup_YSmoothingWindowLimitMin) X(RoSetup_YSpacingCount) X(RoSetup_ZSubsampling) \
+    X(RoSetup_ZSubsamplingDefaultEnabled) X(RoSetup_ZSubsamplingDefaultEnabledUsed) \
+    X(RoSetup_ZSubsamplingOptionAt) X(RoSetup_ZSubsamplingOptionCount) X(RoSetup_ZSubsamplingSystemValue) \
+    X(RoSetup_ZSubsamplingUsed)
 
 #define RO_MODEL_SETUP_NODE_NAMES(X)                                                                             \
     X(xxRoSetupNode_Register) X(RoSetupNode_Construct) X(RoSetupNode_Init) X(RoSetupNode_VRelease)                \
@@ -854,6 +984,24 @@
     X(RoPartModelEdge_ImageType) X(RoPartModelEdge_ImageSource) X(RoPartModelEdge_SetRemovedPoints)               \
     X(RoPartModelEdge_RemovedPoints) X(RoPartModelEdge_RemovedPointsLength) X(RoPartModelEdge_RemovedPointAt)
 
+// The rivet tool.
+#define RO_MODEL_SURFACE_RIVET_NAMES(X)                                                                          \
+    X(xxRoSurfaceRivet_Register) X(xxRoSurfaceRivet_Base) X(xxRoSurfaceRivet_BaseName) X(xxRoSurfaceRivet_Cast)  \
+    X(xRoSurfaceRivet_CastRaw) X(RoSurfaceRivet_Construct) X(RoSurfaceRivet_VInit) X(RoSurfaceRivet_VRelease)    \
+    X(RoSurfaceRivet_VRead) X(RoSurfaceRivet_VWrite) X(RoSurfaceRivet_NominalHeight)                             \
+    X(RoSurfaceRivet_SetNominalHeight) X(RoSurfaceRivet_NominalRadius) X(RoSurfaceRivet_SetNominalRadius)        \
+    X(RoSurfaceRivet_RadiusTolerance) X(RoSurfaceRivet_SetRadiusTolerance)                                       \
+    X(RoSurfaceRivet_PartialDetectionEnabled) X(RoSurfaceRivet_EnablePartialDetection)                           \
+    X(RoSurfaceRivet_RegionEnabled) X(RoSurfaceRivet_EnableRegion) X(RoSurfaceRivet_Region)                      \
+    X(RoSurfaceRivet_RefRegionsEnabled) X(RoSurfaceRivet_EnableRefRegions) X(RoSurfaceRivet_RefRegionCount)      \
+    X(RoSurfaceRivet_SetRefRegionCount) X(RoSurfaceRivet_RefRegionAt) X(RoSurfaceRivet_TiltXAngle)               \
+    X(RoSurfaceRivet_SetTiltXAngle) X(RoSurfaceRivet_TiltYAngle) X(RoSurfaceRivet_SetTiltYAngle)                 \
+    X(RoSurfaceRivet_AutoTiltEnabled) X(RoSurfaceRivet_EnableAutoTilt) X(RoSurfaceRivet_Type)                    \
+    X(RoSurfaceRivet_SetType) X(RoSurfaceRivet_EdgeSensitivity) X(RoSurfaceRivet_SetEdgeSensitivity)             \
+    X(RoSurfaceRivet_InnerPadding) X(RoSurfaceRivet_SetInnerPadding) X(RoSurfaceRivet_AddMeasurement)            \
+    X(RoSurfaceRivet_RemoveMeasurement) X(RoSurfaceRivet_MeasurementCount) X(RoSurfaceRivet_MeasurementAt)       \
+    X(RoSurfaceRivet_MeasurementMax)
+
 #define RO_MODEL_NAMES(X)                                                                                        \
     RO_MODEL_SENSOR_NAMES(X) RO_MODEL_PATTERN_NAMES(X) RO_MODEL_TRACHEID_NAMES(X) RO_MODEL_TRANSFORM_NAMES(X)      \
     RO_MODEL_SECTION_NAMES(X) RO_MODEL_TOOL_BASE_NAMES(X) RO_MODEL_PROFILE_GENERATION_NAMES(X)                     \
@@ -862,6 +1010,6 @@
     RO_MODEL_PROFILE_TOOL_NAMES(X) RO_MODEL_PROFILE_TOOL_CLASS_NAMES(X) RO_MODEL_SURFACE_TOOL_CLASS_NAMES(X) RO_MODEL_TOOL_NAMES(X)                  \
     RO_MODEL_PART_DETECTION_NAMES(X) RO_MODEL_PART_MATCHING_NAMES(X) RO_MODEL_PART_MODEL_NAMES(X) \
     RO_MODEL_SURFACE_GENERATION_NAMES(X) RO_MODEL_LAYOUT_NAMES(X) RO_MODEL_ADVANCED_NAMES(X) RO_MODEL_MATERIAL_NAMES(X) \
-    RO_MODEL_SETUP_NAMES(X) RO_MODEL_SETUP_NODE_NAMES(X)
+    RO_MODEL_SETUP_NAMES(X) RO_MODEL_SETUP_NODE_NAMES(X) RO_MODEL_SURFACE_RIVET_NAMES(X)
 
 #endif

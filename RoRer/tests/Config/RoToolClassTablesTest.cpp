@@ -358,3 +358,32 @@ TEST_F(ToolClassTables, BuiltClassesMatchTheirDescriptorsAccessorsAndLookups)
         }
     }
 }
+
+// The rivet adds its measurements on demand: its rows of the measurement table carry, in the element column,
+// the most measurements of the class one rivet holds.
+TEST(RoToolClassTables, RivetAcceptsTheMeasurementsOfItsTable)
+{
+    struct Accepted
+    {
+        std::string measurementClass;
+        std::string type;
+        std::string maximum;
+    };
+#define xACCEPTED(TYPE, CLASS, MAXIMUM) Accepted{#CLASS, std::to_string(TYPE), std::to_string(MAXIMUM)},
+    const std::vector<Accepted> accepted = {RO_SURFACE_RIVET_MEASUREMENTS(xACCEPTED)};
+#undef xACCEPTED
+
+    const std::vector<CsvRow> rows = RowsOf(ReadCsv("tool_measurements.csv"), "class", "RoSurfaceRivet");
+    ASSERT_EQ(rows.size(), accepted.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(rows[i].at("measurement_class"));
+        EXPECT_EQ(rows[i].at("position"), std::to_string(i));
+        EXPECT_EQ(rows[i].at("added_by"), "added");
+        EXPECT_EQ(rows[i].at("measurement_class"), accepted[i].measurementClass);
+        EXPECT_EQ(rows[i].at("type"), accepted[i].type);
+        EXPECT_EQ(rows[i].at("element"), accepted[i].maximum);
+        EXPECT_EQ(std::to_string(RoSurfaceRivet_MeasurementMax(kNULL, (RoMeasurementType)std::stoi(accepted[i].type))),
+                  accepted[i].maximum);
+    }
+}

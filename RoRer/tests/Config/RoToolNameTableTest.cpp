@@ -8,6 +8,7 @@
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoSurfaceShapeTools.h>
 #include <RoRer/Tools/ViZovar.h>
 #include <RoTest/CheckRecorder.h>

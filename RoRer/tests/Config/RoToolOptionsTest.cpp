@@ -9,6 +9,7 @@
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/ViZovar.h>
 
 #include <RoTest/CheckRecorder.h>

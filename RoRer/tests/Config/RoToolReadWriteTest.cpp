@@ -1,5 +1,5 @@
 // The tool model's own part of reading and writing (RoTool_VRead, RoTool_VWrite) on a profile area tool and
-// the rivet's stand-in: the attributes and children every tool element has, measurements and feature outputs
+// the rivet: the attributes and children every tool element has, measurements and feature outputs
 // matched by position, unknown outputs held and written back after the known ones, and the stream options of
 // a tool element.
 #include "RoConfigFixture.h"
@@ -8,6 +8,7 @@
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoTool.h>
 
 #include <memory>

@@ -1,4 +1,4 @@
-// Stand-ins for the built-in tool classes until each is built: the named tool classes with RoSurfaceRivet,
+// Stand-ins for the built-in tool classes until each is built: the named tool classes,
 // each with its family and tool type id. A stub's record is its family's and its VInit only calls the family's
 // Init with its type id. X(CLASS, FAMILY, TYPE_ID).
 #ifndef RO_RER_TESTS_CONFIG_RO_TOOL_STUBS_H
@@ -17,8 +17,7 @@
     X(RoSurfacePlane, RoSurfaceTool, 15)                                                                  \
     X(RoSurfacePosition, RoSurfaceTool, 16)                                                               \
     X(RoSurfaceStud, RoSurfaceTool, 17)                                                                   \
-    X(RoSurfaceVolume, RoSurfaceTool, 18)                                                                 \
-    X(RoSurfaceRivet, RoSurfaceTool, 22)
+    X(RoSurfaceVolume, RoSurfaceTool, 18)
 
 #define xRO_TOOL_STUB_DECLARE(CLASS, FAMILY, TYPE_ID)                                                     \
     typedef kObject CLASS;                                                                                \

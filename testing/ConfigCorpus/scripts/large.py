@@ -2,7 +2,7 @@
 """Writes the large configuration document of the benchmarks (about 1 MB) from the full-feature one:
 four devices (the buddy repeated), 200 tools (the built-in tools repeated in order, ids renumbered, before
 the kit tools and the unlisted elements) and long option lists (every measurement and feature id offered
-on the Ethernet output, 2,000 ids for the other plain kinds).
+on the Ethernet output, 1,800 ids for the other plain kinds, the longest list that fits the readers' buffer).
 
 Usage: large.py FULL_FEATURE_DOCUMENT OUTPUT
 """
@@ -13,7 +13,7 @@ import xml.etree.ElementTree as ET
 DEVICES = 4
 TOOLS = 200
 BUILT_IN = 24
-LONG_LIST = 2000
+LONG_LIST = 1800  # joined, 7,889 characters: within the readers' 8,191
 
 
 def main(source, output):

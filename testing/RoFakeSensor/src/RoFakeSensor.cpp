@@ -190,6 +190,8 @@ kStatus RoFakeSensor::WriteConfig()
         status = RoUtils_XmlMerge(configXml, configXmlItem, xml, root);
     if (kSuccess(status))
         status = config_.Accept(xml);
+    if (kSuccess(status) && onConfigWrite)
+        onConfigWrite(config_);
     if (kSuccess(status))
         counters_.configWrites++;
     kObject_Destroy(xml);

@@ -30,8 +30,8 @@ EmulatedSensor::EmulatedSensor(EmulatedSensorOptions options)
         Reply reply{Status::Ok};
         reply.close = drops;
         if (reboot.count() > 0)
-            reply.then = [this, reboot](int, const Net::StopSignal&) {
-                Reboot(reboot);
+            reply.then = [this, rebootTime = reboot](int, const Net::StopSignal&) {
+                Reboot(rebootTime);
                 return false;
             };
         return reply;

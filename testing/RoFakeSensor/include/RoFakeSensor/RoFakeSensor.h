@@ -103,6 +103,10 @@ public:
     // configuration read again.
     kStatus Add(const AddCommand& command);
 
+    // What the sensor does with a configuration it stored (default: nothing): edit it as a sensor that
+    // changes a setting back would.
+    std::function<void(RoConfigSimulator&)> onConfigWrite;
+
     // Drops the kept document as a disconnection does.
     void DropConfig();
 

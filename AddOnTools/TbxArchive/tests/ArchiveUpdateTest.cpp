@@ -1,0 +1,255 @@
+// Configuration updates as the bridge sees them: the tool's instances drive the plug-in's own bridge, whose
+// upload service logs in to a scripted FTP server on loopback each time a posted configuration names a
+// new login. The drop window runs on the platform's manual clock; the bridge's once-a-second work never
+// runs, so every login the server sees comes from a posted configuration.
+#include "ArchiveSession.h"
+
+#include <BasisTest/kTestClock.h>
+#include <RoPeers/FtpPeers.h>
+
+#include <algorithm>
+#include <chrono>
+#include <regex>
+#include <thread>
+
+using namespace ArchiveTest;
+
+namespace
+{
+const k64u second = 1000000;
+
+class ArchiveUpdate : public ArchivePlugin
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(BasisTest_UseManualClock(1000 * second), kOK);
+        ASSERT_TRUE(server.Start());
+        ArchivePlugin::SetUp();
+    }
+
+    // The server settings of a configuration, as stored parameters, with uploads still off.
+    ConfigRecord Stored(const std::string& user) const
+    {
+        ConfigRecord stored;
+        stored.params = {{"toolVersion", "", TBX_PARAM_KIND_INT, "1", true, {}},
+                         {"ftpServerIp", "", TBX_PARAM_KIND_STRING, "127.0.0.1", true, {}},
+                         {"ftpServerPort", "", TBX_PARAM_KIND_INT, std::to_string(server.port), true, {}},
+                         {"ftpConnectionType", "", TBX_PARAM_KIND_INT, "0", true, {}},
+                         {"ftpCredentials", "", TBX_PARAM_KIND_BOOL, "1", true, {}},
+                         {"ftpServerUsername", "", TBX_PARAM_KIND_STRING, user, true, {}},
+                         {"ftpServerPasswordShown", "", TBX_PARAM_KIND_STRING, server.password, true, {}}};
+        return stored;
+    }
+
+    std::unique_ptr<ToolSession> OpenStored(const ConfigRecord& stored)
+    {
+        std::unique_ptr<ToolSession> session;
+        std::string error;
+        EXPECT_EQ(ToolSession::OpenStored(*plugin, Sensor(), stored, session, error), kOK) << error;
+        return session;
+    }
+
+    // Moves the clock on, then changes the parameter (which runs an update).
+    void Update(ToolSession& session, k64u advance, const std::string& name, const std::string& value)
+    {
+        ASSERT_EQ(BasisTest_AdvanceClock(advance), kOK);
+        Set(session, name, value);
+    }
+
+    // Every "USER" and "PASS" argument the server received, in order.
+    std::vector<std::string> Received(const std::string& word) const
+    {
+        std::vector<std::string> found;
+        const std::string log = server.process.Log();
+        const std::regex line("received b'" + word + " ([^\\\\']*)");
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[1]);
+        return found;
+    }
+
+    // Waits (real time) until the server has seen a login of the user.
+    bool WaitForLogin(const std::string& user) const
+    {
+        for (int i = 0; i < 500; ++i)
+        {
+            std::vector<std::string> users = Received("USER");
+            if (std::find(users.begin(), users.end(), user) != users.end())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // A last posted update: once its login arrives, everything posted before it has been applied.
+    std::vector<std::string> LoginsAfterSentinel(ToolSession& session)
+    {
+        Update(session, 2 * second, "ftpServerUsername", "sentinel");
+        EXPECT_TRUE(WaitForLogin("sentinel"));
+        return Received("USER");
+    }
+
+    RoPeers::ScriptedFtpServer server;
+};
+} // namespace
+
+// Each step moves the clock and changes the login's user name; a step that is posted logs in with it.
+// The first posted update is the one that switches uploads on.
+TEST_F(ArchiveUpdate, UpdatesWithinTheDropWindowAreNotPosted)
+{
+    struct Step
+    {
+        k64u advance;
+        std::string user;
+        bool posted;
+    };
+    const std::vector<Step> steps = {
+        {second / 2, "half", false}, // 0.5 s after the one before
+        {second / 2, "one", false},  // 0.5 s after the dropped one: the window moves with every update
+        {3 * second / 2, "later", true},
+        {second, "just-past", true}, // 1,000,000 us: one past the window
+        {second - 1, "within", false}, // 999,999 us: the window's last microsecond
+    };
+
+    std::unique_ptr<ToolSession> session = OpenStored(Stored("stored"));
+    ASSERT_TRUE(session);
+    Set(*session, "ftpEnable", "1"); // the second update of the process, posted at once
+    ASSERT_TRUE(WaitForLogin("stored"));
+
+    std::vector<std::string> expected = {"stored"};
+    for (const Step& step : steps)
+    {
+        Update(*session, step.advance, "ftpServerUsername", step.user);
+        if (step.posted)
+        {
+            expected.push_back(step.user);
+            ASSERT_TRUE(WaitForLogin(step.user)) << step.user << "\n" << server.process.Log();
+        }
+    }
+    expected.push_back("sentinel");
+    EXPECT_EQ(LoginsAfterSentinel(*session), expected);
+}
+
+// The first update of the process creates the bridge, which starts from its own defaults (uploads off):
+// the stored configuration that asks for uploads is not posted by it.
+TEST_F(ArchiveUpdate, FirstUpdateCreatesTheBridgeAndPostsNothing)
+{
+    ConfigRecord stored = Stored("stored");
+    stored.params.push_back({"ftpEnable", "", TBX_PARAM_KIND_BOOL, "1", true, {}});
+    std::unique_ptr<ToolSession> session = OpenStored(stored);
+    ASSERT_TRUE(session);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(Received("USER").empty());
+
+    Set(*session, "ftpServerUsername", "second");
+    ASSERT_TRUE(WaitForLogin("second"));
+    EXPECT_EQ(LoginsAfterSentinel(*session), (std::vector<std::string>{"second", "sentinel"}));
+}
+
+// A typed password is stored protected in the hidden parameter and the entry shows the mask; the bridge
+// logs in with the typed text. Typing the mask, or nothing, keeps the stored password.
+TEST_F(ArchiveUpdate, TypedPasswordIsStoredProtectedAndKept)
+{
+    ConfigRecord stored = Stored("stored");
+    stored.params.push_back({"ftpServerPasswordShown", "", TBX_PARAM_KIND_STRING, "wrong", true, {}});
+    std::unique_ptr<ToolSession> session = OpenStored(stored);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(Value(*session, "ftpServerPasswordShown"), "********");
+
+    Update(*session, 2 * second, "ftpServerPasswordShown", server.password);
+    EXPECT_EQ(Value(*session, "ftpServerPasswordShown"), "********");
+    const std::string protectedText = Value(*session, "ftpServerPassword");
+    EXPECT_EQ(protectedText.rfind("enc1:", 0), 0u);
+    EXPECT_EQ(protectedText.find(server.password), std::string::npos);
+    EXPECT_FALSE(Used(*session, "ftpServerPassword"));
+
+    Update(*session, 2 * second, "ftpEnable", "1");
+    ASSERT_TRUE(WaitForLogin("stored"));
+    Update(*session, 2 * second, "ftpServerPasswordShown", "********");
+    Update(*session, 2 * second, "ftpServerUsername", "after-mask");
+    ASSERT_TRUE(WaitForLogin("after-mask"));
+    Update(*session, 2 * second, "ftpServerPasswordShown", "");
+    EXPECT_EQ(Value(*session, "ftpServerPassword"), protectedText);
+    LoginsAfterSentinel(*session);
+
+    EXPECT_EQ(Received("PASS"), (std::vector<std::string>{server.password, server.password, server.password}));
+    EXPECT_EQ(server.process.Log().find("530"), std::string::npos);
+}
+
+// A stored password in the clear (an older configuration) is used and stored protected at the update; a
+// protected text that does not open counts as empty.
+TEST_F(ArchiveUpdate, ClearStoredPasswordIsProtectedAndAnAlteredOneIsEmpty)
+{
+    ConfigRecord stored = Stored("stored");
+    stored.params.back() = {"ftpServerPasswordShown", "", TBX_PARAM_KIND_STRING, "********", true, {}};
+    stored.params.push_back({"ftpServerPassword", "", TBX_PARAM_KIND_STRING, server.password, true, {}});
+    std::unique_ptr<ToolSession> session = OpenStored(stored);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(Value(*session, "ftpServerPassword").rfind("enc1:", 0), 0u);
+
+    Update(*session, 0, "ftpEnable", "1");
+    ASSERT_TRUE(WaitForLogin("stored"));
+    Update(*session, 2 * second, "ftpServerPassword", "enc1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+    Update(*session, 2 * second, "ftpServerUsername", "altered");
+    ASSERT_TRUE(WaitForLogin("altered"));
+    EXPECT_EQ(Received("PASS").front(), server.password);
+    EXPECT_NE(server.process.Log().find("received b'PASS \\r\\n'"), std::string::npos);
+}
+
+// "Test FTP Server" logs in at once with the settings just read, whether uploads are on or not, and the
+// operation shows "Normal" again.
+TEST_F(ArchiveUpdate, TestFtpServerRunsTheTestAndResetsTheOperation)
+{
+    std::unique_ptr<ToolSession> session = OpenStored(Stored("tester"));
+    ASSERT_TRUE(session);
+
+    Update(*session, 2 * second, "ftpServerTest", "Test FTP Server");
+    EXPECT_EQ(Received("USER"), std::vector<std::string>{"tester"});
+    EXPECT_EQ(Value(*session, "ftpServerTest"), "0");
+
+    Update(*session, 2 * second, "ftpServerTest", "Update Sensors and Outputs");
+    EXPECT_EQ(Value(*session, "ftpServerTest"), "0");
+}
+
+// Only the owner's parameters reach the bridge. When the owner is released, uploads stop; the next
+// instance that initialises owns the bridge and its parameters are posted.
+TEST_F(ArchiveUpdate, OnlyTheOwnersParametersReachTheBridge)
+{
+    std::unique_ptr<ToolSession> first = OpenStored(Stored("first"));
+    ASSERT_TRUE(first);
+    std::unique_ptr<ToolSession> second_ = OpenStored(Stored("second"));
+    ASSERT_TRUE(second_);
+
+    Update(*second_, 2 * second, "ftpEnable", "1");
+    Update(*second_, 2 * second, "ftpServerUsername", "second-again");
+    Update(*first, 2 * second, "ftpEnable", "1");
+    ASSERT_TRUE(WaitForLogin("first"));
+
+    first.reset();
+    Update(*second_, 2 * second, "ftpServerUsername", "second-after-release");
+    std::unique_ptr<ToolSession> third = OpenStored(Stored("third"));
+    ASSERT_TRUE(third);
+    Update(*third, 2 * second, "ftpEnable", "1");
+    ASSERT_TRUE(WaitForLogin("third"));
+    EXPECT_EQ(LoginsAfterSentinel(*third), (std::vector<std::string>{"first", "third", "sentinel"}));
+}
+
+// A configuration from before the recording and picture switches existed takes them from its upload format.
+TEST_F(ArchiveUpdate, ConfigurationWithoutToolVersionMigratesItsUploadFormat)
+{
+    ConfigRecord stored;
+    stored.params = {{"toolVersion", "", TBX_PARAM_KIND_INT, "0", true, {}},
+                     {"ftpUploadFormat", "", TBX_PARAM_KIND_INT, "1", true, {}},
+                     {"ftpUploadRec", "", TBX_PARAM_KIND_BOOL, "1", true, {}},
+                     {"ftpUploadPicFormat", "", TBX_PARAM_KIND_INT, "2", true, {}}};
+    std::unique_ptr<ToolSession> session = OpenStored(stored);
+    ASSERT_TRUE(session);
+
+    EXPECT_EQ(Value(*session, "ftpUploadRec"), "0");
+    EXPECT_EQ(Value(*session, "ftpUploadPic"), "1");
+    EXPECT_EQ(Value(*session, "ftpUploadPicFormat"), "1");
+    EXPECT_EQ(Value(*session, "toolVersion"), "1");
+    EXPECT_TRUE(Used(*session, "ftpUploadPicFormat"));
+    EXPECT_FALSE(Used(*session, "ftpUploadFormat"));
+}
