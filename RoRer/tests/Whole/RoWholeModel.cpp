@@ -17,7 +17,9 @@ kStatus RoWholeModel::Construct(kAlloc allocator)
     sensor_ = std::make_unique<RoFakeSensor>(allocator);
     RoSensor sensor = sensor_->Handle();
 
-    kStatus status = ViZovar_Construct(&tools_, sensor, allocator);
+    kStatus status = RoSetup_Construct(&setup_, sensor, allocator);
+    if (kSuccess(status))
+        status = ViZovar_Construct(&tools_, sensor, allocator);
     if (kSuccess(status))
         status = RoOutput_Construct(&output_, sensor, allocator);
     if (kSuccess(status))
@@ -29,6 +31,7 @@ kStatus RoWholeModel::Construct(kAlloc allocator)
         Release();
         return status;
     }
+    sensor_->Bind("Setup", setup_, RoSetup_ReadConfig, RoSetup_WriteConfig);
     sensor_->BindTools(tools_, ViZovar_Read, ViZovar_Write);
     sensor_->Bind("Output", output_, RoOutput_Read, RoOutput_Write);
     sensor_->Bind("Replay", replay_, RoReplay_Read, RoReplay_Write);
@@ -43,6 +46,7 @@ void RoWholeModel::Release()
     kDestroyRef(&replay_);
     kDestroyRef(&output_);
     kDestroyRef(&tools_);
+    kDestroyRef(&setup_);
     sensor_.reset();
 }
 
@@ -54,7 +58,7 @@ void RoWholeModel::Serve(const std::string& text)
 
 std::vector<kObject> RoWholeModel::Objects() const
 {
-    std::vector<kObject> held = {tools_, output_, replay_, transform_};
+    std::vector<kObject> held = {setup_, tools_, output_, replay_, transform_};
     ViZovarClass* collection = xViZovar_CastRaw(tools_);
 
     AppendItems(held, collection->tools);

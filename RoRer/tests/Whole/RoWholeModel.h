@@ -1,5 +1,5 @@
-// The whole configuration model over the fake sensor, as the sensor holds it: the tool collection, the
-// outputs and the replay bound to "_live.cfg" in the sensor's write order, the transform to "_live.tfm".
+// The whole configuration model over the fake sensor, as the sensor holds it: the setup, the tool collection,
+// the outputs and the replay bound to "_live.cfg" in the sensor's write order, the transform to "_live.tfm".
 // Used by the whole-document tests, the fuzz targets and the benchmarks; the test assembly (with the
 // model's classes) must be live while a model is.
 #ifndef RO_RER_TESTS_WHOLE_RO_WHOLE_MODEL_H
@@ -7,6 +7,7 @@
 
 #include <RoFakeSensor/RoFakeSensor.h>
 #include <RoRer/Config/RoReplay.h>
+#include <RoRer/Config/RoSetup.h>
 #include <RoRer/Config/RoTransform.h>
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Tools/ViZovar.h>
@@ -29,6 +30,7 @@ public:
     void Release();
 
     RoFakeSensor& Sensor() { return *sensor_; }
+    RoSetup Setup() const { return setup_; }
     ViZovar Tools() const { return tools_; }
     RoOutput Output() const { return output_; }
     RoReplay Replay() const { return replay_; }
@@ -48,6 +50,7 @@ public:
 
 private:
     std::unique_ptr<RoFakeSensor> sensor_;
+    RoSetup setup_ = kNULL;
     ViZovar tools_ = kNULL;
     RoOutput output_ = kNULL;
     RoReplay replay_ = kNULL;
