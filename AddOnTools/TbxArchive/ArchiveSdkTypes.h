@@ -421,7 +421,7 @@
     ON(S, 7, RoSurfacePositionX) \
     ON(S, 7, RoSurfacePositionY) \
     ON(S, 7, RoSurfacePositionZ) \
-    PENDING(S, 7, RoSurfaceRivet) \
+    ON(S, 7, RoSurfaceRivet) \
     ON(S, 7, RoSurfaceRivetX) \
     ON(S, 7, RoSurfaceRivetY) \
     ON(S, 7, RoSurfaceRivetZ) \
