@@ -37,6 +37,8 @@
 #include <RoRer/Tools/RoSurfaceTool.h>
 #include <RoRer/Tools/RoSurfaceHoleTools.h>
 #include <RoRer/Tools/RoSurfaceShapeTools.h>
+#include <RoRer/Tools/RoSurfaceRegionTools.h>
+#include <RoRer/Tools/RoSurfaceTiltTools.h>
 #include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoProfileElements.h>
 #include <RoRer/Tools/RoSurfaceElements.h>
@@ -81,6 +83,11 @@
     X(RoSurfaceDim)                                                                                              \
     X(RoSurfaceEllipse)                                                                                          \
     X(RoSurfaceHole)                                                                                             \
+    X(RoSurfaceOpening)                                                                                          \
+    X(RoSurfacePlane)                                                                                            \
+    X(RoSurfacePosition)                                                                                         \
+    X(RoSurfaceStud)                                                                                             \
+    X(RoSurfaceVolume)                                                                                           \
     X(RoSurfaceRivet)                                                                                            \
     X(RoExtParamIntOption)                                                                                       \
     X(RoExtParamFloatOption)                                                                                     \

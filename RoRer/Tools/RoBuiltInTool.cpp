@@ -5,6 +5,7 @@
 #include <RoRer/Config/RoAccessors.h>
 #include <RoRer/RoOptionList.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -81,16 +82,19 @@ void SetInitial(RoTool tool, const RoToolSetting& setting)
     }
 }
 
-// The array's children by position, whatever their names: fewer than the array holds is kERROR (nothing
-// read), more are ignored.
+// The array's children by position, whatever their names, as many as the setting's RoToolChildren takes.
 kStatus ReadObjects(ObjectRange objects, const RoToolSetting& setting, kXml xml, kXmlItem element)
 {
-    if (kXml_ChildCount(xml, element) < objects.count)
+    const kSize children = kXml_ChildCount(xml, element);
+    if ((setting.children == RoToolChildren::AtLeastAll && children < objects.count) ||
+        (setting.children == RoToolChildren::ExactlyAll && children != objects.count))
         return kERROR;
 
     kXmlItem child = kXml_FirstChild(xml, element);
     for (kObject object : objects)
     {
+        if (!child)
+            break;
         kCheck(setting.element.read(object, xml, child));
         child = kXml_NextSibling(xml, child);
     }
@@ -102,7 +106,10 @@ kStatus ReadSetting(RoTool tool, const RoToolSetting& setting, kXml xml, kXmlIte
     if (!OwnsObjects(setting))
     {
         const RoRow row = ValueRow(setting);
-        return RoRows_Read(tool, xml, item, &row, 1);
+        kCheck(RoRows_Read(tool, xml, item, &row, 1));
+        if (setting.kind == RoToolSettingKind::Count && setting.limit != 0)
+            FieldOf<kSize>(tool, setting) = std::min(FieldOf<kSize>(tool, setting), setting.limit);
+        return kOK;
     }
 
     kXmlItem child = kXml_Child(xml, item, setting.xml);

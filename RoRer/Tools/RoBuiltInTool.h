@@ -106,8 +106,16 @@ enum class RoToolSettingKind
     Record,      /* RoElement64f: text value, "min", "max", "value" when set */
     Object,      /* an element object the tool owns, read and written by its class */
     Objects      /* a fixed array of element objects: the setting's child holds one child each, read by
-                    position whatever their names (fewer than the array's length: kERROR, more: the rest
-                    ignored) and written under the setting's item name */
+                    position whatever their names (as the setting's RoToolChildren says) and always written,
+                    all of them, under the setting's item name */
+};
+
+/* How an Objects setting takes the children of its child. */
+enum class RoToolChildren
+{
+    AtLeastAll, /* fewer children than objects: kERROR before any is read; more are ignored */
+    ExactlyAll, /* any other number of children than objects: kERROR before any is read */
+    AsMany      /* until the children or the objects run out; an object without a child keeps its values */
 };
 
 enum class RoToolReadRule
@@ -153,25 +161,33 @@ struct RoToolSetting
     RoToolElementOps element;
     const kChar* item; /* Objects: the name of each written child */
     const kChar* attr; /* the attribute of the child xml the setting is, or null for the child's text */
+    RoToolChildren children;
+    kSize limit; /* Count: a larger value read is stored as the limit (0: no limit) */
 };
 
 #define RO_TOOL_VALUE(RECORD, KIND, FIELD, XML, INITIAL, RULE)                                                   \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::KIND, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD),        \
-                  (k64f)(INITIAL), RoToolElementOps{}, kNULL, kNULL}
+                  (k64f)(INITIAL), RoToolElementOps{}, kNULL, kNULL, RoToolChildren::AtLeastAll, 0}
 /* A read-only attribute ATTR of the child XML; a step naming XML reads it after the child's own setting. */
 #define RO_TOOL_ATTRIBUTE(RECORD, KIND, FIELD, XML, ATTR, INITIAL)                                               \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::KIND, RoToolReadRule::ReadOnly, xRO_ROW_FIELD(RECORD, FIELD),    \
-                  (k64f)(INITIAL), RoToolElementOps{}, kNULL, ATTR}
+                  (k64f)(INITIAL), RoToolElementOps{}, kNULL, ATTR, RoToolChildren::AtLeastAll, 0}
 #define RO_TOOL_RECORD(RECORD, FIELD, XML)                                                                       \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Record, RoToolReadRule::Optional, xRO_ROW_FIELD(RECORD, FIELD), \
-                  0, RoToolElementOps{}, kNULL, kNULL}
+                  0, RoToolElementOps{}, kNULL, kNULL, RoToolChildren::AtLeastAll, 0}
 #define RO_TOOL_OBJECT(RECORD, FIELD, XML, CLASS, RULE)                                                          \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Object, RoToolReadRule::RULE, xRO_ROW_FIELD(RECORD, FIELD), 0,  \
-                  RO_TOOL_ELEMENT_OPS(CLASS), kNULL, kNULL}
+                  RO_TOOL_ELEMENT_OPS(CLASS), kNULL, kNULL, RoToolChildren::AtLeastAll, 0}
 
 #define RO_TOOL_OBJECTS(RECORD, FIELD, XML, ITEM, CLASS)                                                       \
+    RO_TOOL_OBJECTS_TAKING(RECORD, FIELD, XML, ITEM, CLASS, AtLeastAll)
+#define RO_TOOL_OBJECTS_TAKING(RECORD, FIELD, XML, ITEM, CLASS, CHILDREN)                                        \
     RoToolSetting{#FIELD, XML, RoToolSettingKind::Objects, RoToolReadRule::Required, xRO_ROW_FIELD(RECORD, FIELD), \
-                  0, RO_TOOL_ELEMENT_OPS(CLASS), ITEM, kNULL}
+                  0, RO_TOOL_ELEMENT_OPS(CLASS), ITEM, kNULL, RoToolChildren::CHILDREN, 0}
+/* A required count whose read stores at most LIMIT. */
+#define RO_TOOL_COUNT_CLAMPED(RECORD, FIELD, XML, INITIAL, LIMIT)                                                \
+    RoToolSetting{#FIELD, XML, RoToolSettingKind::Count, RoToolReadRule::Required, xRO_ROW_FIELD(RECORD, FIELD),  \
+                  (k64f)(INITIAL), RoToolElementOps{}, kNULL, kNULL, RoToolChildren::AtLeastAll, LIMIT}
 
 /* The base's part among a class's read or write steps. */
 #define RO_TOOL_BASE ((const kChar*)kNULL)

@@ -10,8 +10,10 @@
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoRangeTools.h>
 #include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceRegionTools.h>
 #include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/RoSurfaceShapeTools.h>
+#include <RoRer/Tools/RoSurfaceTiltTools.h>
 #include <RoRer/Tools/RoSurfaceTool.h>
 
 #define RO_BUILTIN_TOOL_FAMILIES(X)                                                                              \
@@ -34,6 +36,11 @@
     X(RoSurfaceDim, RO_SURFACE_DIM_ACCESSORS, RO_SURFACE_DIM_LOOKUPS)                                            \
     X(RoSurfaceEllipse, RO_SURFACE_ELLIPSE_ACCESSORS, RO_SURFACE_ELLIPSE_LOOKUPS)                                \
     X(RoSurfaceHole, RO_SURFACE_HOLE_ACCESSORS, RO_SURFACE_HOLE_LOOKUPS)                                         \
+    X(RoSurfaceOpening, RO_SURFACE_OPENING_ACCESSORS, RO_SURFACE_OPENING_LOOKUPS)                                \
+    X(RoSurfacePlane, RO_SURFACE_PLANE_ACCESSORS, RO_SURFACE_PLANE_LOOKUPS)                                      \
+    X(RoSurfacePosition, RO_SURFACE_POSITION_ACCESSORS, RO_SURFACE_POSITION_LOOKUPS)                             \
+    X(RoSurfaceStud, RO_SURFACE_STUD_ACCESSORS, RO_SURFACE_STUD_LOOKUPS)                                         \
+    X(RoSurfaceVolume, RO_SURFACE_VOLUME_ACCESSORS, RO_SURFACE_VOLUME_LOOKUPS)                                   \
     X(RoSurfaceRivet, RO_SURFACE_RIVET_ACCESSORS, RO_SURFACE_RIVET_LOOKUPS)
 
 #endif

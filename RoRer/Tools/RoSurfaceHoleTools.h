@@ -128,27 +128,32 @@ RO_BUILTIN_TOOL_DECLARE(RoSurfaceHole, RoSurfaceTool)
     X(RoSurfaceCountersunkHole, MEASUREMENT, RoSurfaceCountersunkHole_AxisOrientation, 123)                      \
     X(RoSurfaceCountersunkHole, FEATURE, RoSurfaceCountersunkHole_CenterPoint, 4)
 
-/* A getter and a guarded setter of a hole setting. */
-#define xRO_HOLE_GUARDED(X, TYPE, MEMBER, GETTER, SETTER)                                                        \
-    X(RoSurfaceHole, FIELD, RoSurfaceHole_##GETTER, TYPE, MEMBER)                                                \
-    X(RoSurfaceHole, SET, RoSurfaceHole_##SETTER, TYPE, MEMBER, kOK)
+/* A getter and a guarded setter of a setting of CLASS. */
+#define xRO_SURFACE_GUARDED(X, CLASS, TYPE, MEMBER, GETTER, SETTER)                                              \
+    X(CLASS, FIELD, CLASS##_##GETTER, TYPE, MEMBER)                                                              \
+    X(CLASS, SET, CLASS##_##SETTER, TYPE, MEMBER, kOK)
+
+/* The region, the two reference regions and the tilt of a class whose setters are all guarded. */
+#define xRO_SURFACE_REGIONS_AND_TILT(X, CLASS)                                                                   \
+    xRO_SURFACE_GUARDED(X, CLASS, kBool, regionEnabled, RegionEnabled, EnableRegion)                             \
+    X(CLASS, HANDLE, CLASS##_Region, RoRegion3d, region)                                                         \
+    xRO_SURFACE_GUARDED(X, CLASS, kBool, refRegionsEnabled, RefRegionsEnabled, EnableRefRegions)                 \
+    X(CLASS, FIELD, CLASS##_RefRegionCount, kSize, refRegionCount)                                               \
+    X(CLASS, SET, CLASS##_SetRefRegionCount, kSize, refRegionCount,                                              \
+      RoCheck::WithinHeld<kSize>(0, kCountOf(obj->refRegions), value))                                           \
+    X(CLASS, HANDLEAT, CLASS##_RefRegionAt, RoSurfaceRegion2d, refRegions)                                       \
+    xRO_SURFACE_GUARDED(X, CLASS, kBool, autoTiltEnabled, AutoTiltEnabled, EnableAutoTilt)                       \
+    xRO_SURFACE_GUARDED(X, CLASS, k64f, tiltXAngle, TiltXAngle, SetTiltXAngle)                                   \
+    xRO_SURFACE_GUARDED(X, CLASS, k64f, tiltYAngle, TiltYAngle, SetTiltYAngle)
 
 #define RO_SURFACE_HOLE_ACCESSORS(X)                                                                             \
-    xRO_HOLE_GUARDED(X, k64f, nominalRadius, NominalRadius, SetNominalRadius)                                    \
-    xRO_HOLE_GUARDED(X, k64f, radiusTolerance, RadiusTolerance, SetRadiusTolerance)                              \
-    xRO_HOLE_GUARDED(X, kBool, partialDetectionEnabled, PartialDetectionEnabled, EnablePartialDetection)         \
-    xRO_HOLE_GUARDED(X, kBool, regionEnabled, RegionEnabled, EnableRegion)                                       \
-    X(RoSurfaceHole, HANDLE, RoSurfaceHole_Region, RoRegion3d, region)                                           \
-    xRO_HOLE_GUARDED(X, kBool, refRegionsEnabled, RefRegionsEnabled, EnableRefRegions)                           \
-    X(RoSurfaceHole, FIELD, RoSurfaceHole_RefRegionCount, kSize, refRegionCount)                                 \
-    X(RoSurfaceHole, SET, RoSurfaceHole_SetRefRegionCount, kSize, refRegionCount,                                \
-      RoCheck::WithinHeld<kSize>(0, kCountOf(obj->refRegions), value))                                           \
-    X(RoSurfaceHole, HANDLEAT, RoSurfaceHole_RefRegionAt, RoSurfaceRegion2d, refRegions)                         \
-    xRO_HOLE_GUARDED(X, k64f, tiltXAngle, TiltXAngle, SetTiltXAngle)                                             \
-    xRO_HOLE_GUARDED(X, k64f, tiltYAngle, TiltYAngle, SetTiltYAngle)                                             \
-    xRO_HOLE_GUARDED(X, kBool, autoTiltEnabled, AutoTiltEnabled, EnableAutoTilt)                                 \
-    xRO_HOLE_GUARDED(X, kBool, depthLimitEnabled, DepthLimitEnabled, EnableDepthLimit)                           \
-    xRO_HOLE_GUARDED(X, k64f, depthLimit, DepthLimit, SetDepthLimit)
+    xRO_SURFACE_GUARDED(X, RoSurfaceHole, k64f, nominalRadius, NominalRadius, SetNominalRadius)                  \
+    xRO_SURFACE_GUARDED(X, RoSurfaceHole, k64f, radiusTolerance, RadiusTolerance, SetRadiusTolerance)            \
+    xRO_SURFACE_GUARDED(X, RoSurfaceHole, kBool, partialDetectionEnabled, PartialDetectionEnabled,               \
+                        EnablePartialDetection)                                                                  \
+    xRO_SURFACE_REGIONS_AND_TILT(X, RoSurfaceHole)                                                               \
+    xRO_SURFACE_GUARDED(X, RoSurfaceHole, kBool, depthLimitEnabled, DepthLimitEnabled, EnableDepthLimit)         \
+    xRO_SURFACE_GUARDED(X, RoSurfaceHole, k64f, depthLimit, DepthLimit, SetDepthLimit)
 #define RO_SURFACE_HOLE_LOOKUPS(X)                                                                               \
     X(RoSurfaceHole, MEASUREMENT, RoSurfaceHole_XMeasurement, 55)                                                \
     X(RoSurfaceHole, MEASUREMENT, RoSurfaceHole_YMeasurement, 56)                                                \

@@ -18,6 +18,10 @@
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Outputs/RoOutput.h>
 #include <RoRer/Tools/RoProfileTools.h>
+#include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceRegionTools.h>
+#include <RoRer/Tools/RoSurfaceShapeTools.h>
+#include <RoRer/Tools/RoSurfaceTiltTools.h>
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Config/RoPartDetection.h>
 #include <RoRer/Config/RoPartMatching.h>
@@ -103,6 +107,16 @@ private:
     kObject object = kNULL;
 };
 
+// A built-in tool class and the children it writes before its base's part.
+struct BuiltInTool
+{
+    const char* element;
+    ElementModel::ConstructFx construct;
+    ElementModel::TransferFx read;
+    ElementModel::TransferFx write;
+    std::vector<std::string> children;
+};
+
 class RoCorpusProperties : public ::testing::Test
 {
 protected:
@@ -121,6 +135,8 @@ protected:
     {
         ExpectFixpoint(model, Decorate, document, path);
     }
+
+    void ExpectBuiltInToolsRoundTrip(const std::vector<BuiltInTool>& tools);
 
     kAssembly assembly = kNULL;
 };
@@ -362,6 +378,24 @@ TEST_F(RoCorpusProperties, KitToolOutputs)
     }
 }
 
+// Each tool element of the corpus comes back whole, with what the class does not write (stream options,
+// unknown children and measurements) merged after the tool model's part.
+void RoCorpusProperties::ExpectBuiltInToolsRoundTrip(const std::vector<BuiltInTool>& tools)
+{
+    const std::vector<std::string> base = {"Stream", "Source", "Anchor", "Name", "Measurements", "Features"};
+    for (const BuiltInTool& tool : tools)
+    {
+        const std::string path = std::string("Tools/") + tool.element;
+        SCOPED_TRACE(path);
+        ElementModel model(path, tool.construct, tool.read, tool.write);
+        std::vector<std::string> written = tool.children;
+        written.insert(written.end(), base.begin(), base.end());
+
+        ExpectRoundTrips(model, "full-feature.cfg", path);
+        ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, {{path, written, {"id", "format"}}});
+    }
+}
+
 // The script tool and the two kit tools (a user tool, format 1, and a kit-internal one, format 2), each
 // read alone: what the model does not write ("StreamOptions", unknown children and attributes) comes back
 // after what it writes.
@@ -422,20 +456,10 @@ TEST_F(RoCorpusProperties, ScriptAndKitTools)
     }
 }
 
-// The built-in profile tools on the engine: each tool element of the corpus comes back whole, with what the
-// class does not write (stream options, unknown children and measurements) merged after the tool model's part.
+// The built-in profile tools on the engine.
 TEST_F(RoCorpusProperties, BuiltInProfileTools)
 {
-    struct Tool
-    {
-        const char* element;
-        ElementModel::ConstructFx construct;
-        ElementModel::TransferFx read;
-        ElementModel::TransferFx write;
-        std::vector<std::string> children;
-    };
-    const std::vector<std::string> base = {"Stream", "Source", "Anchor", "Name", "Measurements", "Features"};
-    const Tool tools[] = {
+    ExpectBuiltInToolsRoundTrip({
         {"ProfileBoundingBox", (ElementModel::ConstructFx)RoProfileBox_Construct, RoProfileBox_VRead,
          RoProfileBox_VWrite, {"RegionEnabled", "Region"}},
         {"ProfileBridgeValue", (ElementModel::ConstructFx)RoProfileBridgeValue_Construct, RoProfileBridgeValue_VRead,
@@ -447,18 +471,39 @@ TEST_F(RoCorpusProperties, BuiltInProfileTools)
          RoProfileDim_VWrite, {"RefFeature", "Feature"}},
         {"ProfileIntersect", (ElementModel::ConstructFx)RoProfileIntersect_Construct, RoProfileIntersect_VRead,
          RoProfileIntersect_VWrite, {"RefType", "RefLine", "Line"}},
-    };
-    for (const Tool& tool : tools)
-    {
-        const std::string path = std::string("Tools/") + tool.element;
-        SCOPED_TRACE(path);
-        ElementModel model(path, tool.construct, tool.read, tool.write);
-        std::vector<std::string> written = tool.children;
-        written.insert(written.end(), base.begin(), base.end());
+    });
+}
 
-        ExpectRoundTrips(model, "full-feature.cfg", path);
-        ExpectUnknownContentOneLevel(model, "full-feature.cfg", path, {{path, written, {"id", "format"}}});
-    }
+// The built-in surface tools.
+TEST_F(RoCorpusProperties, BuiltInSurfaceTools)
+{
+#define xSURFACE_TOOL(ELEMENT, CLASS, ...)                                                                        \
+    BuiltInTool{ELEMENT, (ElementModel::ConstructFx)CLASS##_Construct, CLASS##_VRead, CLASS##_VWrite, {__VA_ARGS__}}
+    ExpectBuiltInToolsRoundTrip({
+        xSURFACE_TOOL("SurfaceBoundingBox", RoSurfaceBox, "ZRotationEnabled", "RegionEnabled", "Region",
+                      "AsymmetryDetectionType"),
+        xSURFACE_TOOL("SurfaceCsHole", RoSurfaceCountersunkHole, "Shape", "NominalBevelAngle", "BevelAngleTolerance",
+                      "NominalOuterRadius", "OuterRadiusTolerance", "NominalInnerRadius", "InnerRadiusTolerance",
+                      "BevelRadiusOffset", "PartialDetectionEnabled", "RegionEnabled", "Region", "RefRegionsEnabled",
+                      "RefRegionCount", "RefRegions", "AutoTiltEnabled", "TiltXAngle", "TiltYAngle", "CurveFitEnabled",
+                      "CurveOrientation", "PlaneFitRangeEnabled", "PlaneFitRange"),
+        xSURFACE_TOOL("SurfaceDimension", RoSurfaceDim, "RefFeature", "Feature"),
+        xSURFACE_TOOL("SurfaceEllipse", RoSurfaceEllipse, "RegionEnabled", "Region", "AsymmetryDetectionType"),
+        xSURFACE_TOOL("SurfaceHole", RoSurfaceHole, "NominalRadius", "RadiusTolerance", "PartialDetectionEnabled",
+                      "RegionEnabled", "Region", "RefRegionsEnabled", "RefRegionCount", "RefRegions", "AutoTiltEnabled",
+                      "TiltXAngle", "TiltYAngle", "DepthLimitEnabled", "DepthLimit"),
+        xSURFACE_TOOL("SurfaceOpening", RoSurfaceOpening, "Type", "NominalWidth", "NominalLength", "NominalAngle",
+                      "NominalRadius", "WidthTolerance", "LengthTolerance", "AngleTolerance", "PartialDetectionEnabled",
+                      "RegionEnabled", "Region", "RefRegionsEnabled", "RefRegionCount", "RefRegions", "AutoTiltEnabled",
+                      "TiltXAngle", "TiltYAngle", "DepthLimitEnabled", "DepthLimit"),
+        xSURFACE_TOOL("SurfacePlane", RoSurfacePlane, "RegionsEnabled", "RegionCount", "Regions"),
+        xSURFACE_TOOL("SurfacePosition", RoSurfacePosition, "Feature"),
+        xSURFACE_TOOL("SurfaceStud", RoSurfaceStud, "StudRadius", "StudHeight", "BaseHeight", "TipHeight",
+                      "RegionEnabled", "Region", "RefRegionsEnabled", "RefRegionCount", "RefRegions", "AutoTiltEnabled",
+                      "TiltXAngle", "TiltYAngle"),
+        xSURFACE_TOOL("SurfaceVolume", RoSurfaceVolume, "RegionEnabled", "Region"),
+    });
+#undef xSURFACE_TOOL
 }
 
 TEST_F(RoCorpusProperties, PartDetection)

@@ -592,7 +592,7 @@
     X(RoProfileGroove_MeasurementCount) X(RoProfileGroove_MeasurementAt)
 
 // The surface bounding box, countersunk hole, dimension, ellipse and hole tools.
-#define RO_MODEL_SURFACE_TOOL_CLASS_NAMES(X)                                                                     \
+#define RO_MODEL_SURFACE_TOOL_CLASS_NAMES(X) RO_MODEL_SURFACE_REGION_TOOL_CLASS_NAMES(X)                                                                     \
     X(xxRoSurfaceBox_Register) X(xxRoSurfaceBox_Base) X(xxRoSurfaceBox_BaseName) X(xxRoSurfaceBox_Cast)          \
     X(xRoSurfaceBox_CastRaw) X(RoSurfaceBox_Construct) X(RoSurfaceBox_VInit) X(RoSurfaceBox_VRelease)            \
     X(RoSurfaceBox_VRead) X(RoSurfaceBox_VWrite) X(RoSurfaceBox_ZRotationEnabled)                                \
@@ -660,6 +660,61 @@
     X(RoSurfaceHole_EnableDepthLimit) X(RoSurfaceHole_DepthLimit) X(RoSurfaceHole_SetDepthLimit)                 \
     X(RoSurfaceHole_XMeasurement) X(RoSurfaceHole_YMeasurement) X(RoSurfaceHole_ZMeasurement)                    \
     X(RoSurfaceHole_RadiusMeasurement) X(RoSurfaceHole_Point)
+
+// The surface opening, plane, position, stud and volume tools.
+#define RO_MODEL_SURFACE_REGION_TOOL_CLASS_NAMES(X)                                                              \
+    X(xxRoSurfaceOpening_Register) X(xxRoSurfaceOpening_Base) X(xxRoSurfaceOpening_BaseName)                     \
+    X(xxRoSurfaceOpening_Cast) X(xRoSurfaceOpening_CastRaw) X(RoSurfaceOpening_Construct)                        \
+    X(RoSurfaceOpening_VInit) X(RoSurfaceOpening_VRelease) X(RoSurfaceOpening_VRead) X(RoSurfaceOpening_VWrite)  \
+    X(RoSurfaceOpening_Type) X(RoSurfaceOpening_SetType) X(RoSurfaceOpening_NominalWidth)                        \
+    X(RoSurfaceOpening_SetNominalWidth) X(RoSurfaceOpening_NominalLength) X(RoSurfaceOpening_SetNominalLength)   \
+    X(RoSurfaceOpening_NominalAngle) X(RoSurfaceOpening_SetNominalAngle) X(RoSurfaceOpening_NominalRadius)       \
+    X(RoSurfaceOpening_SetNominalRadius) X(RoSurfaceOpening_WidthTolerance)                                      \
+    X(RoSurfaceOpening_SetWidthTolerance) X(RoSurfaceOpening_LengthTolerance)                                    \
+    X(RoSurfaceOpening_SetLengthTolerance) X(RoSurfaceOpening_AngleTolerance)                                    \
+    X(RoSurfaceOpening_SetAngleTolerance) X(RoSurfaceOpening_PartialDetectionEnabled)                            \
+    X(RoSurfaceOpening_EnablePartialDetection) X(RoSurfaceOpening_RegionEnabled)                                 \
+    X(RoSurfaceOpening_EnableRegion) X(RoSurfaceOpening_Region) X(RoSurfaceOpening_RefRegionsEnabled)            \
+    X(RoSurfaceOpening_EnableRefRegions) X(RoSurfaceOpening_RefRegionCount)                                      \
+    X(RoSurfaceOpening_SetRefRegionCount) X(RoSurfaceOpening_RefRegionAt) X(RoSurfaceOpening_AutoTiltEnabled)    \
+    X(RoSurfaceOpening_EnableAutoTilt) X(RoSurfaceOpening_TiltXAngle) X(RoSurfaceOpening_SetTiltXAngle)          \
+    X(RoSurfaceOpening_TiltYAngle) X(RoSurfaceOpening_SetTiltYAngle) X(RoSurfaceOpening_DepthLimitEnabled)       \
+    X(RoSurfaceOpening_EnableDepthLimit) X(RoSurfaceOpening_DepthLimit) X(RoSurfaceOpening_SetDepthLimit)        \
+    X(RoSurfaceOpening_XMeasurement) X(RoSurfaceOpening_YMeasurement) X(RoSurfaceOpening_ZMeasurement)           \
+    X(RoSurfaceOpening_WidthMeasurement) X(RoSurfaceOpening_LengthMeasurement)                                   \
+    X(RoSurfaceOpening_AngleMeasurement) X(RoSurfaceOpening_CenterPoint) X(xxRoSurfacePlane_Register)            \
+    X(xxRoSurfacePlane_Base) X(xxRoSurfacePlane_BaseName) X(xxRoSurfacePlane_Cast) X(xRoSurfacePlane_CastRaw)    \
+    X(RoSurfacePlane_Construct) X(RoSurfacePlane_VInit) X(RoSurfacePlane_VRelease) X(RoSurfacePlane_VRead)       \
+    X(RoSurfacePlane_VWrite) X(RoSurfacePlane_RegionsEnabled) X(RoSurfacePlane_EnableRegions)                    \
+    X(RoSurfacePlane_RegionCount) X(RoSurfacePlane_SetRegionCount) X(RoSurfacePlane_RegionAt)                    \
+    X(RoSurfacePlane_XAngleMeasurement) X(RoSurfacePlane_YAngleMeasurement) X(RoSurfacePlane_ZOffsetMeasurement) \
+    X(RoSurfacePlane_StdDevMeasurement) X(RoSurfacePlane_MinErrorMeasurement)                                    \
+    X(RoSurfacePlane_MaxErrorMeasurement) X(RoSurfacePlane_XNormalMeasurement)                                   \
+    X(RoSurfacePlane_YNormalMeasurement) X(RoSurfacePlane_ZNormalMeasurement)                                    \
+    X(RoSurfacePlane_DistanceMeasurement) X(RoSurfacePlane_Plane) X(xxRoSurfacePosition_Register)                \
+    X(xxRoSurfacePosition_Base) X(xxRoSurfacePosition_BaseName) X(xxRoSurfacePosition_Cast)                      \
+    X(xRoSurfacePosition_CastRaw) X(RoSurfacePosition_Construct) X(RoSurfacePosition_VInit)                      \
+    X(RoSurfacePosition_VRelease) X(RoSurfacePosition_VRead) X(RoSurfacePosition_VWrite)                         \
+    X(RoSurfacePosition_Feature) X(RoSurfacePosition_XMeasurement) X(RoSurfacePosition_YMeasurement)             \
+    X(RoSurfacePosition_ZMeasurement) X(RoSurfacePosition_Point) X(xxRoSurfaceStud_Register)                     \
+    X(xxRoSurfaceStud_Base) X(xxRoSurfaceStud_BaseName) X(xxRoSurfaceStud_Cast) X(xRoSurfaceStud_CastRaw)        \
+    X(RoSurfaceStud_Construct) X(RoSurfaceStud_VInit) X(RoSurfaceStud_VRelease) X(RoSurfaceStud_VRead)           \
+    X(RoSurfaceStud_VWrite) X(RoSurfaceStud_StudRadius) X(RoSurfaceStud_SetStudRadius)                           \
+    X(RoSurfaceStud_StudHeight) X(RoSurfaceStud_SetStudHeight) X(RoSurfaceStud_BaseHeight)                       \
+    X(RoSurfaceStud_SetBaseHeight) X(RoSurfaceStud_TipHeight) X(RoSurfaceStud_SetTipHeight)                      \
+    X(RoSurfaceStud_RegionEnabled) X(RoSurfaceStud_EnableRegion) X(RoSurfaceStud_Region)                         \
+    X(RoSurfaceStud_RefRegionsEnabled) X(RoSurfaceStud_EnableRefRegions) X(RoSurfaceStud_RefRegionCount)         \
+    X(RoSurfaceStud_SetRefRegionCount) X(RoSurfaceStud_RefRegionAt) X(RoSurfaceStud_AutoTiltEnabled)             \
+    X(RoSurfaceStud_EnableAutoTilt) X(RoSurfaceStud_TiltXAngle) X(RoSurfaceStud_SetTiltXAngle)                   \
+    X(RoSurfaceStud_TiltYAngle) X(RoSurfaceStud_SetTiltYAngle) X(RoSurfaceStud_BaseXMeasurement)                 \
+    X(RoSurfaceStud_BaseYMeasurement) X(RoSurfaceStud_BaseZMeasurement) X(RoSurfaceStud_TipXMeasurement)         \
+    X(RoSurfaceStud_TipYMeasurement) X(RoSurfaceStud_TipZMeasurement) X(RoSurfaceStud_RadiusMeasurement)         \
+    X(RoSurfaceStud_TipPoint) X(RoSurfaceStud_BasePoint) X(xxRoSurfaceVolume_Register) X(xxRoSurfaceVolume_Base) \
+    X(xxRoSurfaceVolume_BaseName) X(xxRoSurfaceVolume_Cast) X(xRoSurfaceVolume_CastRaw)                          \
+    X(RoSurfaceVolume_Construct) X(RoSurfaceVolume_VInit) X(RoSurfaceVolume_VRelease) X(RoSurfaceVolume_VRead)   \
+    X(RoSurfaceVolume_VWrite) X(RoSurfaceVolume_RegionEnabled) X(RoSurfaceVolume_EnableRegion)                   \
+    X(RoSurfaceVolume_Region) X(RoSurfaceVolume_VolumeMeasurement) X(RoSurfaceVolume_AreaMeasurement)            \
+    X(RoSurfaceVolume_ThicknessMeasurement)
 
 // Part detection.
 #define RO_MODEL_PART_DETECTION_NAMES(X)                                                                         \

@@ -9,6 +9,8 @@
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoSurfaceHoleTools.h>
+#include <RoRer/Tools/RoSurfaceRegionTools.h>
+#include <RoRer/Tools/RoSurfaceTiltTools.h>
 #include <RoRer/Tools/RoSurfaceRivet.h>
 #include <RoRer/Tools/ViZovar.h>
 

@@ -12,12 +12,7 @@
     X(RoProfilePanel, RoProfileTool, 8)                                                                   \
     X(RoProfilePosition, RoProfileTool, 9)                                                                \
     X(RoProfileRoundCorner, RoProfileTool, 26)                                                            \
-    X(RoProfileStrip, RoProfileTool, 10)                                                                  \
-    X(RoSurfaceOpening, RoSurfaceTool, 14)                                                                \
-    X(RoSurfacePlane, RoSurfaceTool, 15)                                                                  \
-    X(RoSurfacePosition, RoSurfaceTool, 16)                                                               \
-    X(RoSurfaceStud, RoSurfaceTool, 17)                                                                   \
-    X(RoSurfaceVolume, RoSurfaceTool, 18)
+    X(RoProfileStrip, RoProfileTool, 10)
 
 #define xRO_TOOL_STUB_DECLARE(CLASS, FAMILY, TYPE_ID)                                                     \
     typedef kObject CLASS;                                                                                \
