@@ -22,6 +22,12 @@ kStatus Load(RoSensor sensor, const kChar* fileName, kXml* xml, kAlloc allocator
 
 kStatus Save(RoSensor sensor, const kChar* fileName, kXml xml)
 {
+    return SaveWith(sensor, fileName, xml, RoControl_WriteFile);
+}
+
+kStatus SaveWith(RoSensor sensor, const kChar* fileName, kXml xml,
+                 kStatus (*write)(RoControl control, const kChar* fileName, const void* data, kSize size))
+{
     kAlloc alloc = kObject_Alloc(sensor);
     kByte* data = kNULL;
     kSize size = 0;
@@ -30,7 +36,7 @@ kStatus Save(RoSensor sensor, const kChar* fileName, kXml xml)
         return kERROR_STATE;
     kCheck(kXml_SaveBytes(xml, &data, &size, alloc));
 
-    kStatus status = RoControl_WriteFile(kCast(RoSensor, sensor)->control, fileName, data, size);
+    kStatus status = write(kCast(RoSensor, sensor)->control, fileName, data, size);
     kAlloc_Free(alloc, data);
     return status;
 }

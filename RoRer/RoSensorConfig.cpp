@@ -22,7 +22,7 @@ RoSensorClass* SensorOf(RoSensor sensor)
 
 // The children of a written configuration, in order: an element is written only when its object wrote
 // something the last read gave it (the tools only when they were read).
-kStatus WriteConfigChildren(RoSensor sensor, kXml xml, kXmlItem root)
+kStatus WriteConfigChildren(RoSensor sensor, kXml xml, kXmlItem root, kStatus (*store)(RoSensor, kXml))
 {
     RoSensorClass* obj = SensorOf(sensor);
     struct Writer
@@ -46,7 +46,7 @@ kStatus WriteConfigChildren(RoSensor sensor, kXml xml, kXmlItem root)
         kCheck(writer.write(writer.object, xml, item));
     }
     kCheck(RoUtils_XmlMerge(obj->configXml, obj->configXmlItem, xml, root));
-    return RoSensor_SetLiveConfig(sensor, xml);
+    return store(sensor, xml);
 }
 
 // Reads the configuration objects from the kept document; each only when its element is there.
@@ -167,6 +167,11 @@ kStatus RoSensor_ReadConfig(RoSensor sensor)
 
 kStatus RoSensor_WriteConfig(RoSensor sensor)
 {
+    return xRoSensor_WriteConfigWith(sensor, RoSensor_SetLiveConfig);
+}
+
+kStatus xRoSensor_WriteConfigWith(RoSensor sensor, kStatus (*store)(RoSensor sensor, kXml xml))
+{
     kXml xml = kNULL;
     kXmlItem root = kNULL;
 
@@ -174,7 +179,7 @@ kStatus RoSensor_WriteConfig(RoSensor sensor)
         return kERROR_STATE;
     kCheck(RoSensorCaches::Create(sensor, "Configuration", configVersion, &xml, &root));
 
-    kStatus status = WriteConfigChildren(sensor, xml, root);
+    kStatus status = WriteConfigChildren(sensor, xml, root, store);
     kObject_Destroy(xml);
     return status;
 }

@@ -14,6 +14,7 @@
 #ifndef RO_RER_RO_SENSOR_CONFIG_H
 #define RO_RER_RO_SENSOR_CONFIG_H
 
+#include <Basis/Data/kXml.h>
 #include <RoRer/RoDef.h>
 
 kBeginHeader()
@@ -32,6 +33,8 @@ kStatus RoSensor_FlushConfig(RoSensor sensor);
 kStatus RoSensor_CacheConfig(RoSensor sensor);
 kStatus RoSensor_ReadConfig(RoSensor sensor);
 kStatus RoSensor_WriteConfig(RoSensor sensor);
+/* RoSensor_WriteConfig with another store of the written document (RoSensor_SetLiveConfig's place). */
+kStatus xRoSensor_WriteConfigWith(RoSensor sensor, kStatus (*store)(RoSensor sensor, kXml xml));
 kStatus RoSensor_SetConfigModified(RoSensor sensor);
 kBool RoSensor_ConfigModified(RoSensor sensor);
 kBool RoSensor_ConfigValid(RoSensor sensor);

@@ -319,7 +319,7 @@
     ON(S, 7, RoProfileIntersectAngle) \
     ON(S, 7, RoProfileIntersectX) \
     ON(S, 7, RoProfileIntersectZ) \
-    PENDING(S, 7, RoProfileLine) \
+    ON(S, 7, RoProfileLine) \
     ON(S, 7, RoProfileLineMaxError) \
     ON(S, 7, RoProfileLineMinError) \
     ON(S, 7, RoProfileLinePercentile) \
@@ -330,7 +330,7 @@
     ON(S, 7, RoProfileLineMaxErrorX) \
     ON(S, 7, RoProfileLineMaxErrorZ) \
     ON(S, 7, RoProfileLineStdDev) \
-    PENDING(S, 7, RoProfilePanel) \
+    ON(S, 7, RoProfilePanel) \
     ON(S, 7, RoProfilePanelFlush) \
     ON(S, 7, RoProfilePanelGap) \
     ON(S, 7, RoProfilePanelLeftFlushX) \
@@ -343,14 +343,14 @@
     ON(S, 7, RoProfilePanelRightGapX) \
     ON(S, 7, RoProfilePanelRightGapZ) \
     ON(S, 7, RoProfilePanelRightSurfaceAngle) \
-    PENDING(S, 7, RoProfilePosition) \
+    ON(S, 7, RoProfilePosition) \
     ON(S, 7, RoProfilePositionX) \
     ON(S, 7, RoProfilePositionZ) \
-    PENDING(S, 7, RoProfileRoundCorner) \
+    ON(S, 7, RoProfileRoundCorner) \
     ON(S, 7, RoProfileRoundCornerX) \
     ON(S, 7, RoProfileRoundCornerZ) \
     ON(S, 7, RoProfileRoundCornerAngle) \
-    PENDING(S, 7, RoProfileStrip) \
+    ON(S, 7, RoProfileStrip) \
     ON(S, 7, RoProfileStripHeight) \
     ON(S, 7, RoProfileStripWidth) \
     ON(S, 7, RoProfileStripX) \
@@ -399,14 +399,14 @@
     ON(S, 7, RoSurfaceHoleX) \
     ON(S, 7, RoSurfaceHoleY) \
     ON(S, 7, RoSurfaceHoleZ) \
-    PENDING(S, 7, RoSurfaceOpening) \
+    ON(S, 7, RoSurfaceOpening) \
     ON(S, 7, RoSurfaceOpeningAngle) \
     ON(S, 7, RoSurfaceOpeningLength) \
     ON(S, 7, RoSurfaceOpeningWidth) \
     ON(S, 7, RoSurfaceOpeningX) \
     ON(S, 7, RoSurfaceOpeningY) \
     ON(S, 7, RoSurfaceOpeningZ) \
-    PENDING(S, 7, RoSurfacePlane) \
+    ON(S, 7, RoSurfacePlane) \
     ON(S, 7, RoSurfacePlaneXAngle) \
     ON(S, 7, RoSurfacePlaneYAngle) \
     ON(S, 7, RoSurfacePlaneZOffset) \
@@ -417,7 +417,7 @@
     ON(S, 7, RoSurfacePlaneYNormal) \
     ON(S, 7, RoSurfacePlaneZNormal) \
     ON(S, 7, RoSurfacePlaneDistance) \
-    PENDING(S, 7, RoSurfacePosition) \
+    ON(S, 7, RoSurfacePosition) \
     ON(S, 7, RoSurfacePositionX) \
     ON(S, 7, RoSurfacePositionY) \
     ON(S, 7, RoSurfacePositionZ) \
@@ -440,7 +440,7 @@
     ON(S, 7, RoSurfaceRivetRadialSlopeMax) \
     ON(S, 7, RoSurfaceRivetRadialSlopeMean) \
     ON(S, 7, RoSurfaceRivetRadialSlopeStdDev) \
-    PENDING(S, 7, RoSurfaceStud) \
+    ON(S, 7, RoSurfaceStud) \
     ON(S, 7, RoSurfaceStudBaseX) \
     ON(S, 7, RoSurfaceStudBaseY) \
     ON(S, 7, RoSurfaceStudBaseZ) \
@@ -449,7 +449,7 @@
     ON(S, 7, RoSurfaceStudTipY) \
     ON(S, 7, RoSurfaceStudTipZ) \
     ON(S, 7, RoSurfaceTool) \
-    PENDING(S, 7, RoSurfaceVolume) \
+    ON(S, 7, RoSurfaceVolume) \
     ON(S, 7, RoSurfaceVolumeArea) \
     ON(S, 7, RoSurfaceVolumeThickness) \
     ON(S, 7, RoSurfaceVolumeVolume) \

@@ -11,8 +11,11 @@ namespace RoSensorCaches
 // loaded into a new document of the given allocator.
 kStatus Load(RoSensor sensor, const kChar* fileName, kXml* xml, kAlloc allocator);
 
-// Needs a configurable sensor (else kERROR_STATE): the document saved to bytes and written as the file.
+// Needs a configurable sensor (else kERROR_STATE): the document saved to bytes and written as the file
+// (SaveWith: by the given file write of the control client).
 kStatus Save(RoSensor sensor, const kChar* fileName, kXml xml);
+kStatus SaveWith(RoSensor sensor, const kChar* fileName, kXml xml,
+                 kStatus (*write)(RoControl control, const kChar* fileName, const void* data, kSize size));
 
 // A new document of the sensor's allocator whose root has the name and the attribute "version".
 kStatus Create(RoSensor sensor, const kChar* rootName, k32u version, kXml* xml, kXmlItem* root);

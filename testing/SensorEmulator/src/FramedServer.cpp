@@ -164,6 +164,28 @@ uint64_t FramedServer::ProtocolErrors() const
     return protocolErrors;
 }
 
+void FramedServer::HoldReplies(uint64_t id)
+{
+    std::lock_guard lock(mutex);
+    held.insert(id);
+}
+
+void FramedServer::ReleaseReplies(uint64_t id)
+{
+    {
+        std::lock_guard lock(mutex);
+        held.erase(id);
+    }
+    releasedHeld.notify_all();
+}
+
+void FramedServer::WaitWhileHeld(uint64_t id, const Net::StopSignal& stop)
+{
+    std::unique_lock lock(mutex);
+    while (held.count(id) != 0 && !stop.Raised())
+        releasedHeld.wait_for(lock, std::chrono::milliseconds(10));
+}
+
 void FramedServer::DropConnections()
 {
     server->DropConnections();
@@ -195,6 +217,7 @@ void FramedServer::Serve(int fd, uint64_t connection, const Net::StopSignal& sto
         }
         captured.notify_all();
 
+        WaitWhileHeld(id, stop);
         if (!Answer(fd, id, Dispatch(session, id, arguments), faults.Take(static_cast<uint32_t>(id)), stop))
             return;
     }

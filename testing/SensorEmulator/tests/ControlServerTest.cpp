@@ -467,6 +467,21 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"CloseMidway", Fault::Amount(FaultKind::CloseMidway, 4), Hex("0c000000"), true}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ControlServerTest, HeldRepliesWaitUntilReleasedAndOthersGoOn)
+{
+    server.HoldReplies(Command::GetProtocolVersion);
+    TcpPeer held(server.Port());
+    held.Send(CommandFrame(Command::GetProtocolVersion));
+    ASSERT_TRUE(server.WaitForRequests(Command::GetProtocolVersion, 1, 2s));
+    EXPECT_EQ(held.Receive(1, 100ms), std::nullopt);
+
+    TcpPeer other(server.Port());
+    EXPECT_EQ(other.Exchange(Command::GetTimestamp)[6], 1); // another command is not held
+
+    server.ReleaseReplies(Command::GetProtocolVersion);
+    EXPECT_EQ(held.Receive(12), Hex("0c000000 1145 01000000 65 15"));
+}
+
 TEST_F(ControlServerTest, AppliesAFaultAsOftenAsAskedAndOnlyToItsCommand)
 {
     server.InjectFault(Command::GetProtocolVersion, Fault::Failing(0, 2));

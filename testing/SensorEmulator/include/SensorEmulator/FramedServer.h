@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -87,6 +88,10 @@ public:
     // Replaces (or adds) the handler of a command id.
     void SetHandler(uint64_t id, CommandHandler handler);
     void InjectFault(uint64_t id, const Fault& fault);
+    // Withholds requests of the id, captured but neither handled nor answered, until released (or the server
+    // stops), so a test can look at the client while it waits for the reply.
+    void HoldReplies(uint64_t id);
+    void ReleaseReplies(uint64_t id);
 
     std::vector<CapturedRequest> Requests() const;
     std::vector<CapturedRequest> Requests(uint64_t id) const;
@@ -104,6 +109,7 @@ protected:
 
 private:
     void Serve(int fd, uint64_t connection, const Net::StopSignal& stop);
+    void WaitWhileHeld(uint64_t id, const Net::StopSignal& stop);
     // Sends the reply as the fault shapes it; false when the connection is to end.
     bool Answer(int fd, uint64_t id, Reply reply, const std::optional<Fault>& fault, const Net::StopSignal& stop);
 
@@ -114,6 +120,8 @@ private:
     mutable std::condition_variable captured;
     std::vector<CapturedRequest> requests;
     std::map<uint64_t, CommandHandler> handlers;
+    std::set<uint64_t> held;
+    std::condition_variable releasedHeld;
     uint64_t protocolErrors = 0;
 };
 } // namespace SensorEmulator
