@@ -55,7 +55,7 @@ bool Vsftpd::Start()
     WriteFile(config, "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" + std::to_string(port) +
                           "\nanonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\npasv_enable=YES\n"
                           "pasv_address=127.0.0.1\nbackground=NO\nsecure_chroot_dir=/var/run/vsftpd/empty\n"
-                          "pam_service_name=vsftpd\nseccomp_sandbox=NO\nxferlog_enable=NO\n"
+                          "pam_service_name=vsftpd\nseccomp_sandbox=NO\nxferlog_enable=YES\n"
                           "vsftpd_log_file=" + (dir / "transfers.log").string() + "\n");
     return process.Start({"/usr/sbin/vsftpd", config.string()}, dir / "vsftpd.log") &&
            WaitForTcpListening("127.0.0.1", port);

@@ -1,0 +1,217 @@
+#include "ArchiveRun.h"
+
+#include <ArchiveE2E/Network.h>
+
+#include <pwd.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace ArchiveE2E
+{
+namespace
+{
+const char* const knownHostsFile = "C:/ViZovar/Settings/known_hosts";
+
+std::string HomeOf(const char* user)
+{
+    passwd* entry = getpwnam(user);
+    return entry ? entry->pw_dir : "/";
+}
+} // namespace
+
+std::string Dashboard::Text() const
+{
+    static const char* const names[Count] = {"sensorServiceState", "sensorState", "ftpState", "ftpStateReason",
+                                             "uptime", "encoderValue", "frameCount", "ruleMet", "requests",
+                                             "successes", "queued", "failures"};
+    std::string text = read ? "" : "(not all written) ";
+    for (int i = 0; i < Count; ++i)
+        text += std::string(names[i]) + " " + std::to_string(static_cast<long long>(values[i])) + " ";
+    return text;
+}
+
+void ArchiveRun::SetUp()
+{
+    privateNetwork = EnterPrivateNetwork();
+    if (!RoPeers::RunningAsRoot())
+        GTEST_SKIP() << "the servers of an end-to-end run need root";
+    ArchivePlugin::SetUp();
+}
+
+void ArchiveRun::TearDown()
+{
+    session.reset();
+    sensor.Stop();
+}
+
+void ArchiveRun::StartSensor(const SensorPeerOptions& options)
+{
+    std::string error;
+    ASSERT_TRUE(sensor.Start(options, error)) << error;
+    SensorEmulator::SensorPorts ports = sensor.Ports();
+    params["customSensorConfiguration"] = "1";
+    params["sensorIp"] = sensor.Address();
+    params["sensorControlPort"] = std::to_string(ports.control);
+    params["sensorDataPort"] = std::to_string(ports.data);
+    params["sensorHealthPort"] = std::to_string(ports.health);
+    params["sensorUpgradePort"] = std::to_string(ports.upgrade);
+}
+
+void ArchiveRun::UseSshd(const RoPeers::Sshd& sshd, const std::filesystem::path& folder)
+{
+    params["ftpEnable"] = "1";
+    params["ftpServerIp"] = "127.0.0.1";
+    params["ftpServerPort"] = std::to_string(sshd.port);
+    params["ftpConnectionType"] = "1";
+    params["ftpCredentials"] = "1";
+    params["ftpServerUsername"] = RoPeers::kTestUser;
+    params["ftpServerPasswordShown"] = RoPeers::kTestPassword;
+    params["ftpServerFilePath"] = folder.string();
+    server = {{"root", "/"}, {"home", HomeOf(RoPeers::kTestUser)}, {"transferLog", ""}};
+    WriteKnownHosts(sshd.KnownHosts());
+}
+
+void ArchiveRun::UseVsftpd(const RoPeers::Vsftpd& vsftpd, const std::filesystem::path& folder)
+{
+    UseSshd(RoPeers::Sshd{}, folder);
+    params["ftpServerPort"] = std::to_string(vsftpd.port);
+    params["ftpConnectionType"] = "0";
+    server["transferLog"] = (vsftpd.dir / "transfers.log").string();
+}
+
+void ArchiveRun::WriteKnownHosts(const std::string& lines)
+{
+    drive.Write(knownHostsFile, lines);
+}
+
+void ArchiveRun::Guard() const
+{
+    const std::string refused = RefusedAddress(params);
+    ASSERT_EQ(refused, "") << "the bridge would leave loopback";
+}
+
+void ArchiveRun::OpenArchive()
+{
+    ASSERT_NO_FATAL_FAILURE(Guard());
+    // A first instance on a new configuration creates the bridge (from its own defaults, posting nothing)
+    // and gives the outputs a stored configuration lists; released, it leaves the bridge without owner.
+    ArchiveTest::ConfigRecord stored;
+    {
+        std::unique_ptr<ArchiveTest::ToolSession> first = Open();
+        ASSERT_TRUE(first);
+        stored = first->Config();
+    }
+    for (const auto& [name, value] : params)
+    {
+        auto param = std::find_if(stored.params.begin(), stored.params.end(),
+                                  [&](const ArchiveTest::ParamRecord& p) { return p.name == name; });
+        ASSERT_NE(param, stored.params.end()) << "no parameter " << name;
+        param->value = value;
+    }
+    // The instance of the run owns the bridge from its initialisation; its first update posts.
+    std::string error;
+    ASSERT_EQ(ArchiveTest::ToolSession::OpenStored(*plugin, ArchiveTest::Sensor(), stored, session, error), kOK)
+        << error;
+    lastUpdate = std::chrono::steady_clock::now();
+    ASSERT_EQ(session->Start(), kOK);
+}
+
+void ArchiveRun::Change(const std::string& name, const std::string& value)
+{
+    params[name] = value;
+    ASSERT_NO_FATAL_FAILURE(Guard());
+    std::this_thread::sleep_until(lastUpdate + 1100ms);
+    Set(*session, name, value);
+    lastUpdate = std::chrono::steady_clock::now();
+}
+
+Dashboard ArchiveRun::Read()
+{
+    Dashboard dashboard;
+    ArchiveTest::FrameRecord record;
+    if (session->Process(ArchiveTest::SurfaceFrame(), record) != kOK || record.outputs.size() != Dashboard::Count)
+        return dashboard;
+    dashboard.read = true;
+    for (int i = 0; i < Dashboard::Count; ++i)
+    {
+        dashboard.values[i] = record.outputs[static_cast<size_t>(i)].value;
+        dashboard.read = dashboard.read && record.outputs[static_cast<size_t>(i)].written;
+    }
+    return dashboard;
+}
+
+bool ArchiveRun::WaitForDashboard(const std::function<bool(const Dashboard&)>& condition,
+                                  std::chrono::milliseconds limit, Dashboard* last)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Dashboard dashboard = Read();
+    while (!(dashboard.read && condition(dashboard)) && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(20ms);
+        dashboard = Read();
+    }
+    if (last)
+        *last = dashboard;
+    return dashboard.read && condition(dashboard);
+}
+
+bool ArchiveRun::WaitUntilReady(Dashboard* last)
+{
+    return WaitForDashboard(
+               [](const Dashboard& d) {
+                   return d[Dashboard::SensorServiceState] == Connected && d[Dashboard::SensorState] == Running &&
+                          d[Dashboard::FtpState] == Connected && d[Dashboard::FtpStateReason] == 0;
+               },
+               30s, last) &&
+           sensor.WaitForDataClient(5s);
+}
+
+void ArchiveRun::Send(const FrameSpec& frame)
+{
+    nlohmann::json entry = ToJson(frame);
+    nlohmann::json inForce = nlohmann::json::object();
+    for (const ArchiveTest::ParamRecord& param : session->Config().params)
+        inForce[param.name] = param.value;
+    entry["params"] = inForce;
+    sent.push_back(entry);
+    EXPECT_TRUE(sensor.Publish(frame)) << "frame " << frame.stamp.frameIndex << " not delivered";
+}
+
+void ArchiveRun::SendGenerated(uint64_t first, size_t count)
+{
+    for (uint64_t index = first; index < first + count; ++index)
+        Send(GeneratedFrame(frameSettings, index));
+}
+
+bool ArchiveRun::WaitForUploads(std::chrono::milliseconds limit, Dashboard* last)
+{
+    const Verification plan = Plan();
+    if (!plan.ran)
+        return false;
+    return WaitForDashboard(
+        [&](const Dashboard& d) {
+            return d[Dashboard::FrameCount] >= static_cast<double>(plan.stamps) &&
+                   d[Dashboard::SuccessCount] + d[Dashboard::FailCount] >= static_cast<double>(plan.files);
+        },
+        limit, last);
+}
+
+nlohmann::json ArchiveRun::Manifest() const
+{
+    nlohmann::json current = nlohmann::json::object();
+    for (const ArchiveTest::ParamRecord& param : session->Config().params)
+        current[param.name] = param.value;
+    return {{"params", current}, {"sensor", sensor.Manifest()}, {"frames", sent}, {"server", server}};
+}
+
+Verification ArchiveRun::VerifyServer()
+{
+    return Verify(Manifest(), work.Path());
+}
+
+Verification ArchiveRun::Plan()
+{
+    return Verify(Manifest(), work.Path(), true);
+}
+} // namespace ArchiveE2E
