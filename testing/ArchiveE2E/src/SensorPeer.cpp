@@ -82,6 +82,8 @@ bool SensorPeer::Start(const SensorPeerOptions& startOptions, std::string& error
         s.network.address = {redirect.address[0], redirect.address[1], redirect.address[2], redirect.address[3]};
         s.displayName = options.model;
         s.runState = SensorEmulator::RunState::Running;
+        for (uint32_t buddy : options.buddies)
+            s.buddies.push_back({buddy, SensorEmulator::RunState::Running});
     });
     try
     {
@@ -122,10 +124,10 @@ nlohmann::json SensorPeer::Manifest() const
     return {{"id", state.deviceId},
             {"firmware", {v.major, v.minor, v.release, v.build}},
             {"model", options.model},
-            {"buddies", nlohmann::json::array()},
-            {"topRow", 0},
-            {"top", -1},
-            {"bottom", -1},
+            {"buddies", options.buddies},
+            {"topRow", options.layout.topRow},
+            {"top", options.layout.top},
+            {"bottom", options.layout.bottom},
             {"liveJob", Hex(liveJob)}};
 }
 } // namespace ArchiveE2E

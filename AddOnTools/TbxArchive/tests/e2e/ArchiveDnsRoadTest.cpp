@@ -4,6 +4,8 @@
 
 #include <RoPeers/DnsPeers.h>
 
+#include <thread>
+
 using namespace ArchiveE2E;
 
 namespace
@@ -39,7 +41,7 @@ TEST_F(ArchiveDnsRoad, AddressRecordThenAlias)
     SendGenerated(1, 2);
     ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
 
-    Change("ftpServerIp", "alias.example.test");
+    Change({{"ftpServerIp", "alias.example.test"}});
     ASSERT_TRUE(RoPeers::WaitForLog(dns.process, "alias.example.test", 10000)) << dns.process.Log();
     ASSERT_TRUE(WaitUntilReady(&dashboard)) << dashboard.Text();
     SendGenerated(3, 2);
@@ -54,8 +56,12 @@ TEST_F(ArchiveDnsRoad, UnknownNameGivesReasonOneAndNoConnection)
 {
     ASSERT_NO_FATAL_FAILURE(StartPeers());
     params["ftpServerIp"] = "nothing.example.test";
-    // The starter's own check that the server listens is a connection; none may follow it.
-    const size_t before = RoPeers::ReadFile(vsftpd.dir / "transfers.log").size();
+    // The starter's own check that the server listens is a connection (logged by the session process);
+    // none may follow it.
+    const std::filesystem::path connections = vsftpd.dir / "transfers.log";
+    for (int i = 0; i < 200 && RoPeers::ReadFile(connections).find("CONNECT") == std::string::npos; ++i)
+        std::this_thread::sleep_for(10ms);
+    const size_t before = RoPeers::ReadFile(connections).size();
     ASSERT_NO_FATAL_FAILURE(OpenArchive());
     Dashboard dashboard;
     ASSERT_TRUE(WaitForDashboard(
@@ -63,6 +69,6 @@ TEST_F(ArchiveDnsRoad, UnknownNameGivesReasonOneAndNoConnection)
         20s, &dashboard))
         << dashboard.Text();
     ASSERT_TRUE(RoPeers::WaitForLog(dns.process, "nothing.example.test", 5000)) << dns.process.Log();
-    const std::string log = RoPeers::ReadFile(vsftpd.dir / "transfers.log");
+    const std::string log = RoPeers::ReadFile(connections);
     EXPECT_EQ(log.find("CONNECT", before), std::string::npos) << log;
 }

@@ -34,6 +34,8 @@ TEST_F(ArchiveFtpRoad, PicturesRecordingsAndMeasurementsWithEveryNamingOption)
 {
     ASSERT_TRUE(vsftpd.Start()) << vsftpd.process.Log();
     ASSERT_NO_FATAL_FAILURE(StartSensor());
+    frameSettings.width = 13; // rows of 39 bytes: one byte of padding in the bitmap
+    frameSettings.length = 9;
     UseVsftpd(vsftpd, Subfolder("ok"));
     params["ftpUploadFilePathFormat"] = "1";
     params["ftpServerFilePathNG"] = Subfolder("ng").string();
@@ -53,7 +55,11 @@ TEST_F(ArchiveFtpRoad, PicturesRecordingsAndMeasurementsWithEveryNamingOption)
     // Frames 3 and 7 fail (NG), frame 7's values are invalid.
     SendGenerated(1, 8);
     ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
-    Change("ftpUploadPicFormat", "1");
+    // BMP pictures on a fixed colour range, which most heights of the frames leave on either side.
+    Change({{"ftpUploadPicFormat", "1"},
+            {"autoColorScale", "0"},
+            {"manualColorScaleMin", "0.6"},
+            {"manualColorScaleMax", "1.2"}});
     std::this_thread::sleep_for(1s); // the bridge's thread applies the posted configuration at once
     SendGenerated(9, 8);
     ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();

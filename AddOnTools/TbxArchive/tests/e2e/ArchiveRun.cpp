@@ -58,25 +58,28 @@ void ArchiveRun::StartSensor(const SensorPeerOptions& options)
     params["sensorUpgradePort"] = std::to_string(ports.upgrade);
 }
 
-void ArchiveRun::UseSshd(const RoPeers::Sshd& sshd, const std::filesystem::path& folder)
+void ArchiveRun::UseServer(uint16_t port, const char* type, const std::filesystem::path& folder)
 {
     params["ftpEnable"] = "1";
     params["ftpServerIp"] = "127.0.0.1";
-    params["ftpServerPort"] = std::to_string(sshd.port);
-    params["ftpConnectionType"] = "1";
+    params["ftpServerPort"] = std::to_string(port);
+    params["ftpConnectionType"] = type;
     params["ftpCredentials"] = "1";
     params["ftpServerUsername"] = RoPeers::kTestUser;
     params["ftpServerPasswordShown"] = RoPeers::kTestPassword;
     params["ftpServerFilePath"] = folder.string();
     server = {{"root", "/"}, {"home", HomeOf(RoPeers::kTestUser)}, {"transferLog", ""}};
+}
+
+void ArchiveRun::UseSshd(const RoPeers::Sshd& sshd, const std::filesystem::path& folder)
+{
+    UseServer(sshd.port, "1", folder);
     WriteKnownHosts(sshd.KnownHosts());
 }
 
 void ArchiveRun::UseVsftpd(const RoPeers::Vsftpd& vsftpd, const std::filesystem::path& folder)
 {
-    UseSshd(RoPeers::Sshd{}, folder);
-    params["ftpServerPort"] = std::to_string(vsftpd.port);
-    params["ftpConnectionType"] = "0";
+    UseServer(vsftpd.port, "0", folder);
     server["transferLog"] = (vsftpd.dir / "transfers.log").string();
 }
 
@@ -117,13 +120,26 @@ void ArchiveRun::OpenArchive()
     ASSERT_EQ(session->Start(), kOK);
 }
 
-void ArchiveRun::Change(const std::string& name, const std::string& value)
+void ArchiveRun::Change(const std::map<std::string, std::string>& changes)
 {
-    params[name] = value;
+    for (const auto& [name, value] : changes)
+        params[name] = value;
     ASSERT_NO_FATAL_FAILURE(Guard());
+    // Every change is an update, and the tool drops an update that comes within a second of the one before
+    // it; a posted update carries every parameter as it stands. So the first change is posted, and after
+    // several a last update a second later posts them all.
     std::this_thread::sleep_until(lastUpdate + 1100ms);
-    Set(*session, name, value);
-    lastUpdate = std::chrono::steady_clock::now();
+    for (const auto& [name, value] : changes)
+    {
+        Set(*session, name, value);
+        lastUpdate = std::chrono::steady_clock::now();
+    }
+    if (changes.size() > 1)
+    {
+        std::this_thread::sleep_until(lastUpdate + 1100ms);
+        Set(*session, changes.begin()->first, changes.begin()->second);
+        lastUpdate = std::chrono::steady_clock::now();
+    }
 }
 
 Dashboard ArchiveRun::Read()

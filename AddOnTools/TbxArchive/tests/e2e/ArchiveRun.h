@@ -66,8 +66,8 @@ protected:
     // Opens the archive on the parameters (refused when they leave loopback) and starts it: a first
     // instance creates the bridge, the run's instance (a stored configuration) owns it and posts them.
     void OpenArchive();
-    // A parameter change, at least a second after the update before it so that it is posted.
-    void Change(const std::string& name, const std::string& value);
+    // Parameter changes, posted: the last update comes more than a second after the update before it.
+    void Change(const std::map<std::string, std::string>& changes);
 
     Dashboard Read();
     // Reads the dashboard until the condition holds; the last reading in `last`.
@@ -100,6 +100,7 @@ protected:
 
 private:
     void Guard() const;
+    void UseServer(uint16_t port, const char* type, const std::filesystem::path& folder);
 
     nlohmann::json sent = nlohmann::json::array();
     std::chrono::steady_clock::time_point lastUpdate{};

@@ -15,9 +15,20 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ArchiveE2E
 {
+// Where the sensors of a main sensor with buddies stand in the layout grid of its configuration, as the
+// recording must describe them: devices in row 0, the first device in row 0 and in row 1 (0 the main
+// sensor, n buddy n; -1 none).
+struct SensorLayout
+{
+    int32_t topRow = 0;
+    int32_t top = -1;
+    int32_t bottom = -1;
+};
+
 struct SensorPeerOptions
 {
     uint32_t deviceId = 7101;
@@ -25,6 +36,8 @@ struct SensorPeerOptions
     std::string configDocument = "archive-road.cfg";
     size_t liveJobSize = 0;                  // 0: a random size from 4 KiB to 64 KiB
     uint32_t seed = 1;                       // of the job's size and bytes
+    std::vector<uint32_t> buddies;           // device ids of the buddies the sensor reports, connected
+    SensorLayout layout;                     // of the configuration document, when there are buddies
 };
 
 class SensorPeer
