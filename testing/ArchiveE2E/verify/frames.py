@@ -23,14 +23,19 @@ def measurement_results(frame):
     return results
 
 
-def ng_decision(settings, results):
-    """1 (OK) or 0 (NG) by the fail rule."""
-    count = len(results)
+def _tally(results, specific_id):
+    """Items, failed items, and the decision of the last item of the id (1 when there is none)."""
     failed = sum(1 for _, _, decision in results if decision == 0)
     specific = 1
     for measurement_id, _, decision in results:
-        if measurement_id == settings.fail_id:
+        if measurement_id == specific_id:
             specific = decision
+    return len(results), failed, specific
+
+
+def ng_decision(settings, results):
+    """1 (OK) or 0 (NG) by the fail rule."""
+    count, failed, specific = _tally(results, settings.fail_id)
     ng = {FAIL_ANY: failed > 0,
           FAIL_ALL: count > 0 and count == failed,
           FAIL_SPECIFIC: count > 0 and specific == 0}.get(settings.fail_rule, False)
@@ -40,12 +45,7 @@ def ng_decision(settings, results):
 def upload_rule_met(settings, results):
     if not settings.enable:
         return False
-    count = len(results)
-    failed = sum(1 for _, _, decision in results if decision == 0)
-    specific = 1
-    for measurement_id, _, decision in results:
-        if measurement_id == settings.upload_id:
-            specific = decision
+    count, failed, specific = _tally(results, settings.upload_id)
     return {UPLOAD_ANY: failed > 0,
             UPLOAD_ALL: count > 0 and count == failed,
             UPLOAD_SPECIFIC: count > 0 and specific == 0,

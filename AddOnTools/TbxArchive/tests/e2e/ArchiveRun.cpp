@@ -58,29 +58,47 @@ void ArchiveRun::StartSensor(const SensorPeerOptions& options)
     params["sensorUpgradePort"] = std::to_string(ports.upgrade);
 }
 
-void ArchiveRun::UseServer(uint16_t port, const char* type, const std::filesystem::path& folder)
+void ArchiveRun::UseServer(uint16_t port, const char* type, const std::string& user, const std::string& password,
+                           const std::string& folder)
 {
     params["ftpEnable"] = "1";
     params["ftpServerIp"] = "127.0.0.1";
     params["ftpServerPort"] = std::to_string(port);
     params["ftpConnectionType"] = type;
     params["ftpCredentials"] = "1";
-    params["ftpServerUsername"] = RoPeers::kTestUser;
-    params["ftpServerPasswordShown"] = RoPeers::kTestPassword;
-    params["ftpServerFilePath"] = folder.string();
-    server = {{"root", "/"}, {"home", HomeOf(RoPeers::kTestUser)}, {"transferLog", ""}};
+    params["ftpServerUsername"] = user;
+    params["ftpServerPasswordShown"] = password;
+    params["ftpServerFilePath"] = folder;
 }
 
 void ArchiveRun::UseSshd(const RoPeers::Sshd& sshd, const std::filesystem::path& folder)
 {
-    UseServer(sshd.port, "1", folder);
+    UseServer(sshd.port, "1", RoPeers::kTestUser, RoPeers::kTestPassword, folder.string());
+    server = {{"root", "/"}, {"home", HomeOf(RoPeers::kTestUser)}, {"transferLog", ""}};
     WriteKnownHosts(sshd.KnownHosts());
 }
 
 void ArchiveRun::UseVsftpd(const RoPeers::Vsftpd& vsftpd, const std::filesystem::path& folder)
 {
-    UseServer(vsftpd.port, "0", folder);
-    server["transferLog"] = (vsftpd.dir / "transfers.log").string();
+    UseServer(vsftpd.port, "0", RoPeers::kTestUser, RoPeers::kTestPassword, folder.string());
+    server = {{"root", "/"}, {"home", HomeOf(RoPeers::kTestUser)},
+              {"transferLog", (vsftpd.dir / "transfers.log").string()}};
+}
+
+void ArchiveRun::UseScriptedFtp(const RoPeers::ScriptedFtpServer& ftp, const std::string& folder)
+{
+    UseServer(ftp.port, "0", "user", ftp.password, folder);
+    server = {{"root", ftp.dir.Path().string()}, {"home", ftp.dir.Path().string()}, {"transferLog", ""}};
+    std::filesystem::create_directories(ftp.dir.Path() / std::filesystem::path(folder).relative_path());
+}
+
+void ArchiveRun::UseScriptedSftp(const RoPeers::ScriptedSftpServer& sftp, const std::string& folder)
+{
+    UseServer(sftp.port, "1", sftp.user, sftp.password, folder);
+    const std::filesystem::path files = sftp.dir / "files";
+    server = {{"root", files.string()}, {"home", files.string()}, {"transferLog", ""}};
+    std::filesystem::create_directories(files / std::filesystem::path(folder).relative_path());
+    WriteKnownHosts(sftp.KnownHosts());
 }
 
 void ArchiveRun::WriteKnownHosts(const std::string& lines)

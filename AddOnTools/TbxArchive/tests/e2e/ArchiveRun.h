@@ -60,6 +60,10 @@ protected:
     // known-hosts file then holds sshd's key for its address and port.
     void UseSshd(const RoPeers::Sshd& sshd, const std::filesystem::path& folder);
     void UseVsftpd(const RoPeers::Vsftpd& vsftpd, const std::filesystem::path& folder);
+    // The same for the scripted servers with their fault modes; the folder is a remote path below the
+    // server's own folder, made here.
+    void UseScriptedFtp(const RoPeers::ScriptedFtpServer& ftp, const std::string& folder);
+    void UseScriptedSftp(const RoPeers::ScriptedSftpServer& sftp, const std::string& folder);
     // The known-hosts file of the archive's settings, replaced by these lines.
     void WriteKnownHosts(const std::string& lines);
 
@@ -100,7 +104,8 @@ protected:
 
 private:
     void Guard() const;
-    void UseServer(uint16_t port, const char* type, const std::filesystem::path& folder);
+    void UseServer(uint16_t port, const char* type, const std::string& user, const std::string& password,
+                   const std::string& folder);
 
     nlohmann::json sent = nlohmann::json::array();
     std::chrono::steady_clock::time_point lastUpdate{};
