@@ -2,7 +2,8 @@
 // default, answered for by a discovery responder on a loopback address of the test's own (the broadcast
 // redirect points there), and the platform's manual clock, which a thread moves on in real time while the
 // bridge's sensor service connects (its discovery waits on that clock) and which stands still otherwise.
-// Tests that use it hold the ports 3190 and up (CTest lock "accel-ports").
+// The fixed ports are the test's own when it first enters a network namespace of its own (as root); else
+// the ports 3190 and up of the machine must be free (CTest lock "accel-ports").
 #ifndef ARCHIVE_TEST_SENSOR_PEER_H
 #define ARCHIVE_TEST_SENSOR_PEER_H
 
@@ -13,7 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -38,6 +46,24 @@ bool WaitFor(Condition condition, std::chrono::milliseconds limit = 30s)
         std::this_thread::sleep_for(2ms);
     }
     return condition();
+}
+
+// Moves the process into a network namespace of its own with its loopback up, so that the fixed ports are
+// the test's alone; false (nothing changed) where that is not permitted. Threads and child processes made
+// afterwards live there; call it before any of them starts.
+inline bool EnterNetworkOfOwn()
+{
+    if (unshare(CLONE_NEWNET) != 0)
+        return false;
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq request = {};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = fd >= 0 && ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags |= IFF_UP;
+    up = up && ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+    if (fd >= 0)
+        close(fd);
+    return up;
 }
 
 // The manual clock moved on by the real time that passes while it runs.

@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(BasisTest_UseManualClock(1000 * second), kOK);
+        EnterNetworkOfOwn();
         ASSERT_NO_THROW(peer = std::make_unique<ArchiveSensorPeer>());
         ASSERT_TRUE(server.Start());
         ArchivePlugin::SetUp();
