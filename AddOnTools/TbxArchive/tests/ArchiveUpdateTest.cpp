@@ -1,10 +1,12 @@
 // Configuration updates as the bridge sees them: the tool's instances drive the plug-in's own bridge, whose
 // upload service logs in to a scripted FTP server on loopback each time a posted configuration names a
-// new login. The drop window runs on the platform's manual clock; the bridge's once-a-second work never
-// runs, so every login the server sees comes from a posted configuration.
+// new login, and whose sensor service connects to an emulated sensor. The drop window runs on the
+// platform's manual clock: it runs while the bridge first connects the sensor (discovery waits on it), then
+// moves only when a test advances it, so the bridge's once-a-second work never runs and every login the
+// server sees comes from a posted configuration.
+#include "ArchiveSensorPeer.h"
 #include "ArchiveSession.h"
 
-#include <BasisTest/kTestClock.h>
 #include <RoPeers/FtpPeers.h>
 
 #include <algorithm>
@@ -24,8 +26,11 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(BasisTest_UseManualClock(1000 * second), kOK);
+        EnterNetworkOfOwn();
+        ASSERT_NO_THROW(peer = std::make_unique<ArchiveSensorPeer>());
         ASSERT_TRUE(server.Start());
         ArchivePlugin::SetUp();
+        clock.Run();
     }
 
     // The server settings of a configuration, as stored parameters, with uploads still off.
@@ -42,11 +47,18 @@ protected:
         return stored;
     }
 
+    // Opens an instance; the first one creates the bridge, and the clock runs until its sensor is connected.
     std::unique_ptr<ToolSession> OpenStored(const ConfigRecord& stored)
     {
         std::unique_ptr<ToolSession> session;
         std::string error;
         EXPECT_EQ(ToolSession::OpenStored(*plugin, Sensor(), stored, session, error), kOK) << error;
+        if (!sensorConnected)
+        {
+            sensorConnected = ArchiveSensorPeer::WaitForConnect(peer->Main());
+            EXPECT_TRUE(sensorConnected) << "the bridge did not connect the sensor";
+            clock.Hold();
+        }
         return session;
     }
 
@@ -89,7 +101,10 @@ protected:
         return Received("USER");
     }
 
+    std::unique_ptr<ArchiveSensorPeer> peer;
     RoPeers::ScriptedFtpServer server;
+    RunningClock clock;
+    bool sensorConnected = false;
 };
 } // namespace
 
