@@ -268,3 +268,77 @@ TEST_F(ArchiveUpdate, ConfigurationWithoutToolVersionMigratesItsUploadFormat)
     EXPECT_TRUE(Used(*session, "ftpUploadPicFormat"));
     EXPECT_FALSE(Used(*session, "ftpUploadFormat"));
 }
+
+// While custom sensor configuration is off, the sensor settings typed into the parameters are hidden and the
+// bridge stays on 127.0.0.1 with the default ports; switched on, they are shown and the bridge connects there.
+TEST_F(ArchiveUpdate, SensorSettingsAreIgnoredWhileCustomConfigurationIsOff)
+{
+    const std::vector<std::string> sensorParams = {"sensorIp", "sensorControlPort", "sensorDataPort", "sensorHealthPort",
+                                                   "sensorUpgradePort"};
+    EmulatedSensor& typed = peer->AddOther(ArchiveSensorPeer::deviceId + 1);
+    const SensorEmulator::SensorPorts ports = typed.Ports();
+    ConfigRecord stored = Stored("custom-off");
+    stored.params.push_back({"customSensorConfiguration", "", TBX_PARAM_KIND_BOOL, "0", true, {}});
+    stored.params.push_back({"sensorIp", "", TBX_PARAM_KIND_STRING, peer->Address(), true, {}});
+    for (auto [name, port] : {std::pair{"sensorControlPort", ports.control}, {"sensorDataPort", ports.data},
+                              {"sensorHealthPort", ports.health}, {"sensorUpgradePort", ports.upgrade}})
+        stored.params.push_back({name, "", TBX_PARAM_KIND_INT, std::to_string(port), true, {}});
+    std::unique_ptr<ToolSession> session = OpenStored(stored);
+    ASSERT_TRUE(session);
+    for (const std::string& name : sensorParams)
+        EXPECT_FALSE(Used(*session, name)) << name;
+
+    const uint64_t mainConnections = peer->Main().Control().Accepted();
+    Update(*session, 2 * second, "ftpEnable", "1");
+    ASSERT_TRUE(WaitForLogin("custom-off")); // the configuration was applied
+    EXPECT_EQ(peer->Main().Control().Accepted(), mainConnections) << "the bridge reconnected its sensor";
+    EXPECT_EQ(typed.Control().Accepted(), 0u);
+
+    clock.Run(); // the connect to the typed sensor runs its discovery
+    Update(*session, 2 * second, "customSensorConfiguration", "1");
+    for (const std::string& name : sensorParams)
+        EXPECT_TRUE(Used(*session, name)) << name;
+    EXPECT_TRUE(ArchiveSensorPeer::WaitForConnect(typed)) << "the bridge did not connect the typed sensor";
+}
+
+// "Update Sensors and Outputs" makes the next stop, besides the job refresh of every stop, enable the sensor's
+// outputs: its configuration is read and written back with every offered source selected. Before each stop
+// the sensor offers sources again that are not selected, so an outputs update would always write.
+TEST_F(ArchiveUpdate, UpdateSensorsAndOutputsMakesTheNextStopEnableTheOutputs)
+{
+    EmulatedSensor& sensor = peer->Main();
+    const std::optional<SensorEmulator::Bytes> offered = sensor.Model().Files().Get("_live.cfg");
+    ASSERT_TRUE(offered);
+    std::unique_ptr<ToolSession> session = OpenStored(Stored("stored"));
+    ASSERT_TRUE(session);
+    sensor.Control().ClearRequests();
+
+    const std::vector<bool> chosenBefore = {false, true, false, false}; // the last stop closes the sequence
+    for (size_t stop = 0; stop < chosenBefore.size(); ++stop)
+    {
+        if (chosenBefore[stop])
+            Update(*session, 2 * second, "ftpServerTest", "Update Sensors and Outputs");
+        sensor.Model().Files().Put("_live.cfg", *offered);
+        ASSERT_EQ(session->Start(), kOK);
+        ASSERT_EQ(session->Stop(), kOK);
+        ASSERT_TRUE(WaitFor([&] { return ArchiveSensorPeer::FileRequests(sensor, Command::ReadFile, "_live.job") > stop; }))
+            << "stop " << stop;
+    }
+
+    // The job reads and configuration writes in the order the sensor received them; one outputs update may
+    // write more than once (the SDK first writes back the configuration it holds as changed).
+    std::vector<std::string> seen;
+    for (const SensorEmulator::CapturedRequest& request : sensor.Control().Requests())
+    {
+        const std::string file = ArchiveSensorPeer::FileOf(request);
+        if (request.id == Command::ReadFile && file == "_live.job")
+            seen.push_back("job");
+        else if (request.id == Command::WriteFile && file == "_live.cfg")
+            seen.push_back("write");
+    }
+    seen.erase(std::unique(seen.begin(), seen.end(), [](const std::string& a, const std::string& b) {
+                   return a == "write" && b == "write";
+               }),
+               seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"job", "job", "write", "job", "job"}));
+}
