@@ -67,6 +67,8 @@ TEST_F(ArchiveFtpRoad, PicturesRecordingsAndMeasurementsWithEveryNamingOption)
     const Verification verification = VerifyServer();
     EXPECT_TRUE(verification.Ok()) << verification.Text();
     EXPECT_EQ(verification.files, 16u * 4);
+    EXPECT_EQ(dashboard[Dashboard::FrameCount], verification.stamps);
+    EXPECT_EQ(dashboard[Dashboard::RuleMetCount], verification.ruleMet);
     EXPECT_EQ(dashboard[Dashboard::RequestCount], verification.files);
     EXPECT_EQ(dashboard[Dashboard::SuccessCount], verification.found);
     EXPECT_EQ(dashboard[Dashboard::FailCount], 0);
