@@ -61,8 +61,6 @@ protected:
     WholeModel model;
 };
 
-// The identity (read, write, decorate: the same document) joins once every built-in tool type of the
-// full-feature document is built; the other documents lack settings the writers add.
 TEST_P(WholeDocumentOfTheFakeSensor, RoundTrips)
 {
     ExpectFixpoint(model, Decorated, GetParam(), ".");
@@ -80,6 +78,13 @@ INSTANTIATE_TEST_SUITE_P(Corpus, WholeDocumentOfTheFakeSensor,
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
                              return name;
                          });
+
+// Read, write, decorate: the same document, every tool in its place and every unknown element and attribute
+// kept. The other documents lack settings the writers add.
+TEST_F(WholeDocumentOfTheFakeSensor, FullFeatureDocumentIsWrittenBackAsItWasRead)
+{
+    ExpectIdentity(model, Decorated, "full-feature.cfg", ".");
+}
 
 TEST_F(WholeDocumentOfTheFakeSensor, FailingAllocationsDuringConstructionAndReadLeaveNothing)
 {
