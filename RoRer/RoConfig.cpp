@@ -1,6 +1,11 @@
 // Configuration elements in XML, optional readers and the merge of what a writer did not produce.
 #include <RoRer/RoConfig.h>
 
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <vector>
+
 namespace
 {
 // The XML operations and the unset system value of each configuration element record.
@@ -108,14 +113,51 @@ kStatus MergeAttributes(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dst
     return status;
 }
 
-// Children of the source whose name no child of the destination has, copied whole in source order.
+// A child of either side under merge: the destination's come first (order 0), the source's in their order.
+struct MergeChild
+{
+    std::string_view name;
+    kSize order;
+    kXmlItem source;
+};
+
+// Children of the source whose name no child of the destination has, copied whole in source order; of
+// several source children of one name only the first. Sorting the names of both sides once keeps the merge
+// n log n in the number of children; the names are views of the elements' own names, which the merge
+// neither renames nor removes.
 kStatus MergeChildren(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstItem)
 {
-    for (kXmlItem child = kXml_FirstChild(srcXml, srcItem); child != kNULL; child = kXml_NextSibling(srcXml, child))
+    std::vector<MergeChild> children;
+    try
     {
-        if (!kXml_ChildExists(dstXml, dstItem, kXml_ItemName(srcXml, child)))
-            kCheck(kXml_CopyItem(dstXml, dstItem, kNULL, srcXml, child, kNULL));
+        for (kXmlItem child = kXml_FirstChild(dstXml, dstItem); child != kNULL; child = kXml_NextSibling(dstXml, child))
+            children.push_back({kXml_ItemName(dstXml, child), 0, kNULL});
+        kSize order = 0;
+        for (kXmlItem child = kXml_FirstChild(srcXml, srcItem); child != kNULL; child = kXml_NextSibling(srcXml, child))
+            children.push_back({kXml_ItemName(srcXml, child), ++order, child});
     }
+    catch (const std::bad_alloc&)
+    {
+        return kERROR_MEMORY;
+    }
+
+    const auto byNameThenOrder = [](const MergeChild& a, const MergeChild& b) {
+        return a.name != b.name ? a.name < b.name : a.order < b.order;
+    };
+    std::sort(children.begin(), children.end(), byNameThenOrder);
+    // The first of each name, kept when it is the source's, moves to the front; then back into source order.
+    auto copies = children.begin();
+    for (auto first = children.begin(); first != children.end();)
+    {
+        auto next = std::find_if(first, children.end(), [&](const MergeChild& c) { return c.name != first->name; });
+        if (first->source)
+            *copies++ = *first;
+        first = next;
+    }
+    std::sort(children.begin(), copies, [](const MergeChild& a, const MergeChild& b) { return a.order < b.order; });
+
+    for (auto copy = children.begin(); copy != copies; ++copy)
+        kCheck(kXml_CopyItem(dstXml, dstItem, kNULL, srcXml, copy->source, kNULL));
     return kOK;
 }
 } // namespace

@@ -357,6 +357,23 @@ TEST(RoUtils, MergeAppendsOneCopyOfTheFirstChildOfEachMissingName)
     EXPECT_TRUE(kXml_ChildExists(written.xml, written.Root(), "Z/Deep"));
 }
 
+// Written and unknown children interleaved, names repeated on both sides, comments and text between them:
+// the written children stay as they are, each missing name comes once, as its first source child, in source
+// order after them, and nothing but elements is copied.
+TEST(RoUtils, MergeOfAMixedElementKeepsTheFirstOfEachMissingNameInSourceOrder)
+{
+    Doc source("<E><A id='s1'/><U id='1'/><!-- note --><B id='s2'/>text<V id='2'><Deep/></V><U id='3'/>"
+               "<A id='s3'/><W id='4'/><V id='5'/><B id='s4'/><X id='6'/><W id='7'/><U id='8'/></E>");
+    Doc written("<E><B id='w1'/><A id='w2'/><B id='w3'/></E>");
+
+    ASSERT_EQ(RoUtils_XmlMerge(source.xml, source.Root(), written.xml, written.Root()), kOK);
+    EXPECT_EQ(Children(written, written.Root()),
+              (std::vector<std::string>{"B[w1]", "A[w2]", "B[w3]", "U[1]", "V[2]", "W[4]", "X[6]"}));
+    EXPECT_TRUE(kXml_ChildExists(written.xml, written.Root(), "V/Deep"));
+    EXPECT_EQ(written.Text().find("note"), std::string::npos);
+    EXPECT_EQ(written.Text().find("text"), std::string::npos);
+}
+
 TEST(RoUtils, MergeWithNothingToMergeFromChangesNothing)
 {
     Doc source("<E a='1'><X/></E>");
