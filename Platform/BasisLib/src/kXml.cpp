@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 using namespace BasisLib;
 
@@ -45,36 +46,42 @@ pugi::xml_node NextElement(pugi::xml_node node)
     return next;
 }
 
-pugi::xml_node FirstNamed(pugi::xml_node node, const std::string& name)
+// True when the element's name is exactly the part (compared in place: lookups run for every setting read).
+bool NameIs(pugi::xml_node node, std::string_view name)
+{
+    const kChar* own = node.name();
+    size_t i = 0;
+
+    while (i < name.size() && own[i] == name[i])
+        ++i;
+    return i == name.size() && own[i] == '\0';
+}
+
+pugi::xml_node FirstNamed(pugi::xml_node node, std::string_view name)
 {
     for (pugi::xml_node child = FirstElement(node); child; child = NextElement(child))
     {
-        if (name == child.name())
+        if (NameIs(child, name))
             return child;
     }
     return pugi::xml_node();
 }
 
-// Calls part(name) for each part of a path; stops at the first part that yields an empty node.
+// Calls step(node, part) for each part of a path (a view into the path); stops at the first part that yields
+// an empty node. An empty part ("a//b", a leading or trailing separator) yields an empty node.
 template <typename Step>
 pugi::xml_node WalkPath(pugi::xml_node node, const kChar* path, Step step)
 {
-    std::string part;
-
     if (!path || !*path)
         return pugi::xml_node();
 
-    for (const kChar* c = path;; ++c)
+    for (const kChar* part = path;;)
     {
-        if (*c && *c != '/' && *c != '\\')
-        {
-            part += *c;
-            continue;
-        }
-        node = part.empty() ? pugi::xml_node() : step(node, part);
-        if (!node || !*c)
+        const kChar* end = part + std::strcspn(part, "/\\");
+        node = end == part ? pugi::xml_node() : step(node, std::string_view(part, (size_t)(end - part)));
+        if (!node || !*end)
             return node;
-        part.clear();
+        part = end + 1;
     }
 }
 
@@ -159,14 +166,14 @@ pugi::xml_node ElementOrDocument(kXml xml, kXmlItem item)
 
 pugi::xml_node FindPath(pugi::xml_node node, const kChar* path)
 {
-    return WalkPath(node, path, [](pugi::xml_node at, const std::string& name) { return FirstNamed(at, name); });
+    return WalkPath(node, path, [](pugi::xml_node at, std::string_view name) { return FirstNamed(at, name); });
 }
 
 pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path)
 {
-    return WalkPath(node, path, [](pugi::xml_node at, const std::string& name) {
+    return WalkPath(node, path, [](pugi::xml_node at, std::string_view name) {
         pugi::xml_node found = FirstNamed(at, name);
-        return found ? found : at.append_child(name.c_str());
+        return found ? found : at.append_child(std::string(name).c_str());
     });
 }
 
