@@ -113,51 +113,77 @@ kStatus MergeAttributes(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dst
     return status;
 }
 
-// A child of either side under merge: the destination's come first (order 0), the source's in their order.
+// A child of either side under merge, in one sequence: the destination's first (order 0), then the source's in
+// their order. A source child is copied when it is the first child of its name in the sequence.
 struct MergeChild
 {
     std::string_view name;
     kSize order;
     kXmlItem source;
+    bool copy;
 };
 
-// Children of the source whose name no child of the destination has, copied whole in source order; of
-// several source children of one name only the first. Sorting the names of both sides once keeps the merge
-// n log n in the number of children; the names are views of the elements' own names, which the merge
-// neither renames nor removes.
+// Up to this many children the sequence stays on the stack and each name is looked for among those before it;
+// beyond, the names are sorted once, so that the merge stays n log n in the number of children.
+constexpr kSize smallMerge = 32;
+
+void MarkFirstOfEachNameByScan(MergeChild* begin, MergeChild* end)
+{
+    for (MergeChild* child = begin; child != end; ++child)
+        child->copy = child->source && std::none_of(begin, child, [&](const MergeChild& c) { return c.name == child->name; });
+}
+
+void MarkFirstOfEachNameBySort(MergeChild* begin, MergeChild* end)
+{
+    std::sort(begin, end, [](const MergeChild& a, const MergeChild& b) {
+        return a.name != b.name ? a.name < b.name : a.order < b.order;
+    });
+    for (MergeChild* child = begin; child != end; ++child)
+        child->copy = child->source && (child == begin || child[-1].name != child->name);
+    std::sort(begin, end, [](const MergeChild& a, const MergeChild& b) { return a.order < b.order; });
+}
+
+// Children of the source whose name no child of the destination has, copied whole in source order; of several
+// source children of one name only the first (a copy made here counts). The names are views of the elements'
+// own names, which the merge neither renames nor removes.
 kStatus MergeChildren(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstItem)
 {
-    std::vector<MergeChild> children;
+    MergeChild small[smallMerge];
+    std::vector<MergeChild> large;
+    kSize count = 0;
+    const auto add = [&](kXml xml, kXmlItem child, kSize order, kXmlItem source) {
+        const MergeChild entry = {kXml_ItemName(xml, child), order, source, false};
+        if (count == smallMerge)
+            large.assign(small, small + smallMerge);
+        if (count < smallMerge)
+            small[count] = entry;
+        else
+            large.push_back(entry);
+        ++count;
+    };
     try
     {
         for (kXmlItem child = kXml_FirstChild(dstXml, dstItem); child != kNULL; child = kXml_NextSibling(dstXml, child))
-            children.push_back({kXml_ItemName(dstXml, child), 0, kNULL});
+            add(dstXml, child, 0, kNULL);
         kSize order = 0;
         for (kXmlItem child = kXml_FirstChild(srcXml, srcItem); child != kNULL; child = kXml_NextSibling(srcXml, child))
-            children.push_back({kXml_ItemName(srcXml, child), ++order, child});
+            add(srcXml, child, ++order, child);
     }
     catch (const std::bad_alloc&)
     {
         return kERROR_MEMORY;
     }
 
-    const auto byNameThenOrder = [](const MergeChild& a, const MergeChild& b) {
-        return a.name != b.name ? a.name < b.name : a.order < b.order;
-    };
-    std::sort(children.begin(), children.end(), byNameThenOrder);
-    // The first of each name, kept when it is the source's, moves to the front; then back into source order.
-    auto copies = children.begin();
-    for (auto first = children.begin(); first != children.end();)
+    MergeChild* begin = count <= smallMerge ? small : large.data();
+    if (count <= smallMerge)
+        MarkFirstOfEachNameByScan(begin, begin + count);
+    else
+        MarkFirstOfEachNameBySort(begin, begin + count);
+    for (MergeChild* child = begin; child != begin + count; ++child)
     {
-        auto next = std::find_if(first, children.end(), [&](const MergeChild& c) { return c.name != first->name; });
-        if (first->source)
-            *copies++ = *first;
-        first = next;
+        if (child->copy)
+            kCheck(kXml_CopyItem(dstXml, dstItem, kNULL, srcXml, child->source, kNULL));
     }
-    std::sort(children.begin(), copies, [](const MergeChild& a, const MergeChild& b) { return a.order < b.order; });
-
-    for (auto copy = children.begin(); copy != copies; ++copy)
-        kCheck(kXml_CopyItem(dstXml, dstItem, kNULL, srcXml, copy->source, kNULL));
     return kOK;
 }
 } // namespace

@@ -374,6 +374,23 @@ TEST(RoUtils, MergeOfAMixedElementKeepsTheFirstOfEachMissingNameInSourceOrder)
     EXPECT_EQ(written.Text().find("text"), std::string::npos);
 }
 
+// Many children, each name repeated five times across the element: the same rule.
+TEST(RoUtils, MergeOfAnElementWithManyChildrenKeepsTheFirstOfEachMissingNameInSourceOrder)
+{
+    std::string sourceText = "<E>";
+    for (int i = 0; i < 60; ++i)
+        sourceText += "<N" + std::to_string((i * 7) % 12) + " id='" + std::to_string(i) + "'/><!-- " +
+                      std::to_string(i) + " -->";
+    Doc source((sourceText + "</E>").c_str());
+    Doc written("<E><N7 id='w1'/><N0 id='w2'/><N7 id='w3'/></E>");
+
+    ASSERT_EQ(RoUtils_XmlMerge(source.xml, source.Root(), written.xml, written.Root()), kOK);
+    // Source child i is named N(7i mod 12): the first of N2 is child 2, of N9 child 3 and so on.
+    EXPECT_EQ(Children(written, written.Root()),
+              (std::vector<std::string>{"N7[w1]", "N0[w2]", "N7[w3]", "N2[2]", "N9[3]", "N4[4]", "N11[5]", "N6[6]",
+                                        "N1[7]", "N8[8]", "N3[9]", "N10[10]", "N5[11]"}));
+}
+
 TEST(RoUtils, MergeWithNothingToMergeFromChangesNothing)
 {
     Doc source("<E a='1'><X/></E>");

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <string_view>
 
 using namespace BasisLib;
 
@@ -46,39 +45,35 @@ pugi::xml_node NextElement(pugi::xml_node node)
     return next;
 }
 
-// True when the element's name is exactly the part (compared in place: lookups run for every setting read).
-bool NameIs(pugi::xml_node node, std::string_view name)
+// The first element child of that name (pugixml's own search; only elements count).
+pugi::xml_node FirstNamed(pugi::xml_node node, const kChar* name)
 {
-    const kChar* own = node.name();
-    size_t i = 0;
+    pugi::xml_node child = node.child(name);
 
-    while (i < name.size() && own[i] == name[i])
-        ++i;
-    return i == name.size() && own[i] == '\0';
+    while (child && !IsElement(child))
+        child = child.next_sibling(name);
+    return child;
 }
 
-pugi::xml_node FirstNamed(pugi::xml_node node, std::string_view name)
-{
-    for (pugi::xml_node child = FirstElement(node); child; child = NextElement(child))
-    {
-        if (NameIs(child, name))
-            return child;
-    }
-    return pugi::xml_node();
-}
-
-// Calls step(node, part) for each part of a path (a view into the path); stops at the first part that yields
-// an empty node. An empty part ("a//b", a leading or trailing separator) yields an empty node.
+// Calls step(node, part) for each part of a path; stops at the first part that yields an empty node. An empty
+// part ("a//b", a leading or trailing separator) yields an empty node. The last part is passed in place, an
+// inner one as a copy.
 template <typename Step>
 pugi::xml_node WalkPath(pugi::xml_node node, const kChar* path, Step step)
 {
+    std::string inner;
+
     if (!path || !*path)
         return pugi::xml_node();
 
     for (const kChar* part = path;;)
     {
         const kChar* end = part + std::strcspn(part, "/\\");
-        node = end == part ? pugi::xml_node() : step(node, std::string_view(part, (size_t)(end - part)));
+        if (end == part)
+            return pugi::xml_node();
+        if (*end)
+            inner.assign(part, end);
+        node = step(node, *end ? inner.c_str() : part);
         if (!node || !*end)
             return node;
         part = end + 1;
@@ -166,14 +161,14 @@ pugi::xml_node ElementOrDocument(kXml xml, kXmlItem item)
 
 pugi::xml_node FindPath(pugi::xml_node node, const kChar* path)
 {
-    return WalkPath(node, path, [](pugi::xml_node at, std::string_view name) { return FirstNamed(at, name); });
+    return WalkPath(node, path, [](pugi::xml_node at, const kChar* name) { return FirstNamed(at, name); });
 }
 
 pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path)
 {
-    return WalkPath(node, path, [](pugi::xml_node at, std::string_view name) {
+    return WalkPath(node, path, [](pugi::xml_node at, const kChar* name) {
         pugi::xml_node found = FirstNamed(at, name);
-        return found ? found : at.append_child(std::string(name).c_str());
+        return found ? found : at.append_child(name);
     });
 }
 
