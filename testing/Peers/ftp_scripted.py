@@ -11,8 +11,12 @@ own) and STOR (150, the data stored under --root, 226). Every line received is l
   silent-after-greeting   nothing is answered after the greeting
   late-greeting       the greeting comes --delay seconds after the connection
   long-line           the greeting is 1,023 bytes without CR LF
-  cut-data            the data connection is reset after 1 MiB
+  cut-data            the data connection is reset after --cut-after bytes (1 MiB)
   slow-data           the data is read 64 KiB at a time, 20 ms apart
+A refused transfer (452, 552) keeps no file; a cut one keeps what arrived. --fault-count N limits
+late-greeting to the first N connections, and stor-550, disk-full-* and cut-data to the first N STOR
+commands; after them the server behaves normally. --rate B reads the data at most B bytes a
+second, whatever the mode.
 Prints "ready" once listening.
 """
 import argparse
@@ -30,6 +34,9 @@ parser.add_argument("--root", required=True)
 parser.add_argument("--password", default="secret")
 parser.add_argument("--mode", default="")
 parser.add_argument("--delay", type=float, default=1.5)
+parser.add_argument("--cut-after", type=int, default=1 << 20)
+parser.add_argument("--fault-count", type=int, default=0)
+parser.add_argument("--rate", type=int, default=0)
 args = parser.parse_args()
 if not ipaddress.ip_address(args.address).is_loopback:
     sys.exit("loopback addresses only")
@@ -37,6 +44,18 @@ if not ipaddress.ip_address(args.address).is_loopback:
 
 def log(text):
     print(text, flush=True)
+
+
+faults_used = 0
+
+
+def fault(*modes):
+    """True when the mode is one of these and has uses left; each true answer is one use."""
+    global faults_used
+    if args.mode not in modes or (args.fault_count and faults_used >= args.fault_count):
+        return False
+    faults_used += 1
+    return True
 
 
 def reply(conn, text):
@@ -50,10 +69,11 @@ def read_line(stream):
     return line
 
 
-def receive_data(data_listener, path):
+def receive_data(data_listener, path, cut):
     data, _ = data_listener.accept()
     data_listener.close()
     received = 0
+    started = time.monotonic()
     with open(path, "wb") as out:
         while True:
             chunk = data.recv(65536)
@@ -61,7 +81,9 @@ def receive_data(data_listener, path):
                 break
             out.write(chunk)
             received += len(chunk)
-            if args.mode == "cut-data" and received >= 1 << 20:
+            if args.rate:
+                time.sleep(max(0.0, started + received / args.rate - time.monotonic()))
+            if cut and received >= args.cut_after:
                 data.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                 data.close()
                 log("data cut")
@@ -74,7 +96,7 @@ def receive_data(data_listener, path):
 
 
 def session(conn):
-    if args.mode == "late-greeting":
+    if fault("late-greeting"):
         time.sleep(args.delay)
     if args.mode == "long-line":
         conn.sendall(b"2" * 1023)
@@ -106,19 +128,21 @@ def session(conn):
             host = "192,168,1,20" if args.mode == "pasv-foreign" else args.address.replace(".", ",")
             reply(conn, "227 Entering Passive Mode (%s,%d,%d)." % (host, port >> 8, port & 255))
         elif word == "STOR":
-            if args.mode == "stor-550" or data_listener is None:
+            failure = data_listener is not None and fault("stor-550", "disk-full-452", "disk-full-552", "cut-data")
+            if data_listener is None or (failure and args.mode == "stor-550"):
                 reply(conn, "550 Permission denied")
                 continue
             reply(conn, "150 Ok to send data")
             path = os.path.join(args.root, argument.lstrip("/"))
-            complete = receive_data(data_listener, path)
+            complete = receive_data(data_listener, path, failure and args.mode == "cut-data")
             data_listener = None
             if not complete:
                 reply(conn, "426 Connection closed; transfer aborted")
-            elif args.mode == "disk-full-452":
-                reply(conn, "452 Insufficient storage space")
-            elif args.mode == "disk-full-552":
-                reply(conn, "552 Exceeded storage allocation")
+            elif failure and args.mode.startswith("disk-full"):
+                os.remove(path)
+                log("refused %s" % path)
+                reply(conn, "452 Insufficient storage space" if args.mode == "disk-full-452"
+                      else "552 Exceeded storage allocation")
             else:
                 reply(conn, "226 Transfer complete")
         else:

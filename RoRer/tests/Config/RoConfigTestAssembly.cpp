@@ -2,7 +2,6 @@
 
 #include "RoTestElement.h"
 #include "RoTestRivetX.h"
-#include "RoToolStubs.h"
 
 #include <RoRer/Config/RoModelTypes.h>
 
@@ -11,7 +10,7 @@ namespace
 kAssembly assemblyStatic = kNULL;
 
 // The classes of the tests, after the model's.
-#define RO_CONFIG_TEST_TYPES(X) X(RoTestElement) RO_TOOL_STUBS(X) X(RoTestRivetX)
+#define RO_CONFIG_TEST_TYPES(X) X(RoTestElement) X(RoTestRivetX)
 
 const std::vector<RoTestAssembly::TypeEntry>& Types()
 {

@@ -3,7 +3,6 @@
 // read before the base's part and written in another order, two measurements and a feature output.
 #include "RoConfigFixture.h"
 #include "RoToolCollectionFixture.h"
-#include "RoToolStubs.h"
 
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoFeatureClasses.h>

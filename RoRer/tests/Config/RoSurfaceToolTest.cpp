@@ -3,7 +3,6 @@
 #include "RoConfigFixture.h"
 #include "RoToolCollectionFixture.h"
 #include "RoToolGoldens.h"
-#include "RoToolStubs.h"
 
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoSurfaceShapeTools.h>

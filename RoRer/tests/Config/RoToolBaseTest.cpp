@@ -2,12 +2,10 @@
 // the base's refusal, allocation failures at every step, and the release of what the tool owns.
 #include "RoConfigFixture.h"
 
-#include <vector>
-#include "RoToolStubs.h"
-
 #include <RoRer/Tools/RoExtMeasurement.h>
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
+#include <RoRer/Tools/RoProfileTool.h>
 #include <RoRer/Tools/RoTool.h>
 #include <BasisTest/kTestAlloc.h>
 
@@ -113,27 +111,8 @@ TEST_F(ToolBase, AllocationFailureAtEachStepLeavesNothing)
     EXPECT_EQ(kObject_Destroy(alloc), kOK);
 }
 
-TEST_F(ToolBase, EveryStandInConstructsWithItsTypeId)
+TEST_F(ToolBase, AFamilyAloneIsNotConstructible)
 {
-#define xSTUB(CLASS, FAMILY, TYPE_ID) {&xx##CLASS##_type, &xx##FAMILY##_type, TYPE_ID},
-    struct Stub
-    {
-        kType* type;
-        kType* family;
-        k32s toolId;
-    };
-    const std::vector<Stub> stubs = {RO_TOOL_STUBS(xSTUB)}; // none once every class is built
-#undef xSTUB
-    for (const Stub& stub : stubs)
-    {
-        SCOPED_TRACE(kType_Name(*stub.type));
-        EXPECT_EQ(xkType_CastMin(*stub.type)->bases[0], *stub.family);
-        EXPECT_EQ(xkType_CastMin(*stub.family)->bases[0], xxRoTool_type);
-        RoTool tool = kNULL;
-        ASSERT_EQ(RoTool_Construct(&tool, *stub.type, Sensor(), kNULL), kOK);
-        EXPECT_EQ(RoTool_Type(tool), stub.toolId);
-        EXPECT_EQ(kObject_Destroy(tool), kOK);
-    }
     RoTool tool = kNULL;
     EXPECT_EQ(RoTool_Construct(&tool, xxRoProfileTool_type, Sensor(), kNULL), kERROR_UNIMPLEMENTED);
 }

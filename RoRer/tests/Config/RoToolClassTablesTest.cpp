@@ -1,7 +1,7 @@
 // The built-in tool classes against their tables, transcribed on their own into tool_*.csv: the classes and
 // bases registered under their names, each family base's fields, initial values and accessors, and each class
 // built on the engine: its descriptor (settings, read and write orders, measurements and feature outputs),
-// accessors and lookups. Classes still standing in as stubs are checked for their registration only.
+// accessors and lookups.
 #include "RoConfigFixture.h"
 
 #include <RoRer/Tools/RoBuiltInToolClasses.h>

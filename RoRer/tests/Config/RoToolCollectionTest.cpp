@@ -1,10 +1,10 @@
-// The tool collection on the fake sensor: "Tools" read by position into the stand-in tool classes and the
+// The tool collection on the fake sensor: "Tools" read by position into the built-in tool classes and the
 // model's script and extensible tools, written back with the unknown elements after the tools, and the
 // edits of the list with their synchronisation.
 #include "RoConfigFixture.h"
 #include "RoToolCollectionFixture.h"
-#include "RoToolStubs.h"
 
+#include <RoRer/Tools/RoBuiltInToolClasses.h>
 #include <RoRer/Tools/RoExtTool.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/Tools/RoScript.h>

@@ -1,8 +1,8 @@
-// The tool name table over the stand-in tool classes and the model's script and extensible tools: both maps
+// The tool name table over the built-in tool classes and the model's script and extensible tools: both maps
 // in table order, lookups both ways, the assertion hook for names the table does not know.
 #include "RoConfigFixture.h"
-#include "RoToolStubs.h"
 
+#include <RoRer/Tools/RoBuiltInToolClasses.h>
 #include <RoRer/Tools/RoExtTool.h>
 #include <RoRer/Tools/RoProfileTools.h>
 #include <RoRer/Tools/RoRangeTools.h>

@@ -1,7 +1,6 @@
 // The tool options of the collection: the structured and legacy forms of "ToolOptions", options kept by
 // position and name, the lookups of the tool classes in the options, and the add of a measurement by name.
 #include "RoToolCollectionFixture.h"
-#include "RoToolStubs.h"
 
 #include <RoRer/Tools/RoExtTool.h>
 #include <RoRer/Tools/RoFeatureClasses.h>

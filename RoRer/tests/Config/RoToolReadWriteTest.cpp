@@ -3,7 +3,6 @@
 // matched by position, unknown outputs held and written back after the known ones, and the stream options of
 // a tool element.
 #include "RoConfigFixture.h"
-#include "RoToolStubs.h"
 
 #include <RoRer/Tools/RoFeatureClasses.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>

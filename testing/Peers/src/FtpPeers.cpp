@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,17 +31,25 @@ bool EnsureTestUser()
     return ready;
 }
 
-TestUserDir::TestUserDir()
+TestUserDir::TestUserDir(size_t tmpfsBytes)
 {
     passwd* user = getpwnam(kTestUser);
     std::string pattern = std::string(user ? user->pw_dir : "/tmp") + "/ro-upload-XXXXXX";
     path = mkdtemp(pattern.data());
-    if (user)
+    if (user && tmpfsBytes)
+    {
+        std::string options = "size=" + std::to_string(tmpfsBytes) + ",mode=0755,uid=" +
+                              std::to_string(user->pw_uid) + ",gid=" + std::to_string(user->pw_gid);
+        mounted = mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    }
+    if (user && !mounted)
         chown(path.c_str(), user->pw_uid, user->pw_gid);
 }
 
 TestUserDir::~TestUserDir()
 {
+    if (mounted)
+        umount2(path.c_str(), MNT_DETACH);
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
 }
@@ -51,13 +60,17 @@ bool Vsftpd::Start()
         return false;
     std::filesystem::create_directories("/var/run/vsftpd/empty");
     port = FreeTcpPort();
-    std::filesystem::path config = dir / "vsftpd.conf";
-    WriteFile(config, "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" + std::to_string(port) +
+    WriteFile(dir / "vsftpd.conf", "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" + std::to_string(port) +
                           "\nanonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\npasv_enable=YES\n"
                           "pasv_address=127.0.0.1\nbackground=NO\nsecure_chroot_dir=/var/run/vsftpd/empty\n"
-                          "pam_service_name=vsftpd\nseccomp_sandbox=NO\nxferlog_enable=NO\n"
+                          "pam_service_name=vsftpd\nseccomp_sandbox=NO\nxferlog_enable=YES\n"
                           "vsftpd_log_file=" + (dir / "transfers.log").string() + "\n");
-    return process.Start({"/usr/sbin/vsftpd", config.string()}, dir / "vsftpd.log") &&
+    return Launch();
+}
+
+bool Vsftpd::Launch()
+{
+    return process.Start({"/usr/sbin/vsftpd", (dir / "vsftpd.conf").string()}, dir / "vsftpd.log") &&
            WaitForTcpListening("127.0.0.1", port);
 }
 
@@ -66,16 +79,27 @@ void Vsftpd::KillSessions()
     KillDescendants(process.Pid());
 }
 
+void Vsftpd::Kill()
+{
+    KillServerTree(process);
+}
+
+bool Vsftpd::Restart()
+{
+    Kill();
+    return Launch();
+}
+
 bool ScriptedFtpServer::Start(const std::string& mode, const std::vector<std::string>& extra)
 {
     port = FreeTcpPort();
     return Launch(mode, extra);
 }
 
-bool ScriptedFtpServer::Restart(const std::string& mode)
+bool ScriptedFtpServer::Restart(const std::string& mode, const std::vector<std::string>& extra)
 {
     process.Stop();
-    return Launch(mode, {});
+    return Launch(mode, extra);
 }
 
 bool ScriptedFtpServer::Launch(const std::string& mode, const std::vector<std::string>& extra)

@@ -228,4 +228,13 @@ void KillDescendants(pid_t parent)
         kill(child, SIGKILL);
     }
 }
+
+void KillServerTree(PeerProcess& process)
+{
+    if (process.Pid() <= 0)
+        return;
+    kill(process.Pid(), SIGSTOP);
+    KillDescendants(process.Pid());
+    process.Kill();
+}
 } // namespace RoPeers

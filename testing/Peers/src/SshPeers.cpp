@@ -31,8 +31,25 @@ bool Sshd::Start()
                           "PermitRootLogin no\nSubsystem sftp internal-sftp\nPidFile " +
                           (dir / "sshd.pid").string() + "\nAuthorizedKeysFile " +
                           (dir / "authorized_keys").string() + "\nStrictModes no\n");
-    return process.Start({"/usr/sbin/sshd", "-D", "-e", "-f", config.string()}, dir / "sshd.log") &&
+    return Launch();
+}
+
+bool Sshd::Launch()
+{
+    std::filesystem::remove(dir / "sshd.log");
+    return process.Start({"/usr/sbin/sshd", "-D", "-e", "-f", (dir / "sshd_config").string()}, dir / "sshd.log") &&
            WaitForLog(process, "Server listening");
+}
+
+void Sshd::Kill()
+{
+    KillServerTree(process);
+}
+
+bool Sshd::Restart()
+{
+    Kill();
+    return Launch();
 }
 
 bool Sshd::AuthorizeKey(const std::filesystem::path& publicKey)
@@ -45,17 +62,30 @@ void Sshd::KillSessions()
 {
     KillDescendants(process.Pid());
 }
-bool ScriptedSftpServer::Start(const std::string& mode)
+bool ScriptedSftpServer::Start(const std::string& mode, const std::vector<std::string>& extra)
 {
     if (!MakeKey(dir.Path(), "hostkey"))
         return false;
     std::filesystem::create_directories(dir / "files");
     port = FreeTcpPort();
+    return Launch(mode, extra);
+}
+
+bool ScriptedSftpServer::Restart(const std::string& mode, const std::vector<std::string>& extra)
+{
+    process.Stop();
+    return Launch(mode, extra);
+}
+
+bool ScriptedSftpServer::Launch(const std::string& mode, const std::vector<std::string>& extra)
+{
     std::vector<std::string> argv = {SystemPython(), (ScriptDir() / "sftp_scripted.py").string(), "--port",
                                      std::to_string(port), "--host-key", (dir / "hostkey").string(), "--root",
                                      (dir / "files").string(), "--user", user, "--password", password};
     if (!mode.empty())
         argv.insert(argv.end(), {"--mode", mode});
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    std::filesystem::remove(dir / "server.log");
     return process.Start(argv, dir / "server.log") && WaitForLog(process, "ready");
 }
 } // namespace RoPeers

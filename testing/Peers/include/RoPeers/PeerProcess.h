@@ -68,6 +68,9 @@ bool RunProgram(const std::vector<std::string>& argv, const std::string& input =
 // Process ids whose parent is `parent`; KillDescendants kills the whole tree below it.
 std::vector<pid_t> ChildProcesses(pid_t parent);
 void KillDescendants(pid_t parent);
+// Kills a server that forks its sessions: the listener is stopped first so that it forks no more,
+// then its sessions and the listener itself are killed.
+void KillServerTree(PeerProcess& process);
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
 } // namespace RoPeers

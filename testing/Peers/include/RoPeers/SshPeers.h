@@ -21,22 +21,35 @@ public:
     // own authorized-keys file, in its folder, so the account's home is not touched.
     bool AuthorizeKey(const std::filesystem::path& publicKey);
     void KillSessions();
+    // Kills the listener with its sessions; Restart starts it again on the same port with the same host key.
+    void Kill();
+    bool Restart();
     std::string KnownHosts() const { return KnownHostsLine(port, dir / "hostkey.pub"); }
     uint16_t port = 0;
     PeerProcess process;
     TempDir dir;
+
+private:
+    bool Launch();
 };
-// sftp_scripted.py on 127.0.0.1 and a port of its own, with a host key of its own; files land in dir.
+// sftp_scripted.py on 127.0.0.1 and a port of its own, with a host key of its own; files land in
+// dir/files.
 class ScriptedSftpServer
 {
 public:
-    bool Start(const std::string& mode = "");
+    // extra: more options of the script (--cut-after, --fault-count, --rate, --fsync).
+    bool Start(const std::string& mode = "", const std::vector<std::string>& extra = {});
+    // Starts it again on the same port, with the same host key and files (after a kill).
+    bool Restart(const std::string& mode = "", const std::vector<std::string>& extra = {});
     std::string KnownHosts() const { return KnownHostsLine(port, dir / "hostkey.pub"); }
     uint16_t port = 0;
     PeerProcess process;
     TempDir dir;
     const std::string user = "user";
     const std::string password = "secret";
+
+private:
+    bool Launch(const std::string& mode, const std::vector<std::string>& extra);
 };
 } // namespace RoPeers
 
