@@ -87,16 +87,20 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(kObject_Destroy(tool), kOK);
+        document.reset();
         EXPECT_EQ(kObject_Destroy(testAssembly), kOK);
         RoConfigFixture::TearDown();
     }
 
     RoSurfaceToolClass* Obj() { return xRoSurfaceTool_CastRaw(tool); }
 
+    // Read from a document kept until the next read, as the sensor keeps its own: the tool remembers the element
+    // and a later write merges from it. Replacing the document counts as the sensor's replacement does.
     kStatus Read(const std::string& text)
     {
-        RoConfigTest::Document document(text);
-        return TestSurfaceTool_VRead(tool, document.xml, document.root);
+        document = std::make_unique<RoConfigTest::Document>(text);
+        ++sensor->configDocumentCount;
+        return TestSurfaceTool_VRead(tool, document->xml, document->root);
     }
 
     // The four anchors, in element order.
@@ -114,6 +118,7 @@ protected:
 
     kAssembly testAssembly = kNULL;
     TestSurfaceTool tool = kNULL;
+    std::unique_ptr<RoConfigTest::Document> document;
 };
 } // namespace
 

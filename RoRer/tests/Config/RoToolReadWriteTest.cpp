@@ -253,6 +253,7 @@ TEST_F(ToolReadWrite, FailedReadHoldsNothingOfTheReplacedDocument)
         Document first(AreaTool("<Unknown/>" + Measurement("Area", 1), "<Features><Odd/></Features>"));
         ASSERT_EQ(RoTool_VRead(tool, first.xml, first.root), kOK);
     }
+    ++sensor->configDocumentCount; // the sensor replaced its document
     Document bad("<ProfileArea id=\"bad\"><Name>b</Name><Measurements><Other/></Measurements></ProfileArea>");
     EXPECT_EQ(RoTool_VRead(tool, bad.xml, bad.root), kERROR_FORMAT);
 
