@@ -57,6 +57,9 @@ kStatus SensorFixture::Connect()
 {
     RoControl control = Fields()->control;
 
+    // What a connection closes first (the configuration objects of the one before among them), as the sensor's
+    // own connection does.
+    kCheck(RoSensor_Disconnect(sensor));
     kCheck(RoControl_Open(control, Loopback(), server.Port(), 1));
     kCheck(RoSensor_SetConnected(sensor, kTRUE, RoControl_IsCompatible(control)));
     return xRoSensor_ConstructConfigObjects(sensor);

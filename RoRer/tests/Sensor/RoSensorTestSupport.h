@@ -26,8 +26,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens the sensor's control client to the emulator, marks the sensor connected and constructs its
-    // configuration objects, as the connection does.
+    // Closes what a connection before left open, opens the sensor's control client to the emulator, marks the
+    // sensor connected and constructs its configuration objects, as the connection does.
     kStatus Connect();
     RoSensorClass* Fields() const { return kCast(RoSensor, sensor); }
     size_t Received(uint16_t id) const { return server.Requests(id).size(); }
