@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace ConfigCorpus;
 
@@ -36,11 +37,12 @@ const char* const analogNumbers[] = {"Event",          "ScheduleEnabled", "Curre
                                      "Delay",          "DelayDomain"};
 
 // Blocks the leaking probes drop, kept reachable so that the sanitizer's leak check at exit does not report
-// what the drivers are meant to find.
+// what the drivers are meant to find. The list is never destroyed: the leak check runs after static
+// destructors, and a destroyed list would hold the blocks no more.
 std::vector<void*>& DeliberateLeaks()
 {
-    static std::vector<void*> leaks;
-    return leaks;
+    static std::vector<void*>* const leaks = new std::vector<void*>;
+    return *leaks;
 }
 
 // Mirrors the analog output element as the model pattern does: the known children read into fields, written
