@@ -63,7 +63,7 @@ bool Vsftpd::Start()
     WriteFile(dir / "vsftpd.conf", "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" + std::to_string(port) +
                           "\nanonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\npasv_enable=YES\n"
                           "pasv_address=127.0.0.1\nbackground=NO\nsecure_chroot_dir=/var/run/vsftpd/empty\n"
-                          "pam_service_name=vsftpd\nseccomp_sandbox=NO\nxferlog_enable=NO\n"
+                          "pam_service_name=vsftpd\nseccomp_sandbox=NO\nxferlog_enable=YES\n"
                           "vsftpd_log_file=" + (dir / "transfers.log").string() + "\n");
     return Launch();
 }
