@@ -1,0 +1,86 @@
+// Memory stays flat under a server slower than the frames: over 1,000 frames to a scripted FTP server
+// that takes 256 KiB a second, with a queue limit of 1 MiB, the upload queue never holds more bytes than
+// its limit (what it cannot hold is refused, not kept), the process's resident memory grows by no more
+// than that limit and the frames being built, and every accepted file is uploaded whole or counted.
+#include "ScenarioSupport.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+using namespace ArchiveE2E;
+
+namespace
+{
+constexpr size_t mebibyte = 1 << 20;
+constexpr size_t jobSize = 48 << 10; // each recording holds the job: about 49 KiB a file
+constexpr size_t frames = 1000;
+
+size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t total = 0, resident = 0;
+    statm >> total >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+class ArchiveMemory : public ArchiveRun
+{
+protected:
+    RoPeers::ScriptedFtpServer ftp;
+};
+} // namespace
+
+TEST_F(ArchiveMemory, FlatOverAThousandFramesToASlowServer)
+{
+    ASSERT_TRUE(ftp.Start("", {"--rate", "262144"})) << ftp.process.Log();
+    SensorPeerOptions options;
+    options.liveJobSize = jobSize;
+    ASSERT_NO_FATAL_FAILURE(StartSensor(options));
+    UseScriptedFtp(ftp, "/up");
+    params["ftpMaxQueueSize"] = "1";
+    ASSERT_NO_FATAL_FAILURE(OpenArchive());
+    Dashboard dashboard;
+    ASSERT_TRUE(WaitUntilReady(&dashboard)) << dashboard.Text();
+
+    // A few frames first, so that what every frame needs once (buffers, threads' arenas) is in place.
+    const size_t warmUp = 5;
+    for (uint64_t index = 1; index <= warmUp; ++index)
+        Send(SmallFrame(index));
+    ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
+    const std::filesystem::path folder = ftp.dir.Path() / "up";
+    ASSERT_EQ(FilesIn(folder).size(), warmUp);
+    const size_t fileSize = std::filesystem::file_size(folder / *FilesIn(folder).begin());
+    const size_t baseline = ResidentBytes();
+
+    size_t mostQueued = 0, mostResident = baseline;
+    for (uint64_t index = warmUp + 1; index <= warmUp + frames; ++index)
+    {
+        Send(SmallFrame(index));
+        const Dashboard now = Read();
+        mostQueued = std::max(mostQueued, static_cast<size_t>(now[Dashboard::QueueCount]));
+        mostResident = std::max(mostResident, ResidentBytes());
+    }
+    ASSERT_TRUE(WaitForDashboard(
+        [&](const Dashboard& d) {
+            return d[Dashboard::FrameCount] == warmUp + frames && d[Dashboard::QueueCount] == 0 &&
+                   d[Dashboard::RequestCount] == d[Dashboard::SuccessCount] + d[Dashboard::FailCount];
+        },
+        20s, &dashboard))
+        << dashboard.Text();
+
+    // The server was slower than the frames: the queue filled to its limit and refused the rest.
+    EXPECT_LT(dashboard[Dashboard::RequestCount], warmUp + frames) << dashboard.Text();
+    EXPECT_GT(mostQueued * fileSize, mebibyte / 2) << "the queue never came near its limit";
+    EXPECT_LE(mostQueued * fileSize, mebibyte) << mostQueued << " files of " << fileSize << " bytes queued";
+    // Beyond the queue, the frames being built: the data set in the handler, its recording, the file in
+    // transfer and the set in the emulated sensor's stream, with room for the allocator's rounding.
+    const size_t building = 4 * fileSize + 2 * mebibyte;
+    EXPECT_LE(mostResident, baseline + mebibyte + building)
+        << "resident memory grew by " << (mostResident - baseline) << " bytes";
+
+    for (const std::string& name : FilesIn(folder))
+        EXPECT_EQ(std::filesystem::file_size(folder / name), fileSize) << name;
+    ExpectNoAcceptedFileLost(Account(dashboard, VerifyServer(), {folder}));
+}
