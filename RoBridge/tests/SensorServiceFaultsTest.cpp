@@ -76,9 +76,11 @@ TEST_F(SensorServiceFaults, ASensorStoppedAndStartedAgainIsReconnected)
     ASSERT_TRUE(Connected());
 
     emulator.Stop();
-    ASSERT_TRUE(TurnUntil(emulator, [&] { return !Connected(); }));
-    EXPECT_EQ(bridge->readSensorCommand.sensorSerial, 0u);
-    EXPECT_EQ(bridge->dashboard.sensorServiceState, BRIDGE_DEVICE_STATE_DISCONNECTED);
+    // The service notices the loss first and clears the serial and the dashboard just after.
+    ASSERT_TRUE(TurnUntil(emulator, [&] {
+        return !Connected() && bridge->readSensorCommand.sensorSerial == 0u &&
+               bridge->dashboard.sensorServiceState == BRIDGE_DEVICE_STATE_DISCONNECTED;
+    }));
 
     emulator.Start();
     ASSERT_TRUE(TurnUntil(emulator, [&] { return Connected() && !SensorService_ConnectInProgress(service); }));

@@ -1,10 +1,12 @@
 // Configuration updates as the bridge sees them: the tool's instances drive the plug-in's own bridge, whose
 // upload service logs in to a scripted FTP server on loopback each time a posted configuration names a
-// new login. The drop window runs on the platform's manual clock; the bridge's once-a-second work never
-// runs, so every login the server sees comes from a posted configuration.
+// new login, and whose sensor service connects to an emulated sensor. The drop window runs on the
+// platform's manual clock: it runs while the bridge first connects the sensor (discovery waits on it), then
+// moves only when a test advances it, so the bridge's once-a-second work never runs and every login the
+// server sees comes from a posted configuration.
+#include "ArchiveSensorPeer.h"
 #include "ArchiveSession.h"
 
-#include <BasisTest/kTestClock.h>
 #include <RoPeers/FtpPeers.h>
 
 #include <algorithm>
@@ -24,8 +26,11 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(BasisTest_UseManualClock(1000 * second), kOK);
+        EnterNetworkOfOwn();
+        ASSERT_NO_THROW(peer = std::make_unique<ArchiveSensorPeer>());
         ASSERT_TRUE(server.Start());
         ArchivePlugin::SetUp();
+        clock.Run();
     }
 
     // The server settings of a configuration, as stored parameters, with uploads still off.
@@ -42,11 +47,18 @@ protected:
         return stored;
     }
 
+    // Opens an instance; the first one creates the bridge, and the clock runs until its sensor is connected.
     std::unique_ptr<ToolSession> OpenStored(const ConfigRecord& stored)
     {
         std::unique_ptr<ToolSession> session;
         std::string error;
         EXPECT_EQ(ToolSession::OpenStored(*plugin, Sensor(), stored, session, error), kOK) << error;
+        if (!sensorConnected)
+        {
+            sensorConnected = ArchiveSensorPeer::WaitForConnect(peer->Main());
+            EXPECT_TRUE(sensorConnected) << "the bridge did not connect the sensor";
+            clock.Hold();
+        }
         return session;
     }
 
@@ -89,7 +101,10 @@ protected:
         return Received("USER");
     }
 
+    std::unique_ptr<ArchiveSensorPeer> peer;
     RoPeers::ScriptedFtpServer server;
+    RunningClock clock;
+    bool sensorConnected = false;
 };
 } // namespace
 
@@ -252,4 +267,78 @@ TEST_F(ArchiveUpdate, ConfigurationWithoutToolVersionMigratesItsUploadFormat)
     EXPECT_EQ(Value(*session, "toolVersion"), "1");
     EXPECT_TRUE(Used(*session, "ftpUploadPicFormat"));
     EXPECT_FALSE(Used(*session, "ftpUploadFormat"));
+}
+
+// While custom sensor configuration is off, the sensor settings typed into the parameters are hidden and the
+// bridge stays on 127.0.0.1 with the default ports; switched on, they are shown and the bridge connects there.
+TEST_F(ArchiveUpdate, SensorSettingsAreIgnoredWhileCustomConfigurationIsOff)
+{
+    const std::vector<std::string> sensorParams = {"sensorIp", "sensorControlPort", "sensorDataPort", "sensorHealthPort",
+                                                   "sensorUpgradePort"};
+    EmulatedSensor& typed = peer->AddOther(ArchiveSensorPeer::deviceId + 1);
+    const SensorEmulator::SensorPorts ports = typed.Ports();
+    ConfigRecord stored = Stored("custom-off");
+    stored.params.push_back({"customSensorConfiguration", "", TBX_PARAM_KIND_BOOL, "0", true, {}});
+    stored.params.push_back({"sensorIp", "", TBX_PARAM_KIND_STRING, peer->Address(), true, {}});
+    for (auto [name, port] : {std::pair{"sensorControlPort", ports.control}, {"sensorDataPort", ports.data},
+                              {"sensorHealthPort", ports.health}, {"sensorUpgradePort", ports.upgrade}})
+        stored.params.push_back({name, "", TBX_PARAM_KIND_INT, std::to_string(port), true, {}});
+    std::unique_ptr<ToolSession> session = OpenStored(stored);
+    ASSERT_TRUE(session);
+    for (const std::string& name : sensorParams)
+        EXPECT_FALSE(Used(*session, name)) << name;
+
+    const uint64_t mainConnections = peer->Main().Control().Accepted();
+    Update(*session, 2 * second, "ftpEnable", "1");
+    ASSERT_TRUE(WaitForLogin("custom-off")); // the configuration was applied
+    EXPECT_EQ(peer->Main().Control().Accepted(), mainConnections) << "the bridge reconnected its sensor";
+    EXPECT_EQ(typed.Control().Accepted(), 0u);
+
+    clock.Run(); // the connect to the typed sensor runs its discovery
+    Update(*session, 2 * second, "customSensorConfiguration", "1");
+    for (const std::string& name : sensorParams)
+        EXPECT_TRUE(Used(*session, name)) << name;
+    EXPECT_TRUE(ArchiveSensorPeer::WaitForConnect(typed)) << "the bridge did not connect the typed sensor";
+}
+
+// "Update Sensors and Outputs" makes the next stop, besides the job refresh of every stop, enable the sensor's
+// outputs: its configuration is read and written back with every offered source selected. Before each stop
+// the sensor offers sources again that are not selected, so an outputs update would always write.
+TEST_F(ArchiveUpdate, UpdateSensorsAndOutputsMakesTheNextStopEnableTheOutputs)
+{
+    EmulatedSensor& sensor = peer->Main();
+    const std::optional<SensorEmulator::Bytes> offered = sensor.Model().Files().Get("_live.cfg");
+    ASSERT_TRUE(offered);
+    std::unique_ptr<ToolSession> session = OpenStored(Stored("stored"));
+    ASSERT_TRUE(session);
+    sensor.Control().ClearRequests();
+
+    const std::vector<bool> chosenBefore = {false, true, false, false}; // the last stop closes the sequence
+    for (size_t stop = 0; stop < chosenBefore.size(); ++stop)
+    {
+        if (chosenBefore[stop])
+            Update(*session, 2 * second, "ftpServerTest", "Update Sensors and Outputs");
+        sensor.Model().Files().Put("_live.cfg", *offered);
+        ASSERT_EQ(session->Start(), kOK);
+        ASSERT_EQ(session->Stop(), kOK);
+        ASSERT_TRUE(WaitFor([&] { return ArchiveSensorPeer::FileRequests(sensor, Command::ReadFile, "_live.job") > stop; }))
+            << "stop " << stop;
+    }
+
+    // The job reads and configuration writes in the order the sensor received them; one outputs update may
+    // write more than once (the SDK first writes back the configuration it holds as changed).
+    std::vector<std::string> seen;
+    for (const SensorEmulator::CapturedRequest& request : sensor.Control().Requests())
+    {
+        const std::string file = ArchiveSensorPeer::FileOf(request);
+        if (request.id == Command::ReadFile && file == "_live.job")
+            seen.push_back("job");
+        else if (request.id == Command::WriteFile && file == "_live.cfg")
+            seen.push_back("write");
+    }
+    seen.erase(std::unique(seen.begin(), seen.end(), [](const std::string& a, const std::string& b) {
+                   return a == "write" && b == "write";
+               }),
+               seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"job", "job", "write", "job", "job"}));
 }

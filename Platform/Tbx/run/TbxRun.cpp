@@ -7,9 +7,11 @@
 #include <TbxKit/Objects.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 using namespace TbxHost;
 
@@ -26,6 +28,7 @@ struct Options
     bool loopback = false;
     bool hasSource = false;
     k32s source = 0;
+    long long waitMs = 0;
 };
 
 void Usage(FILE* out)
@@ -36,10 +39,12 @@ void Usage(FILE* out)
 
     fprintf(out,
             "usage: tbx-run PLUGIN [--param NAME=VALUE]... [--frames N] [--input KIND|FILE] [--source N] [--diagnostics]\n"
-            "               [--json] [--loopback]\n"
+            "               [--json] [--loopback] [--wait MS]\n"
             "  KIND: %s (default: by the tool's source type)\n"
             "  FILE: a surface file (stream form, version 1 or 2)\n"
-            "  --loopback: the platform's network is loopback only (peers on this machine)\n",
+            "  --loopback: the platform's network is loopback only (peers on this machine)\n"
+            "  --wait MS: waits this long after the start, before the first frame (for a tool whose\n"
+            "             connections to its peers are made in the background)\n",
             kinds.c_str());
 }
 
@@ -87,6 +92,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
         }
         else if (arg == "--input" && hasValue)
             options.input = argv[++i];
+        else if (arg == "--wait" && hasValue)
+        {
+            if (!ParseCount(argv[++i], 600000, number))
+                return (error = "--wait takes milliseconds from 0 to 600000"), false;
+            options.waitMs = number;
+        }
         else if (!arg.empty() && arg[0] != '-' && options.plugin.empty())
             options.plugin = arg;
         else
@@ -188,6 +199,7 @@ int main(int argc, char** argv)
     kStatus status = session->Start();
     if (!kSuccess(status))
         return Fail(std::string("VStart failed: ") + kStatus_Name(status));
+    std::this_thread::sleep_for(std::chrono::milliseconds(options.waitMs));
     for (kSize n = 0; n < options.frames; ++n)
     {
         report.frames.emplace_back();

@@ -92,6 +92,7 @@ TEST(TbxRun, RefusesWhatItCannotRun)
         {TbxRun("--param Nothing=1"), "the tool has no parameter 'Nothing'"},
         {TbxRun("--param Mode"), "--param takes NAME=VALUE"},
         {TbxRun("--frames many"), "--frames takes a count"},
+        {TbxRun("--wait soon"), "--wait takes milliseconds"},
         {TbxRun("--input spiral"), "'spiral' is neither an input kind nor a surface file"},
         {TbxRun("--source 3"), "the tool does not offer source 3"},
         {std::string(TBX_RUN_PROGRAM) + " " + TBX_KIT_LIBRARY, "kPlugin_AssemblyVersion is missing"},

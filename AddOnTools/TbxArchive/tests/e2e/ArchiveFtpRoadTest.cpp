@@ -67,7 +67,36 @@ TEST_F(ArchiveFtpRoad, PicturesRecordingsAndMeasurementsWithEveryNamingOption)
     const Verification verification = VerifyServer();
     EXPECT_TRUE(verification.Ok()) << verification.Text();
     EXPECT_EQ(verification.files, 16u * 4);
+    EXPECT_EQ(dashboard[Dashboard::FrameCount], verification.stamps);
+    EXPECT_EQ(dashboard[Dashboard::RuleMetCount], verification.ruleMet);
     EXPECT_EQ(dashboard[Dashboard::RequestCount], verification.files);
     EXPECT_EQ(dashboard[Dashboard::SuccessCount], verification.found);
     EXPECT_EQ(dashboard[Dashboard::FailCount], 0);
+}
+
+// A camera-sized surface: the PNG's image data spans many stored deflate blocks, the bitmap's rows carry
+// padding, and the recording holds the whole surface with its intensity.
+TEST_F(ArchiveFtpRoad, CameraSizedSurfaces)
+{
+    ASSERT_TRUE(vsftpd.Start()) << vsftpd.process.Log();
+    ASSERT_NO_FATAL_FAILURE(StartSensor());
+    frameSettings.width = 641;
+    frameSettings.length = 480;
+    UseVsftpd(vsftpd, folder.Path());
+    params["ftpUploadPic"] = "1";
+    ASSERT_NO_FATAL_FAILURE(OpenArchive());
+    Dashboard dashboard;
+    ASSERT_TRUE(WaitUntilReady(&dashboard)) << dashboard.Text();
+
+    SendGenerated(1, 2);
+    ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
+    Change({{"ftpUploadPicFormat", "1"}});
+    std::this_thread::sleep_for(1s);
+    SendGenerated(3, 1);
+    ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
+
+    const Verification verification = VerifyServer();
+    EXPECT_TRUE(verification.Ok()) << verification.Text();
+    EXPECT_EQ(verification.files, 3u * 2);
+    EXPECT_EQ(dashboard[Dashboard::SuccessCount], verification.found);
 }

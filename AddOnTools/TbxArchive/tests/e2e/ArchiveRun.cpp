@@ -241,6 +241,22 @@ nlohmann::json ArchiveRun::Manifest() const
 
 Verification ArchiveRun::VerifyServer()
 {
+    // vsftpd logs an upload from its session process, which may come just after the client saw the
+    // transfer's end: wait (briefly) until the log holds as many uploads as the frames must give.
+    const std::string transferLog = server.value("transferLog", "");
+    if (!transferLog.empty())
+    {
+        const size_t expected = Plan().files;
+        auto logged = [&] {
+            const std::string log = RoPeers::ReadFile(transferLog);
+            size_t count = 0;
+            for (size_t at = log.find("OK UPLOAD"); at != std::string::npos; at = log.find("OK UPLOAD", at + 1))
+                ++count;
+            return count;
+        };
+        for (int i = 0; i < 200 && logged() < expected; ++i)
+            std::this_thread::sleep_for(10ms);
+    }
     return Verify(Manifest(), work.Path());
 }
 
