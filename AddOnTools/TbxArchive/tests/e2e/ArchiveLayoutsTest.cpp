@@ -139,7 +139,7 @@ void ExpectStreams(const nlohmann::json& recording, const FrameSpec& frame, cons
     std::vector<std::string> names;
     for (const Stream& stream : c.streams)
         names.push_back(stream.name);
-    EXPECT_EQ(info["streams"].get<std::vector<std::string>>(), names);
+    EXPECT_EQ(info["streams"], nlohmann::json(names));
     EXPECT_EQ(recorder["values"], nlohmann::json::array({c.streams.size()}));
 
     ASSERT_EQ(recording["channels"].size(), 1u);
@@ -159,13 +159,13 @@ void ExpectStreams(const nlohmann::json& recording, const FrameSpec& frame, cons
         EXPECT_EQ(message[isSurface ? "length" : "width"], expected.second);
         const std::vector<int32_t> points =
             expected.points == empty ? std::vector<int32_t>{} : Held(frame.messages[expected.points]);
-        EXPECT_EQ(message["points"].get<std::vector<int32_t>>(), points);
+        EXPECT_EQ(message["points"], nlohmann::json(points));
         if (expected.intensity == none)
             EXPECT_TRUE(message["intensity"].is_null());
         else if (expected.intensity == empty)
             EXPECT_EQ(message["intensity"], nlohmann::json::array());
         else
-            EXPECT_EQ(message["intensity"].get<std::vector<int32_t>>(), Held(frame.messages[expected.intensity]));
+            EXPECT_EQ(message["intensity"], nlohmann::json(Held(frame.messages[expected.intensity])));
     }
 }
 
@@ -193,7 +193,7 @@ std::string LayoutDocument(const std::vector<int>& rows)
     std::string document = text.str();
     const size_t begin = document.find("<Device role=\"0\"");
     const size_t buddyBegin = document.find("<Device role=\"1\"");
-    const size_t end = document.find("</Devices>");
+    const size_t end = document.find("</Devices>", buddyBegin);
     EXPECT_TRUE(begin != std::string::npos && buddyBegin != std::string::npos && end != std::string::npos);
     const std::string mainDevice = document.substr(begin, buddyBegin - begin);
     const std::string buddyDevice = document.substr(buddyBegin, end - buddyBegin);
