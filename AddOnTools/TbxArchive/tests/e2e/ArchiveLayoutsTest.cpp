@@ -71,7 +71,7 @@ MessageSpec SurfaceCloud(uint8_t source)
 {
     return Grid(Kind::SurfacePointCloud, source, R::Step::Surface, 4, 3, 3);
 }
-// Profiles: two profiles of five points in a message (the recording keeps the first).
+// Profiles of five points, one a message; TwoProfiles sends two (the recording keeps the first).
 MessageSpec Profile(uint8_t source)
 {
     return Grid(Kind::UniformProfile, source, R::Step::Profile, 5, 1, 1);

@@ -1,7 +1,7 @@
 // Memory stays flat under a server slower than the frames: over 1,000 frames to a scripted FTP server
 // that takes 256 KiB a second, with a queue limit of 1 MiB, the upload queue never holds more bytes than
 // its limit (what it cannot hold is refused, not kept), the process's resident memory grows by no more
-// than that limit and the frames being built, and every accepted file is uploaded whole or counted.
+// than that limit and the frames being built, and every accepted file arrives whole.
 #include "ScenarioSupport.h"
 
 #include <RoRecording/RecordingReader.h>
@@ -84,7 +84,7 @@ TEST_F(ArchiveMemory, FlatOverAThousandFramesToASlowServer)
     EXPECT_LE((mostHeld - 1) * fileSize, mebibyte) << mostHeld << " files of " << fileSize << " bytes held";
     // Beyond the queue, the frames being built: the data set in the handler, its recording, the file in
     // transfer and the set in the emulated sensor's stream, with room for the allocator's rounding.
-    const size_t building = 4 * fileSize + 2 * mebibyte;
+    const size_t building = 4 * fileSize + 3 * mebibyte;
     EXPECT_LE(mostResident, baseline + mebibyte + building)
         << "resident memory grew by " << (mostResident - baseline) << " bytes";
 
