@@ -1,6 +1,11 @@
 // Configuration elements in XML, optional readers and the merge of what a writer did not produce.
 #include <RoRer/RoConfig.h>
 
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <vector>
+
 namespace
 {
 // The XML operations and the unset system value of each configuration element record.
@@ -108,13 +113,76 @@ kStatus MergeAttributes(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dst
     return status;
 }
 
-// Children of the source whose name no child of the destination has, copied whole in source order.
+// A child of either side under merge, in one sequence: the destination's first (order 0), then the source's in
+// their order. A source child is copied when it is the first child of its name in the sequence.
+struct MergeChild
+{
+    std::string_view name;
+    kSize order;
+    kXmlItem source;
+    bool copy;
+};
+
+// Up to this many children the sequence stays on the stack and each name is looked for among those before it;
+// beyond, the names are sorted once, so that the merge stays n log n in the number of children.
+constexpr kSize smallMerge = 32;
+
+void MarkFirstOfEachNameByScan(MergeChild* begin, MergeChild* end)
+{
+    for (MergeChild* child = begin; child != end; ++child)
+        child->copy = child->source && std::none_of(begin, child, [&](const MergeChild& c) { return c.name == child->name; });
+}
+
+void MarkFirstOfEachNameBySort(MergeChild* begin, MergeChild* end)
+{
+    std::sort(begin, end, [](const MergeChild& a, const MergeChild& b) {
+        return a.name != b.name ? a.name < b.name : a.order < b.order;
+    });
+    for (MergeChild* child = begin; child != end; ++child)
+        child->copy = child->source && (child == begin || child[-1].name != child->name);
+    std::sort(begin, end, [](const MergeChild& a, const MergeChild& b) { return a.order < b.order; });
+}
+
+// Children of the source whose name no child of the destination has, copied whole in source order; of several
+// source children of one name only the first (a copy made here counts). The names are views of the elements'
+// own names, which the merge neither renames nor removes.
 kStatus MergeChildren(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstItem)
 {
-    for (kXmlItem child = kXml_FirstChild(srcXml, srcItem); child != kNULL; child = kXml_NextSibling(srcXml, child))
+    MergeChild small[smallMerge];
+    std::vector<MergeChild> large;
+    kSize count = 0;
+    const auto add = [&](kXml xml, kXmlItem child, kSize order, kXmlItem source) {
+        const MergeChild entry = {kXml_ItemName(xml, child), order, source, false};
+        if (count == smallMerge)
+            large.assign(small, small + smallMerge);
+        if (count < smallMerge)
+            small[count] = entry;
+        else
+            large.push_back(entry);
+        ++count;
+    };
+    try
     {
-        if (!kXml_ChildExists(dstXml, dstItem, kXml_ItemName(srcXml, child)))
-            kCheck(kXml_CopyItem(dstXml, dstItem, kNULL, srcXml, child, kNULL));
+        for (kXmlItem child = kXml_FirstChild(dstXml, dstItem); child != kNULL; child = kXml_NextSibling(dstXml, child))
+            add(dstXml, child, 0, kNULL);
+        kSize order = 0;
+        for (kXmlItem child = kXml_FirstChild(srcXml, srcItem); child != kNULL; child = kXml_NextSibling(srcXml, child))
+            add(srcXml, child, ++order, child);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kERROR_MEMORY;
+    }
+
+    MergeChild* begin = count <= smallMerge ? small : large.data();
+    if (count <= smallMerge)
+        MarkFirstOfEachNameByScan(begin, begin + count);
+    else
+        MarkFirstOfEachNameBySort(begin, begin + count);
+    for (MergeChild* child = begin; child != begin + count; ++child)
+    {
+        if (child->copy)
+            kCheck(kXml_CopyItem(dstXml, dstItem, kNULL, srcXml, child->source, kNULL));
     }
     return kOK;
 }

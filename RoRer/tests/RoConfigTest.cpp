@@ -357,6 +357,40 @@ TEST(RoUtils, MergeAppendsOneCopyOfTheFirstChildOfEachMissingName)
     EXPECT_TRUE(kXml_ChildExists(written.xml, written.Root(), "Z/Deep"));
 }
 
+// Written and unknown children interleaved, names repeated on both sides, comments and text between them:
+// the written children stay as they are, each missing name comes once, as its first source child, in source
+// order after them, and nothing but elements is copied.
+TEST(RoUtils, MergeOfAMixedElementKeepsTheFirstOfEachMissingNameInSourceOrder)
+{
+    Doc source("<E><A id='s1'/><U id='1'/><!-- note --><B id='s2'/>text<V id='2'><Deep/></V><U id='3'/>"
+               "<A id='s3'/><W id='4'/><V id='5'/><B id='s4'/><X id='6'/><W id='7'/><U id='8'/></E>");
+    Doc written("<E><B id='w1'/><A id='w2'/><B id='w3'/></E>");
+
+    ASSERT_EQ(RoUtils_XmlMerge(source.xml, source.Root(), written.xml, written.Root()), kOK);
+    EXPECT_EQ(Children(written, written.Root()),
+              (std::vector<std::string>{"B[w1]", "A[w2]", "B[w3]", "U[1]", "V[2]", "W[4]", "X[6]"}));
+    EXPECT_TRUE(kXml_ChildExists(written.xml, written.Root(), "V/Deep"));
+    EXPECT_EQ(written.Text().find("note"), std::string::npos);
+    EXPECT_EQ(written.Text().find("text"), std::string::npos);
+}
+
+// Many children, each name repeated five times across the element: the same rule.
+TEST(RoUtils, MergeOfAnElementWithManyChildrenKeepsTheFirstOfEachMissingNameInSourceOrder)
+{
+    std::string sourceText = "<E>";
+    for (int i = 0; i < 60; ++i)
+        sourceText += "<N" + std::to_string((i * 7) % 12) + " id='" + std::to_string(i) + "'/><!-- " +
+                      std::to_string(i) + " -->";
+    Doc source((sourceText + "</E>").c_str());
+    Doc written("<E><N7 id='w1'/><N0 id='w2'/><N7 id='w3'/></E>");
+
+    ASSERT_EQ(RoUtils_XmlMerge(source.xml, source.Root(), written.xml, written.Root()), kOK);
+    // Source child i is named N(7i mod 12): the first of N2 is child 2, of N9 child 3 and so on.
+    EXPECT_EQ(Children(written, written.Root()),
+              (std::vector<std::string>{"N7[w1]", "N0[w2]", "N7[w3]", "N2[2]", "N9[3]", "N4[4]", "N11[5]", "N6[6]",
+                                        "N1[7]", "N8[8]", "N3[9]", "N10[10]", "N5[11]"}));
+}
+
 TEST(RoUtils, MergeWithNothingToMergeFromChangesNothing)
 {
     Doc source("<E a='1'><X/></E>");

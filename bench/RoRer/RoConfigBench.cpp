@@ -3,7 +3,7 @@
 // first read and its re-read (reconciliation only), its write, one setter and getter cycle, the measurement
 // class lookup beside a hash index over the same rows, and the merge of an element with 10, 100 and 1,000
 // unknown children. The model runs over the fake sensor; reads load the document from its text and writes save
-// it, and the sensor's decoration of a written document is part of every write.
+// it.
 #include "RoConfigTestAssembly.h"
 #include "RoWholeModel.h"
 
@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -124,20 +125,21 @@ void ReadAgain(benchmark::State& state)
         state.SkipWithError("a re-read changed the model's objects");
 }
 
+// The model's write: the document built, merged with the one read and saved. The fake sensor's decoration of
+// what it stores (a real sensor's work, on its side) is left out: its master document is empty.
 void Write(benchmark::State& state)
 {
     ReadModel read;
     for (auto _ : state)
     {
         state.PauseTiming();
-        read.model.Serve(Shared().text); // the sensor's master stays the original document
+        read.model.Sensor().Config().Load("");
         state.ResumeTiming();
         Require(read.model.Write());
     }
 }
 
-// The fake sensor's share of a write: the decoration of the written document from its master (what a real
-// sensor does on its side), subtracted from the write for the model's own cost.
+// The fake sensor's decoration of a written document from its master, for comparison.
 void SensorDecoration(benchmark::State& state)
 {
     ReadModel read;
@@ -264,6 +266,11 @@ BENCHMARK(MergeUnknownChildren)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
+    // Freed memory stays with the process: otherwise whether a large block goes back to the system, and is
+    // faulted in again by the next iteration, depends on which benchmark ran before, and that cost (high in
+    // a virtual machine) swamps the work measured.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     Shared();
     return Bench::RunWithRatios(argc, argv, [](const Bench::RatioReporter& reporter) {
         const char* pairs[][3] = {{"B2 kXml load + save / pugixml load + save", "XmlLoadSave", "PugixmlLoadSave"},
@@ -280,16 +287,13 @@ int main(int argc, char** argv)
         for (const auto& pair : pairs)
             reporter.PrintRatio(pair[0], pair[1], pair[2]);
         reporter.PrintRatio("sensor decoration / pugixml", "SensorDecoration", "PugixmlLoadSave");
-        const char* needed[] = {"ReadAgain", "Write", "SensorDecoration", "PugixmlLoadSave"};
+        const char* needed[] = {"ReadAgain", "Write", "PugixmlLoadSave"};
         for (const char* name : needed)
         {
             if (!reporter.Has(name))
                 return;
         }
-        const double anchor = reporter.Median("PugixmlLoadSave");
-        const double write = reporter.Median("Write") - reporter.Median("SensorDecoration");
-        std::printf("B4 without the sensor's decoration / pugixml: %.2f\n", write / anchor);
-        std::printf("(B3b + B4) / B1, decoration left out: %.2f (goal 1.5)\n",
-                    (reporter.Median("ReadAgain") + write) / anchor);
+        std::printf("(B3b + B4) / B1: %.2f (goal 1.5)\n",
+                    (reporter.Median("ReadAgain") + reporter.Median("Write")) / reporter.Median("PugixmlLoadSave"));
     });
 }

@@ -9,6 +9,12 @@
 
 namespace
 {
+bool MayBelongToANumber(kChar c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '+' ||
+           c == '-' || c == '(' || c == ')' || c == '_';
+}
+
 template <class T>
 kStatus ParseLeading(T* value, const kChar* text)
 {
@@ -22,8 +28,14 @@ kStatus ParseLeading(T* value, const kChar* text)
     if (*text == '+' && text[1] != '-')
         ++text;
 
+    // The number ends at the first character none of its forms holds (digits, sign, point, exponent, "inf",
+    // "nan(...)"): the rest of a long text, such as a list of numbers, is not measured for every number.
+    const kChar* end = text;
+    while (MayBelongToANumber(*end))
+        ++end;
+
     T parsed{};
-    const std::from_chars_result result = std::from_chars(text, text + strlen(text), parsed);
+    const std::from_chars_result result = std::from_chars(text, end, parsed);
 
     if (result.ec != std::errc())
         return kERROR_FORMAT;

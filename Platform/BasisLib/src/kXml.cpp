@@ -45,36 +45,38 @@ pugi::xml_node NextElement(pugi::xml_node node)
     return next;
 }
 
-pugi::xml_node FirstNamed(pugi::xml_node node, const std::string& name)
+// The first element child of that name (pugixml's own search; only elements count).
+pugi::xml_node FirstNamed(pugi::xml_node node, const kChar* name)
 {
-    for (pugi::xml_node child = FirstElement(node); child; child = NextElement(child))
-    {
-        if (name == child.name())
-            return child;
-    }
-    return pugi::xml_node();
+    pugi::xml_node child = node.child(name);
+
+    while (child && !IsElement(child))
+        child = child.next_sibling(name);
+    return child;
 }
 
-// Calls part(name) for each part of a path; stops at the first part that yields an empty node.
+// Calls step(node, part) for each part of a path; stops at the first part that yields an empty node. An empty
+// part ("a//b", a leading or trailing separator) yields an empty node. The last part is passed in place, an
+// inner one as a copy.
 template <typename Step>
 pugi::xml_node WalkPath(pugi::xml_node node, const kChar* path, Step step)
 {
-    std::string part;
+    std::string inner;
 
     if (!path || !*path)
         return pugi::xml_node();
 
-    for (const kChar* c = path;; ++c)
+    for (const kChar* part = path;;)
     {
-        if (*c && *c != '/' && *c != '\\')
-        {
-            part += *c;
-            continue;
-        }
-        node = part.empty() ? pugi::xml_node() : step(node, part);
-        if (!node || !*c)
+        const kChar* end = part + std::strcspn(part, "/\\");
+        if (end == part)
+            return pugi::xml_node();
+        if (*end)
+            inner.assign(part, end);
+        node = step(node, *end ? inner.c_str() : part);
+        if (!node || !*end)
             return node;
-        part.clear();
+        part = end + 1;
     }
 }
 
@@ -159,14 +161,14 @@ pugi::xml_node ElementOrDocument(kXml xml, kXmlItem item)
 
 pugi::xml_node FindPath(pugi::xml_node node, const kChar* path)
 {
-    return WalkPath(node, path, [](pugi::xml_node at, const std::string& name) { return FirstNamed(at, name); });
+    return WalkPath(node, path, [](pugi::xml_node at, const kChar* name) { return FirstNamed(at, name); });
 }
 
 pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path)
 {
-    return WalkPath(node, path, [](pugi::xml_node at, const std::string& name) {
+    return WalkPath(node, path, [](pugi::xml_node at, const kChar* name) {
         pugi::xml_node found = FirstNamed(at, name);
-        return found ? found : at.append_child(name.c_str());
+        return found ? found : at.append_child(name);
     });
 }
 

@@ -65,6 +65,7 @@ TEST(kParse, DoubleReadsDecimalAndExponentFormsWhateverTheLocale)
         {"0.5,1", kOK, 0.5},        {"-1.25e2x", kOK, -125.0},  {"+.5", kOK, 0.5},
         {"-1.7976931348623157e308", kOK, -1.7976931348623157e308}, {"1e999", kERROR_FORMAT, 99},
         {"e5", kERROR_FORMAT, 99},  {"", kERROR_FORMAT, 99},     {"1,5", kOK, 1.0},
+        {"+1.5E+2,4", kOK, 150.0},  {"2.5e-1 3", kOK, 0.25},
     };
 
     for (const auto& c : cases)

@@ -121,6 +121,9 @@ TEST(kXml, NavigatesElementsOnlyAndFollowsPaths)
         {root, "Setup/Nothing", false},       {root, "Setup//Trigger", false},
         {root, "", false},                    {kNULL, "Configuration/Tools/Tool", true},
         {kNULL, "Tools", false},              {setup, "Trigger", true},
+        // A name is matched whole, never as a prefix either way; an empty part finds nothing.
+        {setup, "Trig", false},               {setup, "TriggerX", false},
+        {root, "Setup/", false},              {root, "/Setup", false},
     };
     for (const auto& row : table)
     {

@@ -73,19 +73,8 @@ TEST_F(WholeDocumentOfTheSensor, FullFeatureDocumentComesBackAfterAWriteWithTheS
     ASSERT_EQ(RoSensor_SetConfigModified(sensor), kOK);
     ASSERT_EQ(RoSensor_SyncConfig(sensor), kOK);
     EXPECT_EQ(Values(), read);
-    // "Tools" comes back in the order of the built-in tool types the sensor knows; it joins the comparison once
-    // every type of the document is built.
-    const ConfigCorpus::Node original = ConfigCorpus::Parse(CorpusText("full-feature.cfg"));
-    const ConfigCorpus::Node stored = Stored();
-    ASSERT_EQ(original.children.size(), stored.children.size());
-    for (const ConfigCorpus::Node& child : original.children)
-    {
-        if (child.name != "Tools")
-        {
-            ASSERT_NE(Child(stored, child.name), nullptr) << child.name;
-            EXPECT_EQ(ConfigCorpus::Compare(child, *Child(stored, child.name)), "");
-        }
-    }
+    // The whole document, "Tools" in its order included.
+    EXPECT_EQ(ConfigCorpus::Compare(ConfigCorpus::Parse(CorpusText("full-feature.cfg")), Stored()), "");
 }
 
 TEST_F(WholeDocumentOfTheSensor, ArchiveRoadWritesTheKindsAndKeepsEveryUnknownElement)
