@@ -24,6 +24,9 @@
 #define kFx(TYPE) TYPE
 #define kExportFx(TYPE) __attribute__((visibility("default"))) TYPE
 #define kExportData(TYPE) __attribute__((visibility("default"))) TYPE
+/* Branch hints of the inline fast paths: the common case falls through, the rare one jumps away. */
+#define xkLikely(CONDITION) __builtin_expect(!!(CONDITION), 1)
+#define xkUnlikely(CONDITION) __builtin_expect(!!(CONDITION), 0)
 
 kBeginHeader()
 

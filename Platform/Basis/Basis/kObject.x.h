@@ -18,17 +18,20 @@ kInlineFx(kBool) xkObject_RawVerifyTag(kObject object)
 
 /* 1 when a live object's own type is the type or names it among its bases: the common case of the
    verifying cast, settled inline. A 0 proves nothing; the registry decides then (interfaces, dead or
-   foreign objects). */
+   foreign objects). The type is not null. The own type is compared before it is tested for null, as
+   a match already proves it is not: the exact-type case costs three compares. */
 kInlineFx(kBool) xkCastClass_ObjectIsQuick(kObject object, kType type)
 {
     kObjectClass* obj = xkObject_CastRaw(object);
     kTypeClass* own;
 
-    if (object == kNULL || type == kNULL || obj->type == kNULL || obj->tag != xkOBJECT_TAG_ALIVE)
+    if (xkUnlikely(object == kNULL || obj->tag != xkOBJECT_TAG_ALIVE))
         return kFALSE;
-    if (obj->type == type)
+    if (xkLikely(obj->type == type))
         return kTRUE;
     own = (kTypeClass*)obj->type;
+    if (own == kNULL)
+        return kFALSE;
     return (own->bases[0] == type || own->bases[1] == type || own->bases[2] == type || own->bases[3] == type)
                ? kTRUE
                : kFALSE;
@@ -38,17 +41,19 @@ kInlineFx(kBool) xkCastClass_ObjectIsQuick(kObject object, kType type)
  * Verifying cast: the object as a pointer to its class record when it has the type, else the result of
  * the cast-failure handler called with the caller's file and line. When the type handle is still null
  * (its assembly is not registered), the handler is called with the cast header's path first and its
- * result used as the type.
+ * result used as the type. A registered type and a live object of it (or of a type extending it) take
+ * the first return; everything else asks the registry.
  */
 #define kDeclareCastFx(TYPE, RECORD, HEADER_PATH)                                                 \
     kInlineFx(RECORD*) xx##TYPE##_Cast(kObject object, const kChar* file, k32s line)              \
     {                                                                                             \
         kType type = xx##TYPE##_type;                                                             \
                                                                                                   \
+        if (xkLikely(type != kNULL) && xkCastClass_ObjectIsQuick(object, type))                   \
+            return (RECORD*)object;                                                               \
         if (type == kNULL)                                                                        \
             type = (kType)xBasisLib_CastFailHandler(HEADER_PATH, __LINE__);                       \
-                                                                                                  \
-        if (xkCastClass_ObjectIsQuick(object, type) || xkCastClass_ObjectIs(object, type))       \
+        if (xkCastClass_ObjectIs(object, type))                                                   \
             return (RECORD*)object;                                                               \
                                                                                                   \
         return (RECORD*)xBasisLib_CastFailHandler(file, line);                                    \

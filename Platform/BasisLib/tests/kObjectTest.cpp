@@ -241,6 +241,7 @@ TEST_F(ObjectModel, VerifyingCastAgreesWithTheRegistryOnEveryKindOfObject)
     ASSERT_EQ(kAlloc_GetObject(kAlloc_App(), xxTestOther_type, &other), kOK);
     kObject_Init(other, xxTestOther_type, kAlloc_App());
     kObjectClass released = {xxTestThing_type, kNULL, kNULL, 0, 1};
+    kObjectClass typeless = {kNULL, kNULL, kNULL, 0x44332211, 1};
 
     const struct
     {
@@ -257,6 +258,8 @@ TEST_F(ObjectModel, VerifyingCastAgreesWithTheRegistryOnEveryKindOfObject)
         {"interface it lacks", [&] { return (void*)kCast(TestInterface, other); }, other, xxTestInterface_type,
          false},
         {"released object", [&] { return (void*)kCast(TestThing, &released); }, &released, xxTestThing_type, false},
+        {"live tag without a type", [&] { return (void*)kCast(TestThing, &typeless); }, &typeless,
+         xxTestThing_type, false},
         {"null", [&] { return (void*)kCast(TestThing, kNULL); }, kNULL, xxTestThing_type, false},
     };
     for (const auto& c : cases)

@@ -154,20 +154,23 @@ kInlineFx(void) xkSerializer_CopyValue(void* dest, const void* src, xkSerializer
 
 /* A value that fits the current buffer is copied into it; anything else goes to the platform. This is
    xkSerializer_CanBuffer, xkSerializer_Buffer and xkSerializer_ReorderCopyPrimitive with the serializer
-   cast once, as it runs for every value written. */
+   cast once, as it runs for every value written. The platform is handed a copy of the value, so that
+   the caller's value (most often a function argument) need not be kept in memory for the rare case. */
 kInlineFx(kStatus) xkSerializer_WritePrimitive(kSerializer serializer, const void* data, xkSerializerPrimative code)
 {
     kSerializerClass* obj = xkCastIn(xkSERIALIZER_X_PATH, kSerializer, serializer);
     xkSerializerBuffer* buffer = obj->currentBuffer;
     kSize size = (kSize)1 << code;
+    k64u value;
 
-    if (buffer->capacity - buffer->written >= size)
+    if (xkLikely(buffer->capacity - buffer->written >= size))
     {
         xkSerializer_CopyValue(buffer->data + buffer->written, data, code, obj->swap);
         buffer->written += size;
         return kOK;
     }
-    return xkSerializer_WritePrimitives(serializer, data, 1, code);
+    memcpy(&value, data, size);
+    return xkSerializer_WritePrimitives(serializer, &value, 1, code);
 }
 
 /* The stream record whose buffer the inline reads take values from. Inside a read section that is the
@@ -189,7 +192,7 @@ kInlineFx(kStatus) xkSerializer_ReadPrimitive(kSerializer serializer, void* data
     kStreamClass* source = xkSerializer_ReadBuffer(obj);
     kSize size = (kSize)1 << code;
 
-    if (source->readEnd - source->readBegin >= size)
+    if (xkLikely(source->readEnd - source->readBegin >= size))
     {
         xkSerializer_CopyValue(data, source->readBuffer + source->readBegin, code, obj->swap);
         source->readBegin += size;
