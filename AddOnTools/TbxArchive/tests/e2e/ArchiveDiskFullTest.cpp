@@ -10,7 +10,7 @@ using namespace ArchiveE2E;
 
 namespace
 {
-class ArchiveDiskFull : public ArchiveRun, public ::testing::WithParamInterface<bool>
+class ArchiveDiskFull : public ScenarioRun, public ::testing::WithParamInterface<bool>
 {
 protected:
     // The run's upload folder on a full 1 MiB tmpfs of a real server; false when no tmpfs could be made.
@@ -84,7 +84,7 @@ TEST_P(ArchiveDiskFull, UploadsFailWhileFullAndResumeWithRoom)
     ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
     EXPECT_EQ(dashboard[Dashboard::SuccessCount], 3) << dashboard.Text();
 
-    const Accounting accounting = Account(Read(), VerifyServer(), {folder});
+    const Accounting accounting = Accounted({folder});
     ExpectNoAcceptedFileLost(accounting);
     EXPECT_EQ(accounting.whole, 3u) << accounting.Text();
 }

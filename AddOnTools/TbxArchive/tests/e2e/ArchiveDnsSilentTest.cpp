@@ -9,7 +9,7 @@ namespace
 {
 const char* const dnsAddress = "127.53.0.1";
 
-class ArchiveDnsSilent : public ArchiveRun
+class ArchiveDnsSilent : public ScenarioRun
 {
 protected:
     RoPeers::DnsResponder dns;
@@ -46,5 +46,5 @@ TEST_F(ArchiveDnsSilent, ReasonOneThenUploadsByAddress)
         Send(SmallFrame(index));
     ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
     EXPECT_EQ(dashboard[Dashboard::SuccessCount], 3) << dashboard.Text();
-    ExpectNoAcceptedFileLost(Account(Read(), VerifyServer(), {ftp.dir / "up"}));
+    ExpectNoAcceptedFileLost(Accounted({ftp.dir / "up"}));
 }

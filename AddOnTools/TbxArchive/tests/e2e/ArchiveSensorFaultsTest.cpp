@@ -58,7 +58,7 @@ private:
     std::vector<std::string> platformLines, kitLines;
 };
 
-class ArchiveSensorFault : public ArchiveRun
+class ArchiveSensorFault : public ScenarioRun
 {
 protected:
     void Begin()
@@ -96,7 +96,7 @@ TEST_F(ArchiveSensorFault, SensorStoppedAndStartedAgain)
         Send(SmallFrame(index));
     ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
 
-    const Accounting accounting = Account(Read(), VerifyServer(), {ftp.dir / "up"});
+    const Accounting accounting = Accounted({ftp.dir / "up"});
     ExpectNoAcceptedFileLost(accounting);
     EXPECT_EQ(accounting.whole, 4u) << accounting.Text();
     EXPECT_EQ(accounting.dashboard[Dashboard::FrameCount], 4);

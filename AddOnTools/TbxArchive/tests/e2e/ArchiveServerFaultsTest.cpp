@@ -14,7 +14,7 @@ namespace
 {
 const double connectFailed = 2;
 
-class ArchiveServerFault : public ArchiveRun, public ::testing::WithParamInterface<bool>
+class ArchiveServerFault : public ScenarioRun, public ::testing::WithParamInterface<bool>
 {
 protected:
     // The scripted server as the run's upload target, folder "/up"; the local folder it writes.
@@ -66,8 +66,6 @@ protected:
         EXPECT_EQ(after[Dashboard::SuccessCount], before[Dashboard::SuccessCount] + count) << after.Text();
     }
 
-    Accounting Accounted() { return Account(Read(), VerifyServer(), {folder}); }
-
     ScriptedServer server{GetParam()};
     std::filesystem::path folder;
 };
@@ -90,7 +88,7 @@ TEST_P(ArchiveServerFault, DownAtTheStart)
     ASSERT_TRUE(server.Restart()) << server.Process().Log();
     ASSERT_TRUE(WaitUntilReady(&dashboard)) << dashboard.Text();
     ASSERT_NO_FATAL_FAILURE(ExpectUploadsResume(4, 3));
-    ExpectNoAcceptedFileLost(Accounted());
+    ExpectNoAcceptedFileLost(Accounted({folder}));
 }
 
 // The server is killed while it takes a file (its data is read at 64 KiB a second, each recording about
@@ -115,7 +113,7 @@ TEST_P(ArchiveServerFault, KilledMidUploadAndRestarted)
     ASSERT_TRUE(server.Restart()) << server.Process().Log();
     ASSERT_TRUE(WaitUntilReady(&dashboard)) << dashboard.Text();
     ASSERT_NO_FATAL_FAILURE(ExpectUploadsResume(5, 3));
-    ExpectNoAcceptedFileLost(Accounted());
+    ExpectNoAcceptedFileLost(Accounted({folder}));
     EXPECT_LE(OpenDescriptors(), descriptors + 2);
 }
 
@@ -143,7 +141,7 @@ TEST_P(ArchiveServerFault, ConnectionCutMidTransfer)
     }
     ASSERT_NO_FATAL_FAILURE(ExpectUploadsResume(3, 3));
 
-    const Accounting accounting = Accounted();
+    const Accounting accounting = Accounted({folder});
     ExpectNoAcceptedFileLost(accounting);
     EXPECT_EQ(accounting.damaged.size(), 2u) << accounting.Text() << server.Process().Log();
     EXPECT_LE(OpenDescriptors(), descriptors + 2);
@@ -158,7 +156,7 @@ TEST_P(ArchiveServerFault, LateGreetingStaysConnected)
     std::this_thread::sleep_for(3s); // three turns of the bridge's watchdog
     ASSERT_NO_FATAL_FAILURE(ExpectUploadsResume(1, 4));
 
-    const Accounting accounting = Accounted();
+    const Accounting accounting = Accounted({folder});
     ExpectNoAcceptedFileLost(accounting);
     EXPECT_EQ(accounting.dashboard[Dashboard::FailCount], 0);
     EXPECT_EQ(accounting.whole, 4u);

@@ -106,6 +106,26 @@ inline Accounting Account(const Dashboard& dashboard, const Verification& verifi
     return accounting;
 }
 
+// A run whose fault scenarios end with the accounting.
+class ScenarioRun : public ArchiveRun
+{
+protected:
+    // The dashboard's queue count is taken once a second, the success and fail counts at every reading: the
+    // accounting waits (at most 5 s) until every request is a success or a failure and the queue count has
+    // caught up. A request that never ends in either stays unbalanced and fails the check.
+    Accounting Accounted(const std::vector<std::filesystem::path>& folders)
+    {
+        Dashboard settled;
+        WaitForDashboard(
+            [](const Dashboard& d) {
+                return d[Dashboard::QueueCount] == 0 &&
+                       d[Dashboard::RequestCount] == d[Dashboard::SuccessCount] + d[Dashboard::FailCount];
+            },
+            5s, &settled);
+        return Account(settled, VerifyServer(), folders);
+    }
+};
+
 inline void ExpectNoAcceptedFileLost(const Accounting& a)
 {
     const Dashboard& d = a.dashboard;
