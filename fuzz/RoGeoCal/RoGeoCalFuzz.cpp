@@ -50,7 +50,8 @@ bool SameBits(const std::vector<std::vector<k64f>>& a, const std::vector<std::ve
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].size() != b[i].size() || memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(k64f)) != 0)
+        if (a[i].size() != b[i].size() ||
+            (!a[i].empty() && memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(k64f)) != 0))
             return false;
     return true;
 }

@@ -11,7 +11,8 @@ own) and STOR (150, the data stored under --root, 226). Every line received is l
   silent-after-greeting   nothing is answered after the greeting
   late-greeting       the greeting comes --delay seconds after the connection
   long-line           the greeting is 1,023 bytes without CR LF
-  cut-data            the data connection is reset after --cut-after bytes (1 MiB)
+  cut-data            the data connection is reset once --cut-after bytes (1 MiB) have come; the file
+                      keeps exactly those
   slow-data           the data is read 64 KiB at a time, 20 ms apart
 A refused transfer (452, 552) keeps no file; a cut one keeps what arrived. --fault-count N limits
 late-greeting to the first N connections, and stor-550, disk-full-* and cut-data to the first N STOR
@@ -74,20 +75,23 @@ def receive_data(data_listener, path, cut):
     data_listener.close()
     received = 0
     started = time.monotonic()
-    with open(path, "wb") as out:
+    # With a rate, small reads, each taken only when its time has come: the file grows at that rate.
+    size = max(1024, min(65536, args.rate // 20)) if args.rate else 65536
+    with open(path, "wb", buffering=0) as out:
         while True:
-            chunk = data.recv(65536)
+            chunk = data.recv(size)
             if not chunk:
                 break
-            out.write(chunk)
-            received += len(chunk)
             if args.rate:
-                time.sleep(max(0.0, started + received / args.rate - time.monotonic()))
-            if cut and received >= args.cut_after:
+                time.sleep(max(0.0, started + (received + len(chunk)) / args.rate - time.monotonic()))
+            if cut and received + len(chunk) >= args.cut_after:
+                out.write(chunk[:args.cut_after - received])
                 data.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                 data.close()
                 log("data cut")
                 return False
+            out.write(chunk)
+            received += len(chunk)
             if args.mode == "slow-data":
                 time.sleep(0.02)
     data.close()

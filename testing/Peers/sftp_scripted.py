@@ -6,8 +6,8 @@ refuses fsync, unless --fsync is given. Every open is logged as "open <path> fla
 (--mode):
   root-unopenable   opening "/" as a directory is refused (permission denied)
   close-mid-write   the server ends once 1 MiB has been written
-  cut-write         the connection is cut once --cut-after bytes (1 MiB) of a file have been written; the
-                    server goes on
+  cut-write         the connection is cut once --cut-after bytes (1 MiB) of a file have come; the file
+                    keeps exactly those and the server goes on
   no-space          every write is answered with status 14 (no space on the file system)
   slow-handshake    the SSH handshake starts 1.5 s after the connection
   stall             the connection is accepted and never answered
@@ -85,24 +85,29 @@ class Handle(paramiko.SFTPHandle):
         self.conn = conn
         self.fault = fault("no-space", "cut-write")
         self.file_written = 0
+        self.cut = False
         self.started = time.monotonic()
 
     def write(self, offset, data):
         if self.fault and args.mode == "no-space":
             return 14
+        if self.cut:  # writes the client sent before the cut are not taken either
+            return paramiko.sftp.SFTP_CONNECTION_LOST
         if args.mode == "close-mid-write" and Handle.written >= 1 << 20:
             log("closing mid-write")
             os._exit(0)
         Handle.written += len(data)
-        self.file_written += len(data)
-        result = super().write(offset, data)
-        if args.rate:
-            time.sleep(max(0.0, self.started + self.file_written / args.rate - time.monotonic()))
-        if self.fault and args.mode == "cut-write" and self.file_written >= args.cut_after:
+        if args.rate:  # the data is taken when its time has come: the file grows at that rate
+            time.sleep(max(0.0, self.started + (self.file_written + len(data)) / args.rate - time.monotonic()))
+        if self.fault and args.mode == "cut-write" and self.file_written + len(data) >= args.cut_after:
+            super().write(offset, data[:args.cut_after - self.file_written])
             self.writefile.flush()
+            self.cut = True
             log("connection cut")
             self.conn.shutdown(socket.SHUT_RDWR)
-        return result
+            return paramiko.sftp.SFTP_CONNECTION_LOST
+        self.file_written += len(data)
+        return super().write(offset, data)
 
 
 class Files(paramiko.SFTPServerInterface):

@@ -80,18 +80,21 @@ protected:
         return found;
     }
 
-    // Waits (real time) until the server has seen a login of the user.
-    bool WaitForLogin(const std::string& user) const
+    // Waits (real time) until the server has received the command word with the value.
+    bool WaitForReceived(const std::string& word, const std::string& value) const
     {
         for (int i = 0; i < 500; ++i)
         {
-            std::vector<std::string> users = Received("USER");
-            if (std::find(users.begin(), users.end(), user) != users.end())
+            std::vector<std::string> values = Received(word);
+            if (std::find(values.begin(), values.end(), value) != values.end())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
     }
+
+    // Waits (real time) until the server has seen a login of the user.
+    bool WaitForLogin(const std::string& user) const { return WaitForReceived("USER", user); }
 
     // A last posted update: once its login arrives, everything posted before it has been applied.
     std::vector<std::string> LoginsAfterSentinel(ToolSession& session)
@@ -209,7 +212,8 @@ TEST_F(ArchiveUpdate, ClearStoredPasswordIsProtectedAndAnAlteredOneIsEmpty)
     Update(*session, 2 * second, "ftpServerUsername", "altered");
     ASSERT_TRUE(WaitForLogin("altered"));
     EXPECT_EQ(Received("PASS").front(), server.password);
-    EXPECT_NE(server.process.Log().find("received b'PASS \\r\\n'"), std::string::npos);
+    // The altered login's password line follows its user line: an empty password.
+    EXPECT_TRUE(WaitForReceived("PASS", ""));
 }
 
 // "Test FTP Server" logs in at once with the settings just read, whether uploads are on or not, and the

@@ -20,14 +20,16 @@ protected:
 
     bool Used(const std::string& name)
     {
-        const ParamRecord* param = session->Config().Param(name);
+        const ConfigRecord config = session->Config();
+        const ParamRecord* param = config.Param(name);
         EXPECT_NE(param, nullptr) << name;
         return param && param->used;
     }
 
     std::string Value(const std::string& name)
     {
-        const ParamRecord* param = session->Config().Param(name);
+        const ConfigRecord config = session->Config();
+        const ParamRecord* param = config.Param(name);
         return param ? param->value : "";
     }
 };

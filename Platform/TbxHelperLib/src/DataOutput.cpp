@@ -27,6 +27,14 @@ const kStamp* StampOf(TbxInputItem item, kObject message)
     return own ? RvDataMsg_Stamp(own) : nullptr;
 }
 
+// Copies an array's elements into a message array of the same size; an empty array has no data to copy.
+void CopyElements(kArray2 destination, kArray2 source)
+{
+    const kSize size = kArray2_DataSize(source);
+    if (size != 0)
+        std::memcpy(kArray2_Data(destination), kArray2_Data(source), size);
+}
+
 kStatus Finish(kObject created, TbxInputItem item, kObject message)
 {
     const kStamp* stamp = StampOf(item, message);
@@ -77,13 +85,11 @@ kStatus ThlCreateSurfaceAndIntensity(TbxInputItem item, TbxToolOutput output, kS
         return kERROR_PARAMETER;
 
     if (heights)
-        std::memcpy(kArray2_Data(RvSurfaceMsg_PointsArray(created, 0)), kArray2_Data(heights),
-                    kArray2_DataSize(heights));
+        CopyElements(RvSurfaceMsg_PointsArray(created, 0), heights);
     if (intensity)
     {
         kCheck(RvSurfaceMsg_AllocateIntensity(created, kTypeOf(k8u)));
-        std::memcpy(kArray2_Data(RvSurfaceMsg_IntensityArray(created, 0)), kArray2_Data(intensity),
-                    kArray2_DataSize(intensity));
+        CopyElements(RvSurfaceMsg_IntensityArray(created, 0), intensity);
     }
     kCheck(RvSurfaceMsg_SetOffset(created, offset));
     kCheck(RvSurfaceMsg_SetScale(created, scale));

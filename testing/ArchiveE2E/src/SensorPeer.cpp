@@ -82,8 +82,15 @@ bool SensorPeer::Start(const SensorPeerOptions& startOptions, std::string& error
         s.network.address = {redirect.address[0], redirect.address[1], redirect.address[2], redirect.address[3]};
         s.displayName = options.model;
         s.runState = SensorEmulator::RunState::Running;
+        // A buddy is listed with its information record too, which is where the client reads its id.
         for (uint32_t buddy : options.buddies)
+        {
             s.buddies.push_back({buddy, SensorEmulator::RunState::Running});
+            SensorEmulator::RemoteSensor info;
+            info.id = buddy;
+            info.partNumber = options.model;
+            s.remotes.push_back(info);
+        }
     });
     try
     {

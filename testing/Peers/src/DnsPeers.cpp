@@ -73,12 +73,21 @@ bool DnsResponder::Start(const std::string& address, const std::filesystem::path
     return process.Start(argv, dir / "responder.log") && WaitForLog(process, "ready");
 }
 
-bool WaitForLog(const PeerProcess& process, const std::string& text, int timeoutMs)
+size_t CountInLog(const PeerProcess& process, const std::string& text)
+{
+    const std::string log = process.Log();
+    size_t count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+bool WaitForLog(const PeerProcess& process, const std::string& text, int timeoutMs, size_t times)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline)
     {
-        if (process.Log().find(text) != std::string::npos)
+        if (CountInLog(process, text) >= times)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
