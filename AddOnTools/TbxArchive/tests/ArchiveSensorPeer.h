@@ -109,22 +109,11 @@ public:
     // Throws std::system_error when the default ports or every candidate address are taken.
     ArchiveSensorPeer()
     {
-        for (int host = 1; host <= 254 && !responder; ++host)
-        {
-            std::string candidate = "127.6.0." + std::to_string(host);
-            auto started = std::make_unique<SensorEmulator::DiscoveryResponder>(candidate, SensorEmulator::Discovery::DefaultPort);
-            try
-            {
-                started->Start();
-                responder = std::move(started);
-                address = candidate;
-            }
-            catch (const std::system_error&)
-            {
-            }
-        }
+        responder = SensorEmulator::DiscoveryResponder::StartOnFreeAddress("127.6.0.", 1,
+                                                                          SensorEmulator::Discovery::DefaultPort);
         if (!responder)
             throw std::system_error(std::make_error_code(std::errc::address_in_use), "no loopback address for discovery");
+        address = responder->Address();
         responder->ReplyTo("127.255.255.255");
         kIpAddress redirect = {};
         kIpAddress_Parse(&redirect, address.c_str());

@@ -23,21 +23,9 @@ size_t ThreadCount()
 void SystemFixture::SetUp()
 {
     ASSERT_EQ(ConstructAssembly(&assembly), kOK);
-    for (int host = 1; host <= 254 && !responder; ++host)
-    {
-        std::string candidateAddress = "127.4.0." + std::to_string(host);
-        auto candidate = std::make_unique<SensorEmulator::DiscoveryResponder>(candidateAddress, discoveryPort);
-        try
-        {
-            candidate->Start();
-            responder = std::move(candidate);
-            address = candidateAddress;
-        }
-        catch (const std::system_error&)
-        {
-        }
-    }
+    responder = SensorEmulator::DiscoveryResponder::StartOnFreeAddress("127.4.0.", 1, discoveryPort);
     ASSERT_TRUE(responder) << "no loopback address with port 3220 free";
+    address = responder->Address();
     responder->ReplyTo("127.255.255.255");
     ASSERT_EQ(BasisTest_SetBroadcastRedirect(Address()), kOK);
 }

@@ -44,20 +44,9 @@ SensorPeer::~SensorPeer()
 bool SensorPeer::Start(const SensorPeerOptions& startOptions, std::string& error)
 {
     options = startOptions;
-    for (int host = 2; host <= 254 && !responder; ++host)
-    {
-        std::string candidateAddress = "127.0.0." + std::to_string(host);
-        auto candidate = std::make_unique<SensorEmulator::DiscoveryResponder>(candidateAddress, discoveryPort);
-        try
-        {
-            candidate->Start();
-            responder = std::move(candidate);
-            address = candidateAddress;
-        }
-        catch (const std::system_error&)
-        {
-        }
-    }
+    responder = SensorEmulator::DiscoveryResponder::StartOnFreeAddress("127.0.0.", 2, discoveryPort);
+    if (responder)
+        address = responder->Address();
     if (!responder)
     {
         error = "no 127.0.0.x address with port 3220 free";

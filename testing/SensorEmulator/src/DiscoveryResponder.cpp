@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <system_error>
 
 namespace SensorEmulator
 {
@@ -214,6 +215,24 @@ void DiscoveryResponder::AddSensor(std::shared_ptr<SensorModel> sensor)
 {
     std::lock_guard lock(mutex);
     sensors.push_back(std::move(sensor));
+}
+
+std::unique_ptr<DiscoveryResponder> DiscoveryResponder::StartOnFreeAddress(const std::string& prefix, int firstHost,
+                                                                         uint16_t port)
+{
+    for (int host = firstHost; host <= 254; ++host)
+    {
+        auto candidate = std::make_unique<DiscoveryResponder>(prefix + std::to_string(host), port);
+        try
+        {
+            candidate->Start();
+            return candidate;
+        }
+        catch (const std::system_error&)
+        {
+        }
+    }
+    return nullptr;
 }
 
 void DiscoveryResponder::Start()

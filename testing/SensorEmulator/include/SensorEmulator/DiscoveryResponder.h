@@ -54,9 +54,15 @@ public:
     // Sensors answer in the order added; a request for device 0 is answered by each.
     void AddSensor(std::shared_ptr<SensorModel> sensor);
 
+    // A responder started on the first address `prefix` + n (n from `firstHost` to 254) where the port is
+    // free; null when it is taken on every one.
+    static std::unique_ptr<DiscoveryResponder> StartOnFreeAddress(const std::string& prefix, int firstHost,
+                                                                  uint16_t port);
+
     void Start();
     void Stop();
     uint16_t Port() const { return port; }
+    const std::string& Address() const { return address; }
 
     void InjectFault(uint64_t requestId, const Fault& fault);
 
