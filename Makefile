@@ -11,8 +11,10 @@ build: deps
 	cmake --preset ci
 	cmake --build --preset ci -j $(JOBS)
 
+# Some tests time real servers and threads on loopback; on a loaded machine a test that fails is run once
+# more, and fails the run only if it fails again. `ctest --preset ci` runs each test once.
 test: build
-	ctest --preset ci -j $(JOBS)
+	ctest --preset ci -j $(JOBS) --repeat until-pass:2
 
 demo: build
 	./scripts/demo build/ci

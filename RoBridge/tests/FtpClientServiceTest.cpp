@@ -209,7 +209,7 @@ TEST(FtpClientServiceConnect, UnknownHostKeyFailsTheConnect)
 TEST(FtpClientServiceConnect, ConnectingUntilTheQueuedConnectEnds)
 {
     ScriptedFtpServer server;
-    ASSERT_TRUE(server.Start("late-greeting", {"--delay", "1.5"}));
+    ASSERT_TRUE(server.Start("late-greeting", {"--delay", "3"}));
     TestUploadService service;
 
     ASSERT_EQ(FtpClient_Connect(service.get(), "127.0.0.1", "0.0.0.0", server.port, "user", "secret",

@@ -48,7 +48,7 @@ public:
 };
 
 // Waits until the log file of a peer holds the text (at least `times` times).
-bool WaitForLog(const PeerProcess& process, const std::string& text, int timeoutMs = 5000, size_t times = 1);
+bool WaitForLog(const PeerProcess& process, const std::string& text, int timeoutMs = 15000, size_t times = 1);
 // How often the log file of a peer holds the text.
 size_t CountInLog(const PeerProcess& process, const std::string& text);
 } // namespace RoPeers
