@@ -22,7 +22,9 @@ void TcpServer::Start()
     if (acceptor.joinable())
         return;
     stop = std::make_unique<Net::StopSignal>();
-    listener = Net::ListenTcp(address, port, port);
+    uint16_t bound = 0;
+    listener = Net::ListenTcp(address, port, bound);
+    port = bound;
     acceptor = std::thread(&TcpServer::AcceptLoop, this);
 }
 

@@ -51,7 +51,8 @@ private:
     void Reap(bool all);
 
     std::string address;
-    uint16_t port;
+    // Read by any thread while a reboot starts the server again on the same port.
+    std::atomic<uint16_t> port;
     Serve serve;
     std::unique_ptr<Net::StopSignal> stop;
     Net::Fd listener;
