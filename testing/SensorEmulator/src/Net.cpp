@@ -2,6 +2,9 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fstream>
+#include <mutex>
+#include <random>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
@@ -41,6 +44,48 @@ Fd BoundSocket(int type, const std::string& address, uint16_t port, uint16_t& bo
         Fail("bind");
     bound = BoundPort(fd.Get());
     return fd;
+}
+
+// The lowest port the system hands to bind(0) and to outgoing connections.
+uint16_t EphemeralLow()
+{
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    unsigned low = 0;
+    range >> low;
+    return low <= 65535 ? static_cast<uint16_t>(low) : 0;
+}
+
+// A TCP socket on a free port below the ephemeral range: a rebooting sensor starts again on its port, which
+// no outgoing connection and no bind(0) of another test can take while it is away. Falls back to bind(0)
+// when the range leaves no room below it.
+Fd BoundBelowEphemeral(const std::string& address, uint16_t& bound)
+{
+    constexpr uint16_t kLowest = 10000;
+    uint16_t ceiling = EphemeralLow();
+    if (ceiling > kLowest + 1000)
+    {
+        static std::mt19937 random{std::random_device{}()};
+        static std::mutex randomMutex;
+        std::uniform_int_distribution<int> pick(kLowest, ceiling - 1);
+        for (int attempt = 0; attempt < 64; ++attempt)
+        {
+            uint16_t port = 0;
+            {
+                std::lock_guard lock(randomMutex);
+                port = static_cast<uint16_t>(pick(random));
+            }
+            try
+            {
+                return BoundSocket(SOCK_STREAM, address, port, bound);
+            }
+            catch (const std::system_error& error)
+            {
+                if (error.code().value() != EADDRINUSE)
+                    throw;
+            }
+        }
+    }
+    return BoundSocket(SOCK_STREAM, address, 0, bound);
 }
 } // namespace
 
@@ -166,7 +211,7 @@ sockaddr_in Endpoint(const std::string& address, uint16_t port)
 
 Fd ListenTcp(const std::string& address, uint16_t port, uint16_t& bound)
 {
-    Fd fd = BoundSocket(SOCK_STREAM, address, port, bound);
+    Fd fd = port == 0 ? BoundBelowEphemeral(address, bound) : BoundSocket(SOCK_STREAM, address, port, bound);
     if (listen(fd.Get(), 16) != 0)
         Fail("listen");
     return fd;

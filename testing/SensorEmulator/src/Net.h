@@ -65,7 +65,8 @@ bool RecvAll(int fd, std::span<uint8_t> data, const StopSignal& stop);
 // An IPv4 address and port; throws std::invalid_argument for an address that is not dotted IPv4.
 sockaddr_in Endpoint(const std::string& address, uint16_t port);
 
-// A listening TCP socket and a bound UDP socket; port 0 takes an ephemeral port, reported in bound.
+// A listening TCP socket and a bound UDP socket; port 0 takes a free port (for TCP one below the system's
+// ephemeral range), reported in bound.
 // Failures throw std::system_error.
 Fd ListenTcp(const std::string& address, uint16_t port, uint16_t& bound);
 Fd BindUdp(const std::string& address, uint16_t port, uint16_t& bound);
