@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 using namespace RoPeers;
 
@@ -56,6 +57,9 @@ TEST_F(RoBridgeCore, ConstructionFailureLeavesNothing)
 {
     kAlloc alloc = kNULL;
     ASSERT_EQ(kTestAlloc_Construct(&alloc, 0), kOK);
+    // A thread sanitizer's runtime starts a thread of its own with the process's first new thread: one
+    // started and ended first, the baseline counts it.
+    std::thread([] {}).join();
     size_t threads = Threads();
     k64s live = BasisTest_LiveAllocations(kAlloc_App());
     int failures = 0;
