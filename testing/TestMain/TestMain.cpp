@@ -32,6 +32,17 @@ struct FailOnUnclaimedChecks : testing::EmptyTestEventListener
 };
 } // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// OpenCV hands its parallel work to the TBB thread pool, whose own synchronisation the thread sanitizer
+// cannot see (the library is not instrumented): reports with TBB's code on a stack are left out, and only
+// those. The program's own threads are checked in full.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libtbb.so\n"
+           "race:libtbb.so\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
