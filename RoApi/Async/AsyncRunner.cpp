@@ -4,6 +4,7 @@
 #include <Basis/Threads/kSemaphore.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using Ro::AsyncSupport::LockScope;
@@ -14,32 +15,34 @@ const char* const callbackFormat = "AsyncRunner callback exception: %s";
 const char* const processFunction = "Ro::AsyncRunner::ProcessEvent";
 
 // The outcome of one RunAndWait: posted once the function has returned or thrown. Each call has its own, so a
-// completion that comes after its waiter gave up is never taken by another waiter.
+// completion that comes after its waiter gave up is never taken by another waiter. A thrown error is kept as a
+// copy that the caller throws on its own thread: the exception object the function threw lives and ends on the
+// loop thread alone.
 struct Completion
 {
     Ro::Object<kObject> done;
-    std::exception_ptr error;
+    std::optional<Ro::Exception> error;
 };
 
-// Callers catch Ro::Exception: the function's own is thrown on as it is, anything else as one of status
-// kERROR carrying its text where it has one.
-[[noreturn]] void ThrowOn(std::exception_ptr error)
+// Callers catch Ro::Exception: the function's own is kept as it is, anything else as one of status kERROR
+// carrying its text where it has one. Called inside the handler of the function's exception.
+Ro::Exception CurrentError()
 {
     try
     {
-        std::rethrow_exception(error);
-    }
-    catch (const Ro::Exception&)
-    {
         throw;
+    }
+    catch (const Ro::Exception& exception)
+    {
+        return exception;
     }
     catch (const std::exception& exception)
     {
-        throw Ro::Exception(kERROR, std::string(exception.what()));
+        return Ro::Exception(kERROR, std::string(exception.what()));
     }
     catch (...)
     {
-        throw Ro::Exception(kERROR);
+        return Ro::Exception(kERROR);
     }
 }
 } // namespace
@@ -97,18 +100,18 @@ void AsyncRunner::RunAndWait(std::function<void()> callback, k64u timeout)
         catch (const std::exception& exception)
         {
             AsyncSupport::LogCallbackException(exception, callbackFormat, processFunction);
-            completion->error = std::current_exception();
+            completion->error = CurrentError();
         }
         catch (...)
         {
-            completion->error = std::current_exception();
+            completion->error = CurrentError();
         }
         RoAsyncTest(kSemaphore_Post(completion->done.Get()), "Ro::AsyncRunner::RunAndWait completion");
     });
 
     RoAsyncTest(kSemaphore_Wait(completion->done.Get(), timeout), function);
     if (completion->error)
-        ThrowOn(completion->error);
+        throw Exception(*completion->error);
 }
 
 // Runs every function queued up to the moment the queue is found empty, those added meanwhile included. The

@@ -142,6 +142,7 @@ TEST(AsyncRunner, RunAndWaitEndsWithRoExceptionWhateverTheFunctionThrows)
         int status;
         std::string message;
         Strings logged;
+        std::string source;
     };
     const std::string kError = kStatus_Name(kERROR);
     const Case table[] = {
@@ -151,6 +152,12 @@ TEST(AsyncRunner, RunAndWaitEndsWithRoExceptionWhateverTheFunctionThrows)
         {"platform status", [] { Ro::Test(kERROR_NOT_FOUND); }, kERROR_NOT_FOUND, "kERROR_NOT_FOUND",
          {"*** Exception thrown ***", "Status: -999", "Reason: kERROR_NOT_FOUND",
           "AsyncRunner callback exception: kERROR_NOT_FOUND"}},
+        {"own exception with its source",
+         [] { throw Ro::Exception(0, nullptr, kERROR_NOT_FOUND, "Caller::Step", "step %d failed", 3); },
+         kERROR_NOT_FOUND, "step 3 failed",
+         {"*** Exception thrown ***", "Status: -999", "Reason: step 3 failed",
+          "AsyncRunner callback exception: step 3 failed"},
+         "Caller::Step"},
         {"other exception", [] { throw 7; }, kERROR, kError,
          {"*** Exception thrown ***", "Status: 0", "Reason: " + kError}},
     };
@@ -173,6 +180,7 @@ TEST(AsyncRunner, RunAndWaitEndsWithRoExceptionWhateverTheFunctionThrows)
             {
                 EXPECT_EQ(exception.Status(), row.status) << row.what;
                 EXPECT_STREQ(exception.what(), row.message.c_str()) << row.what;
+                EXPECT_EQ(exception.Source(), row.source) << row.what;
             }
             catch (...)
             {

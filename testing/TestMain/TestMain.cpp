@@ -32,6 +32,16 @@ struct FailOnUnclaimedChecks : testing::EmptyTestEventListener
 };
 } // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// OpenCV hands its parallel work to the TBB thread pool, whose own synchronisation the thread sanitizer
+// cannot see (the library is not instrumented): the memory calls TBB makes itself are left unchecked, and
+// only those. The program's own code is checked in full, on TBB's threads too.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libtbb.so\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

@@ -20,14 +20,11 @@ struct Row
 {
     int family;
     const char* name;
-    bool registered;
 };
 
-#define xRowOn(S, FAMILY, NAME) {FAMILY, #NAME, true},
-#define xRowPending(S, FAMILY, NAME) {FAMILY, #NAME, false},
-const std::vector<Row> rows = {ARCHIVE_SDK_TYPE_ROWS(, xRowOn, xRowPending)};
-#undef xRowOn
-#undef xRowPending
+#define xRow(S, FAMILY, NAME) {FAMILY, #NAME},
+const std::vector<Row> rows = {ARCHIVE_SDK_TYPE_ROWS(, xRow)};
+#undef xRow
 
 class ArchiveAssembly : public ArchivePlugin
 {
@@ -35,27 +32,18 @@ class ArchiveAssembly : public ArchivePlugin
 } // namespace
 
 // The list holds every family at its full size; the assembly holds the tool, the upload command and every
-// row that is switched on, in order. Rows still waiting for their type are reported.
+// row, in order.
 TEST_F(ArchiveAssembly, HoldsTheToolTheCommandAndTheSdkTypesInOrder)
 {
     const std::array<kSize, 8> familySizes = {147, 11, 27, 32, 9, 23, 216, 2};
-    std::array<kSize, 8> listed{}, pending{};
+    std::array<kSize, 8> listed{};
     std::vector<std::string> expected = {"Archive", "RoFtpClientCommand"};
     for (const Row& row : rows)
     {
         ++listed.at(row.family - 1);
-        if (row.registered)
-            expected.push_back(row.name);
-        else
-            ++pending.at(row.family - 1);
+        expected.push_back(row.name);
     }
     EXPECT_EQ(listed, familySizes);
-    for (kSize f = 0; f < pending.size(); ++f)
-    {
-        if (pending[f] != 0)
-            std::cout << "family " << f + 1 << ": " << pending[f] << " of " << familySizes[f]
-                      << " types not registered yet\n";
-    }
 
     kAssembly assembly = plugin->Assembly();
     ASSERT_EQ(kAssembly_TypeCount(assembly), expected.size());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <time.h>
 
@@ -20,6 +21,7 @@ k64u SystemTicks()
 }
 
 std::atomic<k64u> manualNow{0};
+std::mutex sourceLock;
 std::atomic<k32s> timedWaiters{0};
 
 k64u ManualTicks()
@@ -44,6 +46,7 @@ k64u ClockEnd(k64u timeout)
 kTimerQueryFx xBasisLib_timerQueryFx = SystemTicks;
 k64u xBasisLib_timerMultiplier = 1;
 k64u xBasisLib_timerDivider = 1000;
+k32u xBasisLib_timerVersion = 0;
 
 kStatus BasisTest_SetTimerSource(kTimerQueryFx query, k64u multiplier, k64u divider)
 {
@@ -53,9 +56,13 @@ kStatus BasisTest_SetTimerSource(kTimerQueryFx query, k64u multiplier, k64u divi
     if (divider == 0)
         return kERROR_PARAMETER;
 
-    xBasisLib_timerQueryFx = query;
-    xBasisLib_timerMultiplier = multiplier;
-    xBasisLib_timerDivider = divider;
+    // One writer at a time; readers retry while the version is odd or has moved (BasisLib.x.h).
+    std::lock_guard<std::mutex> guard(sourceLock);
+    __atomic_add_fetch(&xBasisLib_timerVersion, 1, __ATOMIC_SEQ_CST);
+    __atomic_store_n(&xBasisLib_timerQueryFx, query, __ATOMIC_SEQ_CST);
+    __atomic_store_n(&xBasisLib_timerMultiplier, multiplier, __ATOMIC_SEQ_CST);
+    __atomic_store_n(&xBasisLib_timerDivider, divider, __ATOMIC_SEQ_CST);
+    __atomic_add_fetch(&xBasisLib_timerVersion, 1, __ATOMIC_SEQ_CST);
     return kOK;
 }
 

@@ -502,3 +502,82 @@ TEST(kSerializer, FindsTheFirstVersionOfItsFormatNotNewerThanItself)
     ASSERT_EQ(kSerializer_SetVersion(plain, "kdat6", kVersion_Create(6, 0, 0, 0)), kOK);
     EXPECT_EQ(kSerializer_FindCompatibleVersion(plain, kTypeOf(kArrayList), &version), kOK);
 }
+
+// A serializer is bound only to a live stream: its type is verified there, once, for every value read
+// later. Either kind of serializer refuses anything else, quietly.
+TEST(kSerializer, IsBoundOnlyToALiveStream)
+{
+    kArrayList list = kNULL;
+    kMemory released = kNULL;
+    ASSERT_EQ(kArrayList_Construct(&list, kTypeOf(k8u), 0, kNULL), kOK);
+    ASSERT_EQ(kMemory_Construct(&released, kNULL), kOK);
+    xkObject_CastRaw(released)->tag = 0; // as a release leaves it
+
+    const struct
+    {
+        const char* what;
+        kObject stream;
+    } table[] = {{"a list", list}, {"null", kNULL}, {"a memory no longer alive", released}};
+    for (const auto& row : table)
+    {
+        for (kType type : {kType(kNULL), kTypeOf(kDat6Serializer)})
+        {
+            kSerializer serializer = kNULL;
+            EXPECT_EQ(kSerializer_Construct(&serializer, row.stream, type, kNULL), kERROR_PARAMETER) << row.what;
+            EXPECT_EQ(serializer, kNULL) << row.what;
+        }
+    }
+    EXPECT_TRUE(RoTest::TakeCheckFailures().empty());
+    xkObject_CastRaw(released)->tag = xkOBJECT_TAG_ALIVE;
+    kObject_Destroy(released);
+    kObject_Destroy(list);
+}
+
+// The per-value paths settle a live serializer and its live stream inline. Anything else is still
+// reported by the verifying cast, once per value, and refused without being read or written.
+TEST(kSerializer, PerValueAccessRefusesWhatIsNotALiveSerializerOverALiveStream)
+{
+    enum Released
+    {
+        Nothing,
+        TheStream,
+        TheSerializer
+    };
+    const struct
+    {
+        const char* what;
+        bool memoryAsSerializer;
+        Released released;
+        kStatus read, write;
+    } table[] = {
+        {"a live serializer over a live memory", false, Nothing, kOK, kOK},
+        {"a memory in place of the serializer", true, Nothing, kERROR_PARAMETER, kERROR_PARAMETER},
+        {"a stream no longer alive", false, TheStream, kERROR_PARAMETER, kOK}, // a write only buffers
+        {"a serializer no longer alive", false, TheSerializer, kERROR_PARAMETER, kERROR_PARAMETER},
+    };
+    for (const auto& row : table)
+    {
+        SerializerFixture s(kNULL, {0x34, 0x12});
+        kObject target = row.memoryAsSerializer ? kObject(s.memory) : kObject(s.serializer);
+        kObjectClass* released = row.released == TheStream       ? xkObject_CastRaw(s.memory)
+                                 : row.released == TheSerializer ? xkObject_CastRaw(s.serializer)
+                                                                 : nullptr;
+        if (released)
+            released->tag = 0; // as a release leaves it
+
+        k16u value = 7;
+        EXPECT_EQ(kSerializer_Read16u(target, &value), row.read) << row.what;
+        EXPECT_EQ(value, row.read == kOK ? 0x1234 : 7) << row.what;
+        EXPECT_EQ(kSerializer_Write16u(target, 0xBEEF), row.write) << row.what;
+
+        auto failures = RoTest::TakeCheckFailures();
+        EXPECT_EQ(failures.size(), (size_t)(row.read != kOK) + (row.write != kOK)) << row.what;
+        for (const auto& failure : failures)
+        {
+            EXPECT_EQ(failure.kind, RoTest::CheckFailure::Cast) << row.what;
+            EXPECT_EQ(failure.file, "../../../Platform/Basis/Basis/Io/kSerializer.x") << row.what;
+        }
+        if (released)
+            released->tag = xkOBJECT_TAG_ALIVE;
+    }
+}

@@ -4,6 +4,9 @@
 #include <Basis/Basis.h>
 #include <Basis/Threads/kTimer.h>
 
+#include <atomic>
+#include <vector>
+
 using namespace TestSupport;
 
 namespace
@@ -13,6 +16,17 @@ k64u tickCount = 0;
 k64u TestTicks()
 {
     return tickCount;
+}
+
+// Two sources whose query and ratio, mixed in any way, give a time neither gives whole.
+k64u ThousandTicks()
+{
+    return 1000;
+}
+
+k64u SevenThousandTicks()
+{
+    return 7000;
 }
 
 class TimerSource : public testing::Test
@@ -71,6 +85,39 @@ TEST_F(TimerSource, ZeroDividerIsRefused)
 {
     EXPECT_EQ(BasisTest_SetTimerSource(TestTicks, 1, 0), kERROR_PARAMETER);
     EXPECT_NE(BasisLib_TimerDivider(), 0u);
+}
+
+TEST_F(TimerSource, ReadersOfTheTimeSeeOneSourceWholeWhileItIsReplaced)
+{
+    constexpr k64u wholeA = 2000; // 1000 ticks x 2 / 1
+    constexpr k64u wholeB = 7;    // 7000 ticks x 1 / 1000
+    ASSERT_EQ(BasisTest_SetTimerSource(ThousandTicks, 2, 1), kOK);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    std::atomic<int> mixed{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r)
+        readers.emplace_back([&] {
+            while (!stop)
+            {
+                k64u now = kTimer_Now();
+                if (now != wholeA && now != wholeB)
+                    ++mixed;
+                ++reads;
+            }
+        });
+
+    for (int i = 0; i < 20000 || reads < 1000; ++i)
+    {
+        EXPECT_EQ(BasisTest_SetTimerSource(SevenThousandTicks, 1, 1000), kOK);
+        EXPECT_EQ(BasisTest_SetTimerSource(ThousandTicks, 2, 1), kOK);
+    }
+    stop = true;
+    for (std::thread& reader : readers)
+        reader.join();
+
+    EXPECT_EQ(mixed, 0) << "of " << reads << " readings";
 }
 
 TEST(kTimer_Now, SystemClockCountsRealMicroseconds)

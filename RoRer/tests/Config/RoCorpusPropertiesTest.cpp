@@ -288,7 +288,6 @@ TEST_F(RoCorpusProperties, ToolsAndToolOptions)
         ExpectUnknownContentOneLevel(model, document, "Tools");
     }
     ExpectAllocationFailuresClean(model, "full-feature.cfg");
-    ExpectAllocationFailuresClean(model, "full-feature.cfg");
 }
 
 std::vector<kObject> OutputObjects(kObject output)

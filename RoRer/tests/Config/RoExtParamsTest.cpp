@@ -537,7 +537,8 @@ TEST_F(RoExtParamsTest, RereadsKeepReplaceOrDisposeByPositionAmongKnownChildren)
     const k64s beforeReplace = BasisTest_LiveAllocations(alloc);
     ASSERT_EQ(Read(R"(<a type="Float" label="a">3.5</a><b type="Float" label="b">4</b>)"), kOK);
     EXPECT_EQ(RoExtParams_ParameterCount(params), 2u) << "the surplus parameter is disposed";
-    EXPECT_NE(At(0), a);
+    // `a` is freed by now (its address may be taken again by the new object): its class tells the two apart.
+    EXPECT_FALSE(kObject_Is(At(0), xxRoExtParamInt_type));
     EXPECT_TRUE(kObject_Is(At(0), xxRoExtParamFloat_type));
     EXPECT_EQ(RoExtParamFloat_Value(At(0)), 3.5);
     EXPECT_EQ(At(1), b);

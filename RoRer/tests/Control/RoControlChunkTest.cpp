@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <chrono>
 #include <thread>
 
 using namespace RoControlTest;
@@ -236,6 +237,9 @@ TEST_F(RoControlChunks, EndABlockedStreamWithAbortAndKeepTheFlagUntilReopened)
 
     ASSERT_EQ(RoControl_ReadFileStreamed(control, "held.rec", path.c_str(), kTRUE), kOK);
     ASSERT_TRUE(GrowsTo(path, 150)); // the empty chunk wrote nothing and the stream went on
+    // The file grows before the thread asks for the next chunk; a stop in between is acknowledged by that
+    // chunk instead of ending a blocked read. Give the thread time to block.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_EQ(RoControl_StopStreaming(control), kOK);
     EXPECT_EQ(FileBytes(path), Join({Pattern(100, 1), Pattern(50, 2)}));
     EXPECT_TRUE(RoControl_IsStreamingStopped(control));

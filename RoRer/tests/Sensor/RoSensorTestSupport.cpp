@@ -8,7 +8,14 @@ namespace RoSensorTest
 namespace
 {
 kAssembly assemblyStatic = kNULL;
+
+kStatus ChangeCommandsInProgress(RoSensor sensor, k32s step)
+{
+    kCheck(RoSensor_LockState(sensor));
+    kCast(RoSensor, sensor)->commandsInProgress += step;
+    return RoSensor_UnlockState(sensor);
 }
+} // namespace
 
 kStatus ConstructAssembly(kAssembly* assembly)
 {
@@ -60,7 +67,12 @@ kStatus SensorFixture::Connect()
     // What a connection closes first (the configuration objects of the one before among them), as the sensor's
     // own connection does.
     kCheck(RoSensor_Disconnect(sensor));
-    kCheck(RoControl_Open(control, Loopback(), server.Port(), 1));
+    // The open counts as a connection command in progress, as in the sensor's own connection: the cancel query
+    // asked while it waits for a slow reply lets it go on.
+    kCheck(ChangeCommandsInProgress(sensor, +1));
+    kStatus opened = RoControl_Open(control, Loopback(), server.Port(), 1);
+    kCheck(ChangeCommandsInProgress(sensor, -1));
+    kCheck(opened);
     kCheck(RoSensor_SetConnected(sensor, kTRUE, RoControl_IsCompatible(control)));
     return xRoSensor_ConstructConfigObjects(sensor);
 }

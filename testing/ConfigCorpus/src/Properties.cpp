@@ -274,13 +274,23 @@ void ExpectNoLeakAfterRelease(Model& model, const std::string& document)
 
 int ExpectAllocationFailuresClean(Model& model, const std::string& document, int limit)
 {
+    // Loaded once: every run reads the same document (a read leaves it as it is), so the runs cost the model's
+    // work alone rather than a parse of the whole document each.
+    kXml loaded = kNULL;
+    EXPECT_EQ(Load(&loaded, document), kOK) << document;
+    struct Unload
+    {
+        kXml document;
+        ~Unload() { kObject_Destroy(document); }
+    } unload{loaded};
+
     for (int n = 1; n <= limit; ++n)
     {
         Run run(model);
         kTestAlloc_FailGetAfter(run.allocator, n - 1, kERROR_MEMORY);
         kStatus status = run.Construct();
         if (status == kOK)
-            status = run.Read(run.Load(document));
+            status = run.Read(loaded);
         bool refused = kTestAlloc_GetCount(run.allocator) > n - 1;
         run.Release();
         if (run.Live() != 0)

@@ -155,14 +155,18 @@ kInlineFx(void) xkSerializer_CopyValue(void* dest, const void* src, xkSerializer
 /* A value that fits the current buffer is copied into it; anything else goes to the platform. This is
    xkSerializer_CanBuffer, xkSerializer_Buffer and xkSerializer_ReorderCopyPrimitive with the serializer
    cast once, as it runs for every value written. The platform is handed a copy of the value, so that
-   the caller's value (most often a function argument) need not be kept in memory for the rare case. */
+   the caller's value (most often a function argument) need not be kept in memory for the rare case.
+   An object that is not a live serializer is reported by the cast and gives kERROR_PARAMETER. */
 kInlineFx(kStatus) xkSerializer_WritePrimitive(kSerializer serializer, const void* data, xkSerializerPrimative code)
 {
     kSerializerClass* obj = xkCastIn(xkSERIALIZER_X_PATH, kSerializer, serializer);
-    xkSerializerBuffer* buffer = obj->currentBuffer;
+    xkSerializerBuffer* buffer;
     kSize size = (kSize)1 << code;
     k64u value;
 
+    if (xkUnlikely(obj == kNULL))
+        return kERROR_PARAMETER;
+    buffer = obj->currentBuffer;
     if (xkLikely(buffer->capacity - buffer->written >= size))
     {
         xkSerializer_CopyValue(buffer->data + buffer->written, data, code, obj->swap);
@@ -173,25 +177,36 @@ kInlineFx(kStatus) xkSerializer_WritePrimitive(kSerializer serializer, const voi
     return xkSerializer_WritePrimitives(serializer, &value, 1, code);
 }
 
-/* The stream record whose buffer the inline reads take values from. Inside a read section that is the
-   serializer's reader, a window onto the stream's buffer cut at the section's end; outside one it is the
-   stream itself. The reader and the section list are the serializer's own parts, made with it and released
-   with it, so they are used without a cast. */
+/* The stream record whose buffer the inline reads take values from, null when the stream is no longer
+   alive. Inside a read section that is the serializer's reader, a window onto the stream's buffer cut at
+   the section's end; outside one it is the stream itself. The reader and the section list are the
+   serializer's own parts, made with it and released with it, so they are used without a cast. The
+   stream's type was verified when it was bound to the serializer, and an object's type does not change
+   while it lives, so only its liveness is checked here; a stream that is no longer alive goes to the
+   verifying cast, which reports it. */
 kInlineFx(kStreamClass*) xkSerializer_ReadBuffer(kSerializerClass* obj)
 {
     if (((kArrayListClass*)obj->readSections)->count != 0)
         return (kStreamClass*)obj->readStream;
+    if (xkLikely(xkObject_RawVerifyTag(obj->stream)))
+        return (kStreamClass*)obj->stream;
     return xkCastIn(xkSERIALIZER_X_PATH, kStream, obj->stream);
 }
 
 /* A value that the read buffer holds is copied from it; anything else goes to the platform, which checks
-   the section's bound and refills. */
+   the section's bound and refills. An object that is not a live serializer, or a stream that is no
+   longer alive, is reported by its cast and gives kERROR_PARAMETER. */
 kInlineFx(kStatus) xkSerializer_ReadPrimitive(kSerializer serializer, void* data, xkSerializerPrimative code)
 {
     kSerializerClass* obj = xkCastIn(xkSERIALIZER_X_PATH, kSerializer, serializer);
-    kStreamClass* source = xkSerializer_ReadBuffer(obj);
+    kStreamClass* source;
     kSize size = (kSize)1 << code;
 
+    if (xkUnlikely(obj == kNULL))
+        return kERROR_PARAMETER;
+    source = xkSerializer_ReadBuffer(obj);
+    if (xkUnlikely(source == kNULL))
+        return kERROR_PARAMETER;
     if (xkLikely(source->readEnd - source->readBegin >= size))
     {
         xkSerializer_CopyValue(data, source->readBuffer + source->readBegin, code, obj->swap);

@@ -21,7 +21,12 @@ kInlineFx(k64u) kTimer_FromTicks(k64u ticks)
 /* Microseconds since a platform-defined origin; monotonic. */
 kInlineFx(k64u) kTimer_Now(void)
 {
-    return kTimer_FromTicks(kTimer_Ticks());
+    kTimerQueryFx query;
+    k64u multiplier, divider;
+
+    /* kTimer_FromTicks(kTimer_Ticks()), with the query and its ratio taken from one source. */
+    xBasisLib_TimerSource(&query, &multiplier, &divider);
+    return query() * multiplier / divider;
 }
 
 typedef kObject kTimer;

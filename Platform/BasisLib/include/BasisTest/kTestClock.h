@@ -9,7 +9,8 @@
 kBeginHeader()
 
 /* Installs a tick query with its ratio (ticks x multiplier / divider = microseconds); a null query
-   restores the system clock. kERROR_PARAMETER for a zero divider. Call before other threads run. */
+   restores the system clock. kERROR_PARAMETER for a zero divider. Other threads may read the time
+   meanwhile: each reading takes the query and its ratio from one source, the old or the new. */
 kExportFx(kStatus) BasisTest_SetTimerSource(kTimerQueryFx query, k64u multiplier, k64u divider);
 /* Installs a clock that stands still at `now` microseconds until advanced. */
 kExportFx(kStatus) BasisTest_UseManualClock(k64u now);
