@@ -70,6 +70,13 @@ k64u ReadLimit(kSerializerClass* obj)
     return count ? *(k64u*)kArrayList_DataAt(obj->readSections, (kSSize)count - 1) : k64U_MAX;
 }
 
+// Points the inline reads at the reader while a read section is open, at the stream otherwise; called
+// wherever the open sections change.
+void UpdateReadSource(kSerializerClass* obj)
+{
+    obj->readSource = kArrayList_Count(obj->readSections) ? obj->readStream : obj->stream;
+}
+
 // Gives what the reader consumed from its window back to the real stream and closes the window.
 void CommitReader(ReaderClass* reader)
 {
@@ -343,6 +350,7 @@ void ReleaseParts(kSerializerClass* obj)
 {
     kDestroyRef(&obj->readStream);
     kDestroyRef(&obj->readSections);
+    obj->readSource = kNULL;
     kDestroyRef(&obj->writeSections);
     FreeBufferList(obj, obj->activeBuffers);
     FreeBufferList(obj, obj->freeBuffers);
@@ -382,6 +390,7 @@ kStatus SerializerVReset(kSerializer serializer)
 
     CommitReader(ReaderOf(obj));
     kArrayList_Clear(obj->readSections);
+    UpdateReadSource(obj);
     kArrayList_Clear(obj->writeSections);
     RecycleBuffers(obj);
     return kOK;
@@ -470,7 +479,7 @@ kStatus kSerializer_VInit(kSerializer serializer, kType type, kStream stream, kA
     if (!kObject_Is(stream, xxkStream_type))
         return kERROR_PARAMETER;
 
-    obj->stream = obj->writeStream = stream;
+    obj->stream = obj->writeStream = obj->readSource = stream;
     obj->readAlloc = alloc;
     obj->endianness = HostEndianness();
     obj->sizeEncoding = 4;
@@ -707,6 +716,7 @@ kStatus kSerializer_BeginRead(kSerializer serializer, kType sizeType, kBool incl
 
     if (kSuccess(status))
         status = kArrayList_Add(obj->readSections, &end);
+    UpdateReadSource(obj);
     OpenReader(reader);
     return status;
 }
@@ -726,6 +736,7 @@ kStatus kSerializer_EndRead(kSerializer serializer)
     k64u consumed = reader->base.bytesRead;
 
     PopSection(obj->readSections, 1);
+    UpdateReadSource(obj);
 
     if (consumed < end)
         status = SkipSource(reader->source, end - consumed);

@@ -372,6 +372,64 @@ TEST(kSerializer, SectionOpenedAfterValuesReadOutsideOneIsBoundWhereItStands)
     }
 }
 
+TEST(kSerializer, ReadsAfterSectionsCloseAreBoundByTheSectionsStillOpen)
+{
+    // An outer section of 5 bytes (an inner one of 1 byte, 0x11, then 0x22 0x33), then 0x44 .. 0x77.
+    const Bytes nested = {5, 0, 0, 0, 1, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
+    const struct
+    {
+        const char* name;
+        Bytes input;
+        std::function<void(kSerializer)> run;
+    } table[] = {
+        {"inner closed, then outer", nested,
+         [](kSerializer s) {
+             k8u u8 = 0;
+             k16u u16 = 0;
+             k32u u32 = 0;
+             ASSERT_EQ(kSerializer_BeginRead(s, kTypeOf(k32u), kFALSE), kOK);
+             ASSERT_EQ(kSerializer_BeginRead(s, kTypeOf(k16u), kFALSE), kOK);
+             ASSERT_EQ(kSerializer_Read8u(s, &u8), kOK);
+             EXPECT_EQ(u8, 0x11);
+             ASSERT_EQ(kSerializer_EndRead(s), kOK);
+             ASSERT_EQ(kSerializer_Read16u(s, &u16), kOK);
+             EXPECT_EQ(u16, 0x3322);
+             EXPECT_EQ(kSerializer_Read8u(s, &u8), kERROR_FORMAT); // the outer section ends here
+             ASSERT_EQ(kSerializer_EndRead(s), kOK);
+             ASSERT_EQ(kSerializer_Read32u(s, &u32), kOK);
+             EXPECT_EQ(u32, 0x77665544u);
+         }},
+        {"reset with both open", nested,
+         [](kSerializer s) {
+             k32u u32 = 0;
+             ASSERT_EQ(kSerializer_BeginRead(s, kTypeOf(k32u), kFALSE), kOK);
+             ASSERT_EQ(kSerializer_BeginRead(s, kTypeOf(k16u), kFALSE), kOK);
+             ASSERT_EQ(kSerializer_Reset(s), kOK);
+             EXPECT_EQ(kSerializer_SectionRemaining(s), k64U_MAX);
+             ASSERT_EQ(kSerializer_Read32u(s, &u32), kOK); // no bound left: across both ends
+             EXPECT_EQ(u32, 0x44332211u);
+         }},
+        {"inner refused", {3, 0, 0, 0, 9, 0, 0xAA, 0x44},
+         [](kSerializer s) {
+             k8u u8 = 0;
+             ASSERT_EQ(kSerializer_BeginRead(s, kTypeOf(k32u), kFALSE), kOK);
+             EXPECT_EQ(kSerializer_BeginRead(s, kTypeOf(k16u), kFALSE), kERROR_FORMAT); // 9 bytes in 1
+             ASSERT_EQ(kSerializer_Read8u(s, &u8), kOK);
+             EXPECT_EQ(u8, 0xAA);
+             EXPECT_EQ(kSerializer_Read8u(s, &u8), kERROR_FORMAT);
+             ASSERT_EQ(kSerializer_EndRead(s), kOK);
+             ASSERT_EQ(kSerializer_Read8u(s, &u8), kOK);
+             EXPECT_EQ(u8, 0x44);
+         }},
+    };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.name);
+        SerializerFixture s(kNULL, row.input);
+        row.run(s);
+    }
+}
+
 TEST(kSerializer, RefusesSectionSizesThatCannotHold)
 {
     const struct

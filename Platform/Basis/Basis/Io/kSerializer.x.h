@@ -50,6 +50,8 @@ typedef struct kSerializerClass
     kSize bufferSize;
     kArrayList writeSections; /* k64u entries describing the open write sections */
     kArrayList readSections;  /* k64u end offsets of the open read sections */
+    kStream readSource;       /* where the inline reads take values: readStream while a read section is
+                                 open, stream otherwise */
 } kSerializerClass;
 
 typedef struct kSerializerVTable
@@ -177,20 +179,20 @@ kInlineFx(kStatus) xkSerializer_WritePrimitive(kSerializer serializer, const voi
     return xkSerializer_WritePrimitives(serializer, &value, 1, code);
 }
 
-/* The stream record whose buffer the inline reads take values from, null when the stream is no longer
-   alive. Inside a read section that is the serializer's reader, a window onto the stream's buffer cut at
-   the section's end; outside one it is the stream itself. The reader and the section list are the
-   serializer's own parts, made with it and released with it, so they are used without a cast. The
-   stream's type was verified when it was bound to the serializer, and an object's type does not change
-   while it lives, so only its liveness is checked here; a stream that is no longer alive goes to the
-   verifying cast, which reports it. */
+/* The stream record whose buffer the inline reads take values from, null when it is no longer alive.
+   Inside a read section that is the serializer's reader, a window onto the stream's buffer cut at the
+   section's end; outside one it is the stream itself. The serializer keeps readSource naming it, so
+   that it costs one load here. The reader is the serializer's own part, made and released with it;
+   the stream's type was verified when it was bound, and an object's type does not change while it
+   lives: so only liveness is checked here. A source that is no longer alive goes to the verifying
+   cast, which reports it. */
 kInlineFx(kStreamClass*) xkSerializer_ReadBuffer(kSerializerClass* obj)
 {
-    if (((kArrayListClass*)obj->readSections)->count != 0)
-        return (kStreamClass*)obj->readStream;
-    if (xkLikely(xkObject_RawVerifyTag(obj->stream)))
-        return (kStreamClass*)obj->stream;
-    return xkCastIn(xkSERIALIZER_X_PATH, kStream, obj->stream);
+    kStream source = obj->readSource;
+
+    if (xkLikely(xkObject_RawVerifyTag(source)))
+        return (kStreamClass*)source;
+    return xkCastIn(xkSERIALIZER_X_PATH, kStream, source);
 }
 
 /* A value that the read buffer holds is copied from it; anything else goes to the platform, which checks
