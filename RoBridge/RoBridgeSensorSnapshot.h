@@ -9,8 +9,8 @@
 
 #include <Basis/Basis.h>
 
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct RoBridgeSensorSnapshot
@@ -28,17 +28,28 @@ struct RoBridgeSensorSnapshot
 
 using RoBridgeSensorSnapshotRef = std::shared_ptr<const RoBridgeSensorSnapshot>;
 
-/* Where the current snapshot is published: replaced whole by the publisher, read by any thread. */
+/* Where the current snapshot is published: replaced whole by the publisher, read by any thread. The mutex
+   guards only the exchange of the reference (a few instructions, never a wait for a connect); the old
+   snapshot is released after it, outside the lock. */
 class RoBridgeSensorSnapshotSlot
 {
 public:
     RoBridgeSensorSnapshotSlot() : current(std::make_shared<const RoBridgeSensorSnapshot>()) {}
 
-    void Publish(RoBridgeSensorSnapshotRef snapshot) { current.store(std::move(snapshot)); }
-    RoBridgeSensorSnapshotRef Current() const { return current.load(); }
+    void Publish(RoBridgeSensorSnapshotRef snapshot)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        current.swap(snapshot);
+    }
+    RoBridgeSensorSnapshotRef Current() const
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return current;
+    }
 
 private:
-    std::atomic<RoBridgeSensorSnapshotRef> current;
+    mutable std::mutex lock;
+    RoBridgeSensorSnapshotRef current;
 };
 
 #endif

@@ -3,7 +3,8 @@
  *
  * The service lock guards every field of the record but the published ones: the connection state the
  * bridge asks for on every turn and the sensor snapshot the frames read are published by the service
- * thread (atomics, one snapshot slot), so neither reader ever waits for a connect that holds the lock.
+ * thread (atomics, and the snapshot slot with a short lock of its own), so neither reader ever waits for a
+ * connect that holds the service lock.
  */
 #ifndef RO_BRIDGE_SENSOR_SERVICE_DEF_H
 #define RO_BRIDGE_SENSOR_SERVICE_DEF_H

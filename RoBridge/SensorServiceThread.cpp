@@ -212,8 +212,9 @@ kStatus HandleConnect(SensorService* service, const SensorServiceCommand& comman
     kCheck(SensorService_SemaphorePost(service));
 
     Release(released);
-    service->connectsPending--;
     TellBridge(service);
+    // Handled once the bridge knows the outcome: whoever sees no connect in progress sees the bridge told.
+    service->connectsPending--;
     return kOK;
 }
 

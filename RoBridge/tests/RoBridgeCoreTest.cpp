@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 using namespace RoPeers;
 
@@ -56,6 +57,9 @@ TEST_F(RoBridgeCore, ConstructionFailureLeavesNothing)
 {
     kAlloc alloc = kNULL;
     ASSERT_EQ(kTestAlloc_Construct(&alloc, 0), kOK);
+    // A thread sanitizer's runtime starts a thread of its own with the process's first new thread: one
+    // started and ended first, the baseline counts it.
+    std::thread([] {}).join();
     size_t threads = Threads();
     k64s live = BasisTest_LiveAllocations(kAlloc_App());
     int failures = 0;
@@ -128,11 +132,15 @@ TEST_F(RoBridgeCore, CoalescingKeepsTheNewestOfEachKind)
 {
     Bridge bridge;
     SensorService* sensor = bridge.sensor;
+    // Everything is posted while the test holds the bridge lock, which the thread takes to apply any
+    // command: every post is queued before the thread can apply one. The thread has either taken the
+    // outputs update and waits for the lock to apply it, or waits for the lock on a turn of its own with
+    // the update still queued; either way the update is applied first. (Waiting for the update to leave
+    // the queue could wait for ever in the second case, with the lock held.)
     auto busy = [&](const std::vector<std::function<void()>>& posts, const std::string& lastCall) {
         sensor->Record("--");
         RoBridge_SemaphoreWait(bridge.get());
-        ASSERT_EQ(RoBridge_QueueOutputsUpdate(bridge.get(), &bridge->cfg), kOK);
-        ASSERT_TRUE(WaitFor([&] { return kMsgQueue_Count(bridge->commandQueue) == 0; }));
+        EXPECT_EQ(RoBridge_QueueOutputsUpdate(bridge.get(), &bridge->cfg), kOK);
         for (const auto& post : posts)
             post();
         RoBridge_SemaphorePost(bridge.get());

@@ -78,19 +78,37 @@ TEST_F(SensorServiceFaults, ASensorStoppedAndStartedAgainIsReconnected)
     emulator.Stop();
     // The service notices the loss first and clears the serial and the dashboard just after.
     ASSERT_TRUE(TurnUntil(emulator, [&] {
-        return !Connected() && bridge->readSensorCommand.sensorSerial == 0u &&
-               bridge->dashboard.sensorServiceState == BRIDGE_DEVICE_STATE_DISCONNECTED;
+        return !Connected() && BridgeLocked([](const RoBridge& b) {
+                   return b.readSensorCommand.sensorSerial == 0u &&
+                          b.dashboard.sensorServiceState == BRIDGE_DEVICE_STATE_DISCONNECTED;
+               });
     }));
 
     emulator.Start();
     ASSERT_TRUE(TurnUntil(emulator, [&] { return Connected() && !SensorService_ConnectInProgress(service); }));
-    EXPECT_EQ(bridge->readSensorCommand.sensorSerial, mainId);
+    EXPECT_EQ(BridgeLocked([](const RoBridge& b) { return b.readSensorCommand.sensorSerial; }), mainId);
 }
 
-TEST_F(SensorServiceFaults, FailedConnectsLeaveNothingBehind)
+// The platform's clock runs 20 times faster, so the first discovery cycle each connect waits for is short. It
+// is set before the fixture starts any thread and restored after the last has ended.
+class SensorServiceOnAFastClock : public SensorServiceFaults
 {
-    // The platform's clock runs 20 times faster, so the first discovery cycle each connect waits for is short.
-    ASSERT_EQ(BasisTest_SetTimerSource(FastNow, 20, 1), kOK);
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(BasisTest_SetTimerSource(FastNow, 20, 1), kOK);
+        SensorServiceFaults::SetUp();
+    }
+
+    void TearDown() override
+    {
+        SensorServiceFaults::TearDown();
+        BasisTest_SetTimerSource(kNULL, 1, 1);
+    }
+};
+
+TEST_F(SensorServiceOnAFastClock, FailedConnectsLeaveNothingBehind)
+{
     SensorEmulator::SensorPorts nowhere{1, 1, 1, 1};
     auto failConnects = [&](int count) {
         for (int i = 0; i < count; ++i)
@@ -109,7 +127,6 @@ TEST_F(SensorServiceFaults, FailedConnectsLeaveNothingBehind)
     EXPECT_TRUE(WaitFor([&] { return ThreadCount() == threads; }, 10s)) << ThreadCount() << " threads, " << threads;
     EXPECT_EQ(Descriptors(), descriptors);
     EXPECT_EQ(BasisTest_LiveAllocations(kAlloc_App()), allocations);
-    BasisTest_SetTimerSource(kNULL, 1, 1);
 }
 
 TEST_F(SensorServiceFaults, ConnectInfoDoesNotWaitForASlowConnect)

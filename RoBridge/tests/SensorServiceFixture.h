@@ -162,6 +162,16 @@ protected:
         return value;
     }
 
+    // Reads fields of the bridge record under the bridge lock (the service thread writes them under it).
+    template <typename Read>
+    auto BridgeLocked(Read read)
+    {
+        EXPECT_EQ(RoBridge_SemaphoreWait(bridge.get()), kOK);
+        auto value = read(*bridge.get());
+        EXPECT_EQ(RoBridge_SemaphorePost(bridge.get()), kOK);
+        return value;
+    }
+
     // The first `count` sensor statuses the service posts to the bridge (fewer when they do not come).
     std::vector<kStatus> PostedStatuses(size_t count)
     {

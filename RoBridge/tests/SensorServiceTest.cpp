@@ -61,10 +61,12 @@ TEST_F(SensorServiceConnect, SelectsEveryOfferedSourceThenOpensTheDataAndKeepsTh
     EXPECT_TRUE(connected);
     EXPECT_EQ(id, mainId);
     EXPECT_EQ(state, RO_STATE_READY);
-    EXPECT_EQ(bridge->readSensorCommand.sensorSerial, mainId);
-    EXPECT_EQ(bridge->readSensorCommand.sensorState, (k32u)RO_STATE_READY);
-    EXPECT_STREQ(bridge->readSensorCommand.currentConfigName, "Default.job");
-    EXPECT_EQ(bridge->dashboard.sensorServiceState, BRIDGE_DEVICE_STATE_CONNECTED);
+    const RoBridgeSensorCommandRead told = BridgeLocked([](const RoBridge& b) { return b.readSensorCommand; });
+    EXPECT_EQ(told.sensorSerial, mainId);
+    EXPECT_EQ(told.sensorState, (k32u)RO_STATE_READY);
+    EXPECT_STREQ(told.currentConfigName, "Default.job");
+    EXPECT_EQ(BridgeLocked([](const RoBridge& b) { return b.dashboard.sensorServiceState; }),
+              BRIDGE_DEVICE_STATE_CONNECTED);
 
     RoBridgeSensorSnapshotRef snapshot = SensorService_SensorSnapshot(service);
     EXPECT_EQ(snapshot->liveJob, SensorEmulator::LiveJobBytes());

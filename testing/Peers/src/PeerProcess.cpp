@@ -30,6 +30,30 @@ sockaddr_in Address(const std::string& address, uint16_t port)
     return in;
 }
 
+// Starts the program (never through a shell) with standard input read from `input` and standard output
+// appended to `output`, standard error too unless `keepErrors` leaves it the test's; -1 when it cannot be
+// started. posix_spawn, not fork: the tests run threads, and the child of a threaded process may call
+// nothing but async-signal-safe functions before exec.
+pid_t Spawn(const std::vector<std::string>& argv, const std::filesystem::path& input,
+            const std::filesystem::path& output, bool keepErrors)
+{
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (!keepErrors)
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    int result = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return result == 0 ? pid : -1;
+}
+
 template <typename Probe>
 bool WaitFor(int timeoutMs, Probe probe)
 {
@@ -80,22 +104,9 @@ PeerProcess::~PeerProcess()
 
 bool PeerProcess::Start(const std::vector<std::string>& argv, const std::filesystem::path& logFile)
 {
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-
     log = logFile;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    int result = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (result != 0)
-        pid = -1;
-    return result == 0;
+    pid = Spawn(argv, "/dev/null", logFile, false);
+    return pid > 0;
 }
 
 bool PeerProcess::Running()
@@ -182,21 +193,9 @@ bool RunProgram(const std::vector<std::string>& argv, const std::string& input)
     TempDir dir;
     std::filesystem::path inputFile = dir / "input";
     WriteFile(inputFile, input);
-    pid_t pid = fork();
-    if (pid == 0)
-    {
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        freopen(inputFile.c_str(), "r", stdin);
-        freopen("/dev/null", "w", stdout);
-        execv(args[0], args.data());
-        _exit(127);
-    }
+    pid_t pid = Spawn(argv, inputFile, "/dev/null", true);
     int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Process ids whose parent is `parent`, read from /proc.

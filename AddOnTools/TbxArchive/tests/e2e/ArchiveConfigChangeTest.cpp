@@ -53,9 +53,11 @@ TEST_F(ArchiveConfigChange, RulePasswordDropWindowAndSensorUpdate)
     ASSERT_EQ(Connections(), 1u);
 
     // The rule alone changes: "any failed" instead of "always", on the same session.
+    // Frame 1 is uploaded under the old rule before the change, however late the bridge gets to it.
     Send(SmallFrame(1, {{1, {pass}}}));
+    ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
     ASSERT_NO_FATAL_FAILURE(Change({{"ftpUploadRule", "0"}}));
-    std::this_thread::sleep_for(1s); // the bridge's thread applies the posted configuration at once
+    LetTheBridgeApply();
     Send(SmallFrame(2, {{1, {pass}}}));
     Send(SmallFrame(3, {{1, {fail}}}));
     ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();

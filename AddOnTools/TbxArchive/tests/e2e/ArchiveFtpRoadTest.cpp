@@ -6,8 +6,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <thread>
-
 using namespace ArchiveE2E;
 
 namespace
@@ -60,7 +58,7 @@ TEST_F(ArchiveFtpRoad, PicturesRecordingsAndMeasurementsWithEveryNamingOption)
             {"autoColorScale", "0"},
             {"manualColorScaleMin", "0.6"},
             {"manualColorScaleMax", "1.2"}});
-    std::this_thread::sleep_for(1s); // the bridge's thread applies the posted configuration at once
+    LetTheBridgeApply();
     SendGenerated(9, 8);
     ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
 
@@ -91,7 +89,7 @@ TEST_F(ArchiveFtpRoad, CameraSizedSurfaces)
     SendGenerated(1, 2);
     ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
     Change({{"ftpUploadPicFormat", "1"}});
-    std::this_thread::sleep_for(1s);
+    LetTheBridgeApply();
     SendGenerated(3, 1);
     ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();
 

@@ -85,8 +85,11 @@ TEST_F(ArchiveMemory, FlatOverAThousandFramesToASlowServer)
     // Beyond the queue, the frames being built: the data set in the handler, its recording, the file in
     // transfer and the set in the emulated sensor's stream, with room for the allocator's rounding.
     const size_t building = 4 * fileSize + 3 * mebibyte;
-    EXPECT_LE(mostResident, baseline + mebibyte + building)
-        << "resident memory grew by " << (mostResident - baseline) << " bytes";
+    // Under a sanitizer the runtime's own memory (shadow, freed blocks held back, history) grows with the
+    // work done, so the resident size says nothing of what the archive holds: the bound is left out there.
+    if (!sanitized)
+        EXPECT_LE(mostResident, baseline + mebibyte + building)
+            << "resident memory grew by " << (mostResident - baseline) << " bytes";
 
     // Every accepted file uploaded whole: a recording of its frame, as big as every other.
     EXPECT_EQ(dashboard[Dashboard::FailCount], 0) << dashboard.Text();

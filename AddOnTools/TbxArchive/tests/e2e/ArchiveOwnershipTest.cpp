@@ -83,7 +83,7 @@ TEST_F(ArchiveOwnership, ReleaseStopsUploadsAndTheNextOwnerResumes)
     ASSERT_TRUE(WaitUntilReady(&dashboard)) << dashboard.Text();
     // The dashboard was ready before the new owner came; its configuration reaches the bridge through the
     // bridge's own thread, which the dashboard does not show: give it the time the other steps give.
-    std::this_thread::sleep_for(1500ms);
+    LetTheBridgeApply(1500ms);
     for (uint64_t index = 5; index <= 6; ++index)
         Send(SmallFrame(index));
     ASSERT_TRUE(WaitForUploads(20s, &dashboard)) << dashboard.Text();

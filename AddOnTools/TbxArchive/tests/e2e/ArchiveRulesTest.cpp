@@ -3,8 +3,6 @@
 // the NG folder, with the "_OK" or "_NG" ending. Recordings only, to vsftpd.
 #include "ScenarioSupport.h"
 
-#include <thread>
-
 using namespace ArchiveE2E;
 
 namespace
@@ -85,7 +83,7 @@ TEST_F(ArchiveRules, EachPatternUploadedOrNotIntoItsFolderWithItsEnding)
                                             {"ftpUploadMeasurementId", rules.uploadId},
                                             {"ftpMeasurementFailedRule", rules.failRule},
                                             {"ftpMeasurementFailedId", rules.failId}}));
-            std::this_thread::sleep_for(1s); // the bridge's thread applies the posted configuration at once
+            LetTheBridgeApply();
         }
         for (size_t p = 0; p < patterns.size(); ++p)
         {

@@ -160,6 +160,11 @@ void ArchiveRun::Change(const std::map<std::string, std::string>& changes)
     }
 }
 
+void ArchiveRun::LetTheBridgeApply(std::chrono::milliseconds time)
+{
+    std::this_thread::sleep_for(time * slowdown);
+}
+
 Dashboard ArchiveRun::Read()
 {
     Dashboard dashboard;
@@ -178,7 +183,7 @@ Dashboard ArchiveRun::Read()
 bool ArchiveRun::WaitForDashboard(const std::function<bool(const Dashboard&)>& condition,
                                   std::chrono::milliseconds limit, Dashboard* last)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + limit * slowdown;
     Dashboard dashboard = Read();
     while (!(dashboard.read && condition(dashboard)) && std::chrono::steady_clock::now() < deadline)
     {
@@ -198,7 +203,7 @@ bool ArchiveRun::WaitUntilReady(Dashboard* last)
                           d[Dashboard::FtpState] == Connected && d[Dashboard::FtpStateReason] == 0;
                },
                30s, last) &&
-           sensor.WaitForDataClient(5s);
+           sensor.WaitForDataClient(5s * slowdown);
 }
 
 void ArchiveRun::Send(const FrameSpec& frame)

@@ -48,6 +48,16 @@ struct Dashboard
 
 inline constexpr double Connected = 1, Disconnected = 2, Running = 11;
 
+// Sanitizer builds run the bridge several times slower: there the waits for what it does in its own time
+// last that much longer (only how long a wait may last changes, never what it waits for).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool sanitized = true;
+inline constexpr int slowdown = 5;
+#else
+inline constexpr bool sanitized = false;
+inline constexpr int slowdown = 1;
+#endif
+
 class ArchiveRun : public ArchiveTest::ArchivePlugin
 {
 protected:
@@ -72,6 +82,9 @@ protected:
     void OpenArchive();
     // Parameter changes, posted: the last update comes more than a second after the update before it.
     void Change(const std::map<std::string, std::string>& changes);
+    // Gives the bridge's thread the time to apply a posted configuration: it does so at once, but nothing
+    // the test can read shows when.
+    static void LetTheBridgeApply(std::chrono::milliseconds time = 1s);
 
     Dashboard Read();
     // Reads the dashboard until the condition holds; the last reading in `last`.
