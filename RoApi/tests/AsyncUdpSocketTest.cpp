@@ -312,6 +312,11 @@ TEST(AsyncUdpSocket, SendBeforeStartQueuesNothing)
 // Stop returns within 100 ms wherever the worker is in its wait, and a stopped socket starts again.
 TEST(AsyncUdpSocket, StopReturnsWithin100Milliseconds)
 {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    const auto limit = 500ms; // sanitizer builds run several times slower
+#else
+    const auto limit = 100ms;
+#endif
     Bound bound;
     Peer peer;
     Record record;
@@ -328,7 +333,7 @@ TEST(AsyncUdpSocket, StopReturnsWithin100Milliseconds)
 
         auto begin = std::chrono::steady_clock::now();
         bound.socket.Stop();
-        EXPECT_LT(std::chrono::steady_clock::now() - begin, 100ms) << "round " << round;
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, limit) << "round " << round;
     }
 
     // Stopping a stopped socket, or one never started, returns at once.

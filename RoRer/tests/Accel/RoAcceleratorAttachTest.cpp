@@ -231,9 +231,16 @@ TEST_F(RoAcceleratorAttachOnManualClock, TimesOutWhenTheSensorStaysOfflineAndLea
         RoAddressInfo now = {};
         return kSuccess(RoSensor_Address(first, &now)) && kIpAddress_Equals(now.address, kIpAddress_LoopbackV4());
     }));
-    const k64u waited = RoTestClock::AdvanceUntil([&] { return attach.EndsWithin(0ms); }, 1000000, 200000000);
-    EXPECT_GE(waited, RO_ACCELERATOR_ONLINE_TIMEOUT);
-    EXPECT_LE(waited, RO_ACCELERATOR_ONLINE_TIMEOUT + 1000000);
+    // Still waiting a step short of the time-out; ended by the step that reaches it, or by the next one (its
+    // wait's own slice). The end is awaited in real time, so a slow machine never sees the clock run past it.
+    constexpr k64u step = 1000000;
+    const k64u waited = RoTestClock::AdvanceUntil([&] { return attach.EndsWithin(0ms); }, step,
+                                                  RO_ACCELERATOR_ONLINE_TIMEOUT - step);
+    EXPECT_EQ(waited, RO_ACCELERATOR_ONLINE_TIMEOUT - step) << "ended before its time-out";
+    EXPECT_FALSE(attach.EndsWithin(50ms)) << "ended before its time-out";
+    BasisTest_AdvanceClock(step);
+    if (!attach.EndsWithin(2s))
+        BasisTest_AdvanceClock(step);
     ASSERT_TRUE(attach.EndsWithin(5s));
     EXPECT_EQ(attach.Result(), kERROR_TIMEOUT);
 

@@ -174,7 +174,9 @@ TEST_F(RoSystemReset, ShareOneBudgetAmongTheWaits)
 
     EXPECT_EQ(status, kERROR_TIMEOUT);
     EXPECT_GE(elapsed, RO_SYSTEM_RESET_BUDGET);
-    EXPECT_LT(elapsed, RO_SYSTEM_RESET_BUDGET + 10000000);
+    // Halfway between the shared budget's end (90 s) and a budget of the third sensor's own (140 s): the clock's
+    // 25 s are half a real second, which a slow (sanitizer) build spends after the budget's end.
+    EXPECT_LT(elapsed, RO_SYSTEM_RESET_BUDGET + 25000000);
     for (auto [id, connected] : {std::pair{6001u, true}, {6002u, true}, {6003u, false}})
         EXPECT_EQ(RoSensor_IsConnected(Online(system, id)), connected) << id;
     for (const auto& emulator : emulators)
