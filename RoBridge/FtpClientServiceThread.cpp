@@ -114,8 +114,9 @@ void HandleConnect(FtpClientService* service, const RoFtpClientCommandClass* com
     });
 
     ConnectAndLogin(service, command);
-    Locked(service, [&] { service->connectPendingCount--; });
     TellBridge(service);
+    // Handled once the bridge knows the outcome: whoever sees no connect pending sees the dashboard told.
+    Locked(service, [&] { service->connectPendingCount--; });
 }
 
 void HandleDisconnect(FtpClientService* service, const RoFtpClientCommandClass* command)
