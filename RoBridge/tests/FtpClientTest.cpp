@@ -260,12 +260,12 @@ TEST(FtpClientWire, SilentServerFailsThePingAfter30Seconds)
     ASSERT_EQ(BasisTest_UseManualClock(1000000), kOK);
     auto ping = std::async(std::launch::async, [&] { return Ftp_Ping(client.get()); });
     ASSERT_TRUE(WaitForLog(server.process, "received b'PWD \\r\\n'"));
-    while (BasisTest_TimedWaiters() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(WaitForTimedWaiter(ping)) << "the ping never waited for the reply";
 
     BasisTest_AdvanceClock(FTP_CLIENT_IO_TIMEOUT - 200000);
     EXPECT_EQ(ping.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
     BasisTest_AdvanceClock(200000);
+    ASSERT_EQ(ping.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "no end at the time-out";
     EXPECT_EQ(ping.get(), kERROR_TIMEOUT);
 }
 
@@ -280,9 +280,9 @@ TEST(FtpClientWire, LateGreetingStillConnects)
         return Ftp_Connect(client.get(), "127.0.0.1", server.port, FTP_CLIENT_CONNECTION_TYPE_STANDARD, 100);
     });
     ASSERT_TRUE(WaitForLog(server.process, "connection from"));
-    while (BasisTest_TimedWaiters() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(WaitForTimedWaiter(connect)) << "the connect never waited for the greeting";
     BasisTest_AdvanceClock(1500000); // the greeting comes 1.5 s (of the clock) after the connect
+    ASSERT_EQ(connect.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "no end at the greeting";
     EXPECT_EQ(connect.get(), kOK);
     EXPECT_STREQ(client->lastReply, "Ready");
 }

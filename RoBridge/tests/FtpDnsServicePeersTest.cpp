@@ -1,6 +1,7 @@
 // The DNS resolver against real peers on port 53 of loopback addresses of their own: dnsmasq, and the
 // scripted responder replaying the answers of the corpus. Needs root (port 53).
 #include "DnsAnswerCases.h"
+#include "RoBridgeTestSupport.h"
 
 #include <RoBridge/FtpDnsService.h>
 #include <RoPeers/DnsPeers.h>
@@ -117,13 +118,13 @@ TEST(FtpDnsServicePeers, SilentServerTimesOutAfterTwoSeconds)
     kText64 out = "unchanged";
     auto lookup = std::async(std::launch::async,
                              [&] { return FtpClient_ResolveNameWithDNSIP("ftp.example.test", kResponderAddress, out); });
-    while (BasisTest_TimedWaiters() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(WaitForTimedWaiter(lookup)) << "the lookup never waited for an answer";
     ASSERT_TRUE(WaitForLog(responder.process, "query "));
 
     BasisTest_AdvanceClock(FTP_DNS_TIMEOUT - 1);
     EXPECT_EQ(lookup.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
     BasisTest_AdvanceClock(1);
+    ASSERT_EQ(lookup.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "no end at the time-out";
     EXPECT_EQ(lookup.get(), kERROR_TIMEOUT);
     EXPECT_STREQ(out, "unchanged");
 }

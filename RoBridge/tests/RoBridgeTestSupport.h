@@ -1,14 +1,21 @@
 // Helpers of the bridge's tests: captured bridge-log lines, a bridge record with its lock and its
-// measurement pool, and a drive root of the test's own.
+// measurement pool, a drive root of the test's own, and the wait for a call that blocks on the manual clock.
 #ifndef RO_BRIDGE_TESTS_SUPPORT_H
 #define RO_BRIDGE_TESTS_SUPPORT_H
 
 #include <RoBridge/RoBridge.h>
 #include <RoBridge/RoBridgeUtils.h>
 
+#include <BasisTest/kTestClock.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Collects every RoBridgeLog line while it lives.
@@ -73,5 +80,22 @@ private:
 
 // Bytes 0, 1, 2 ... 250, 0, 1 ... of the given size, so a shifted or repeated block shows.
 std::string PatternBytes(size_t size);
+
+// Waits in real time (up to the limit) until a thread blocks in a platform wait with a deadline while the
+// call behind `call` still runs; fails, with the call's result, when the call ended first (it never waited),
+// or when the limit passed.
+template <class T>
+testing::AssertionResult WaitForTimedWaiter(std::future<T>& call, std::chrono::seconds limit = std::chrono::seconds(30))
+{
+    for (auto giveUp = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < giveUp;)
+    {
+        if (call.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
+            return testing::AssertionFailure() << "the call ended with " << call.get() << " before it waited";
+        if (BasisTest_TimedWaiters() > 0)
+            return testing::AssertionSuccess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return testing::AssertionFailure() << "no thread waited on the clock within " << limit.count() << " s";
+}
 
 #endif

@@ -226,8 +226,12 @@ TEST_P(SensorServiceModel, IsLookedUpOnceAndLogged)
     EmulatedSensor& emulator = Sensor(nullptr, [&](SensorState& s) { s.displayName = "Sentrel 2340 Wide"; });
     if (discovery == Discovery::ReportsAnotherAddress)
         emulator.Model().Update([](SensorState& s) { s.network.address = {192, 0, 2, 10}; }); // never used
+    // Silent, the responder still holds its address: stopped, it would free the address for another test
+    // program's responder, which would then answer the look-up in its place.
     if (discovery == Discovery::Silent)
-        responder->Stop();
+        for (uint64_t request : {SensorEmulator::Discovery::Request::GetAddress,
+                                 SensorEmulator::Discovery::Request::GetExtendedInfo})
+            responder->InjectFault(request, SensorEmulator::Fault::Make(SensorEmulator::FaultKind::NoReply, -1));
 
     ConnectAndSettle(emulator);
     ASSERT_TRUE(Connected());
@@ -250,6 +254,11 @@ TEST_P(SensorServiceModel, IsLookedUpOnceAndLogged)
     for (const std::string& line : platformLog.Lines())
         lookups += line.rfind("FindSensorByIpAddress: ", 0) == 0 && line.find("found") == std::string::npos;
     EXPECT_EQ(lookups, discovery == Discovery::Silent ? 2u : 1u);
+    if (discovery == Discovery::Silent)
+    {
+        EXPECT_FALSE(responder->Requests().empty()) << "the look-up went to the test's own responder";
+        EXPECT_EQ(responder->RepliesSent(), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Branches, SensorServiceModel,

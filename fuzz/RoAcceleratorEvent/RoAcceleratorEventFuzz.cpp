@@ -1,6 +1,7 @@
 // The first 0 to 16 bytes of an input, sent as one datagram to the accelerator manager's event endpoint
 // and received there: exactly the 8-byte datagrams are events, with the sensor id and the event code
 // of their bytes and the sender's end point; every other length is refused with kERROR_INCOMPLETE.
+#include "RoAccelEventPort.h"
 #include "RoAccelTestAssembly.h"
 
 #include <BasisTest/kTestNetwork.h>
@@ -29,6 +30,7 @@ struct Endpoints
     Endpoints()
     {
         BasisTest_EnableLoopbackNetwork(kTRUE);
+        Require(RoAccelEventPort::Hold(), "the event port's file lock stayed taken");
         Require(kSuccess(RoAccelTestAssembly::Construct(&assembly)), "the assembly cannot be built");
         Require(kSuccess(RoAcceleratorMgr_Construct(&manager, kNULL)), "the manager cannot be built");
         Require(kSuccess(kUdpClient_Construct(&sender, kIP_VERSION_4, kNULL)), "sender");

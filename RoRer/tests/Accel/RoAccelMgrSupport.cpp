@@ -1,4 +1,5 @@
 #include "RoAccelMgrSupport.h"
+#include "RoAccelEventPort.h"
 #include "RoAccelTestAssembly.h"
 
 #include <BasisTest/kFileSeams.h>
@@ -37,6 +38,7 @@ bool Updates::WaitFor(k32u sensorId, RoAcceleratorMgrAccelEvents event, size_t c
 
 void Fixture::SetUp()
 {
+    ASSERT_TRUE(RoAccelEventPort::Hold()) << "the event port's file lock stayed taken";
     SystemFixture::SetUp();
     char pattern[] = "/tmp/roaccelmgr-XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));

@@ -1,4 +1,5 @@
 #include "RoAccelProcessSupport.h"
+#include "RoAccelEventPort.h"
 
 #include <BasisTest/kFileSeams.h>
 #include <BasisTest/kTestClock.h>
@@ -91,6 +92,7 @@ k32u Sender::Port() const
 
 void Fixture::SetUp()
 {
+    ASSERT_TRUE(RoAccelEventPort::Hold()) << "the event port's file lock stayed taken";
     char pattern[] = "/tmp/roaccel-XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     folder = pattern;

@@ -1,7 +1,8 @@
 // The accelerator manager's interface to its acceleration processes, with the fake "RoZProcess" as the
 // process: its start with the nine arguments, the event datagrams on 127.0.0.1:3000 in both directions,
 // the stop datagram, the event names, and the ending (graceful, or by the 15 s wait on the manual clock
-// and forced termination). The event endpoint is a fixed port: the programs take the lock "udp3000".
+// and forced termination). The event endpoint is a fixed port: the programs take the lock "udp3000" and the
+// file lock of RoAccelEventPort.h.
 #include "RoAccelProcessSupport.h"
 
 #include <BasisTest/kFileSeams.h>
