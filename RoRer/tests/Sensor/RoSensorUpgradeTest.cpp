@@ -2,6 +2,7 @@
 // polling, the 120 s upgrade timer, the 10 s reset hold and the 90 s reconnection), then backup, restore
 // and the factory settings.
 #include "RoSensorConnectionFixture.h"
+#include "RoTestClock.h"
 
 #include <Basis/Io/kFile.h>
 
@@ -102,8 +103,10 @@ protected:
     }
 
     // Runs the upgrade on a thread of its own while the clock moves in steps of 100 ms, each taken once a
-    // thread waits with a deadline (the upgrade in its pause or its wait for a reply), so a reply on its way
-    // is not overtaken by its 3 s time-out. Returns the result and how far the clock moved.
+    // thread waits with a deadline and the emulator has read and answered every request (a reply is then in
+    // the client's socket, where its wait finds it whatever the clock says), so no reply on its way is
+    // overtaken by its 3 s time-out however slowly the emulator runs. Returns the result and how far the
+    // clock moved.
     std::pair<kStatus, k64u> Upgrade(Observed* observed)
     {
         const k64u step = 100000;
@@ -111,10 +114,13 @@ protected:
             return RoSensor_Upgrade(sensor, packagePath.c_str(), observed ? Observed::OnProgress : nullptr, observed);
         });
         auto done = [&] { return upgrade.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+        auto settled = [&] {
+            return done() || (BasisTest_TimedWaiters() > 0 && emulator.Control().Idle() && emulator.Upgrade().Idle());
+        };
         k64u advanced = 0;
         while (!done() && advanced < 400000000)
         {
-            clock->WaitForWaiters();
+            RoTestClock::Eventually(settled);
             clock->Advance(step);
             advanced += step;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -14,6 +14,15 @@ namespace
 class RoSensorHealthStream : public StreamFixture
 {
 protected:
+    kMsgQueue Queue() const { return kCast(RoSystem, system)->healthQueue; }
+
+    // Until `count` sets have left the receiver, queued or dropped: it counts a set before it queues it.
+    bool WaitForQueuedOrDropped(k64u count)
+    {
+        return RoTestClock::Eventually(
+            [&] { return kMsgQueue_Count(Queue()) + RoSystem_DroppedHealthCount(system) >= count; });
+    }
+
     JumpingClock clock;
 };
 using Indicator = Rovdat::Indicator;
@@ -69,6 +78,7 @@ TEST_F(RoSensorHealthStream, SetsTheRunStateOnlyAfterTheConsistencyInterval)
         ASSERT_TRUE(WaitForHealthMsgCount(++counted)) << row.seconds;
         EXPECT_EQ(RoSensor_KnownState(sensor), row.expected) << row.seconds;
     }
+    ASSERT_TRUE(WaitForQueuedOrDropped(std::size(rows)));
     EXPECT_EQ(DrainHealthQueue(system, RoSensor_Id(sensor)), std::size(rows));
 
     // A report without the state indicator counts for health-online all the same: three checks with a set
@@ -139,12 +149,14 @@ TEST_F(RoSensorHealthStream, DropsAndCountsSetsAFullQueueRefusesAndKeepsRunning)
     ASSERT_TRUE(emulator.Health().WaitForClients(1, 5000ms));
     emulator.Health().Publish(HealthSet({{stateId, 0, 0}}));
     ASSERT_TRUE(WaitForHealthMsgCount(1));
-    kMsgQueue queue = kCast(RoSystem, system)->healthQueue;
+    ASSERT_TRUE(WaitForQueuedOrDropped(1));
+    kMsgQueue queue = Queue();
     ASSERT_EQ(kMsgQueue_SetMaxSize(queue, 3 * kMsgQueue_Size(queue)), kOK);
 
     for (int i = 0; i < 9; ++i)
         emulator.Health().Publish(HealthSet({{stateId, 0, i % 2}}));
     ASSERT_TRUE(WaitForHealthMsgCount(10));
+    ASSERT_TRUE(WaitForQueuedOrDropped(10));
     EXPECT_EQ(kMsgQueue_Count(queue), 3u);
     EXPECT_EQ(RoSystem_DroppedHealthCount(system), 7u);
     EXPECT_EQ(RoSystem_DroppedDataCount(system), 0u);
@@ -153,6 +165,7 @@ TEST_F(RoSensorHealthStream, DropsAndCountsSetsAFullQueueRefusesAndKeepsRunning)
     EXPECT_EQ(RoSensor_KnownState(sensor), RO_STATE_READY);
     emulator.Health().Publish(HealthSet({{stateId, 0, 1}}));
     ASSERT_TRUE(WaitForHealthMsgCount(11));
+    ASSERT_TRUE(WaitForQueuedOrDropped(11));
     EXPECT_EQ(RoSensor_KnownState(sensor), RO_STATE_RUNNING);
     EXPECT_EQ(RoSystem_DroppedHealthCount(system), 8u);
     // The sets left queued are disposed with the system.

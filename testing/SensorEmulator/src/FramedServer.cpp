@@ -4,6 +4,7 @@
 #include "TcpServer.h"
 
 #include <algorithm>
+#include <poll.h>
 #include <stdexcept>
 
 namespace SensorEmulator
@@ -50,6 +51,19 @@ void Put(ByteWriter& out, uint64_t value, size_t width)
         break;
     }
 }
+
+// Counts a request while it lives.
+class Counted
+{
+public:
+    explicit Counted(std::atomic<int>& count) : count(count) { ++count; }
+    ~Counted() { --count; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
+private:
+    std::atomic<int>& count;
+};
 
 // The reply as sent, then whatever it writes after itself; false when the connection is to end.
 bool SendAndFollow(int fd, const Bytes& frame, const Reply& reply, const Net::StopSignal& stop)
@@ -164,6 +178,11 @@ uint64_t FramedServer::ProtocolErrors() const
     return protocolErrors;
 }
 
+bool FramedServer::Idle() const
+{
+    return answering == 0 && server->Quiet();
+}
+
 void FramedServer::HoldReplies(uint64_t id)
 {
     std::lock_guard lock(mutex);
@@ -196,6 +215,10 @@ void FramedServer::Serve(int fd, uint64_t connection, const Net::StopSignal& sto
     Session session{connection, 0};
     for (;;)
     {
+        // Counted from before its first byte is read, so a request is always unread or counted.
+        if (Net::WaitFor(fd, POLLIN, stop, std::chrono::milliseconds(-1)) != Net::Wait::Ready)
+            return;
+        Counted request(answering);
         uint8_t sizeField[8];
         if (!Net::RecvAll(fd, std::span<uint8_t>(sizeField, framing.size), stop))
             return;

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 namespace SensorEmulator
@@ -23,7 +24,10 @@ void TcpServer::Start()
         return;
     stop = std::make_unique<Net::StopSignal>();
     uint16_t bound = 0;
-    listener = Net::ListenTcp(address, port, bound);
+    {
+        std::lock_guard lock(mutex);
+        listener = Net::ListenTcp(address, port, bound);
+    }
     port = bound;
     acceptor = std::thread(&TcpServer::AcceptLoop, this);
 }
@@ -37,6 +41,7 @@ void TcpServer::Stop(const std::function<void()>& onStopping)
         onStopping();
     acceptor.join();
     Reap(true);
+    std::lock_guard lock(mutex);
     listener.Reset();
 }
 
@@ -47,6 +52,21 @@ size_t TcpServer::Open() const
     for (const auto& connection : connections)
         open += connection->done ? 0 : 1;
     return open;
+}
+
+bool TcpServer::Quiet() const
+{
+    std::lock_guard lock(mutex);
+    pollfd waiting = {listener.Get(), POLLIN, 0};
+    if (listener && poll(&waiting, 1, 0) > 0)
+        return false;
+    for (const auto& connection : connections)
+    {
+        int unread = 0;
+        if (!connection->done && ioctl(connection->fd.Get(), FIONREAD, &unread) == 0 && unread > 0)
+            return false;
+    }
+    return true;
 }
 
 void TcpServer::DropConnections()
@@ -60,10 +80,13 @@ void TcpServer::AcceptLoop()
 {
     while (Net::WaitFor(listener.Get(), POLLIN, *stop, std::chrono::milliseconds(-1)) == Net::Wait::Ready)
     {
-        Net::Fd fd(accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
         Reap(false);
+        // Accepted and listed under the lock, so Quiet finds a connection in the listener's queue or listed.
+        std::unique_lock lock(mutex);
+        Net::Fd fd(accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (!fd)
         {
+            lock.unlock();
             Net::SleepFor(std::chrono::milliseconds(10), *stop); // out of descriptors: do not spin
             continue;
         }
@@ -74,7 +97,6 @@ void TcpServer::AcceptLoop()
         connection->id = ++accepted;
         connection->fd = std::move(fd);
         Connection* served = connection.get();
-        std::lock_guard lock(mutex);
         connections.push_back(std::move(connection));
         served->thread = std::thread([this, served] {
             serve(served->fd.Get(), served->id, *stop);

@@ -34,6 +34,8 @@ public:
     uint16_t Port() const { return port; }
     uint64_t Accepted() const { return accepted; }
     size_t Open() const;
+    // No connection waits to be accepted, and no bytes received on an open one wait unread.
+    bool Quiet() const;
 
     // Shuts down every open connection, as a sensor that drops its peers.
     void DropConnections();
@@ -55,7 +57,7 @@ private:
     std::atomic<uint16_t> port;
     Serve serve;
     std::unique_ptr<Net::StopSignal> stop;
-    Net::Fd listener;
+    Net::Fd listener; // replaced under the mutex
     std::thread acceptor;
     std::atomic<uint64_t> accepted{0};
     mutable std::mutex mutex;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 using namespace SensorEmulator;
 using namespace EmulatorTest;
@@ -480,6 +481,43 @@ TEST_F(ControlServerTest, HeldRepliesWaitUntilReleasedAndOthersGoOn)
 
     server.ReleaseReplies(Command::GetProtocolVersion);
     EXPECT_EQ(held.Receive(12), Hex("0c000000 1145 01000000 65 15"));
+}
+
+// Idle only when no request is unread, half read or unanswered: a test on a manual clock moves it only then.
+TEST_F(ControlServerTest, IsIdleOnlyWhileNoRequestAwaitsItsAnswer)
+{
+    // The answering thread counts a request off just after its reply has left.
+    auto idleSoon = [&] {
+        for (auto giveUp = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < giveUp;)
+        {
+            if (server.Idle())
+                return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    };
+    EXPECT_TRUE(server.Idle());
+    // A request on a connection that may not be accepted yet, then held: never idle until answered.
+    server.HoldReplies(Command::GetProtocolVersion);
+    TcpPeer peer(server.Port());
+    Bytes frame = CommandFrame(Command::GetProtocolVersion);
+    peer.Send(frame);
+    EXPECT_FALSE(server.Idle());
+    ASSERT_TRUE(server.WaitForRequests(Command::GetProtocolVersion, 1, 2s));
+    EXPECT_FALSE(server.Idle()) << "a held reply";
+    server.ReleaseReplies(Command::GetProtocolVersion);
+    EXPECT_EQ(peer.ReceiveReply(), Hex("0c000000 1145 01000000 65 15"));
+    EXPECT_TRUE(idleSoon());
+
+    // Part of the size field: unread at first, then read by the connection's thread, which waits for more.
+    peer.Send(Bytes(frame.begin(), frame.begin() + 3));
+    EXPECT_FALSE(server.Idle());
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(server.Idle());
+
+    peer.Send(Bytes(frame.begin() + 3, frame.end()));
+    EXPECT_EQ(peer.ReceiveReply(), Hex("0c000000 1145 01000000 65 15"));
+    EXPECT_TRUE(idleSoon());
 }
 
 TEST_F(ControlServerTest, AppliesAFaultAsOftenAsAskedAndOnlyToItsCommand)

@@ -7,6 +7,7 @@
 #include <SensorEmulator/Faults.h>
 #include <SensorEmulator/Wire.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -101,6 +102,10 @@ public:
     uint64_t Accepted() const;
     size_t OpenConnections() const;
     uint64_t ProtocolErrors() const; // connections closed for a malformed frame
+    // No request is unread, being read, or waiting for its answer to be sent (held replies included): a
+    // client waits for nothing from this server. A test on a manual clock moves the clock only then, so
+    // that no reply on its way is overtaken by the client's time-out.
+    bool Idle() const;
     void DropConnections();
 
 protected:
@@ -123,5 +128,6 @@ private:
     std::set<uint64_t> held;
     std::condition_variable releasedHeld;
     uint64_t protocolErrors = 0;
+    std::atomic<int> answering{0}; // requests from their size field read until their answer is sent
 };
 } // namespace SensorEmulator
