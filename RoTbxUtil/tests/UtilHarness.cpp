@@ -17,26 +17,43 @@ namespace UtilTest
 {
 namespace
 {
-// Runs a program with an argument vector; standard output and error go to the given files.
+// Runs a program with an argument vector and this process's environment with the settings added (a later
+// one of a name wins); standard output and error go to the given files. Everything the child needs is made
+// before the fork: between fork and exec it only calls what is safe there, whatever threads the test has.
 int Spawn(const std::vector<std::string>& arguments, const fs::path& directory, const fs::path& out,
           const fs::path& err, const std::vector<std::string>& environment = {})
 {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    auto nameOf = [](std::string_view setting) { return setting.substr(0, setting.find('=')); };
+    std::vector<std::string> settings;
+    for (char** setting = environ; *setting; ++setting)
+        settings.emplace_back(*setting);
+    for (const std::string& added : environment)
+    {
+        auto same = std::find_if(settings.begin(), settings.end(),
+                                 [&](const std::string& setting) { return nameOf(setting) == nameOf(added); });
+        if (same != settings.end())
+            *same = added;
+        else
+            settings.push_back(added);
+    }
+    std::vector<char*> envp;
+    for (std::string& setting : settings)
+        envp.push_back(setting.data());
+    envp.push_back(nullptr);
+
     pid_t child = fork();
 
     if (child == 0)
     {
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-
         int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 || chdir(directory.c_str()) != 0)
             _exit(126);
-        for (const std::string& setting : environment)
-            putenv(const_cast<char*>(setting.c_str()));
-        execvp(argv[0], argv.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
 

@@ -248,7 +248,8 @@ TEST_F(ArchiveFileTest, SaveKeepsThePermissionsOfTheFileItReplaces)
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-// A process killed while it saves leaves either the old or the new archive, whole.
+// A process killed while it saves leaves either the old or the new archive, whole. The forked child goes on
+// with the library (its memory, files): safe only while this process has no other thread.
 TEST_F(ArchiveFileTest, AKillDuringSaveLeavesAWholeArchive)
 {
     const fs::path path = folder / "p.dat";
@@ -256,6 +257,8 @@ TEST_F(ArchiveFileTest, AKillDuringSaveLeavesAWholeArchive)
 
     ASSERT_EQ(kArchive_AddData(archive, "old", 3, "content", 0), kOK);
     ASSERT_EQ(kArchive_Save(archive, path.c_str()), kOK);
+    ASSERT_EQ(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()), 1)
+        << "a thread besides the test's own";
 
     for (int round = 0; round < 5; ++round)
     {

@@ -19,6 +19,12 @@ class Program
 public:
     explicit Program(std::vector<std::string> arguments)
     {
+        // Everything the child needs is made before the fork: between fork and exec it only calls what is
+        // safe there, whatever threads the test has.
+        std::vector<char*> argv{const_cast<char*>(SENSOR_EMULATOR_PROGRAM)};
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
         int out[2];
         if (pipe(out) != 0)
             throw std::runtime_error("pipe");
@@ -28,10 +34,6 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            std::vector<char*> argv{const_cast<char*>(SENSOR_EMULATOR_PROGRAM)};
-            for (std::string& argument : arguments)
-                argv.push_back(argument.data());
-            argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
         }
