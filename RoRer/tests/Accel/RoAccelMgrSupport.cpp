@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 namespace RoAccelMgrTest
 {
@@ -94,8 +95,14 @@ void Fixture::Discover(std::initializer_list<k32u> ids, const std::function<void
         for (int cycle = 0; cycle < 5 && !AllOnline(ids); ++cycle)
         {
             RoControlTest::Pending refresh([&] { return RoSystem_Refresh(system); });
-            RoTestClock::AdvanceUntil([&] { return refresh.EndsWithin(std::chrono::milliseconds(0)); }, 10000,
-                                      10000000);
+            // Moved on until the refresh has ended, however slowly it runs (its result is awaited only then).
+            for (auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+                 !refresh.EndsWithin(std::chrono::milliseconds(0)) && std::chrono::steady_clock::now() < giveUp;)
+            {
+                BasisTest_AdvanceClock(10000);
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            }
+            ASSERT_TRUE(refresh.EndsWithin(std::chrono::milliseconds(0))) << "the refresh never ended";
             ASSERT_EQ(refresh.Result(), kOK);
         }
     }
