@@ -85,7 +85,8 @@ kStatus OpenDataConnection(FtpClient* client, kTcpClient* data)
         kIpAddress_Format(endPoint.address, named, sizeof(named));
         RoBridgeLogFtp(client, "PASV reply names %s, data connection to the server's address\r\n", named);
     }
-    return OpenTcp(client, data, client->serverAddress, endPoint.port, FTP_CLIENT_DATA_BUFFER, 0, client->ftpConnectTimeout);
+    return OpenTcp(client, data, client->serverAddress, endPoint.port, FTP_CLIENT_DATA_BUFFER, 0,
+                   client->ftpConnectTimeout);
 }
 
 kStatus FtpWriteData(FtpClient* client, const void* data, kSize size, const kChar* remotePath)
@@ -132,7 +133,8 @@ kStatus Ftp_Connect(FtpClient* client, const kChar* serverAddress, k32u port, Ft
     if (kSuccess(status))
     {
         kSSize buffer = IsSftp(client) ? 0 : FTP_CLIENT_CONTROL_BUFFER;
-        status = OpenTcp(client, &client->commandChannel, address, port, buffer, buffer, FTP_CLIENT_CONNECT_TIMEOUT);
+        status =
+            OpenTcp(client, &client->commandChannel, address, port, buffer, buffer, FTP_CLIENT_CONNECT_TIMEOUT);
     }
     if (kSuccess(status))
         status = IsSftp(client)
