@@ -77,6 +77,8 @@ kStatus PostArchive(FtpClientService* service, const kChar* remoteFilename, kMem
 void DestroyParts(FtpClientService* service)
 {
     kObject_Destroy(service->commandThread);
+    // A thread that was stopped leaves its connection open (the destroy command closes it otherwise).
+    Ftp_Disconnect(&service->ftpClient);
     kObject_Dispose(service->commandQueue);
     kObject_Destroy(service->semaphore);
     delete service->ftpClient.log;
