@@ -94,13 +94,17 @@ kStatus RoAcceleratorMgr_VRelease(RoAcceleratorMgr manager)
 {
     RoAcceleratorMgrClass* obj = xRoAcceleratorMgr_CastRaw(manager);
 
-    if (obj->isRunning)
-        kCheck(RoAcceleratorMgr_Stop(manager));
+    // A stop that overran its joins is reported, but no thread may outlive the object it runs on: the
+    // threads are then told again to end and waited for without limit.
+    const kStatus stopped = RoAcceleratorMgr_Stop(manager);
+    if (!kSuccess(stopped))
+        RoAcceleratorMgr_EndThreads(manager, kINFINITE);
     ReleaseThreadBlock(&obj->threads);
     ReleaseSensorList(&obj->sensors);
     kDestroyRef(&obj->updateCallback.lock);
     kDestroyRef(&obj->portAlloc);
-    return kObject_VRelease(manager);
+    const kStatus released = kObject_VRelease(manager);
+    return kSuccess(stopped) ? released : stopped;
 }
 
 kBool RoAcceleratorMgr_IsLoggingEnabled(RoAcceleratorMgr manager)
