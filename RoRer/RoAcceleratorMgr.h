@@ -293,10 +293,6 @@ kStatus RoAcceleratorMgr_ShareSensor(RoAcceleratorMgr manager, k32u sensorId, Ro
 RoAcceleratorMgrSensorEntry* xRoAcceleratorMgr_FindEntry(RoAcceleratorMgrClass* obj, k32u sensorId);
 kStatus xRoAcceleratorMgr_CheckFirmware(RoSensor sensor, const kChar* operation);
 
-/* Tells the callback, event and worker threads in turn to end and joins each within the time-out (kINFINITE:
-   without limit); the first failure is returned and the manager stays running. A thread that already
-   ended is joined at once, so the ending can be repeated after a failure. */
-kStatus RoAcceleratorMgr_EndThreads(RoAcceleratorMgr manager, k64u timeout);
 /* The threads' functions, with the manager as context. */
 kStatus RoAcceleratorMgr_WorkerThread(kPointer manager);
 kStatus RoAcceleratorMgr_EventThread(kPointer manager);

@@ -13,6 +13,11 @@ kStatus QueueEnd(kMsgQueue queue)
     return kMsgQueue_Add(queue, &end);
 }
 
+kStatus Join(kThread thread)
+{
+    return kThread_Join(thread, RO_ACCELERATOR_MGR_JOIN_TIMEOUT, kNULL);
+}
+
 kStatus Dispatch(RoAcceleratorMgr manager, const RoAcceleratorMgrWorkerMsg& message)
 {
     switch (message.command)
@@ -77,22 +82,17 @@ kStatus RoAcceleratorMgr_Start(RoAcceleratorMgr manager)
 
 kStatus RoAcceleratorMgr_Stop(RoAcceleratorMgr manager)
 {
-    if (!kCast(RoAcceleratorMgr, manager)->isRunning)
-        return kOK;
-    return RoAcceleratorMgr_EndThreads(manager, RO_ACCELERATOR_MGR_JOIN_TIMEOUT);
-}
-
-kStatus RoAcceleratorMgr_EndThreads(RoAcceleratorMgr manager, k64u timeout)
-{
     kObj(RoAcceleratorMgr, manager);
     RoAcceleratorMgrThreadBlock* threads = &obj->threads;
 
+    if (!obj->isRunning)
+        return kOK;
     kCheck(QueueEnd(threads->callbackQueue));
-    kCheck(kThread_Join(threads->callbackThread, timeout, kNULL));
+    kCheck(Join(threads->callbackThread));
     kCheck(RoAcceleratorMgr_StopEventThread(manager));
-    kCheck(kThread_Join(threads->eventThread, timeout, kNULL));
+    kCheck(Join(threads->eventThread));
     kCheck(QueueEnd(threads->workerQueue));
-    kCheck(kThread_Join(threads->workerThread, timeout, kNULL));
+    kCheck(Join(threads->workerThread));
     obj->isRunning = kFALSE;
     return kMsgQueue_Clear(threads->workerQueue);
 }
