@@ -46,6 +46,9 @@ kStatus InitManager(RoAcceleratorMgrClass* obj)
     return InitThreadBlock(obj);
 }
 
+// Between stops repeated by a release, for failures that come at once rather than after a join.
+constexpr k64u stopRetryPause = 100000;
+
 // Threads before the queues they read, the endpoint last.
 void ReleaseThreadBlock(RoAcceleratorMgrThreadBlock* threads)
 {
@@ -94,13 +97,21 @@ kStatus RoAcceleratorMgr_VRelease(RoAcceleratorMgr manager)
 {
     RoAcceleratorMgrClass* obj = xRoAcceleratorMgr_CastRaw(manager);
 
-    if (obj->isRunning)
-        kCheck(RoAcceleratorMgr_Stop(manager));
+    // A stop that overran its joins is reported, but no thread may outlive the object it runs on: the stop
+    // is repeated, each thread told again to end, until all have ended.
+    const kStatus stopped = RoAcceleratorMgr_Stop(manager);
+    if (!kSuccess(stopped))
+    {
+        kLogf("%s: error %d stopping; waiting for the threads to end", __func__, stopped);
+        while (!kSuccess(RoAcceleratorMgr_Stop(manager)))
+            kThread_Sleep(stopRetryPause);
+    }
     ReleaseThreadBlock(&obj->threads);
     ReleaseSensorList(&obj->sensors);
     kDestroyRef(&obj->updateCallback.lock);
     kDestroyRef(&obj->portAlloc);
-    return kObject_VRelease(manager);
+    const kStatus released = kObject_VRelease(manager);
+    return kSuccess(stopped) ? released : stopped;
 }
 
 kBool RoAcceleratorMgr_IsLoggingEnabled(RoAcceleratorMgr manager)

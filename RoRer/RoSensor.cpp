@@ -4,6 +4,7 @@
 
 #include <RoRer/RoState.h>
 
+#include <atomic>
 #include <initializer_list>
 
 kType xxRoSensor_type = kNULL;
@@ -295,7 +296,8 @@ kStatus RoSensor_SetDataPort(RoSensor sensor, k32u port)
     return kOK;
 }
 
+// The id is replaced on the connecting thread while the stream receivers stamp every set with it.
 k32u RoSensor_Id(RoSensor sensor)
 {
-    return SensorOf(sensor)->deviceId;
+    return std::atomic_ref<k32u>(SensorOf(sensor)->deviceId).load(std::memory_order_relaxed);
 }

@@ -3,6 +3,8 @@
 
 #include <RoRer/RoState.h>
 
+#include <atomic>
+
 namespace
 {
 RoSensorClass* SensorOf(RoSensor sensor)
@@ -85,7 +87,8 @@ kStatus RoSensor_CompleteConnection(RoSensor sensor)
     kStatus status = RoSensor_ReadInfo(sensor);
     if (kSuccess(status))
     {
-        obj->deviceId = RoSensorInfo_Id(obj->localSensorInfo);
+        // The stream receivers already run and read the id for every set.
+        std::atomic_ref<k32u>(obj->deviceId).store(RoSensorInfo_Id(obj->localSensorInfo), std::memory_order_relaxed);
         status = RoSensor_CacheConfig(sensor);
     }
     if (kSuccess(status))

@@ -31,7 +31,7 @@ kStatus SendAddress(RoSensor sensor, const RoAddressInfo* info)
     RoDiscovery discovery = kNULL;
 
     kCheck(RoDiscovery_Construct(&discovery, kTRUE, kObject_Alloc(sensor)));
-    kStatus status = RoDiscovery_SetAddress(discovery, SensorOf(sensor)->deviceId, info);
+    kStatus status = RoDiscovery_SetAddress(discovery, RoSensor_Id(sensor), info);
     kObject_Destroy(discovery);
     return status;
 }

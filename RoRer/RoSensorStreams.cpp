@@ -53,7 +53,7 @@ kStatus ReadSet(RoSensor sensor, kSerializer reader, RoDataSet* set)
         *set = kNULL;
         return status;
     }
-    kCast(RoDataSet, *set)->senderId = SensorOf(sensor)->deviceId;
+    kCast(RoDataSet, *set)->senderId = RoSensor_Id(sensor);
     return kOK;
 }
 

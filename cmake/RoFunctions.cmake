@@ -49,9 +49,6 @@ function(ro_add_test name)
   if(label)
     set(props LABELS "${label}")
   endif()
-  if(A_RESOURCE_LOCK)
-    list(APPEND props RESOURCE_LOCK "${A_RESOURCE_LOCK}")
-  endif()
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
@@ -64,6 +61,14 @@ function(ro_add_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${props})
+  if(A_RESOURCE_LOCK)
+    # Set once the tests are discovered: a list value passed through the discovery's properties keeps
+    # only its first item, and a test holding several locks needs them all.
+    set(locks_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_locks.cmake")
+    file(WRITE "${locks_script}"
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES RESOURCE_LOCK \"${A_RESOURCE_LOCK}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${locks_script}")
+  endif()
 endfunction()
 
 # ro_add_fuzz(NAME SOURCES ... [LINK libs...] CORPUS dir...)

@@ -11,6 +11,12 @@
 
 namespace RoAccelMgrTest
 {
+std::vector<uint8_t> EventBytes(k32u id, RoAcceleratorEventType event)
+{
+    return {(uint8_t)id, (uint8_t)(id >> 8), (uint8_t)(id >> 16), (uint8_t)(id >> 24), (uint8_t)event,
+            (uint8_t)(event >> 8), 0, 0};
+}
+
 kStatus Updates::Record(kPointer receiver, kPointer, kPointer args)
 {
     auto* self = static_cast<Updates*>(receiver);

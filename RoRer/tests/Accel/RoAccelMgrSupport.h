@@ -22,6 +22,9 @@ using RoAccelProcessTest::Accepts;
 using RoAccelProcessTest::FreePort;
 using RoControlTest::ManualClock;
 
+// The 8-byte event datagram a process sends: sensor id and event code, little-endian.
+std::vector<uint8_t> EventBytes(k32u id, RoAcceleratorEventType event);
+
 // What the update handler received, in order.
 class Updates
 {

@@ -1,11 +1,17 @@
-// The accelerator manager's monitor in real time: a process that ends at once is noticed and restarted
-// about every 5 s.
+// The accelerator manager in real time: a process that ends at once is noticed and restarted about every
+// 5 s; a stop whose 2 s join a handler overruns.
 #include "RoAccelMgrSupport.h"
 
+#include "RoSystemTestSupport.h"
+#include "RoTestClock.h"
+
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 using namespace RoAccelMgrTest;
+using namespace std::chrono_literals;
+using RoAccelProcessTest::Sender;
 
 namespace
 {
@@ -33,5 +39,82 @@ TEST_F(RoAcceleratorMgrRealTime, NoticesAnExitedProcessWithinTwoPasses)
     EXPECT_LE(noticed, std::chrono::seconds(11));
     ASSERT_TRUE(updates.WaitFor(7, RO_ACCELERATOR_MGR_EVENT_PROCESS_STOPPED));
     EXPECT_EQ(updates.Count(7, RO_ACCELERATOR_MGR_EVENT_PROCESS_STOPPED), 1u);
+}
+
+// An update handler that does not return until the test lets it, so that it overruns the stop's 2 s join
+// of the callback thread for as long as the test needs.
+class BlockedHandler
+{
+  public:
+    static kStatus Call(kPointer receiver, kPointer, kPointer)
+    {
+        auto* self = static_cast<BlockedHandler*>(receiver);
+        self->entered = true;
+        while (!self->released)
+            std::this_thread::sleep_for(1ms);
+        self->returned = true;
+        return kOK;
+    }
+
+    // Starts the manager with this handler and has it called once.
+    static void Install(RoAcceleratorMgr manager, BlockedHandler& handler)
+    {
+        ASSERT_EQ(RoAcceleratorMgr_SetAccelUpdateHandler(manager, Call, &handler), kOK);
+        Sender().Send(EventBytes(7, RO_ACCELERATOR_EVENT_TIME_DATE_SET));
+        ASSERT_TRUE(RoTestClock::Eventually([&] { return handler.entered.load(); }));
+    }
+
+    std::atomic<bool> entered{false};
+    std::atomic<bool> released{false};
+    std::atomic<bool> returned{false};
+};
+
+class RoAcceleratorMgrOverrunStop : public Fixture
+{
+  protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Discover({7}));
+        threadsBefore = RoSystemTest::ThreadCount();
+        ASSERT_NO_FATAL_FAILURE(StartManager());
+        ASSERT_NO_FATAL_FAILURE(BlockedHandler::Install(manager, handler));
+    }
+
+    void TearDown() override
+    {
+        handler.released = true;
+        Fixture::TearDown();
+    }
+
+    BlockedHandler handler;
+    size_t threadsBefore = 0;
+};
+
+TEST_F(RoAcceleratorMgrOverrunStop, IsReportedAndTheManagerStaysRunningUntilAStopSucceeds)
+{
+    EXPECT_EQ(RoAcceleratorMgr_Stop(manager), kERROR_TIMEOUT);
+    EXPECT_TRUE(xRoAcceleratorMgr_CastRaw(manager)->isRunning);
+    EXPECT_EQ(RoSystemTest::ThreadCount(), threadsBefore + 3);
+
+    handler.released = true;
+    EXPECT_EQ(RoAcceleratorMgr_Stop(manager), kOK);
+    EXPECT_TRUE(handler.returned);
+    EXPECT_FALSE(xRoAcceleratorMgr_CastRaw(manager)->isRunning);
+    EXPECT_EQ(RoSystemTest::ThreadCount(), threadsBefore);
+}
+
+// The release reports the overrun but frees the manager only once its threads have ended: the handler is
+// let go only after the release has logged the overrun.
+TEST_F(RoAcceleratorMgrOverrunStop, ReleaseWaitsForTheThreadsBeforeFreeingTheManager)
+{
+    std::thread letGo([this] {
+        WaitForLog("RoAcceleratorMgr_VRelease: error");
+        handler.released = true;
+    });
+    EXPECT_EQ(kDestroyRef(&manager), kERROR_TIMEOUT);
+    letGo.join();
+    EXPECT_TRUE(handler.returned) << "the release returned while the handler still ran";
+    EXPECT_EQ(RoSystemTest::ThreadCount(), threadsBefore);
 }
 } // namespace

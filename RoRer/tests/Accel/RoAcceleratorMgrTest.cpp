@@ -22,12 +22,6 @@ namespace
 {
 constexpr k32u sensorId = 7;
 
-std::vector<uint8_t> EventBytes(k32u id, RoAcceleratorEventType event)
-{
-    return {(uint8_t)id, (uint8_t)(id >> 8), (uint8_t)(id >> 16), (uint8_t)(id >> 24), (uint8_t)event,
-            (uint8_t)(event >> 8), 0, 0};
-}
-
 bool SamePorts(const RoAccelSensorPortAllocPorts& a, const RoAccelSensorPortAllocPorts& b)
 {
     return a.controlPort == b.controlPort && a.upgradePort == b.upgradePort && a.healthPort == b.healthPort &&
