@@ -258,15 +258,15 @@ TEST(FtpClientWire, SilentServerFailsThePingAfter30Seconds)
     ASSERT_EQ(Ftp_Connect(client.get(), "127.0.0.1", server.port, FTP_CLIENT_CONNECTION_TYPE_STANDARD, 100), kOK);
 
     ASSERT_EQ(BasisTest_UseManualClock(1000000), kOK);
-    auto ping = std::async(std::launch::async, [&] { return Ftp_Ping(client.get()); });
+    SocketCall<kStatus> ping([&] { return Ftp_Ping(client.get()); });
     ASSERT_TRUE(WaitForLog(server.process, "received b'PWD \\r\\n'"));
-    ASSERT_TRUE(WaitForTimedWaiter(ping)) << "the ping never waited for the reply";
+    ASSERT_TRUE(ping.WaitsOnItsSocket()) << "the ping's wait for the reply";
 
     BasisTest_AdvanceClock(FTP_CLIENT_IO_TIMEOUT - 200000);
-    EXPECT_EQ(ping.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    EXPECT_FALSE(ping.Ended(std::chrono::milliseconds(200)));
     BasisTest_AdvanceClock(200000);
-    ASSERT_EQ(ping.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "no end at the time-out";
-    EXPECT_EQ(ping.get(), kERROR_TIMEOUT);
+    ASSERT_TRUE(ping.Ended(std::chrono::seconds(30))) << "no end at the time-out";
+    EXPECT_EQ(ping.Result(), kERROR_TIMEOUT);
 }
 
 TEST(FtpClientWire, LateGreetingStillConnects)
@@ -276,14 +276,14 @@ TEST(FtpClientWire, LateGreetingStillConnects)
     ASSERT_EQ(BasisTest_UseManualClock(1000000), kOK);
     TestFtpClient client;
 
-    auto connect = std::async(std::launch::async, [&] {
+    SocketCall<kStatus> connect([&] {
         return Ftp_Connect(client.get(), "127.0.0.1", server.port, FTP_CLIENT_CONNECTION_TYPE_STANDARD, 100);
     });
     ASSERT_TRUE(WaitForLog(server.process, "connection from"));
-    ASSERT_TRUE(WaitForTimedWaiter(connect)) << "the connect never waited for the greeting";
+    ASSERT_TRUE(connect.WaitsOnItsSocket()) << "the connect's wait for the greeting";
     BasisTest_AdvanceClock(1500000); // the greeting comes 1.5 s (of the clock) after the connect
-    ASSERT_EQ(connect.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "no end at the greeting";
-    EXPECT_EQ(connect.get(), kOK);
+    ASSERT_TRUE(connect.Ended(std::chrono::seconds(30))) << "no end at the greeting";
+    EXPECT_EQ(connect.Result(), kOK);
     EXPECT_STREQ(client->lastReply, "Ready");
 }
 

@@ -116,15 +116,15 @@ TEST(FtpDnsServicePeers, SilentServerTimesOutAfterTwoSeconds)
     ASSERT_TRUE(responder.Start(kResponderAddress, ""));
 
     kText64 out = "unchanged";
-    auto lookup = std::async(std::launch::async,
-                             [&] { return FtpClient_ResolveNameWithDNSIP("ftp.example.test", kResponderAddress, out); });
-    ASSERT_TRUE(WaitForTimedWaiter(lookup)) << "the lookup never waited for an answer";
+    SocketCall<kStatus> lookup(
+        [&] { return FtpClient_ResolveNameWithDNSIP("ftp.example.test", kResponderAddress, out); });
     ASSERT_TRUE(WaitForLog(responder.process, "query "));
+    ASSERT_TRUE(lookup.WaitsOnItsSocket()) << "the lookup's wait for the answer";
 
     BasisTest_AdvanceClock(FTP_DNS_TIMEOUT - 1);
-    EXPECT_EQ(lookup.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    EXPECT_FALSE(lookup.Ended(std::chrono::milliseconds(100)));
     BasisTest_AdvanceClock(1);
-    ASSERT_EQ(lookup.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "no end at the time-out";
-    EXPECT_EQ(lookup.get(), kERROR_TIMEOUT);
+    ASSERT_TRUE(lookup.Ended(std::chrono::seconds(30))) << "no end at the time-out";
+    EXPECT_EQ(lookup.Result(), kERROR_TIMEOUT);
     EXPECT_STREQ(out, "unchanged");
 }

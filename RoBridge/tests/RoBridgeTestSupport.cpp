@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sys/syscall.h>
 
 BridgeLogLines::BridgeLogLines()
 {
@@ -107,6 +108,13 @@ std::string TestFtpClient::Log()
 {
     std::lock_guard<std::mutex> guard(logMutex);
     return log;
+}
+
+bool InSocketWait(pid_t thread)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    return (in >> number) && number == SYS_ppoll;
 }
 
 std::string PatternBytes(size_t size)

@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 // Collects every RoBridgeLog line while it lives.
@@ -81,21 +84,45 @@ private:
 // Bytes 0, 1, 2 ... 250, 0, 1 ... of the given size, so a shifted or repeated block shows.
 std::string PatternBytes(size_t size);
 
-// Waits in real time (up to the limit) until a thread blocks in a platform wait with a deadline while the
-// call behind `call` still runs; fails, with the call's result, when the call ended first (it never waited),
-// or when the limit passed.
+// Whether the thread (of this process) is blocked in ppoll, where the platform's socket waits block.
+bool InSocketWait(pid_t thread);
+
+// A call run on a thread of its own, for a test that moves the manual clock while it waits on a socket.
 template <class T>
-testing::AssertionResult WaitForTimedWaiter(std::future<T>& call, std::chrono::seconds limit = std::chrono::seconds(30))
+class SocketCall
 {
-    for (auto giveUp = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < giveUp;)
+public:
+    explicit SocketCall(std::function<T()> call)
+        : result(std::async(std::launch::async, [this, call = std::move(call)] {
+              thread = gettid();
+              return call();
+          }))
     {
-        if (call.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
-            return testing::AssertionFailure() << "the call ended with " << call.get() << " before it waited";
-        if (BasisTest_TimedWaiters() > 0)
-            return testing::AssertionSuccess();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return testing::AssertionFailure() << "no thread waited on the clock within " << limit.count() << " s";
-}
+
+    // Waits in real time (up to the limit) until the call blocks on its socket with its deadline fixed: the
+    // platform counts a thread as a timed waiter from the start of a socket call, also of a send that never
+    // waits, so a clock moved then would fix the next wait's deadline later. Fails, with the call's result,
+    // when the call ended first, or when the limit passed.
+    testing::AssertionResult WaitsOnItsSocket(std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        for (auto giveUp = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < giveUp;)
+        {
+            if (Ended(std::chrono::milliseconds(0)))
+                return testing::AssertionFailure() << "the call ended with " << result.get() << " before it waited";
+            if (BasisTest_TimedWaiters() > 0 && thread != 0 && InSocketWait(thread))
+                return testing::AssertionSuccess();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return testing::AssertionFailure() << "the call did not wait on its socket within " << limit.count() << " s";
+    }
+
+    bool Ended(std::chrono::milliseconds within) { return result.wait_for(within) == std::future_status::ready; }
+    T Result() { return result.get(); }
+
+private:
+    std::atomic<pid_t> thread{0};
+    std::future<T> result;
+};
 
 #endif
