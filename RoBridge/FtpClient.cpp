@@ -19,15 +19,25 @@ bool FitsOneCommandLine(const kChar* text)
     return text && !std::strpbrk(text, "\r\n");
 }
 
-void CloseTcp(kTcpClient* tcp)
+void DestroyTcp(kTcpClient* tcp)
 {
     kObject_Destroy(*tcp);
     *tcp = kNULL;
 }
 
-// TCP client for IPv4 with the time-outs of every connection, connected within 1 s.
-kStatus OpenTcp(kTcpClient* tcp, kIpAddress address, k32u port, kSSize readBuffer, kSSize writeBuffer,
-                k64u connectTimeout)
+// Closes a connection that OpenTcp opened (null: none).
+void CloseTcp(FtpClient* client, kTcpClient* tcp)
+{
+    kSocket socket = *tcp ? kTcpClient_Socket(*tcp) : kNULL;
+    if (socket)
+        FtpClientStop_Untrack(client->stop, kSocket_Handle(socket));
+    DestroyTcp(tcp);
+}
+
+// TCP client for IPv4 with the time-outs of every connection, connected within 1 s. A client that was
+// stopped opens none (kERROR_ABORT).
+kStatus OpenTcp(FtpClient* client, kTcpClient* tcp, kIpAddress address, k32u port, kSSize readBuffer,
+                kSSize writeBuffer, k64u connectTimeout)
 {
     kStatus status = kTcpClient_Construct(tcp, kIP_VERSION_4, kNULL);
     if (kSuccess(status))
@@ -40,8 +50,10 @@ kStatus OpenTcp(kTcpClient* tcp, kIpAddress address, k32u port, kSSize readBuffe
         status = kTcpClient_SetWriteTimeout(*tcp, FTP_CLIENT_IO_TIMEOUT);
     if (kSuccess(status))
         status = kTcpClient_Connect(*tcp, address, port, connectTimeout);
+    if (kSuccess(status) && !FtpClientStop_Track(client->stop, kSocket_Handle(kTcpClient_Socket(*tcp))))
+        status = kERROR_ABORT;
     if (!kSuccess(status))
-        CloseTcp(tcp);
+        DestroyTcp(tcp);
     return status;
 }
 
@@ -73,7 +85,8 @@ kStatus OpenDataConnection(FtpClient* client, kTcpClient* data)
         kIpAddress_Format(endPoint.address, named, sizeof(named));
         RoBridgeLogFtp(client, "PASV reply names %s, data connection to the server's address\r\n", named);
     }
-    return OpenTcp(data, client->serverAddress, endPoint.port, FTP_CLIENT_DATA_BUFFER, 0, client->ftpConnectTimeout);
+    return OpenTcp(client, data, client->serverAddress, endPoint.port, FTP_CLIENT_DATA_BUFFER, 0,
+                   client->ftpConnectTimeout);
 }
 
 kStatus FtpWriteData(FtpClient* client, const void* data, kSize size, const kChar* remotePath)
@@ -87,7 +100,7 @@ kStatus FtpWriteData(FtpClient* client, const void* data, kSize size, const kCha
         status = Ftp_WaitForPreliminaryReply(client, kNULL, client->lastReply, sizeof(client->lastReply));
     if (!kSuccess(status))
     {
-        CloseTcp(&dataConnection);
+        CloseTcp(client, &dataConnection);
         return status;
     }
 
@@ -96,7 +109,7 @@ kStatus FtpWriteData(FtpClient* client, const void* data, kSize size, const kCha
         sent = kStream_Flush(dataConnection);
     // Closing the data connection ends the transfer for the server. Its final reply is read even
     // when the data could not be sent, so that the next command reads its own reply.
-    CloseTcp(&dataConnection);
+    CloseTcp(client, &dataConnection);
     status = Ftp_WaitForFinalReply(client, kNULL, client->lastReply, sizeof(client->lastReply));
     return kSuccess(sent) ? status : sent;
 }
@@ -120,7 +133,8 @@ kStatus Ftp_Connect(FtpClient* client, const kChar* serverAddress, k32u port, Ft
     if (kSuccess(status))
     {
         kSSize buffer = IsSftp(client) ? 0 : FTP_CLIENT_CONTROL_BUFFER;
-        status = OpenTcp(&client->commandChannel, address, port, buffer, buffer, FTP_CLIENT_CONNECT_TIMEOUT);
+        status =
+            OpenTcp(client, &client->commandChannel, address, port, buffer, buffer, FTP_CLIENT_CONNECT_TIMEOUT);
     }
     if (kSuccess(status))
         status = IsSftp(client)
@@ -130,7 +144,7 @@ kStatus Ftp_Connect(FtpClient* client, const kChar* serverAddress, k32u port, Ft
     if (!kSuccess(status))
     {
         RoBridgeLogFtp(client, "Ftp_Connect failed\r\n");
-        CloseTcp(&client->commandChannel);
+        CloseTcp(client, &client->commandChannel);
         FtpSftp_Free(client);
         client->connected = kFALSE;
         return status;
@@ -224,7 +238,7 @@ kStatus Ftp_Disconnect(FtpClient* client)
         return kOK;
     if (IsSftp(client))
         FtpSftp_Close(client);
-    CloseTcp(&client->commandChannel);
+    CloseTcp(client, &client->commandChannel);
     client->connected = kFALSE;
     return kOK;
 }

@@ -7,6 +7,7 @@
 #ifndef RO_BRIDGE_FTP_CLIENT_H
 #define RO_BRIDGE_FTP_CLIENT_H
 
+#include <RoBridge/FtpClientStop.h>
 #include <RoBridge/RoBridgeDef.h>
 #include <Basis/Io/kNetwork.h>
 #include <Basis/Io/kTcpClient.h>
@@ -44,6 +45,7 @@ typedef struct FtpClient
     LIBSSH2_SFTP* sftp_session;
     LIBSSH2_SFTP_HANDLE* sftp_handle;
     kIpAddress serverAddress; /* address connected to: FTP data connections go there */
+    FtpClientStop* stop;      /* lets another thread stop the client (the upload service's); null: none */
 } FtpClient;
 
 kStatus Ftp_Connect(FtpClient* client, const kChar* serverAddress, k32u port, FtpClientConnectionType type,

@@ -1,8 +1,10 @@
 // The upload service's record and the operations other threads call: construction and destruction,
 // the posting operations, the counts, and the synchronous connection test.
+#include <RoBridge/FtpClientServiceExit.h>
 #include <RoBridge/FtpClientServiceThread.h>
 #include <RoBridge/RoBridgeUtils.h>
 
+#include <Basis/Threads/kThread.h>
 #include <Basis/Threads/kTimer.h>
 
 #include <libssh2.h>
@@ -75,10 +77,13 @@ kStatus PostArchive(FtpClientService* service, const kChar* remoteFilename, kMem
 void DestroyParts(FtpClientService* service)
 {
     kObject_Destroy(service->commandThread);
+    // A thread that was stopped leaves its connection open (the destroy command closes it otherwise).
+    Ftp_Disconnect(&service->ftpClient);
     kObject_Dispose(service->commandQueue);
     kObject_Destroy(service->semaphore);
     delete service->ftpClient.log;
     delete service->ftpClient.logMutex;
+    delete service->ftpClient.stop;
     delete service;
 }
 
@@ -88,7 +93,8 @@ kStatus ConstructParts(FtpClientService* service)
         return kERROR;
     service->ftpClient.log = new (std::nothrow) std::string;
     service->ftpClient.logMutex = new (std::nothrow) std::mutex;
-    if (!service->ftpClient.log || !service->ftpClient.logMutex)
+    service->ftpClient.stop = new (std::nothrow) FtpClientStop;
+    if (!service->ftpClient.log || !service->ftpClient.logMutex || !service->ftpClient.stop)
         return kERROR_MEMORY;
 
     kCheck(kSemaphore_Construct(&service->semaphore, 1, kNULL));
@@ -129,6 +135,7 @@ kStatus FtpClient_Construct(FtpClientService** service, kPointer bridgeCtx)
         DestroyParts(created);
         return status;
     }
+    FtpClientServiceExit_Register(created);
     *service = created;
     return kOK;
 }
@@ -265,12 +272,36 @@ kStatus FtpClient_Destroy(FtpClientService* service)
     if (!service)
         return kOK;
 
+    FtpClientServiceExit_Unregister(service);
     RoBridgeLogFtp(&service->ftpClient, "FTP Client free called\r\n");
     FtpClient_Disconnect(service, kFALSE);
     kCheck(PostSimple(service, FTP_CLIENT_CONTROL_DESTROY, kFALSE));
     DestroyParts(service);
     RoBridgeLog("FTP Client free\r\n");
     return kOK;
+}
+
+kStatus FtpClient_StopThread(FtpClientService* service, k64u graceUs, k64u cutUs)
+{
+    if (!service)
+        return kERROR;
+    Locked(service, [&] {
+        service->threadStopping = kTRUE;
+        return kOK;
+    });
+    if (kThread_IsSelf(service->commandThread))
+        return kERROR_TIMEOUT;
+    // Wakes a waiting thread; a queue too full to take it holds commands, and the thread takes one soon.
+    PostSimple(service, FTP_CLIENT_TIMER, kTRUE);
+
+    kStatus status = kThread_Join(service->commandThread, graceUs, kNULL);
+    if (status != kERROR_TIMEOUT)
+        return status;
+    FtpClientStop_Stop(service->ftpClient.stop);
+    status = kThread_Join(service->commandThread, cutUs, kNULL);
+    if (status == kERROR_TIMEOUT)
+        RoBridgeLog("FTP Client thread still busy at exit\n");
+    return status;
 }
 
 kStatus FtpClient_Test(const kChar* serverIp, const kChar* serverDnsIp, k32u port, FtpClientConnectionType type,

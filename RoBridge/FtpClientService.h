@@ -83,6 +83,7 @@ typedef struct FtpClientService
        (kTimer_Now); a connect request while one is pending would close the connection it opens. */
     k32u connectPendingCount;
     k64u connectRequestTime;
+    kBool threadStopping;   /* the thread ends before its next command (FtpClient_StopThread) */
 } FtpClientService;
 
 /* The queue's byte limit for a limit in megabytes: megabytes x 2^20, counted in 64 bits (0: none). */
@@ -122,6 +123,13 @@ kStatus FtpClient_ConnectPending(FtpClientService* service, kBool* pending, k64u
 /* Disconnects, queues a destroy, waits for the thread and frees everything. A null service is kOK; a
    destroy that cannot be queued returns that status and leaves the service running. */
 kStatus FtpClient_Destroy(FtpClientService* service);
+/* Ends the service thread for good, as the process exits: the thread handles no further command (the
+   queued ones stay queued; posting still works, nothing takes them). The command in hand may finish
+   within graceUs; then the transfer client's connections are shut down, so that a network call fails
+   at once and no new connection opens, and the thread is waited for up to cutUs more. kOK once the
+   thread has ended (joined), kERROR_TIMEOUT while it still runs. On the service thread itself it only
+   asks. */
+kStatus FtpClient_StopThread(FtpClientService* service, k64u graceUs, k64u cutUs);
 /* Tries a connection and a login with the settings on the caller's thread, touching no service,
    within the transfer client's time-outs; always kOK. */
 kStatus FtpClient_Test(const kChar* serverIp, const kChar* serverDnsIp, k32u port, FtpClientConnectionType type,

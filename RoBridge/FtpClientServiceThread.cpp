@@ -270,7 +270,16 @@ kStatus FtpClientService_Thread(kPointer context)
             break;
 
         k32u megabytes = 0;
-        Locked(service, [&] { megabytes = service->maxQueueSize; });
+        kBool stopping = kFALSE;
+        Locked(service, [&] {
+            megabytes = service->maxQueueSize;
+            stopping = service->threadStopping;
+        });
+        if (stopping)
+        {
+            kObject_Destroy(command);
+            break;
+        }
         kMsgQueue_SetMaxSize(service->commandQueue, FtpClient_QueueByteLimit(megabytes));
 
         running = Handle(service, kCast(RoFtpClientCommand, command));

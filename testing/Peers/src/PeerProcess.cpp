@@ -114,6 +114,15 @@ bool PeerProcess::Running()
     return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
 }
 
+int PeerProcess::Wait(int timeoutMs)
+{
+    int status = -1;
+    if (pid <= 0 || !WaitFor(timeoutMs, [&] { return waitpid(pid, &status, WNOHANG) == pid; }))
+        return -1;
+    pid = -1;
+    return status;
+}
+
 void PeerProcess::Stop()
 {
     if (pid <= 0)

@@ -48,6 +48,9 @@ public:
     void Stop();
     void Kill();
     bool Running();
+    // Waits (real time, at most timeoutMs) for the program to end on its own: its wait status (as
+    // waitpid gives it), after which the process is forgotten; -1 while it still runs.
+    int Wait(int timeoutMs);
     pid_t Pid() const { return pid; }
     std::string Log() const;
 
