@@ -144,9 +144,26 @@ kStatus FtpClient_Connect(FtpClientService* service, const kChar* serverIp, cons
                           const kChar* userName, const kChar* password, FtpClientConnectionType type,
                           k32u maxQueueSizeMb, kBool suppressLog)
 {
-    kCheck(FtpClient_Disconnect(service, suppressLog));
+    // "Connecting" holds from before the disconnect is queued: a thread that handles the disconnect at
+    // once then tells the bridge so, rather than the reason before the request, which the dashboard would
+    // otherwise show until the connect ends.
+    FtpServerConnectFailReason before = FTP_SERVER_FAIL_NONE;
+    kCheck(Locked(service, [&] {
+        before = service->ftpServerConnectFailReason;
+        service->ftpServerConnectFailReason = FTP_SERVER_FAIL_CONNECTING;
+        return kOK;
+    }));
+    kStatus status = FtpClient_Disconnect(service, suppressLog);
+    if (!kSuccess(status))
+    {
+        Locked(service, [&] {
+            if (service->ftpServerConnectFailReason == FTP_SERVER_FAIL_CONNECTING)
+                service->ftpServerConnectFailReason = before;
+            return kOK;
+        });
+        return status;
+    }
 
-    kStatus status = kOK;
     RoFtpClientCommandClass* command = NewCommand(FTP_CLIENT_CONTROL_CONNECT, suppressLog, &status);
     if (!command)
         return status;

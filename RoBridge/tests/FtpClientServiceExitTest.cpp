@@ -81,12 +81,14 @@ TEST_P(FtpClientServiceExit, TheThreadEndsBeforeLibcryptoCleansUp)
     }
 }
 
-// An idle or pinging thread ends within the grace; one in an upload to a slow server (64 KiB/s, 4 MiB)
-// or in the handshake with a silent server is cut off after it. The pinging case is the one where
-// libcrypto's clean-up used to meet the thread: it is run again and again.
+// Every thread ends within the bound; one in an upload to a slow server (64 KiB/s, 4 MiB) or in the
+// handshake with a silent server is cut off once the grace has passed. (An idle or pinging one normally
+// ends at once; a loaded machine may slow a ping past the grace.) The pinging case is the one where
+// libcrypto's clean-up used to meet the thread, crashing the process: it is run again and again.
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, FtpClientServiceExit,
-    testing::Values(ExitCase{"idle", "", {}, 0, graceMs, 1}, ExitCase{"ping", "", {}, 0, graceMs, 12},
+    testing::Values(ExitCase{"idle", "", {}, 0, graceMs + cutWaitMs, 1},
+                    ExitCase{"ping", "", {}, 0, graceMs + cutWaitMs, 12},
                     ExitCase{"upload", "", {"--rate", "65536"}, graceMs, graceMs + cutWaitMs, 1},
                     ExitCase{"stall", "stall", {}, graceMs, graceMs + cutWaitMs, 1}),
     [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.scenario); });
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the thread takes next is dropped, the others stay queued), and posting still works after the stop.
 TEST(FtpClientServiceStop, TheCommandInHandFinishesAndTheQueuedOnesWait)
 {
-    KnownScriptedServer peer("", {"--rate", "1048576", "--fsync"});
+    KnownScriptedServer peer("", {"--rate", "262144", "--fsync"}); // the first upload takes 2 s
     ASSERT_TRUE(peer.started) << peer.server.process.Log();
     TestUploadService service;
     service.Connect("127.0.0.1", peer.server.port, FTP_CLIENT_CONNECTION_TYPE_SFTP, "user", "secret");

@@ -209,7 +209,8 @@ TEST(FtpClientServiceConnect, UnknownHostKeyFailsTheConnect)
 TEST(FtpClientServiceConnect, ConnectingUntilTheQueuedConnectEnds)
 {
     ScriptedFtpServer server;
-    ASSERT_TRUE(server.Start("late-greeting", {"--delay", "3"}));
+    // The greeting comes late enough that a slow (sanitizer) build still reads the dashboard before it.
+    ASSERT_TRUE(server.Start("late-greeting", {"--delay", "6"}));
     TestUploadService service;
 
     ASSERT_EQ(FtpClient_Connect(service.get(), "127.0.0.1", "0.0.0.0", server.port, "user", "secret",
@@ -221,7 +222,7 @@ TEST(FtpClientServiceConnect, ConnectingUntilTheQueuedConnectEnds)
     EXPECT_EQ(dashboard.ftpState, BRIDGE_DEVICE_STATE_DISCONNECTED);
     EXPECT_EQ(dashboard.ftpStateReason, FTP_SERVER_FAIL_CONNECTING);
 
-    ASSERT_TRUE(WaitFor([&] { return service.Connected(); }));
+    ASSERT_TRUE(WaitFor([&] { return service.Connected(); }, 15000));
     EXPECT_TRUE(WaitFor([&] { return Dashboard(service).ftpState == BRIDGE_DEVICE_STATE_CONNECTED; }));
     EXPECT_EQ(Dashboard(service).ftpStateReason, FTP_SERVER_FAIL_NONE);
 }

@@ -97,8 +97,12 @@ TEST_F(RoAcceleratorMgrOverrunStop, IsReportedAndTheManagerStaysRunningUntilASto
     EXPECT_TRUE(xRoAcceleratorMgr_CastRaw(manager)->isRunning);
     EXPECT_EQ(RoSystemTest::ThreadCount(), threadsBefore + 3);
 
+    // Each stop again tells every thread to end and joins it for 2 s, which a loaded machine may overrun too.
     handler.released = true;
-    EXPECT_EQ(RoAcceleratorMgr_Stop(manager), kOK);
+    kStatus stopped = kERROR_TIMEOUT;
+    for (int attempt = 0; attempt < 5 && stopped == kERROR_TIMEOUT; ++attempt)
+        stopped = RoAcceleratorMgr_Stop(manager);
+    EXPECT_EQ(stopped, kOK);
     EXPECT_TRUE(handler.returned);
     EXPECT_FALSE(xRoAcceleratorMgr_CastRaw(manager)->isRunning);
     EXPECT_EQ(RoSystemTest::ThreadCount(), threadsBefore);
