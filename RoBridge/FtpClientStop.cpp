@@ -35,11 +35,3 @@ void FtpClientStop_Stop(FtpClientStop* stop)
     for (kSocketHandle connection : stop->connections)
         shutdown((int)connection, SHUT_RDWR);
 }
-
-bool FtpClientStop_Stopped(FtpClientStop* stop)
-{
-    if (!stop)
-        return false;
-    std::lock_guard<std::mutex> guard(stop->lock);
-    return stop->stopped;
-}

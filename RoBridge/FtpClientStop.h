@@ -25,6 +25,5 @@ bool FtpClientStop_Track(FtpClientStop* stop, kSocketHandle connection);
 void FtpClientStop_Untrack(FtpClientStop* stop, kSocketHandle connection);
 /* Marks the client stopped and shuts down every connection it has open. */
 void FtpClientStop_Stop(FtpClientStop* stop);
-bool FtpClientStop_Stopped(FtpClientStop* stop);
 
 #endif

@@ -1,6 +1,7 @@
 // Connecting to a sensor, logging in, the host's time, and the sensor's addresses and ports.
 #include <RoRer/RoSensor.h>
 
+#include <RoRer/Internal/RoCommandInProgress.h>
 #include <RoRer/RoState.h>
 
 #include <atomic>
@@ -12,26 +13,6 @@ RoSensorClass* SensorOf(RoSensor sensor)
     return kCast(RoSensor, sensor);
 }
 
-// Marks a connection or reset command in progress while it lives, so the cancel query lets it wait.
-class CommandInProgress
-{
-public:
-    explicit CommandInProgress(RoSensor sensor) : sensor(sensor) { Change(+1); }
-    ~CommandInProgress() { Change(-1); }
-
-private:
-    void Change(k32s step)
-    {
-        if (kSuccess(RoSensor_LockState(sensor)))
-        {
-            SensorOf(sensor)->commandsInProgress += step;
-            RoSensor_UnlockState(sensor);
-        }
-    }
-
-    RoSensor sensor;
-};
-
 // Steps 3 to 6 of a connection: the control client opened, the sensor marked connected, the health stream
 // on (compatible sensors only) and the configuration objects constructed.
 kStatus OpenConnection(RoSensor sensor, kBool* isCompatible)
@@ -39,7 +20,7 @@ kStatus OpenConnection(RoSensor sensor, kBool* isCompatible)
     RoSensorClass* obj = SensorOf(sensor);
 
     {
-        CommandInProgress opening(sensor);
+        RoCommandInProgress opening(sensor);
         kCheck(RoControl_Open(obj->control, obj->address.address, obj->controlPort, obj->upgradePort));
     }
     *isCompatible = RoControl_IsCompatible(obj->control);
@@ -178,7 +159,7 @@ kBool RoSensor_IsCommandInProgress(RoSensor sensor)
 
 kStatus xRoSensor_RunCommandInProgress(RoSensor sensor, kStatus (*command)(RoControl))
 {
-    CommandInProgress running(sensor);
+    RoCommandInProgress running(sensor);
     return command(SensorOf(sensor)->control);
 }
 

@@ -3,19 +3,14 @@
 #include "RoControlTestAssembly.h"
 #include "RoTestAssembly.h"
 
+#include <RoRer/Internal/RoCommandInProgress.h>
+
 namespace RoSensorTest
 {
 namespace
 {
 kAssembly assemblyStatic = kNULL;
-
-kStatus ChangeCommandsInProgress(RoSensor sensor, k32s step)
-{
-    kCheck(RoSensor_LockState(sensor));
-    kCast(RoSensor, sensor)->commandsInProgress += step;
-    return RoSensor_UnlockState(sensor);
 }
-} // namespace
 
 kStatus ConstructAssembly(kAssembly* assembly)
 {
@@ -69,10 +64,10 @@ kStatus SensorFixture::Connect()
     kCheck(RoSensor_Disconnect(sensor));
     // The open counts as a connection command in progress, as in the sensor's own connection: the cancel query
     // asked while it waits for a slow reply lets it go on.
-    kCheck(ChangeCommandsInProgress(sensor, +1));
-    kStatus opened = RoControl_Open(control, Loopback(), server.Port(), 1);
-    kCheck(ChangeCommandsInProgress(sensor, -1));
-    kCheck(opened);
+    {
+        RoCommandInProgress opening(sensor);
+        kCheck(RoControl_Open(control, Loopback(), server.Port(), 1));
+    }
     kCheck(RoSensor_SetConnected(sensor, kTRUE, RoControl_IsCompatible(control)));
     return xRoSensor_ConstructConfigObjects(sensor);
 }
