@@ -133,8 +133,13 @@ TEST_F(RoSensorConnectionOnManualClock, HoldAResetSensorThenGiveUpWhenTheRebootO
 
     auto waiting = std::async(std::launch::async, [&] { return RoSensor_WaitForReconnect(sensor, 20000000); });
     auto done = [&] { return waiting.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
-    k64u held =
-        RoTestClock::AdvanceUntil([&] { return RoSensor_KnownState(sensor) != RO_STATE_RESETTING; }, 100000, 30000000);
+    // Each connection attempt of the waiter disconnects first, and a disconnecting sensor counts as cancelled
+    // for a moment: only the other states end the hold.
+    auto holdIsOver = [&] {
+        RoState state = RoSensor_KnownState(sensor);
+        return state != RO_STATE_RESETTING && state != RO_STATE_CANCELLED;
+    };
+    k64u held = RoTestClock::AdvanceUntil(holdIsOver, 100000, 30000000);
     EXPECT_GE(held, 9900000u);
     EXPECT_LE(held, 10200000u);
     EXPECT_FALSE(done());
