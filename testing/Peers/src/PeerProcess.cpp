@@ -111,7 +111,13 @@ bool PeerProcess::Start(const std::vector<std::string>& argv, const std::filesys
 
 bool PeerProcess::Running()
 {
-    return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
+    if (pid <= 0)
+        return false;
+    if (waitpid(pid, nullptr, WNOHANG) == 0)
+        return true;
+    // Collected (or not ours): the id may be given to another process, so it is never signalled again.
+    pid = -1;
+    return false;
 }
 
 int PeerProcess::Wait(int timeoutMs)

@@ -68,6 +68,7 @@ TEST(PeerProcess, APeerWritesBothStreamsToItsLogAndReadsNoInput)
     ASSERT_TRUE(peer.Start({"/bin/sh", "-c", "echo out; echo err >&2; cat; echo read-all"}, dir / "peer.log"));
     EXPECT_GT(peer.Pid(), 0);
     EXPECT_TRUE(Eventually([&] { return !peer.Running(); }));
+    EXPECT_EQ(peer.Pid(), -1) << "a collected process is forgotten: its id may go to another process";
     EXPECT_EQ(peer.Log(), "out\nerr\nread-all\n");
 
     PeerProcess missing;
