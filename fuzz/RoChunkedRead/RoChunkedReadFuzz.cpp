@@ -47,8 +47,12 @@ struct Harness
         Require(kSuccess(RoControl_Construct(&control, kNULL)), "no client");
         char pattern[] = "/tmp/RoChunkedReadXXXXXX";
         Require(mkdtemp(pattern) != nullptr, "no temporary folder");
-        path = std::string(pattern) + "/export.csv";
+        folder = pattern;
+        path = folder + "/export.csv";
     }
+
+    // Each input's file is removed after it; the folder goes at exit.
+    ~Harness() { rmdir(folder.c_str()); }
 
     kStatus Open()
     {
@@ -61,6 +65,7 @@ struct Harness
     kAssembly assembly = kNULL;
     RoControl control = kNULL;
     RoControlTest::ScriptedPeer peer;
+    std::string folder;
     std::string path;
 };
 } // namespace
