@@ -8,6 +8,7 @@
 #include <RoRer/RoRer.h>
 
 #include <future>
+#include <thread>
 
 using namespace RoSensorTest;
 using namespace SensorEmulator;
@@ -139,9 +140,13 @@ TEST_F(RoSensorConnectionOnManualClock, HoldAResetSensorThenGiveUpWhenTheRebootO
         RoState state = RoSensor_KnownState(sensor);
         return state != RO_STATE_RESETTING && state != RO_STATE_CANCELLED;
     };
-    k64u held = RoTestClock::AdvanceUntil(holdIsOver, 100000, 30000000);
-    EXPECT_GE(held, 9900000u);
-    EXPECT_LE(held, 10200000u);
+    // Just before its 10 s the hold still stands; once they have passed it ends without the clock moving on
+    // (stepping the clock until it ends would overshoot whenever the timer's thread runs late).
+    ASSERT_EQ(BasisTest_AdvanceClock(9900000), kOK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(holdIsOver());
+    ASSERT_EQ(BasisTest_AdvanceClock(200000), kOK);
+    EXPECT_TRUE(RoTestClock::Eventually(holdIsOver));
     EXPECT_FALSE(done());
     RoTestClock::AdvanceUntil(done, 100000, 30000000);
     ASSERT_TRUE(done());
