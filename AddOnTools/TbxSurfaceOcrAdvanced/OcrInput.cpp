@@ -132,9 +132,10 @@ Holder NormalizeHeightmap(kArray2 heights, k16s minHeight, k16s maxHeight, kAllo
     Holder grey =
         NewArray(kTypeOf(k8u), kArray2_Length(heights, 0), kArray2_Length(heights, 1), allocator, function);
 
-    if (minHeight == 32767)
+    // No height in the region: every pixel is "no data", so that no threshold makes any of it foreground.
+    if (minHeight > maxHeight)
     {
-        ToolCheckCall(function, kArray2_Zero(grey.Get()));
+        ToolCheckCall(function, kMemSet(kArray2_Data(grey.Get()), Ocr::noData, kArray2_DataSize(grey.Get())));
         return grey;
     }
     if (minHeight == maxHeight)

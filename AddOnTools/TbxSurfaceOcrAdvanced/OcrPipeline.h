@@ -33,7 +33,7 @@ constexpr k8u noData = 255;
 // labelPosition: the same in x and y at the highest height in the region (0 with none).
 Ocr::Holder ExtractInput(TbxSurfaceOcrAdvancedClass* obj, TbxToolInput input, kPoint3d64f* origin,
                          kPoint3d64f* labelPosition);
-// Heights between min and max as grey 0..254 (-32768 as 255); all 0 when min is 32767 (no height).
+// Heights between min and max as grey 0..254 (-32768 as 255); all 255 when min > max (no height).
 Ocr::Holder NormalizeHeightmap(kArray2 heights, k16s minHeight, k16s maxHeight, kAlloc allocator);
 // Resampled to square pixels of the smaller spacing, divided by the scale factor when it is positive; a blend
 // that touches grey 255 stays 255. spacing is updated (z unchanged).

@@ -404,6 +404,41 @@ TEST_F(OcrFrame, NoForegroundMeansNoTextNeverTheLastFramesText)
     ExpectNoText(Run(text));
 }
 
+TEST_F(OcrFrame, ARegionWithoutDataReadsNoText)
+{
+    // Columns 0 to 59 hold no height; the text stands to their right. A region over them alone has no data,
+    // hence no foreground, whatever the threshold mode and the side the characters are on.
+    Frame frame = TextFrame({"AB12"});
+    SurfaceData& surface = frame.sources[0].surface;
+    for (kSize r = 0; r < surface.rows; ++r)
+        std::fill_n(surface.heights.begin() + (std::ptrdiff_t)(r * surface.columns), 60, (k16s)-32768);
+
+    const struct
+    {
+        const char* name;
+        Settings settings;
+    } cases[] = {
+        {"histogram split", {{"ThresholdMode", "Otsu"}}},
+        {"histogram split, dark characters", {{"ThresholdMode", "Otsu"}, {"LightOnDark", "0"}}},
+        {"local mean", {{"ThresholdMode", "Local"}}},
+        {"fixed level", {{"ThresholdMode", "Fixed"}}},
+        {"fixed level 255", {{"ThresholdMode", "Fixed"}, {"Threshold", "0"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open(frame);
+        Set("Region", RegionText(surface, 0, 0, 60, surface.rows));
+        Apply(c.settings);
+        Set("UseValidation", "1");
+
+        const FrameRecord record = Run(frame);
+        ExpectNoText(record);
+        ASSERT_EQ(Labels(record).size(), 2u);
+        EXPECT_EQ(Labels(record)[0].second.position.z, 0) << "no height in the region";
+    }
+}
+
 TEST_F(OcrFrame, HeightsWithoutDataInsideTheRegionChangeNothing)
 {
     const Frame frame = TextFrame({"AB12"});
