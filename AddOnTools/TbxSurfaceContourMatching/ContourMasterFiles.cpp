@@ -9,6 +9,7 @@
 #include <Basis/Io/kFile.h>
 #include <TbxHelperLib/ThlFiles.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -67,7 +68,8 @@ kStatus WriteMasterFile(const kChar* path, kArrayList signature, const kPoint3d6
 }
 
 // Reads a master file into the signature. The file's bytes are outside input: its count must be the bin count of
-// its own resolution and fit the file before the signature is sized. A version other than 0 is read no further.
+// its own resolution and fit the file before the signature is sized, and every sample must be a finite radius
+// (one NaN or infinity would make every shift's correlation alike). A version other than 0 is read no further.
 kStatus ReadMasterFile(const kChar* path, kArrayList signature, MasterHeader& header, kAlloc alloc)
 {
     MasterStream stream;
@@ -88,7 +90,10 @@ kStatus ReadMasterFile(const kChar* path, kArrayList signature, MasterHeader& he
     if (count == 0 || count != TbxSurfaceContourMatching_BinCount(header.resolution) || count > remaining / sizeof(k32f))
         return kERROR_FORMAT;
     kCheck(kArrayList_Resize(signature, (kSize)count));
-    return kSerializer_Read32fArray(stream.serializer, kArrayList_DataT(signature, k32f), (kSize)count);
+    k32f* samples = kArrayList_DataT(signature, k32f);
+    kCheck(kSerializer_Read32fArray(stream.serializer, samples, (kSize)count));
+    return std::all_of(samples, samples + count, [](k32f sample) { return std::isfinite(sample); }) ? kOK
+                                                                                                    : kERROR_FORMAT;
 }
 
 kSize MasterCount(const TbxSurfaceContourMatchingClass* obj)

@@ -2,6 +2,7 @@
 // files), the centroid and the angle against a master, and the outcomes chosen where a setting gives no angle.
 #include "ContourSession.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
@@ -316,6 +317,12 @@ TEST_F(ContourMatching, MalformedMastersLoadNothing)
     version1.version = 1;
     MasterFile zeroResolution = good;
     zeroResolution.resolution = 0;
+    MasterFile oneNaN = good;
+    oneNaN.samples[1000] = NAN;
+    MasterFile allNaN = good;
+    std::fill(allNaN.samples.begin(), allNaN.samples.end(), NAN);
+    MasterFile infinite = good;
+    infinite.samples[7] = INFINITY;
     const struct
     {
         const char* name;
@@ -328,6 +335,9 @@ TEST_F(ContourMatching, MalformedMastersLoadNothing)
         {"count beyond the samples", [&] { WriteMaster(path, good, good.samples.size() + 1); }, ""},
         {"huge count", [&] { WriteMaster(path, good, 0xFFFFFFFFFFFFull); }, ""},
         {"resolution 0", [&] { WriteMaster(path, zeroResolution); }, ""},
+        {"a NaN sample", [&] { WriteMaster(path, oneNaN); }, ""},
+        {"NaN samples only", [&] { WriteMaster(path, allNaN); }, ""},
+        {"an infinite sample", [&] { WriteMaster(path, infinite); }, ""},
         {"version 1", [&] { WriteMaster(path, version1); },
          "Master cannot be loaded because it is saved in a different sensor setup."},
     };
