@@ -78,6 +78,11 @@ k64f Dot(const kPoint64f& a, const kPoint64f& b, const kPoint64f& d)
     return (a.x - b.x) * d.x + (a.y - b.y) * d.y;
 }
 
+k64f SquaredDistance(const kPoint64f& a, const kPoint64f& b)
+{
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
 void Append(Contour& contour, const kPoint64f& p)
 {
     contour.emplace_back((float)p.x, (float)p.y);
@@ -112,6 +117,7 @@ void OrderSegments(ContourSegments& segments, const std::vector<kSize>& counted,
                    std::vector<std::unique_ptr<Tree>>& trees, kSize start, Contour& contour)
 {
     std::vector<bool> visited(segments.size(), false), reversed(segments.size(), false);
+    // The end the contour leaves the current segment from, and the query for the next one.
     kPoint64f query = TbxProfileClosedArea_TailMedian(segments[start], EndPoints);
     kPoint64f d = {0, 0};
     kSize current = start, entry = 0;
@@ -138,19 +144,21 @@ void OrderSegments(ContourSegments& segments, const std::vector<kSize>& counted,
             RaiseOrderingFailure(__LINE__);
         visited[next] = true;
 
+        // The next segment is entered at its end nearer the current one's exit end. Measured against the
+        // whole current segment, a segment that touches it at both ends (the two halves of a ring seen by a
+        // pair, both in x order) would go by whichever gap is a hair smaller.
         const kPoint64f head = TbxProfileClosedArea_HeadMedian(segments[next], EndPoints);
         const kPoint64f tail = TbxProfileClosedArea_TailMedian(segments[next], EndPoints);
         Tree& currentTree = *trees[current];
         currentTree.FindNearest(head);
         const kSize exitByHead = currentTree.GetPointIndex();
-        const k64f distanceByHead = currentTree.GetDistance();
         currentTree.FindNearest(tail);
         const kSize exitByTail = currentTree.GetPointIndex();
-        const k64f distanceByTail = currentTree.GetDistance();
 
         kSize exit = exitByHead;
+        const bool enterAtTail = SquaredDistance(tail, query) < SquaredDistance(head, query);
         query = tail;
-        if (distanceByTail < distanceByHead)
+        if (enterAtTail)
         {
             exit = exitByTail;
             query = head;

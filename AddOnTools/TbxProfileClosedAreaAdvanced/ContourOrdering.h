@@ -22,9 +22,9 @@ ContourSegments TbxProfileClosedArea_CollectPoints(TbxToolInput input, const Tbx
 
 // Orders the segments into one closed contour (cleared first) whose last point repeats its first, or an empty
 // one: a single segment as it stands; otherwise, from the largest segment of at least 10 points, each nearest
-// unvisited segment of at least 10 points in turn, entered at its nearer end (reversed in place when that is
-// its tail), the joins trimmed and bridged, and the contour closed on the first segment. Failures raise
-// Ro::Exception(kERROR) with this function's name.
+// unvisited segment of at least 10 points in turn, entered at its end nearer the current segment's exit end
+// (reversed in place when that is its tail), the joins trimmed and bridged, and the contour closed on the first
+// segment. Failures raise Ro::Exception(kERROR) with this function's name.
 void TbxProfileClosedArea_OrderedProfile(ContourSegments& segments, Contour& contour);
 
 // The medians of the x values and, apart, of the z values of the first (head) or last (tail) n points.

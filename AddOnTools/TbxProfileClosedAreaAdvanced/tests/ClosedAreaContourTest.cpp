@@ -4,7 +4,9 @@
 
 #include <ZuZazevo/RvProfileMsg.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <string>
 
 using namespace ClosedAreaTest;
 
@@ -164,6 +166,35 @@ TEST_F(ClosedAreaContour, ARingSeenByAPairHasItsAreaInEitherDirection)
     EXPECT_NEAR(areas[0], areas[1], 1e-3 * areas[0]);
 }
 
+TEST_F(ClosedAreaContour, ARingSeenByAPairInEitherXOrderHasItsAreaWhicheverGapIsSmaller)
+{
+    // Neither sensor sees the ring over 2 degrees at one side and 6 at the other. Listed in the same x order,
+    // the halves touch at both ends: the lower half must be entered at the end nearer the one the upper half
+    // leaves from, whichever of the two gaps is the smaller.
+    const Frame sensor = RingPair(3, 20, 10);
+    OpenContour(sensor, 4);
+    for (bool smallGapLeft : {true, false})
+        for (bool upperAscending : {true, false})
+            for (bool lowerAscending : {true, false})
+            {
+                SCOPED_TRACE(std::string(smallGapLeft ? "small gap left" : "small gap right") +
+                             (upperAscending ? ", upper half ascending" : ", upper half descending") +
+                             (lowerAscending ? ", lower half ascending" : ", lower half descending"));
+                const k64f left = smallGapLeft ? 1 : 3, right = smallGapLeft ? 3 : 1;
+                std::vector<kPoint64f> upper = Arc(3, 20, 10, right, 180 - left, 0.5); // x descending
+                std::vector<kPoint64f> lower = Arc(3, 20, 10, 180 + left, 360 - right, 0.5); // x ascending
+                if (upperAscending)
+                    std::reverse(upper.begin(), upper.end());
+                if (!lowerAscending)
+                    std::reverse(lower.begin(), lower.end());
+
+                const FrameRecord record =
+                    Run(ProfileFrame({RawProfile(upper, RingScale), RawProfile(lower, RingScale)}));
+                EXPECT_EQ(Area(record).decision, TBX_DECISION_VALID);
+                EXPECT_NEAR(Area(record).value, M_PI * 100, M_PI);
+            }
+}
+
 TEST_F(ClosedAreaContour, OrdersSegmentsAsTheStartTableDividesThem)
 {
     const std::vector<kPoint64f> bottom = Line(0, 0, 1, 0, 12), top = Line(11, 4, -1, 0, 12);
@@ -210,9 +241,11 @@ TEST_F(ClosedAreaContour, OrdersSegmentsAsTheStartTableDividesThem)
 
 TEST_F(ClosedAreaContour, EntersTheNextSegmentAtItsNearerEndAndKeepsItsOrderOnATie)
 {
-    // The larger segment runs along z = 0 from x 0 to 14; the other arches over it from one side to the other.
-    // Standing at x 16 and x -2 its head and tail are equally far (a tie: kept as it is); with its head at x -3
-    // its tail is the nearer end and it is entered from there (reversed).
+    // The larger segment runs along z = 0 from x 0 to 14 and is left at its tail (median (13, 0)); the other
+    // arches over it. Standing at x 16 and x -2, its head is the end nearer that exit (kept as it is); with its
+    // head at x -3 its tail is the nearer end and it is entered from there (reversed). Standing at x 16 and
+    // x 10, its ends (medians (16, 3) and (10, 3)) are equally far from the exit: a tie, kept as it is, though
+    // its tail lies nearer the segment as a whole.
     const std::vector<kPoint64f> base = Line(0, 0, 0.5, 0, 29);
     struct Case
     {
@@ -221,8 +254,12 @@ TEST_F(ClosedAreaContour, EntersTheNextSegmentAtItsNearerEndAndKeepsItsOrderOnAT
         bool reversed;
     };
     const Case cases[] = {
-        {"tie: not reversed", Join({Line(16, 1, 0, 1, 5), Line(15, 5, -1, 0, 17), Line(-2, 5, 0, -1, 5)}), false},
+        {"head nearer: not reversed", Join({Line(16, 1, 0, 1, 5), Line(15, 5, -1, 0, 17), Line(-2, 5, 0, -1, 5)}),
+         false},
         {"tail nearer: reversed", Join({Line(-3, 1, 0, 1, 5), Line(-2, 5, 1, 0, 18), Line(16, 5, 0, -1, 5)}), true},
+        {"tie at the exit: not reversed",
+         Join({Line(16, 1, 0, 1, 5), Line(15, 5, -1, 0, 5), {{10, 5}, {10, 4}, {10, 3}, {10, 2.5}, {10, 2.4}}}),
+         false},
     };
 
     Open(SegmentedProfile({base, cases[0].arch}).Single());
@@ -285,9 +322,13 @@ TEST_F(ClosedAreaContour, AGapAboveMaxGapContourLeavesTheContourOpen)
 
 TEST_F(ClosedAreaContour, FramesThatWriteNothingOrKeepTheirDecision)
 {
-    // A folded first segment whose far end the closing join comes back to: its start entry lies past the
-    // points the contour gathered.
-    SegmentedProfile folded({Join({Line(0, 0, 1, 0, 20), Line(19, 1, -1, 0, 20)}), Line(-10, 0, 0, 0.1, 10)});
+    // A folded first segment, left at its far end (0, 1). A short segment entered near its start, whose tail
+    // lies by that far end: the closing join comes back to the far end, so the start entry lies past the points
+    // the contour gathered. One standing upright beyond the fold is entered at its top, the end nearer (0, 1),
+    // and the contour runs along the whole fold and back down it.
+    const std::vector<kPoint64f> fold = Join({Line(0, 0, 1, 0, 20), Line(19, 1, -1, 0, 20)});
+    SegmentedProfile folded({fold, Line(3, -0.5, -2.0 / 3, 0.2, 10)});
+    SegmentedProfile foldedAndUpright({fold, Line(-10, 0, 0, 0.1, 10)});
     struct Case
     {
         const char* name;
@@ -304,6 +345,8 @@ TEST_F(ClosedAreaContour, FramesThatWriteNothingOrKeepTheirDecision)
          false, nullptr, false, 0, 0},
         {"a closing start entry past the contour fails the frame", [&] { return folded.Single(); }, true, nullptr,
          false, 0, 0},
+        {"a segment entered at the end nearer the exit closes the contour",
+         [&] { return foldedAndUpright.Single(); }, true, nullptr, true, TBX_DECISION_VALID, 28.5},
         {"no selected input", [] {
              Frame f = RingPair(3, 20, 10);
              f.sources.erase(0);
