@@ -491,8 +491,30 @@ enum class TreeFile
     RowsOtherThanHeight,
     DataOf32BitItems,
     NoWidth,
-    NotATree
+    NotATree,
+    NullData
 };
+
+// Makes the last child of a saved tree, the number "Data", a data child holding the null object (which the
+// tree's own calls refuse to add): its kind byte becomes 3 (object) and its four value bytes the null object's
+// tag 0, so the tree's section, whose size follows the stored object's tag, class name and version guid (each
+// name a length byte and its characters), is 3 bytes shorter.
+void MakeDataNull(const std::string& path)
+{
+    std::vector<uint8_t> bytes = RoFixtures::ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 8u);
+    ASSERT_EQ(bytes[bytes.size() - 5], 1) << "a 32-bit number last";
+    const size_t sizeAt = 3 + (size_t)bytes[1] + (size_t)bytes[2 + bytes[1]];
+    uint32_t section = 0;
+    ASSERT_LE(sizeAt + 4, bytes.size());
+    std::memcpy(&section, &bytes[sizeAt], 4);
+    section -= 3;
+    std::memcpy(&bytes[sizeAt], &section, 4);
+    bytes.resize(bytes.size() - 3);
+    bytes[bytes.size() - 2] = 3;
+    bytes[bytes.size() - 1] = 0;
+    ASSERT_TRUE(RoFixtures::WriteFileBytes(path, bytes));
+}
 
 // A data-tree surface file saved as the platform saves objects, or one spoiled as the kind says.
 void SaveTreeFile(const std::string& path, const SurfaceData& surface, TreeFile kind)
@@ -525,13 +547,22 @@ void SaveTreeFile(const std::string& path, const SurfaceData& surface, TreeFile 
         for (const auto& [name, value] : values)
             ASSERT_EQ(kDataTree_AddChild64f(root, name, value), kOK);
 
-        ASSERT_EQ(kArray2_Construct(&data, item, rows, surface.columns, kNULL), kOK);
-        for (kSize r = 0; r < surface.rows && item == kTypeOf(k16s); ++r)
-            std::memcpy(kArray2_At(data, r, 0), &surface.heights[r * surface.columns], surface.columns * 2);
-        ASSERT_EQ(kDataTree_AddChildData(root, "Data", data), kOK);
+        if (kind == TreeFile::NullData)
+        {
+            ASSERT_EQ(kDataTree_AddChild32u(root, "Data", 0), kOK);
+        }
+        else
+        {
+            ASSERT_EQ(kArray2_Construct(&data, item, rows, surface.columns, kNULL), kOK);
+            for (kSize r = 0; r < surface.rows && item == kTypeOf(k16s); ++r)
+                std::memcpy(kArray2_At(data, r, 0), &surface.heights[r * surface.columns], surface.columns * 2);
+            ASSERT_EQ(kDataTree_AddChildData(root, "Data", data), kOK);
+        }
     }
     ASSERT_EQ(kDat6Serializer_SaveCompressed(tree, path.c_str(), 1, -3), kOK);
     kObject_Destroy(tree);
+    if (kind == TreeFile::NullData)
+        MakeDataNull(path);
 }
 } // namespace
 
@@ -552,6 +583,7 @@ TEST_F(LoadSession, ReadsTheDataTreeFormAndRefusesTreesOfNoSurface)
         {"d-items.srf", TreeFile::DataOf32BitItems, kERROR_FORMAT},
         {"e-no-width.srf", TreeFile::NoWidth, kERROR_NOT_FOUND},
         {"f-array.srf", TreeFile::NotATree, kERROR_FORMAT},
+        {"g-null-data.srf", TreeFile::NullData, kERROR_FORMAT},
     };
     fs::create_directories(drive.Native(folder));
     for (const Case& c : cases)

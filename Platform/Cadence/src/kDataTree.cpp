@@ -173,7 +173,12 @@ kStatus ReadRoot(kSerializer serializer, Item& root, kAlloc alloc)
         else if (child.kind == ChildKind::Number64f)
             kCheck(kSerializer_Read64f(serializer, &child.number64f));
         else if (child.kind == ChildKind::Data)
+        {
             kCheck(kSerializer_ReadObject(serializer, &child.data, alloc));
+            // A stored null object: the tree's own calls never add one, and readers rely on a data child's object.
+            if (!child.data)
+                return kERROR_FORMAT;
+        }
         else
             return kERROR_FORMAT;
         kStatus added = AddChild(&root, child.name.c_str(), child);
@@ -315,7 +320,7 @@ kStatus kDataTree_Child64f(kDataTreeItem item, const kChar* name, k64f* value)
 kStatus kDataTree_ChildData(kDataTreeItem item, const kChar* name, kObject* data, kAlloc)
 {
     const Child* child = FindChild(item, name, ChildKind::Data);
-    if (!child || !data)
+    if (!child || !child->data || !data)
         return kERROR_NOT_FOUND;
     kCheck(kObject_Share(child->data));
     *data = child->data;
