@@ -103,3 +103,26 @@ TEST_F(ScriptTool, CodeAndNameRefuseControlCharactersXmlForbids)
     EXPECT_EQ(RoScript_SetCode(Script(), "\ta\r\n\x7f"), kOK);
     EXPECT_EQ(RoTool_SetName(Script(), "\tname\r\n"), kOK);
 }
+
+// Unknown content nested deep in a tool's element is carried back whole by the merge; the sensor's document is
+// written in linear size (indentation stops at a fixed depth), where 10,000 levels used to write 200 MB. (The
+// fake sensor's simulator walks documents recursively, which bounds the depth tried here.)
+TEST_F(ScriptTool, DeepUnknownContentIsWrittenBackInLinearSize)
+{
+    const int depth = 10000;
+    std::string deep;
+    for (int level = 0; level < depth; ++level)
+        deep += "<n>";
+    for (int level = 0; level < depth; ++level)
+        deep += "</n>";
+    ASSERT_EQ(ReadTools(Tool("Script", "id=\"1\"", "<Code>x</Code><Later>" + deep + "</Later>")), kOK);
+    const size_t before = sensor->Config().Text().size();
+
+    ASSERT_EQ(RoScript_SetCode(Script(), "y"), kOK);
+    ASSERT_EQ(RoSensor_SyncConfig(Sensor()), kOK);
+
+    const std::string stored = sensor->Config().Text();
+    EXPECT_NE(stored.find("<Code>y</Code>"), std::string::npos);
+    EXPECT_NE(stored.find(deep.substr(0, 300)), std::string::npos);
+    EXPECT_LE(stored.size(), 2 * before);
+}
