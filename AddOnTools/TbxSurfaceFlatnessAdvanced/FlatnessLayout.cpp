@@ -258,7 +258,7 @@ kStatus TbxSurfaceFlatnessAdvanced_BuildGridCells(TbxSurfaceFlatnessAdvancedClas
         obj->gridCellCount = 0;
         return kOK;
     }
-    // Unlike the original layout, a missing anchor ends the frame here: cells measured at an unanchored place
+    // A missing anchor ends the frame here, with the anchoring's failure: cells measured at an unanchored place
     // would be reported as valid.
     kCheck(TbxTool_AnchorSurfaceRegion((TbxTool)obj, &obj->gridRegion, &obj->anchoredGridRegion));
     kCheck(ThlGetRotationTransform(&obj->anchoredGridRegion, &obj->gridTransform));

@@ -1,6 +1,7 @@
 #include <RoApi/Configuration/DeltaConfigSerializer.h>
 #include <RoApi/Configuration/DynamicContainerBase.h>
 #include <RoApi/Configuration/ValueBase.h>
+#include <RoApi/Configuration/XmlName.h>
 #include <RoApi/Exceptions/Exception.h>
 
 #include <algorithm>
@@ -16,12 +17,31 @@ namespace
     throw Exception(kERROR_MALFORMED, "Can not apply configuration change");
 }
 
+// A name as a line carries it: an XML name without "::", else the write fails with kERROR_PARAMETER before
+// anything is marked written.
+const std::string& Checked(const std::string& name)
+{
+    if (!IsDeltaName(name))
+        throw Exception(kERROR_PARAMETER, "A name a delta cannot carry");
+    return name;
+}
+
 // The id part of a key: [@idName="id"]; none for a key without id.
 std::string IdPart(const Key& key)
 {
     if (key.id == Key::NoId)
         return "";
-    return "[@" + key.idName + "=\"" + std::to_string(key.id) + "\"]";
+    return "[@" + Checked(key.idName) + "=\"" + std::to_string(key.id) + "\"]";
+}
+
+// Where the path of a line ends: at its first "::", or after a run of colons at the last two of them, since
+// an operation never starts with ":" and a name may end with one ("/a:" and "::=" give "/a:::=").
+size_t Separator(const std::string& line)
+{
+    size_t separator = line.find("::");
+    while (separator != std::string::npos && separator + 2 < line.size() && line[separator + 2] == ':')
+        ++separator;
+    return separator;
 }
 
 bool NeedsEscape(const std::string& text)
@@ -108,7 +128,7 @@ Change ParseLine(const std::string& line, Path (*convertFromXPath)(std::string))
     if (line.empty())
         throw std::out_of_range("empty delta line");
 
-    const size_t separator = line.find("::");
+    const size_t separator = Separator(line);
     if (separator == std::string::npos)
         ThrowCannotApply();
 
@@ -141,6 +161,9 @@ Change ParseLine(const std::string& line, Path (*convertFromXPath)(std::string))
     {
         change.operation = operation[0] == '+' ? Change::AddChild : Change::RemoveChild;
         const Key key = KeyOf(operand, "[");
+        // A child is only ever added under an XML name: any other would make an XML document unreadable.
+        if (change.operation == Change::AddChild && !IsXmlName(key.name))
+            throw Exception(kERROR_PARAMETER, "A child's name must be an XML name");
         change.value = key.name;
         change.id = key.id;
         break;
@@ -175,6 +198,7 @@ DeltaConfigSerializer::DeltaConfigSerializer(kAlloc allocator) : allocator(alloc
 std::vector<unsigned char> DeltaConfigSerializer::Serialize(RootContainer& root)
 {
     std::string text;
+    std::vector<Node*> written; // marked written once every line is built: a failed write marks nothing
 
     for (Node* node : root.DepthFirstTraversal())
     {
@@ -198,12 +222,14 @@ std::vector<unsigned char> DeltaConfigSerializer::Serialize(RootContainer& root)
         {
             const std::string path = ConvertToXPath(node->GetPath());
             for (const Key& key : dynamic->RemovedNodes())
-                text += path + "::-" + key.name + IdPart(key) + LINE_ENDING;
+                text += path + "::-" + Checked(key.name) + IdPart(key) + LINE_ENDING;
             for (const Key& key : dynamic->NewNodes())
-                text += path + "::+" + key.name + IdPart(key) + LINE_ENDING;
+                text += path + "::+" + Checked(key.name) + IdPart(key) + LINE_ENDING;
         }
-        node->SetSerialized();
+        written.push_back(node);
     }
+    for (Node* node : written)
+        node->SetSerialized();
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
@@ -259,21 +285,21 @@ std::string DeltaConfigSerializer::ConvertToXPath(Path path)
 {
     std::string text;
     for (const Key& key : path)
-        text += "/" + key.name + IdPart(key);
+        text += "/" + Checked(key.name) + IdPart(key);
     return text;
 }
 
 std::string DeltaConfigSerializer::ConvertPathToXPath(Path path)
 {
     const Key attribute = path.PopBack();
-    return ConvertToXPath(path) + "/@" + attribute.name;
+    return ConvertToXPath(path) + "/@" + Checked(attribute.name);
 }
 
+// An empty text is one segment, the empty name, as any other text without "/": the line "::=x" looks up a
+// child without a name (kERROR_NOT_FOUND).
 Path DeltaConfigSerializer::ConvertFromXPath(std::string text)
 {
     Path path;
-    if (text.empty())
-        return path;
 
     for (;;)
     {

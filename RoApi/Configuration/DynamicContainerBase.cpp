@@ -1,4 +1,5 @@
 #include <RoApi/Configuration/DynamicContainerBase.h>
+#include <RoApi/Configuration/XmlName.h>
 #include <RoApi/Exceptions/Exception.h>
 #include <RoApi/Logging/Profile.h>
 
@@ -103,6 +104,37 @@ void DynamicContainerBase::SetDefaultChildName(const std::string& name)
     defaultChildName = name;
 }
 
+void DynamicContainerBase::CheckChanges(const std::vector<Key>& removals, const std::vector<Key>& additions) const
+{
+    std::set<std::pair<std::string, int>> owned;
+    for (const std::unique_ptr<Node>& child : ownedChildren)
+        owned.insert({child->Name(), child->GetChildId()});
+
+    IdPool pool = idPool;
+    for (const Key& key : removals)
+    {
+        if (owned.erase({key.name, key.id}) == 0)
+            throw Exception(kERROR_NOT_FOUND);
+        pool.Recycle(key.id);
+    }
+    for (const Key& key : additions)
+    {
+        if (key.name.empty() && defaultChildName.empty())
+            throw Exception(kERROR_PARAMETER, "Shouldn't register a child node without a name!");
+        CheckChildName(key.name.empty() ? defaultChildName : key.name);
+        if (key.id == Key::NoId)
+            pool.Get();
+        else
+            pool.Reserve(key.id);
+    }
+}
+
+void DynamicContainerBase::CheckChildName(const std::string& name)
+{
+    if (!IsXmlName(name))
+        throw Exception(kERROR_PARAMETER, "A child's name must be an XML name");
+}
+
 Key DynamicContainerBase::Register(Node& node, const int& id)
 {
     Profile::ProbeScope registration(Profile::DynamicContainerBase_Register);
@@ -113,6 +145,7 @@ Key DynamicContainerBase::Register(Node& node, const int& id)
             throw Exception(kERROR_PARAMETER, "Shouldn't register a child node without a name!");
         Rename(node, defaultChildName);
     }
+    CheckChildName(node.Name());
     children.reserve(children.size() + 1);
 
     int assigned = id;

@@ -9,13 +9,16 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace Ro::Configuration
 {
 /*
  * A dynamic child's id attribute stays active and is named after the container's child id name ("childId"
- * unless set), so it is written; its key is (name, id, child id name). Names may repeat. Every refused call
- * leaves the container and its pool as they were, except that a node handed to Add is destroyed.
+ * unless set), so it is written; its key is (name, id, child id name). Names may repeat, but must be XML names
+ * (children come from documents and are written into documents); ids run from 0 to Key::MaxId. Every refused
+ * call leaves the container and its pool as they were, except that a node handed to Add is destroyed.
  */
 class RoApiExport DynamicContainerBase : public ContainerBase
 {
@@ -51,6 +54,11 @@ public:
 
     bool ChildrenUpdated() const;
 
+    // Throws what removing these keys and then adding children of these names and ids (NoId: an id from the
+    // pool), in order, would throw, and changes nothing. The XML reader checks a container's element with it
+    // before it removes or creates any child, so a document the container cannot take leaves it as it was.
+    void CheckChanges(const std::vector<Key>& removals, const std::vector<Key>& additions) const;
+
     const std::set<Key>& NewNodes() const
     {
         return newNodes;
@@ -73,12 +81,15 @@ public:
 
 protected:
     // Names a nameless node after the default child name, or throws Ro::Exception(kERROR_PARAMETER, "Shouldn't
-    // register a child node without a name!") without one; takes the id from the pool (throwing what Reserve
-    // throws), assigns it and the child id name to the node's id attribute and appends the node.
+    // register a child node without a name!") without one; a name that is not an XML name throws
+    // Ro::Exception(kERROR_PARAMETER, "A child's name must be an XML name"); takes the id from the pool
+    // (throwing what Get and Reserve throw), assigns it and the child id name to the node's id attribute and
+    // appends the node.
     Key Register(Node& node, const int& id);
     Key Register(Node& node, const std::string& name, const int& id);
 
 private:
+    static void CheckChildName(const std::string& name);
     std::vector<std::unique_ptr<Node>>::iterator FindOwned(int id, const std::string* name);
     void RemoveOwned(std::vector<std::unique_ptr<Node>>::iterator child, int id);
 

@@ -7,7 +7,11 @@ namespace Ro::Configuration
 int IdPool::Get()
 {
     if (freeIds.empty())
+    {
+        if (next > Key::MaxId)
+            throw Exception(kERROR_PARAMETER);
         return next++;
+    }
 
     int id = *freeIds.begin();
     freeIds.erase(freeIds.begin());

@@ -9,13 +9,15 @@
 namespace Ro::Configuration
 {
 /*
- * Ids below `next` are in use unless listed free; `next` is the lowest id never handed out. Ids come from
- * documents, so Reserve refuses any above Key::MaxId.
+ * Ids below `next` are in use unless listed free; `next` is the lowest id never handed out. Ids run from 0 to
+ * Key::MaxId both ways: Reserve refuses any above it (ids come from documents), and Get hands none out above
+ * it, so every id in use can be written and read back.
  */
 class RoApiExport IdPool
 {
 public:
-    // The smallest free id, else `next` (which then grows by one).
+    // The smallest free id, else `next` (which then grows by one). Throws Ro::Exception(kERROR_PARAMETER),
+    // the pool unchanged, when every id up to Key::MaxId is in use.
     int Get();
     // Frees the id, then lowers `next` past every free id just below it.
     void Recycle(int id);

@@ -77,7 +77,7 @@ std::vector<unsigned char> kXmlConfigurationSerializer::Serialize(RootContainer&
     kXmlItem rootElement = kNULL;
 
     Test(kXml_Construct(&state.document, allocator));
-    kXml_AddItem(state.document.Get(), kNULL, root.Name().c_str(), &rootElement);
+    Test(kXml_AddItem(state.document.Get(), kNULL, root.Name().c_str(), &rootElement));
     state.stack.push_back({&root, rootElement});
     while (!state.stack.empty())
     {
@@ -256,6 +256,16 @@ void kXmlConfigurationSerializer::ParseDynamicContainer(ParseState& state, Dynam
         matched[static_cast<size_t>(entry - entries.begin())] = true;
         state.stack.push_back({&child, entry->element});
     }
+
+    // Nothing changes unless the container can take every element: names that are not XML names, ids out of
+    // range or taken twice, or more children than ids fail the read here, the container as it was.
+    std::vector<Key> additions;
+    for (size_t index = 0; index < entries.size(); ++index)
+    {
+        if (!matched[index])
+            additions.push_back(entries[index].key);
+    }
+    container.CheckChanges(unmatched, additions);
 
     std::sort(unmatched.begin(), unmatched.end());
     for (const Key& key : unmatched)

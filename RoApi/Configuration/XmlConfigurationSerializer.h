@@ -17,9 +17,12 @@ namespace Ro::Configuration
  * Writing writes every node and every active attribute, whatever their flags, and marks them serialized.
  * Reading looks fixed children up by name and dynamic children by name and id; dynamic children the document
  * does not hold are removed, elements the tree does not hold are created through the container's Create.
- * Write-only nodes and attributes are never read. A failed platform call raises its status through Ro::Test;
- * errors of the tree (Create, an id in use or above Key::MaxId, Parse, handlers) pass through unchanged, and
- * what was read before them stays read.
+ * Write-only nodes and attributes are never read. A failed platform call raises its status through Ro::Test,
+ * the root element's included: a node or attribute name that is not an XML name fails the write with
+ * kERROR_PARAMETER. Errors of the tree (Create, an id in use or above Key::MaxId, more children than ids, a
+ * child name that is not an XML name, Parse, handlers) pass through unchanged, and what was read before them
+ * stays read; a dynamic container's element is checked whole before any child is removed or created, so a
+ * container whose element fails is left as it was.
  */
 class RoApiExport kXmlConfigurationSerializer : public ISerializer
 {

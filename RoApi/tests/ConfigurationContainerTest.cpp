@@ -294,6 +294,86 @@ TEST(DynamicContainer, RefusedAdditionsChangeNothing)
     }
 }
 
+// Ids run from 0 to Key::MaxId both ways: the 1002nd child added without an id is refused like an id past
+// the bound, the container as it was; a freed id is handed out again.
+TEST(DynamicContainer, HandsOutNoIdPastTheBound)
+{
+    Items items("Items");
+    for (int id = 0; id <= Key::MaxId; ++id)
+        ASSERT_EQ(AddNamed(items, "Item").GetChildId(), id);
+    const std::set<Key> added = items.NewNodes();
+    bool destroyed = false;
+
+    ExpectFailure([&] { items.Add(std::make_unique<TracedNode>("Item", destroyed), Key::NoId); }, kERROR_PARAMETER);
+
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(items.Count(), size_t(Key::MaxId + 1));
+    EXPECT_EQ(items.NewNodes(), added);
+    items.Remove(500);
+    EXPECT_EQ(AddNamed(items, "Item").GetChildId(), 500);
+
+    IdPool pool;
+    for (int id = 0; id <= Key::MaxId; ++id)
+        ASSERT_EQ(pool.Get(), id);
+    ExpectFailure([&] { pool.Get(); }, kERROR_PARAMETER);
+    pool.Recycle(7);
+    EXPECT_EQ(pool.Get(), 7);
+}
+
+// Children come from documents and go into documents: a name that is not an XML name is refused, the node
+// destroyed and the container as it was. Names with non-ASCII letters are XML names.
+TEST(DynamicContainer, RefusesNamesThatAreNotXmlNames)
+{
+    for (const std::string name : {"a<b", "a b", "1abc", "a&b", "x\"y", "a>b", "a[0]", "-a", "a\xFF" "b", "a\xC3\x97"})
+    {
+        SCOPED_TRACE(name);
+        Items items("Items");
+        AddNamed(items, "Item");
+        items.SetSerialized();
+        bool destroyed = false;
+
+        ExpectFailure([&] { items.Add(std::make_unique<TracedNode>(name, destroyed), Key::NoId); }, kERROR_PARAMETER,
+                      "A child's name must be an XML name");
+
+        EXPECT_TRUE(destroyed);
+        EXPECT_EQ(items.Count(), 1u);
+        EXPECT_FALSE(items.RequiresSerialization());
+        EXPECT_EQ(AddNamed(items, "Item").GetChildId(), 1);
+
+        items.SetDefaultChildName(name);
+        ExpectFailure([&] { items.Add(std::make_unique<Node>(), Key::NoId); }, kERROR_PARAMETER,
+                      "A child's name must be an XML name");
+    }
+
+    Items items("Items");
+    for (const std::string name : {"Item", "_x", "ns:a", "a-b.c1", "\xC3\xA9t\xC3\xA9", "\xE6\x97\xA5"})
+        EXPECT_EQ(AddNamed(items, name).Name(), name);
+}
+
+// The check the readers make before changing a container: what the changes would throw, nothing changed.
+TEST(DynamicContainer, ChecksChangesWithoutMakingThem)
+{
+    Items items("Items");
+    AddNamed(items, "Item");
+    AddNamed(items, "Item", 3);
+    items.SetSerialized();
+
+    items.CheckChanges({Key("Item", 3, "childId")}, {Key("Item", 3, "childId"), Key("Other", Key::NoId, "childId")});
+    ExpectFailure([&] { items.CheckChanges({}, {Key("Item", 3, "childId")}); }, kERROR_ALREADY_EXISTS);
+    ExpectFailure([&] { items.CheckChanges({}, {Key("Item", 1001, "childId")}); }, kERROR_PARAMETER);
+    ExpectFailure([&] { items.CheckChanges({}, {Key("a b", 5, "childId")}); }, kERROR_PARAMETER,
+                  "A child's name must be an XML name");
+    ExpectFailure([&] { items.CheckChanges({Key("Item", 9, "childId")}, {}); }, kERROR_NOT_FOUND);
+    std::vector<Key> many(Key::MaxId - 1, Key("Item", Key::NoId, "childId"));
+    items.CheckChanges({}, many);
+    many.push_back(Key("Item", Key::NoId, "childId"));
+    ExpectFailure([&] { items.CheckChanges({}, many); }, kERROR_PARAMETER);
+
+    EXPECT_EQ(items.Count(), 2u);
+    EXPECT_FALSE(items.RequiresSerialization());
+    EXPECT_EQ(AddNamed(items, "Item").GetChildId(), 1);
+}
+
 TEST(DynamicContainer, RemovesChildrenAndRecordsTheirKeys)
 {
     Items items("Items");

@@ -215,3 +215,100 @@ TEST(DeltaSerializer, RoundTripGivesTheSameTree)
     Apply(copy, Delta(source));
     EXPECT_EQ(Text(xml.Serialize(copy.root)), Text(xml.Serialize(source.root)));
 }
+
+// The most children a container holds (ids 0 to Key::MaxId) read back from a delta.
+TEST(DeltaSerializer, FullContainerRoundTrips)
+{
+    WrittenTree source, copy;
+    for (int id = 0; id <= Key::MaxId; ++id)
+        source.d.Add(std::make_unique<Setting>("Item", std::to_string(id)), Key::NoId);
+    EXPECT_THROW(source.d.Add(std::make_unique<Setting>("Item"), Key::NoId), Ro::Exception);
+
+    Apply(copy, Delta(source));
+
+    kXmlConfigurationSerializer xml(kNULL);
+    EXPECT_EQ(copy.d.Count(), size_t(Key::MaxId + 1));
+    EXPECT_EQ(Text(xml.Serialize(copy.root)), Text(xml.Serialize(source.root)));
+}
+
+// An added child's name must be an XML name: the line is refused while reading, before anything is applied.
+// An empty path names a child without a name, which no container has.
+TEST(DeltaSerializer, RefusesChildNamesThatAreNotXmlNames)
+{
+    for (const std::string name : {"a<b", "a b", "1abc", "a&b", "x\"y", "a>b", "", "-a"})
+    {
+        SCOPED_TRACE(name);
+        WrittenTree tree;
+        try
+        {
+            Apply(tree, "/A/V::=applied\r\n/D::+" + name + "[@childId=\"0\"]\r\n");
+            ADD_FAILURE() << "nothing refused";
+        }
+        catch (const Ro::Exception& error)
+        {
+            EXPECT_EQ(error.Status(), kERROR_PARAMETER);
+        }
+        EXPECT_EQ(tree.v.Get(), "5");
+        EXPECT_EQ(tree.d.Count(), 0u);
+    }
+
+    WrittenTree tree;
+    try
+    {
+        Apply(tree, "/A/V::=applied\r\n::=x\r\n");
+        ADD_FAILURE() << "nothing refused";
+    }
+    catch (const Ro::Exception& error)
+    {
+        EXPECT_EQ(error.Status(), kERROR_NOT_FOUND);
+    }
+    EXPECT_EQ(tree.v.Get(), "applied");
+}
+
+namespace
+{
+// A root holding a fixed value and a dynamic list under names given by the test.
+struct NamedTree
+{
+    RootContainer root;
+    Value<std::string> value;
+    SettingList list;
+
+    NamedTree(const std::string& valueName, const std::string& listName) : value(valueName, "1"), list(listName)
+    {
+        root.Register(value);
+        root.Register(list);
+    }
+};
+} // namespace
+
+// Names with colons read back, a colon at the end of a name included ("/a:" and "::=" give "/a:::="). A name
+// holding "::" cannot be told from the separator: the write fails and marks nothing written.
+TEST(DeltaSerializer, NamesWithColonsReadBackAndNamesWithTheSeparatorFailTheWrite)
+{
+    for (const std::string name : {"ns:v", "v:", ":", "a:b:"})
+    {
+        SCOPED_TRACE(name);
+        NamedTree source(name, name + "list"), copy(name, name + "list");
+        DeltaConfigSerializer delta(kNULL);
+        delta.Serialize(copy.root);
+        source.value.Parse("two");
+        source.list.Add(std::make_unique<Setting>(name, "x"), Key::NoId);
+        source.list.Item(0).unit = "u";
+
+        ASSERT_TRUE(delta.DeSerialize(copy.root, delta.Serialize(source.root)));
+        EXPECT_EQ(copy.value.Get(), "two");
+        ASSERT_EQ(copy.list.Count(), 1u);
+        EXPECT_EQ(copy.list.Item(0).Name(), name);
+        EXPECT_EQ(copy.list.Item(0).Get(), "x");
+        EXPECT_EQ(copy.list.Item(0).unit.Get(), "u");
+    }
+
+    NamedTree tree("a::b", "list");
+    EXPECT_THROW(DeltaConfigSerializer(kNULL).Serialize(tree.root), Ro::Exception);
+    EXPECT_TRUE(tree.value.RequiresSerialization() && tree.list.RequiresSerialization());
+    NamedTree other("v", "list");
+    other.list.Add(std::make_unique<Setting>("a::-b", "x"), Key::NoId);
+    EXPECT_THROW(DeltaConfigSerializer(kNULL).Serialize(other.root), Ro::Exception);
+    EXPECT_TRUE(other.list.ChildrenUpdated());
+}

@@ -8,8 +8,11 @@
 #include <RoApi/Configuration/DynamicContainerBase.h>
 #include <RoApi/Configuration/RawNode.h>
 #include <RoApi/Configuration/Value.h>
+#include <RoApi/Configuration/XmlConfigurationSerializer.h>
+#include <RoApi/Exceptions/Exception.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,42 @@ inline std::vector<unsigned char> Bytes(const std::string& text)
 inline std::string Text(const std::vector<unsigned char>& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
+}
+
+// What the tree writes as XML, or nothing when the write throws Ro::Exception.
+inline std::optional<std::string> XmlOf(RootContainer& root)
+{
+    try
+    {
+        return Text(kXmlConfigurationSerializer(kNULL).Serialize(root));
+    }
+    catch (const Ro::Exception&)
+    {
+        return std::nullopt;
+    }
+}
+
+// The serializers' invariant: Serialize either throws or writes bytes that DeSerialize accepts into a fresh
+// tree, which gives the same tree (it writes the same bytes again). The tree's nodes are marked written.
+inline bool XmlReadsBack(Tree& tree)
+{
+    const std::optional<std::string> written = XmlOf(tree.root);
+    if (!written)
+        return true;
+
+    Tree again;
+    // A's unit is write-only: written, never read (a delta may have changed it), so the fresh tree starts with
+    // the tree's.
+    again.a.unit = tree.a.unit.Get();
+    try
+    {
+        kXmlConfigurationSerializer(kNULL).DeSerialize(again.root, Bytes(*written));
+    }
+    catch (const Ro::Exception&)
+    {
+        return false;
+    }
+    return XmlOf(again.root) == written;
 }
 } // namespace ConfigurationFixture
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <functional>
+
 using namespace ConfigurationFixture;
 
 namespace
@@ -131,7 +133,7 @@ TEST(XmlSerializer, RefusesBadChildIds)
         {
             EXPECT_EQ(error.Status(), status);
         }
-        EXPECT_LE(tree.d.Count(), 1u);
+        EXPECT_EQ(tree.d.Count(), 0u) << "the container is checked before it changes";
     }
 }
 
@@ -221,5 +223,117 @@ TEST(XmlSerializer, UnsafeAndBrokenDocumentsFailOrReadNothingFromOutside)
         {
         }
         EXPECT_EQ(tree.v.Get().find("root:"), std::string::npos);
+    }
+}
+
+namespace
+{
+int StatusOf(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const Ro::Exception& error)
+    {
+        return error.Status();
+    }
+    return kOK;
+}
+
+std::vector<int> Ids(SettingList& list)
+{
+    std::vector<int> ids;
+    for (size_t index = 0; index < list.Count(); ++index)
+        ids.push_back(list.At(index).GetChildId());
+    return ids;
+}
+} // namespace
+
+// The most children a container holds (ids 0 to Key::MaxId) write and read back; a document asking for more,
+// or for ids out of range or twice, or for a child name that is not an XML name, fails before the container
+// changes: its children stay, none is created.
+TEST(XmlSerializer, WhatIsWrittenReadsBackAndAFailedReadLeavesTheContainer)
+{
+    Tree full;
+    for (int id = 0; id <= Key::MaxId; ++id)
+        full.d.Add(std::make_unique<Setting>("Item", std::to_string(id)), Key::NoId);
+    EXPECT_EQ(StatusOf([&] { full.d.Add(std::make_unique<Setting>("Item"), Key::NoId); }), kERROR_PARAMETER);
+    const std::string written = Write(full);
+    Tree copy;
+    Read(copy, written);
+    EXPECT_EQ(copy.d.Count(), size_t(Key::MaxId + 1));
+    EXPECT_EQ(Write(copy), written);
+
+    std::string tooMany;
+    for (int n = 0; n <= Key::MaxId + 1; ++n)
+        tooMany += "<Item>x</Item>";
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"<Item childId=\"3\"/><Item childId=\"7\"/><Item childId=\"5000\"/>", kERROR_PARAMETER},
+        {"<Item childId=\"3\"/><Item childId=\"7\"/><Item childId=\"7\"/>", kERROR_ALREADY_EXISTS},
+        {"<Item childId=\"3\"/><Item childId=\"-4\"/>", kERROR_ALREADY_EXISTS},
+        {"<Item childId=\"3\"/><It\xFF" "em childId=\"7\"/>", kERROR_PARAMETER},
+        {tooMany, kERROR_PARAMETER},
+    };
+    for (const auto& [body, status] : cases)
+    {
+        SCOPED_TRACE(body.substr(0, 120));
+        Tree tree;
+        tree.d.Add(std::make_unique<Setting>("Item", "zero"), 0);
+        tree.d.Add(std::make_unique<Setting>("Item", "three"), 3);
+
+        EXPECT_EQ(StatusOf([&] { Read(tree, Document("<D>" + body + "</D>")); }), status);
+
+        EXPECT_EQ(Ids(tree.d), (std::vector<int>{0, 3}));
+        EXPECT_EQ(tree.d.Item(0).Get(), "zero");
+        EXPECT_TRUE(tree.d.created.empty());
+    }
+}
+
+// A name that is not an XML name, the root's included, fails the write: never a document that does not read.
+TEST(XmlSerializer, NamesThatAreNotXmlNamesFailTheWrite)
+{
+    for (const std::string name : {"a<b", "a b", "1abc", "a&b", "x\"y", "a>b"})
+    {
+        SCOPED_TRACE(name);
+        Tree tree;
+        RootContainer root(name);
+        EXPECT_EQ(StatusOf([&] { kXmlConfigurationSerializer(kNULL).Serialize(root); }), kERROR_PARAMETER);
+
+        Value<std::string> fixed(name, "1");
+        tree.a.Register(fixed);
+        EXPECT_EQ(StatusOf([&] { Write(tree); }), kERROR_PARAMETER);
+        tree.a.Deregister(name);
+
+        ValueAttribute<std::string> attribute;
+        Value<std::string> holder("H", "1");
+        holder.RegisterAttribute(attribute, name);
+        tree.a.Register(holder);
+        EXPECT_EQ(StatusOf([&] { Write(tree); }), kERROR_PARAMETER);
+        tree.a.Deregister("H");
+
+        EXPECT_EQ(StatusOf([&] { tree.d.Add(std::make_unique<Setting>(name), Key::NoId); }), kERROR_PARAMETER);
+    }
+}
+
+// Values and attributes holding line breaks, carriage returns or blanks only read back as they were written.
+TEST(XmlSerializer, TextsReadBackAsWritten)
+{
+    for (const std::string text : {"a\r\nb", "a\rb", "\r", "\n", "\r\n", " ", "   ", "\t", " \r\n ", "x\n", "  y  "})
+    {
+        SCOPED_TRACE(testing::PrintToString(text));
+        Tree tree;
+        tree.v.Parse(text);
+        tree.d.Add(std::make_unique<Setting>("Item", text), Key::NoId);
+        tree.d.Item(0).unit = text;
+
+        const std::string written = Write(tree);
+        Tree copy;
+        Read(copy, written);
+        EXPECT_EQ(copy.v.Get(), text);
+        ASSERT_EQ(copy.d.Count(), 1u);
+        EXPECT_EQ(copy.d.Item(0).Get(), text);
+        EXPECT_EQ(copy.d.Item(0).unit.Get(), text);
+        EXPECT_EQ(Write(copy), written);
     }
 }

@@ -30,7 +30,7 @@
  *   TSET    transform setter: store, mark the transform modified, transform sync (each failure returned).
  *   TEXT    text getter: sync, the characters of the kString field (valid until the string next changes).
  *   SETTEXT text setter: the text copied into the kString field (a failing copy returned, nothing marked),
- *           mark.
+ *           mark; a text holding a control character XML forbids is refused first (RoText.h).
  */
 #ifndef RO_RER_CONFIG_RO_ACCESSORS_H
 #define RO_RER_CONFIG_RO_ACCESSORS_H
@@ -38,6 +38,7 @@
 #include <RoRer/RoClass.h>
 #include <RoRer/RoOptionList.h>
 #include <RoRer/RoSensorConfig.h>
+#include <RoRer/RoText.h>
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Data/kString.h>
 
@@ -155,6 +156,7 @@
     kStatus NAME(CLASS object, const kChar* value)                                                               \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
+        kCheck(RoText_Check(value));                                                                             \
         kCheck(kString_Set(obj->FIELD, value));                                                                  \
         return RoSensor_SetConfigModified(RoModel_Sensor(obj));                                                  \
     }

@@ -1,5 +1,6 @@
 // The part matching element: glue, read and write tables, accessors.
 #include <RoRer/Config/RoPartMatching.h>
+#include <RoRer/RoText.h>
 
 #include <RoRer/Config/RoConfigRows.h>
 
@@ -133,6 +134,7 @@ kStatus RoPartMatching_SetEdgeModelName(RoPartMatching matching, const kChar* na
         return kERROR_STATE;
     kCheck(RoSensor_CacheConfig(obj->sensor));
     kCheck(RoSensor_SyncConfig(obj->sensor));
+    kCheck(RoText_Check(name));
     kCheck(kStrCopy(copy, sizeof(copy), name));
     kMemCopy(obj->edge.modelName, copy, sizeof(copy));
     return RoSensor_SetConfigModified(obj->sensor);

@@ -1,5 +1,6 @@
 // One surface section: glue, read and write tables, accessors.
 #include <RoRer/Config/RoSection.h>
+#include <RoRer/RoText.h>
 
 #include <RoRer/Config/RoConfigRows.h>
 
@@ -121,6 +122,7 @@ kStatus RoSection_SetName(RoSection section, const kChar* name)
     if (!RoSensor_IsConfigurable(obj->sensor))
         return kERROR_STATE;
     kCheck(RoSensor_CacheConfig(obj->sensor));
+    kCheck(RoText_Check(name));
     kStrCopy(obj->name, sizeof(obj->name), name);
     return RoSensor_SetConfigModified(obj->sensor);
 }

@@ -105,6 +105,7 @@ kStatus RoExtToolDataOutput_SetName(RoExtToolDataOutput toolDataOutput, const kC
     RO_OBJ_OR(RoExtToolDataOutput, toolDataOutput, kERROR_PARAMETER);
     kText128 value;
 
+    kCheck(RoText_Check(name));
     kCheck(kStrCopy(value, sizeof(value), name));
     kStrCopy(obj->name, sizeof(obj->name), value);
     return RoSensor_SetConfigModified(obj->sensor);

@@ -1,6 +1,7 @@
 // The script tool: its source text and its outputs by id.
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
+#include <RoRer/RoText.h>
 #include <Basis/Utils/kMemory.h>
 
 kType xxRoScript_type = kNULL;
@@ -99,6 +100,7 @@ kStatus RoScript_SetCode(RoScript tool, const kChar* code)
     if (!RoSensor_IsConfigurable(obj->base.sensor))
         return kERROR_STATE;
     kCheck(RoSensor_CacheConfig(obj->base.sensor));
+    kCheck(RoText_Check(code));
     kCheck(kString_Set(obj->code, code ? code : ""));
     return RoSensor_SetConfigModified(obj->base.sensor);
 }

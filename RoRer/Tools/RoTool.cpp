@@ -343,6 +343,7 @@ kStatus RoTool_SetName(RoTool tool, const kChar* name)
     if (!RoSensor_IsConfigurable(obj->sensor))
         return kERROR_STATE;
     kCheck(RoSensor_CacheConfig(obj->sensor));
+    kCheck(RoText_Check(name));
     // kStrCopy fills the buffer with what fits before it reports a cut; a cut name is still stored.
     kStrCopy(obj->name, sizeof(obj->name), name);
     return RoSensor_SetConfigModified(obj->sensor);

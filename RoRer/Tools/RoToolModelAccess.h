@@ -73,14 +73,16 @@ const kChar* GetText(RoSensor sensor, const kChar (&field)[N])
     return field;
 }
 
-/* A checked setter of a text field: a text that does not fit is refused with the copy's status before
-   the field or the modified flag changes. */
+/* A checked setter of a text field: a text that does not fit is refused with the copy's status, and one
+   holding a control character XML forbids with kERROR_PARAMETER (RoText.h), before the field or the modified
+   flag changes. */
 template <kSize N>
 kStatus SetText(RoSensor sensor, kChar (&field)[N], const kChar* text)
 {
     if (!RoSensor_IsConfigurable(sensor))
         return kERROR_STATE;
     kCheck(RoSensor_CacheConfig(sensor));
+    kCheck(RoText_Check(text));
 
     kChar value[N];
     kCheck(kStrCopy(value, N, text));

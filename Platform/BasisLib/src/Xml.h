@@ -25,6 +25,8 @@ inline kXmlItem Item(pugi::xml_node node)
     return (kXmlItem)node.internal_object();
 }
 
+// An XML 1.0 Name (fifth edition), read as UTF-8: what an element or attribute may be called.
+bool IsXmlName(const kChar* name);
 // The document of the handle (a verifying cast).
 pugi::xml_document& Document(kXml xml);
 // The element, or the document node for a null item.

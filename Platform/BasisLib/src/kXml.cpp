@@ -4,6 +4,7 @@
 
 #include <Basis/Io/kFile.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -19,8 +20,9 @@ namespace
 // Comments are kept so that a document written back keeps them; DOCTYPE is skipped and only the
 // predefined entities and character references are expanded, so nothing outside the text is read.
 constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments;
-constexpr unsigned saveOptions = pugi::format_indent | pugi::format_no_declaration;
 const char* const declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+// Levels of nesting that are indented; an element this deep is written on one line with all it holds.
+constexpr unsigned indentedLevels = 64;
 
 bool IsElement(pugi::xml_node node)
 {
@@ -80,22 +82,295 @@ pugi::xml_node WalkPath(pugi::xml_node node, const kChar* path, Step step)
     }
 }
 
-struct StringWriter : pugi::xml_writer
+// The saved text: the form of pugixml's indented save (two spaces a level, format_indent without its
+// declaration), with two changes. A text's line feeds and carriage returns, and every character of a text
+// made of blanks only, are written as character references, which a reader gives back as they are (a reader
+// turns a raw carriage return into a line feed and drops a blank-only text). Indentation stops at
+// `indentedLevels`: an element at that depth is written on its line with everything it holds, without line
+// breaks or indentation, so the saved size stays linear in the document's however deep it is nested.
+class Printer
 {
-    std::string text = declaration;
-
-    void write(const void* data, size_t size) override
+public:
+    explicit Printer(std::string& out) : out(out)
     {
-        text.append((const char*)data, size);
     }
+
+    // Walks the document without recursion, as pugixml's save does, so depth costs no stack.
+    void Document(pugi::xml_node document)
+    {
+        unsigned flags = indentFlag;
+        unsigned depth = 0;
+        pugi::xml_node node = document;
+
+        do
+        {
+            const pugi::xml_node_type type = node.type();
+            if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            {
+                Simple(node);
+                flags = 0;
+            }
+            else
+            {
+                LineStart(flags, depth, depth);
+                if (type == pugi::node_element)
+                {
+                    flags = newlineFlag | indentFlag;
+                    if (ElementStart(node, depth))
+                    {
+                        node = node.first_child();
+                        ++depth;
+                        continue;
+                    }
+                }
+                else if (type == pugi::node_document)
+                {
+                    flags = indentFlag;
+                    if (node.first_child())
+                    {
+                        node = node.first_child();
+                        continue;
+                    }
+                }
+                else
+                {
+                    Simple(node);
+                    flags = newlineFlag | indentFlag;
+                }
+            }
+
+            while (node != document)
+            {
+                if (node.next_sibling())
+                {
+                    node = node.next_sibling();
+                    break;
+                }
+                node = node.parent();
+                if (node.type() == pugi::node_element)
+                {
+                    --depth;
+                    // The closing tag goes on a line of its own only when the content was indented.
+                    LineStart(flags, depth + 1, depth);
+                    out += "</";
+                    out += Name(node.name());
+                    out += '>';
+                    flags = newlineFlag | indentFlag;
+                }
+            }
+        } while (node != document);
+
+        if (flags & newlineFlag)
+            out += '\n';
+    }
+
+private:
+    enum : unsigned
+    {
+        newlineFlag = 1,
+        indentFlag = 2
+    };
+
+    static bool Indented(unsigned depth)
+    {
+        return depth <= indentedLevels;
+    }
+
+    static const kChar* Name(const kChar* name)
+    {
+        return *name ? name : ":anonymous";
+    }
+
+    // The line break and indentation before a node, when the level `at` is indented.
+    void LineStart(unsigned flags, unsigned at, unsigned depth)
+    {
+        if (!Indented(at))
+            return;
+        if (flags & newlineFlag)
+            out += '\n';
+        if (flags & indentFlag)
+            out.append(2 * (size_t)depth, ' ');
+    }
+
+    // Writes the start tag; true when the element has content to walk.
+    bool ElementStart(pugi::xml_node element, unsigned depth)
+    {
+        const kChar* name = Name(element.name());
+
+        out += '<';
+        out += name;
+        Attributes(element);
+        if (!element.first_child())
+        {
+            out += Indented(depth) ? " />" : "/>";
+            return false;
+        }
+        out += '>';
+        return true;
+    }
+
+    void Attributes(pugi::xml_node node)
+    {
+        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
+        {
+            out += ' ';
+            out += Name(attr.name());
+            out += "=\"";
+            AttributeText(attr.value());
+            out += '"';
+        }
+    }
+
+    void Reference(unsigned char c, bool twoDigits)
+    {
+        char text[8];
+        if (twoDigits)
+            std::snprintf(text, sizeof(text), "&#%c%c;", '0' + c / 10, '0' + c % 10);
+        else
+            std::snprintf(text, sizeof(text), "&#%u;", (unsigned)c);
+        out += text;
+    }
+
+    void AttributeText(const kChar* text)
+    {
+        for (const kChar* at = text; *at; ++at)
+        {
+            const unsigned char c = (unsigned char)*at;
+            switch (c)
+            {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                if (c < 32)
+                    Reference(c, true);
+                else
+                    out += (char)c;
+            }
+        }
+    }
+
+    static bool IsBlank(unsigned char c)
+    {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    }
+
+    void Text(const kChar* text)
+    {
+        const kChar* at = text;
+        while (*at && IsBlank((unsigned char)*at))
+            ++at;
+        if (*text && !*at)
+        {
+            for (at = text; *at; ++at)
+                Reference((unsigned char)*at, false);
+            return;
+        }
+
+        for (at = text; *at; ++at)
+        {
+            const unsigned char c = (unsigned char)*at;
+            switch (c)
+            {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '\t': out += '\t'; break;
+            case '\n':
+            case '\r': Reference(c, false); break;
+            default:
+                if (c < 32)
+                    Reference(c, true);
+                else
+                    out += (char)c;
+            }
+        }
+    }
+
+    // "]]>" cannot stand in a CDATA section: the section is closed after "]]" and another opened.
+    void Cdata(const kChar* text)
+    {
+        const kChar* at = text;
+        do
+        {
+            out += "<![CDATA[";
+            const kChar* start = at;
+            while (*at && !(at[0] == ']' && at[1] == ']' && at[2] == '>'))
+                ++at;
+            if (*at)
+                at += 2;
+            out.append(start, (size_t)(at - start));
+            out += "]]>";
+        } while (*at);
+    }
+
+    // "--" cannot stand in a comment, nor "-" at its end: a space follows such a "-".
+    void Comment(const kChar* text)
+    {
+        out += "<!--";
+        for (const kChar* at = text; *at; ++at)
+        {
+            out += *at;
+            if (at[0] == '-' && (at[1] == '-' || at[1] == 0))
+                out += ' ';
+        }
+        out += "-->";
+    }
+
+    void Simple(pugi::xml_node node)
+    {
+        switch (node.type())
+        {
+        case pugi::node_pcdata: Text(node.value()); break;
+        case pugi::node_cdata: Cdata(node.value()); break;
+        case pugi::node_comment: Comment(node.value()); break;
+        case pugi::node_pi:
+            out += "<?";
+            out += Name(node.name());
+            if (*node.value())
+            {
+                out += ' ';
+                for (const kChar* at = node.value(); *at; ++at)
+                {
+                    if (at[0] == '?' && at[1] == '>')
+                    {
+                        out += "? >";
+                        ++at;
+                    }
+                    else
+                        out += *at;
+                }
+            }
+            out += "?>";
+            break;
+        case pugi::node_declaration:
+            out += "<?";
+            out += Name(node.name());
+            Attributes(node);
+            out += "?>";
+            break;
+        case pugi::node_doctype:
+            out += "<!DOCTYPE";
+            if (*node.value())
+            {
+                out += ' ';
+                out += node.value();
+            }
+            out += '>';
+            break;
+        default: break;
+        }
+    }
+
+    std::string& out;
 };
 
 std::string Print(kXml xml)
 {
-    StringWriter writer;
+    std::string text = declaration;
 
-    Document(xml).save(writer, "  ", saveOptions, pugi::encoding_utf8);
-    return writer.text;
+    Printer(text).Document(Document(xml));
+    return text;
 }
 
 kStatus Parse(kXml xml, const void* data, kSize size)
@@ -110,6 +385,76 @@ kStatus Parse(kXml xml, const void* data, kSize size)
         return result.status == pugi::status_out_of_memory ? kERROR_MEMORY : kERROR_FORMAT;
     }
     return kOK;
+}
+
+// One character of UTF-8 text: its code point, or false for a byte sequence that is not UTF-8 (cut,
+// overlong, a surrogate, past U+10FFFF).
+bool NextCodePoint(const unsigned char*& at, char32_t& code)
+{
+    const unsigned char lead = *at++;
+    int more = 0;
+    char32_t least = 0;
+
+    if (lead < 0x80)
+    {
+        code = lead;
+        return true;
+    }
+    if ((lead & 0xE0) == 0xC0)
+        more = 1, least = 0x80, code = lead & 0x1F;
+    else if ((lead & 0xF0) == 0xE0)
+        more = 2, least = 0x800, code = lead & 0x0F;
+    else if ((lead & 0xF8) == 0xF0)
+        more = 3, least = 0x10000, code = lead & 0x07;
+    else
+        return false;
+
+    for (; more > 0; --more, ++at)
+    {
+        if ((*at & 0xC0) != 0x80)
+            return false;
+        code = (code << 6) | (*at & 0x3F);
+    }
+    return code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+// NameStartChar of XML 1.0 (fifth edition).
+bool IsNameStart(char32_t c)
+{
+    return c == ':' || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+// NameChar of XML 1.0 (fifth edition).
+bool IsNameChar(char32_t c)
+{
+    return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// Every part of a path ("a/b", "a\\b") an XML name.
+bool IsNamePath(const kChar* path)
+{
+    if (!path || !*path)
+        return false;
+
+    std::string part;
+    for (const kChar* at = path;; ++at)
+    {
+        if (*at == '/' || *at == '\\' || *at == 0)
+        {
+            if (!IsXmlName(part.c_str()))
+                return false;
+            if (*at == 0)
+                return true;
+            part.clear();
+        }
+        else
+            part += *at;
+    }
 }
 
 kStatus CopyText(const kChar* source, kChar* text, kSize capacity)
@@ -149,6 +494,23 @@ kStatus XmlVInitClone(kXml xml, kXml source, kAlloc)
 
 namespace BasisLib
 {
+bool IsXmlName(const kChar* name)
+{
+    if (!name || !*name)
+        return false;
+
+    const unsigned char* at = (const unsigned char*)name;
+    char32_t code = 0;
+    if (!NextCodePoint(at, code) || !IsNameStart(code))
+        return false;
+    while (*at)
+    {
+        if (!NextCodePoint(at, code) || !IsNameChar(code))
+            return false;
+    }
+    return true;
+}
+
 pugi::xml_document& Document(kXml xml)
 {
     return *kCast(kXml, xml)->document;
@@ -292,7 +654,7 @@ kStatus kXml_AddItem(kXml xml, kXmlItem parent, const kChar* name, kXmlItem* ite
 {
     pugi::xml_node at = ElementOrDocument(xml, parent);
 
-    if (!at || !name || !*name)
+    if (!at || !IsXmlName(name))
         return kERROR_PARAMETER;
     if (!parent && Document(xml).document_element())
         return kERROR_ALREADY_EXISTS;
@@ -377,7 +739,7 @@ kStatus kXml_SetItemName(kXml, kXmlItem item, const kChar* name)
 {
     pugi::xml_node element = Element(item);
 
-    if (!element || !name || !*name)
+    if (!element || !IsXmlName(name))
         return kERROR_PARAMETER;
     return element.set_name(name) ? kOK : kERROR_MEMORY;
 }
@@ -470,7 +832,8 @@ kStatus kXml_SetChildText(kXml, kXmlItem item, const kChar* path, const kChar* t
 {
     pugi::xml_node element = Element(item);
 
-    if (!element)
+    // Every part is checked before any element is added, so a refused path adds none.
+    if (!element || !IsNamePath(path))
         return kERROR_PARAMETER;
     return SetElementText(EnsurePath(element, path), text);
 }
@@ -493,7 +856,7 @@ kStatus kXml_SetAttrText(kXml, kXmlItem item, const kChar* name, const kChar* te
 {
     pugi::xml_node element = Element(item);
 
-    if (!element || !name || !*name)
+    if (!element || !IsXmlName(name))
         return kERROR_PARAMETER;
 
     pugi::xml_attribute attr = element.attribute(name);

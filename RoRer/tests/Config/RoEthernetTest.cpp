@@ -323,3 +323,21 @@ TEST_F(RoEthernetTest, TheArchiveRoadSelectsEveryOfferedSourceAndKeepsTheRest)
     for (const char* kept : {"Output/Ethernet/EthernetNote", "Output/Ethernet/Ptp", "Output/OutputNote", "ArchiveNote"})
         EXPECT_NE(stored.Item(kept), kNULL) << kept;
 }
+
+// The ASCII texts refuse a control character XML forbids with kERROR_PARAMETER, keeping what they had; the
+// serial output's texts too.
+TEST_F(RoEthernetTest, AsciiTextsRefuseControlCharactersXmlForbids)
+{
+    ASSERT_EQ(RoEthernet_SetAsciiDelimiter(Ethernet(), ";"), kOK);
+    ASSERT_EQ(RoSerial_SetAsciiTerminator(Serial(), "%r%n"), kOK);
+    sensor.configModified = kFALSE;
+
+    EXPECT_EQ(RoEthernet_SetAsciiDelimiter(Ethernet(), "\x1e"), kERROR_PARAMETER);
+    EXPECT_EQ(RoEthernet_SetAsciiCustomDataFormat(Ethernet(), "%time\x07"), kERROR_PARAMETER);
+    EXPECT_EQ(RoSerial_SetAsciiTerminator(Serial(), "\x03"), kERROR_PARAMETER);
+    EXPECT_FALSE(sensor.configModified);
+    EXPECT_STREQ(RoEthernet_AsciiDelimiter(Ethernet()), ";");
+    EXPECT_STREQ(RoSerial_AsciiTerminator(Serial()), "%r%n");
+
+    EXPECT_EQ(RoEthernet_SetAsciiTerminator(Ethernet(), "\r\n"), kOK);
+}

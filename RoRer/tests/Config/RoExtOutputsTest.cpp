@@ -442,3 +442,14 @@ TEST_F(RoExtOutputsTest, ConstructionLeavesNothingOnEveryAllocationFailure)
     for (const auto& test : cases)
         RoConfigTest::ExpectConstructionCleanOnEveryAllocationFailure(test.first, test.second);
 }
+
+TEST_F(RoExtOutputsTest, ADataOutputNameRefusesControlCharactersXmlForbids)
+{
+    RoExtToolDataOutput o = Output();
+    ASSERT_EQ(RoExtToolDataOutput_SetName(o, "kept"), kOK);
+    sensor->configModified = kFALSE;
+
+    EXPECT_EQ(RoExtToolDataOutput_SetName(o, "\x1f" "bad"), kERROR_PARAMETER);
+    EXPECT_STREQ(RoExtToolDataOutput_Name(o), "kept");
+    EXPECT_FALSE(sensor->configModified);
+}

@@ -166,8 +166,8 @@ TEST_F(RoLayoutTest, AModifiedFirstGetterWritesAndReadsOnceEvenWithNothingPendin
     EXPECT_FALSE(sensor.configModified);
 }
 
-// Kept as specified: on a sensor that is not configurable the write is refused, the held value comes back and
-// the configuration stays marked modified.
+// On a sensor that is not configurable the write is refused, the held value comes back and the configuration
+// stays marked modified (kept: clients rely on it; the values come with the next write that goes through).
 TEST_F(RoLayoutTest, AModifiedFirstGetterOnASensorThatIsNotConfigurableLeavesTheMark)
 {
     sensor.SetState(RO_STATE_RUNNING);

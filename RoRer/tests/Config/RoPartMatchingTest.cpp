@@ -161,3 +161,10 @@ TEST_F(RoPartMatchingTest, SettersNeedTheReadyStateAndTheSwitchSyncsFirst)
     EXPECT_EQ(sensor.Count().configWrites, writes + 1);
     EXPECT_EQ(Document(sensor.Config().Text()).Text("PartMatching/MatchAlgo"), "0");
 }
+
+TEST_F(RoPartMatchingTest, AModelNameRefusesControlCharactersXmlForbids)
+{
+    EXPECT_EQ(RoPartMatching_SetEdgeModelName(matching, "Bracket\x01"), kERROR_PARAMETER);
+    EXPECT_STREQ(Obj()->edge.modelName, "Bracket");
+    EXPECT_FALSE(sensor.configModified);
+}

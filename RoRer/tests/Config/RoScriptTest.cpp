@@ -60,3 +60,69 @@ TEST_F(ScriptTool, OutputsByIdWriteTheSensorAtOnce)
     EXPECT_EQ(RoScript_OutputCount(Script()), 0u);
     EXPECT_EQ(Stored().Item("Tools/Script/Measurements/Output"), kNULL);
 }
+
+// Code holding line breaks, carriage returns or blanks only comes back as it was after a trip through the
+// sensor: written into its configuration, stored as text, read again.
+TEST_F(ScriptTool, CodeComesBackFromTheSensorAsItWasSet)
+{
+    for (const std::string code : {"a = 1\r\nb = 2\r\n", "a\rb", "\r", "\n", "\r\n", " ", "   ", "\t", " \r\n\t ",
+                                   "  indented\n\tcode  "})
+    {
+        SCOPED_TRACE(testing::PrintToString(code));
+        ASSERT_EQ(ReadTools(Tool("Script", "id=\"1\"", "<Code>x</Code>")), kOK);
+        ASSERT_EQ(RoScript_SetCode(Script(), code.c_str()), kOK);
+        ASSERT_EQ(RoSensor_SyncConfig(Sensor()), kOK);
+
+        sensor->configValid = kFALSE; // the next access reads the stored text again
+        ASSERT_EQ(RoSensor_CacheConfig(Sensor()), kOK);
+        kChar* read = kNULL;
+        ASSERT_EQ(RoScript_Code(Script(), &read), kOK);
+        EXPECT_EQ(std::string(read), code);
+        EXPECT_EQ(kMemFree(read), kOK);
+    }
+}
+
+// A control character XML forbids would make the whole configuration unreadable to a conforming reader: the
+// code and the tool's name refuse it with kERROR_PARAMETER and keep what they had; tab, line feed and
+// carriage return pass.
+TEST_F(ScriptTool, CodeAndNameRefuseControlCharactersXmlForbids)
+{
+    ASSERT_EQ(ReadTools(Tool("Script", "", "<Code>x</Code>")), kOK);
+    for (const char* text : {"esc\x1b", "\x01", "a\x08", "\x0b", "\x0c", "\x0e", "\x1f"})
+    {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        EXPECT_EQ(RoScript_SetCode(Script(), text), kERROR_PARAMETER);
+        EXPECT_EQ(RoTool_SetName(Script(), text), kERROR_PARAMETER);
+    }
+    EXPECT_FALSE(sensor->configModified);
+    kChar* code = kNULL;
+    ASSERT_EQ(RoScript_Code(Script(), &code), kOK);
+    EXPECT_STREQ(code, "x");
+    EXPECT_EQ(kMemFree(code), kOK);
+
+    EXPECT_EQ(RoScript_SetCode(Script(), "\ta\r\n\x7f"), kOK);
+    EXPECT_EQ(RoTool_SetName(Script(), "\tname\r\n"), kOK);
+}
+
+// Unknown content nested deep in a tool's element is carried back whole by the merge; the sensor's document is
+// written in linear size (indentation stops at a fixed depth), where 10,000 levels used to write 200 MB. (The
+// fake sensor's simulator walks documents recursively, which bounds the depth tried here.)
+TEST_F(ScriptTool, DeepUnknownContentIsWrittenBackInLinearSize)
+{
+    const int depth = 10000;
+    std::string deep;
+    for (int level = 0; level < depth; ++level)
+        deep += "<n>";
+    for (int level = 0; level < depth; ++level)
+        deep += "</n>";
+    ASSERT_EQ(ReadTools(Tool("Script", "id=\"1\"", "<Code>x</Code><Later>" + deep + "</Later>")), kOK);
+    const size_t before = sensor->Config().Text().size();
+
+    ASSERT_EQ(RoScript_SetCode(Script(), "y"), kOK);
+    ASSERT_EQ(RoSensor_SyncConfig(Sensor()), kOK);
+
+    const std::string stored = sensor->Config().Text();
+    EXPECT_NE(stored.find("<Code>y</Code>"), std::string::npos);
+    EXPECT_NE(stored.find(deep.substr(0, 300)), std::string::npos);
+    EXPECT_LE(stored.size(), 2 * before);
+}

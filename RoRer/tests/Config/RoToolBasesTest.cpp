@@ -505,3 +505,20 @@ TEST_F(ToolBases, GettersSyncExceptThePlainOnes)
         EXPECT_EQ(sensor->Count().configReads - reads, test.syncs ? 1 : 0) << test.name;
     }
 }
+
+// Names holding a control character XML forbids are refused with kERROR_PARAMETER, nothing changed.
+TEST_F(ToolBases, NamesRefuseControlCharactersXmlForbids)
+{
+    RoMeasurement measurement = Measurement(xxTestFilterable_type);
+    RoFeature feature = Feature(xxTestLineFeature_type);
+    ASSERT_EQ(RoMeasurement_SetName(measurement, "m"), kOK);
+    ASSERT_EQ(RoFeature_SetName(feature, "f"), kOK);
+    sensor->configModified = kFALSE;
+
+    EXPECT_EQ(RoMeasurement_SetName(measurement, "m\x1b"), kERROR_PARAMETER);
+    EXPECT_EQ(RoFeature_SetName(feature, "\x01" "f"), kERROR_PARAMETER);
+
+    EXPECT_STREQ(RoMeasurement_Name(measurement), "m");
+    EXPECT_STREQ(RoFeature_Name(feature), "f");
+    EXPECT_FALSE(sensor->configModified);
+}

@@ -1,0 +1,73 @@
+#include <RoApi/Configuration/XmlName.h>
+
+namespace Ro::Configuration
+{
+namespace
+{
+// One character of UTF-8 text: its code point, or false for a byte sequence that is not UTF-8 (cut,
+// overlong, a surrogate, past U+10FFFF).
+bool NextCodePoint(std::string::const_iterator& at, std::string::const_iterator end, char32_t& code)
+{
+    const unsigned char lead = (unsigned char)*at++;
+    int more = 0;
+    char32_t least = 0;
+
+    if (lead < 0x80)
+    {
+        code = lead;
+        return true;
+    }
+    if ((lead & 0xE0) == 0xC0)
+        more = 1, least = 0x80, code = lead & 0x1F;
+    else if ((lead & 0xF0) == 0xE0)
+        more = 2, least = 0x800, code = lead & 0x0F;
+    else if ((lead & 0xF8) == 0xF0)
+        more = 3, least = 0x10000, code = lead & 0x07;
+    else
+        return false;
+
+    for (; more > 0; --more, ++at)
+    {
+        if (at == end || ((unsigned char)*at & 0xC0) != 0x80)
+            return false;
+        code = (code << 6) | ((unsigned char)*at & 0x3F);
+    }
+    return code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+bool IsNameStart(char32_t c)
+{
+    return c == ':' || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameChar(char32_t c)
+{
+    return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+} // namespace
+
+bool IsXmlName(const std::string& name)
+{
+    auto at = name.begin();
+    char32_t code = 0;
+
+    if (at == name.end() || !NextCodePoint(at, name.end(), code) || !IsNameStart(code))
+        return false;
+    while (at != name.end())
+    {
+        if (!NextCodePoint(at, name.end(), code) || !IsNameChar(code))
+            return false;
+    }
+    return true;
+}
+
+bool IsDeltaName(const std::string& name)
+{
+    return IsXmlName(name) && name.find("::") == std::string::npos;
+}
+} // namespace Ro::Configuration
