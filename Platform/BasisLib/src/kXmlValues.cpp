@@ -16,6 +16,11 @@ std::string_view Trimmed(const kChar* text)
 {
     std::string_view view(text);
     const char* space = " \t\r\n\v\f";
+
+    // Most texts are bare values: nothing to cut.
+    if (!view.empty() && !strchr(space, view.front()) && !strchr(space, view.back()) && view.front() != '+')
+        return view;
+
     kSize first = view.find_first_not_of(space);
 
     if (first == std::string_view::npos)
