@@ -3,6 +3,7 @@
 
 #include <Basis/Utils/kParse.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -68,22 +69,15 @@ bool ReadPlainDigits(const kChar* piece, kSize length, T* value)
     return true;
 }
 
-kSize PieceCount(const kChar* text)
-{
-    kSize count = 1;
-
-    for (const kChar* comma = strchr(text, ','); comma; comma = strchr(comma + 1, ','))
-        ++count;
-    return count;
-}
-
 // The pieces between commas that read as numbers, in order; the others are left out. The list gets room for
 // every piece at once.
 template <class T>
 kStatus ParseList(const kChar* text, kArrayList list)
 {
+    const kChar* const end = text ? text + strlen(text) : text;
+
     kCheck(kArrayList_Purge(list));
-    kCheck(kArrayList_Allocate(list, Element<T>::Type(), text ? PieceCount(text) : 0));
+    kCheck(kArrayList_Allocate(list, Element<T>::Type(), text ? (kSize)std::count(text, end, ',') + 1 : 0));
     if (!text)
         return kOK;
 
@@ -91,12 +85,12 @@ kStatus ParseList(const kChar* text, kArrayList list)
     kSize count = 0;
     for (const kChar* position = text;;)
     {
-        const kChar* comma = strchr(position, ',');
-        const kSize length = comma ? (kSize)(comma - position) : strlen(position);
+        const kChar* comma = std::find(position, end, ',');
+        const kSize length = (kSize)(comma - position);
 
         if (ReadPlainDigits(position, length, &values[count]) || kSuccess(ParseHelper(position, length, &values[count])))
             ++count;
-        if (!comma)
+        if (comma == end)
             break;
         position = comma + 1;
     }

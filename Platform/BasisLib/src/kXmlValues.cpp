@@ -12,13 +12,18 @@ using namespace BasisLib;
 namespace
 {
 // The text without surrounding ASCII white space, and without one leading "+".
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 std::string_view Trimmed(const kChar* text)
 {
     std::string_view view(text);
     const char* space = " \t\r\n\v\f";
 
     // Most texts are bare values: nothing to cut.
-    if (!view.empty() && !strchr(space, view.front()) && !strchr(space, view.back()) && view.front() != '+')
+    if (!view.empty() && !IsSpace(view.front()) && !IsSpace(view.back()) && view.front() != '+')
         return view;
 
     kSize first = view.find_first_not_of(space);
