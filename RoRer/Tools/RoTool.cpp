@@ -236,9 +236,10 @@ kStatus RoTool_VRead(RoTool tool, kXml xml, kXmlItem item)
 kStatus RoTool_ReadToolName(RoTool tool, kXml xml, kXmlItem item)
 {
     RoToolClass* obj = kCast(RoTool, tool);
-    if (!kXml_ChildExists(xml, item, "Name"))
+    const kXmlItem name = kXml_Child(xml, item, "Name");
+    if (!name)
         return kERROR;
-    return kXml_ChildText(xml, item, "Name", obj->name, sizeof(obj->name));
+    return kXml_ItemText(xml, name, obj->name, sizeof(obj->name));
 }
 
 kStatus RoTool_ReadMeasurements(RoTool tool, kXml xml, kXmlItem measurementsItem, const kChar* toolTypeName)
