@@ -4,8 +4,8 @@
  * point at its element-name and class fields.
  *
  * Every tool element read looks its children up by key, so the rows added through Add are also indexed by
- * key (the first row of each). The index serves the list it was built for while that list still holds the
- * rows it indexed; any other list, or one changed behind Add's back, is walked row by row.
+ * key (the first row of each). The index serves the list it was built for while that list holds as many rows
+ * as it indexed; any other list, or one that grew or shrank without Add, is walked row by row.
  */
 #ifndef RO_RER_TOOLS_RO_NAME_TYPE_MAP_H
 #define RO_RER_TOOLS_RO_NAME_TYPE_MAP_H

@@ -11,12 +11,12 @@ using namespace BasisLib;
 
 namespace
 {
-// The text without surrounding ASCII white space, and without one leading "+".
 bool IsSpace(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// The text without surrounding ASCII white space, and without one leading "+".
 std::string_view Trimmed(const kChar* text)
 {
     std::string_view view(text);
