@@ -122,18 +122,23 @@ struct RoNameTypeMap
     }
 
     /* The key joined from the tool and element names in a buffer of their joined length, then Parse. */
+    /* A key that fits a row's key field is joined on the stack (a longer one matches no row, but is still
+       joined in an allocated buffer, whose failure is returned). */
     static kStatus ParseJoined(kArrayList list, const kChar* toolName, const kChar* name, kType* type, kStatus missing)
     {
         kSize capacity = kStrLength(toolName) + kStrLength(name) + 1;
-        kChar* key = kNULL;
-        kCheck(kMemAllocZero(capacity, &key));
+        kText256 joined = "";
+        kChar* key = joined;
+        if (capacity > sizeof(joined))
+            kCheck(kMemAllocZero(capacity, &key));
 
         kStatus status = kStrCopy(key, capacity, toolName);
         if (kSuccess(status))
             status = kStrCat(key, capacity, name);
         if (kSuccess(status))
             status = Parse(list, key, type, missing);
-        kMemFree(key);
+        if (key != joined)
+            kMemFree(key);
         return status;
     }
 
