@@ -2,8 +2,8 @@
 #include <RoRer/RoConfig.h>
 
 #include <algorithm>
-#include <cstring>
 #include <new>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -125,7 +125,7 @@ kStatus MergeAttributes(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dst
 // their order. A source child is copied when it is the first child of its name in the sequence.
 struct MergeChild
 {
-    const kChar* name;
+    std::string_view name;
     kSize order;
     kXmlItem source;
     bool copy;
@@ -135,26 +135,19 @@ struct MergeChild
 // beyond, the names are sorted once, so that the merge stays n log n in the number of children.
 constexpr kSize smallMerge = 32;
 
-// Names are compared where they stand (most differ in their first character), not measured first.
-bool SameName(const kChar* a, const kChar* b)
-{
-    return a[0] == b[0] && strcmp(a, b) == 0;
-}
-
 void MarkFirstOfEachNameByScan(MergeChild* begin, MergeChild* end)
 {
     for (MergeChild* child = begin; child != end; ++child)
-        child->copy = child->source && std::none_of(begin, child, [&](const MergeChild& c) { return SameName(c.name, child->name); });
+        child->copy = child->source && std::none_of(begin, child, [&](const MergeChild& c) { return c.name == child->name; });
 }
 
 void MarkFirstOfEachNameBySort(MergeChild* begin, MergeChild* end)
 {
     std::sort(begin, end, [](const MergeChild& a, const MergeChild& b) {
-        const int order = strcmp(a.name, b.name);
-        return order != 0 ? order < 0 : a.order < b.order;
+        return a.name != b.name ? a.name < b.name : a.order < b.order;
     });
     for (MergeChild* child = begin; child != end; ++child)
-        child->copy = child->source && (child == begin || !SameName(child[-1].name, child->name));
+        child->copy = child->source && (child == begin || child[-1].name != child->name);
     std::sort(begin, end, [](const MergeChild& a, const MergeChild& b) { return a.order < b.order; });
 }
 
