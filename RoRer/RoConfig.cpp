@@ -79,32 +79,40 @@ kStatus ReadRangeOptional(kXml xml, kXmlItem item, const kChar* elementName, Ele
     return kXml_ChildExists(xml, item, elementName) ? ReadRange(xml, item, elementName, element) : kOK;
 }
 
+// The child is looked up once and read where it was found.
 template <class T>
 kStatus ReadOptional(kXml xml, kXmlItem item, const kChar* name, T defaultVal, T* value,
-                     kStatus (*readChild)(kXml, kXmlItem, const kChar*, T*))
+                     kStatus (*readItem)(kXml, kXmlItem, T*))
 {
-    if (kXml_ChildExists(xml, item, name))
-        return readChild(xml, item, name, value);
+    const kXmlItem child = kXml_Child(xml, item, name);
+
+    if (child)
+        return readItem(xml, child, value);
 
     *value = defaultVal;
     return kOK;
 }
 
 // Attributes of the source that the destination lacks. Values are read whole into a string, so a long
-// one is copied unchanged rather than cut to a fixed buffer.
+// one is copied unchanged rather than cut to a fixed buffer; the string is made when the first one is copied
+// (mostly none is: the writers write the attributes they read).
 kStatus MergeAttributes(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstItem)
 {
     kString value = kNULL;
-    kStatus status = kString_Construct(&value, kNULL, kNULL);
+    kStatus status = kOK;
+    const kSize count = kXml_AttrCount(srcXml, srcItem);
 
-    for (kSize i = 0; kSuccess(status) && i < kXml_AttrCount(srcXml, srcItem); ++i)
+    for (kSize i = 0; kSuccess(status) && i < count; ++i)
     {
         const kChar* name = kXml_AttrNameAt(srcXml, srcItem, i);
 
         if (kXml_AttrExists(dstXml, dstItem, name))
             continue;
 
-        status = kXml_AttrString(srcXml, srcItem, name, value);
+        if (!value)
+            status = kString_Construct(&value, kNULL, kNULL);
+        if (kSuccess(status))
+            status = kXml_AttrString(srcXml, srcItem, name, value);
         if (kSuccess(status))
             status = kXml_SetAttrText(dstXml, dstItem, name, kString_Chars(value));
     }
@@ -223,7 +231,7 @@ kStatus RoConfig_ReadRangeElement32uOptional(kXml xml, kXmlItem item, const kCha
 #define xRO_CONFIG_READ_OPTIONAL(NAME, TYPE)                                                                       \
     kStatus RoConfig_Read##NAME##Optional(kXml xml, kXmlItem item, const kChar* name, TYPE defaultVal, TYPE* value) \
     {                                                                                                              \
-        return ReadOptional<TYPE>(xml, item, name, defaultVal, value, kXml_Child##NAME);                           \
+        return ReadOptional<TYPE>(xml, item, name, defaultVal, value, kXml_Item##NAME);                            \
     }
 
 xRO_CONFIG_READ_OPTIONAL(16s, k16s)
@@ -240,8 +248,10 @@ xRO_CONFIG_READ_OPTIONAL(Bool, kBool)
 kStatus RoConfig_ReadStringOptional(kXml xml, kXmlItem item, const kChar* name, const kChar* defaultVal,
                                     kString value)
 {
-    if (kXml_ChildExists(xml, item, name))
-        return kXml_ChildString(xml, item, name, value);
+    const kXmlItem child = kXml_Child(xml, item, name);
+
+    if (child)
+        return kXml_ItemString(xml, child, value);
 
     return kString_Set(value, defaultVal);
 }
@@ -257,10 +267,9 @@ kStatus RoConfig_ReadAttrBoolOptional(kXml xml, kXmlItem item, const kChar* name
 
 kStatus RoConfig_ReadChildOptional(kXml xml, kXmlItem item, const kChar* name, kObject object, RoReadFunction func)
 {
-    if (kXml_ChildExists(xml, item, name))
-        return func(object, xml, kXml_Child(xml, item, name));
+    const kXmlItem child = kXml_Child(xml, item, name);
 
-    return kOK;
+    return child ? func(object, xml, child) : kOK;
 }
 
 kStatus RoUtils_XmlMerge(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstItem)

@@ -3,9 +3,12 @@
 
 #include <Basis/Utils/kParse.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -43,32 +46,55 @@ kStatus ParseHelper(const kChar* text, kSize length, T* value)
     return Element<T>::Parse(value, text);
 }
 
+// A piece of plain decimal digits, short enough for no integer type of a list to overflow, read without the
+// platform's parser (which gives the same value): option lists of thousands of ids are read at every re-read.
+constexpr kSize plainDigitsMax = 9;
+
 template <class T>
-kStatus AppendIfReadable(kArrayList list, const kChar* piece, kSize length)
+bool ReadPlainDigits(const kChar* piece, kSize length, T* value)
 {
-    T value{};
+    if constexpr (std::is_floating_point_v<T>)
+        return false;
+    if (length == 0 || length > plainDigitsMax)
+        return false;
 
-    if (!kSuccess(ParseHelper(piece, length, &value)))
-        return kOK;
-
-    return kArrayList_AddT(list, &value);
+    k32u number = 0;
+    for (kSize i = 0; i < length; ++i)
+    {
+        if (piece[i] < '0' || piece[i] > '9')
+            return false;
+        number = number * 10 + (k32u)(piece[i] - '0');
+    }
+    *value = (T)number;
+    return true;
 }
 
+// The pieces between commas that read as numbers, in order; the others are left out. The list gets room for
+// every piece at once.
 template <class T>
 kStatus ParseList(const kChar* text, kArrayList list)
 {
-    const kChar* position = text;
-    const kChar* comma = kNULL;
+    const kChar* const end = text ? text + strlen(text) : text;
 
     kCheck(kArrayList_Purge(list));
-    kCheck(kArrayList_Allocate(list, Element<T>::Type(), 0));
+    kCheck(kArrayList_Allocate(list, Element<T>::Type(), text ? (kSize)std::count(text, end, ',') + 1 : 0));
+    if (!text)
+        return kOK;
 
-    while ((comma = kStrFindFirst(position, ",")) != kNULL)
+    T* values = kArrayList_DataT(list, T);
+    kSize count = 0;
+    for (const kChar* position = text;;)
     {
-        kCheck(AppendIfReadable<T>(list, position, (kSize)(comma - position)));
+        const kChar* comma = std::find(position, end, ',');
+        const kSize length = (kSize)(comma - position);
+
+        if (ReadPlainDigits(position, length, &values[count]) || kSuccess(ParseHelper(position, length, &values[count])))
+            ++count;
+        if (comma == end)
+            break;
         position = comma + 1;
     }
-    return AppendIfReadable<T>(list, position, kStrLength(position));
+    return kArrayList_AddCount(list, count);
 }
 
 template <class T>

@@ -116,8 +116,13 @@ kStatus RoMeasurement_VRead(RoMeasurement measurement, kXml xml, kXmlItem item)
 #define RO_READ_FILTER(CHILD, FIELD) kCheck(ReadChild(xml, item, CHILD, &obj->FIELD));
     RO_MEASUREMENT_FILTER_READ(RO_READ_FILTER)
 #undef RO_READ_FILTER
-    if (kXml_ChildExists(xml, item, "PreserveInvalidsEnabled"))
-        kCheck(ReadChild(xml, item, "PreserveInvalidsEnabled", &obj->preserveInvalidsEnabled));
+    const kXmlItem preserveInvalids = kXml_Child(xml, item, "PreserveInvalidsEnabled");
+    kBool value = kFALSE;
+    if (preserveInvalids)
+    {
+        kCheck(kXml_ItemBool(xml, preserveInvalids, &value));
+        obj->preserveInvalidsEnabled = value;
+    }
     return kOK;
 }
 

@@ -14,6 +14,8 @@
 #include <Basis/Data/kString.h>
 #include <Basis/Utils/kParse.h>
 
+#include <cstring>
+
 kType xxRoTool_type = kNULL;
 
 namespace
@@ -234,9 +236,10 @@ kStatus RoTool_VRead(RoTool tool, kXml xml, kXmlItem item)
 kStatus RoTool_ReadToolName(RoTool tool, kXml xml, kXmlItem item)
 {
     RoToolClass* obj = kCast(RoTool, tool);
-    if (!kXml_ChildExists(xml, item, "Name"))
+    const kXmlItem name = kXml_Child(xml, item, "Name");
+    if (!name)
         return kERROR;
-    return kXml_ChildText(xml, item, "Name", obj->name, sizeof(obj->name));
+    return kXml_ItemText(xml, name, obj->name, sizeof(obj->name));
 }
 
 kStatus RoTool_ReadMeasurements(RoTool tool, kXml xml, kXmlItem measurementsItem, const kChar* toolTypeName)
@@ -296,28 +299,30 @@ kStatus RoToolUtil_ParseStreamOptions(RoTool, kXml xml, kXmlItem item, kArrayLis
         return kOK;
 
     kCheck(kArrayList_Clear(list));
-    for (kXmlItem child = kXml_FirstChild(xml, options); child; child = kXml_NextSibling(xml, child))
+
+    kString ids = kNULL;
+    kCheck(kString_Construct(&ids, "", kNULL));
+    kStatus status = kOK;
+    for (kXmlItem child = kXml_FirstChild(xml, options); kSuccess(status) && child; child = kXml_NextSibling(xml, child))
     {
         RoDataStream stream = {};
-        kString ids = kNULL;
-        kArrayList pieces = kNULL;
 
-        kCheck(kXml_Attr32s(xml, child, "step", &stream.step));
-        kCheck(kString_Construct(&ids, "", kNULL));
-        kStatus status = kXml_AttrString(xml, child, "ids", ids);
+        status = kXml_Attr32s(xml, child, "step", &stream.step);
         if (kSuccess(status))
-            status = kString_SplitEx(ids, ",", &pieces, kTRUE, kNULL);
-        for (kSize i = 0; kSuccess(status) && i < kArrayList_Count(pieces); ++i)
+            status = kXml_AttrString(xml, child, "ids", ids);
+        // Every piece between commas, an empty one too, must read as a number; each is read where it stands,
+        // since a number ends before a comma.
+        for (const kChar* piece = kString_Chars(ids); kSuccess(status); ++piece)
         {
-            status = k32s_Parse(&stream.id, kString_Chars(*(kString*)kArrayList_At(pieces, i)));
+            status = k32s_Parse(&stream.id, piece);
             if (kSuccess(status))
                 status = kArrayList_Add(list, &stream);
+            if (!(piece = strchr(piece, ',')))
+                break;
         }
-        kObject_Dispose(pieces);
-        kObject_Destroy(ids);
-        kCheck(status);
     }
-    return kOK;
+    kObject_Destroy(ids);
+    return status;
 }
 
 RoSensor RoTool_Sensor(RoTool tool)

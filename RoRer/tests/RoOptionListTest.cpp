@@ -47,6 +47,8 @@ TEST(RoOptionList, ListParsersKeepEveryReadablePieceInTextOrder)
         {",", {}},
         {"x", {}},
         {"-7,12,-2147483648", {-7, 12, -2147483648}},
+        {"007,+5, 6,7 ,8x", {7, 5, 6, 7, 8}},
+        {"999999999,2147483647,2147483648,99999999999", {999999999, 2147483647}},
     };
     List list(kTypeOf(k32s));
 
@@ -63,7 +65,7 @@ TEST(RoOptionList, ListParsersRefillAndRetypeTheList)
     const k64f old = 9.5;
     ASSERT_EQ(kArrayList_AddT(list.list, &old), kOK);
 
-    ASSERT_EQ(RoOptionList_ParseList32u("3,4294967295", list.list), kOK);
+    ASSERT_EQ(RoOptionList_ParseList32u("3,4294967295,4294967296,-1", list.list), kOK);
     EXPECT_EQ(kArrayList_ItemType(list.list), kTypeOf(k32u));
     EXPECT_EQ(Items<k32u>(list.list), (std::vector<k32u>{3, 4294967295u}));
 

@@ -70,7 +70,9 @@ pugi::xml_node WalkPath(pugi::xml_node node, const kChar* path, Step step)
 
     for (const kChar* part = path;;)
     {
-        const kChar* end = part + std::strcspn(part, "/\\");
+        const kChar* end = part;
+        while (*end && *end != '/' && *end != '\\')
+            ++end;
         if (end == part)
             return pugi::xml_node();
         if (*end)

@@ -11,11 +11,21 @@ using namespace BasisLib;
 
 namespace
 {
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // The text without surrounding ASCII white space, and without one leading "+".
 std::string_view Trimmed(const kChar* text)
 {
     std::string_view view(text);
     const char* space = " \t\r\n\v\f";
+
+    // Most texts are bare values: nothing to cut.
+    if (!view.empty() && !IsSpace(view.front()) && !IsSpace(view.back()) && view.front() != '+')
+        return view;
+
     kSize first = view.find_first_not_of(space);
 
     if (first == std::string_view::npos)

@@ -211,6 +211,22 @@ TEST_F(MeasurementClasses, TheMapFollowsTheTableAndLooksUpBothWays)
     EXPECT_STREQ(name, "Measurement");
 }
 
+// Lookups go through an index of the rows; rows added later are found too, and the first row of a key keeps
+// winning, as in a walk of the rows.
+TEST_F(MeasurementClasses, RowsAddedLaterAreLookedUpAndTheFirstRowOfAKeyWins)
+{
+    ASSERT_EQ(RoMeasurements_NameTypeMapAdd("ProfileBoundingBoxX", "X", xxRoProfileBoxZ_type), kOK);
+    ASSERT_EQ(RoMeasurements_NameTypeMapAdd("ProfileBoundingBoxLater", "Later", xxRoProfileBoxZ_type), kOK);
+
+    kType type = kNULL;
+    EXPECT_EQ(RoMeasurements_ParseType("ProfileBoundingBox", "X", &type), kOK);
+    EXPECT_EQ(type, xxRoProfileBoxX_type);
+    EXPECT_EQ(RoMeasurements_ParseType("ProfileBoundingBox", "Later", &type), kOK);
+    EXPECT_EQ(type, xxRoProfileBoxZ_type);
+    EXPECT_EQ(RoMeasurements_ParseTypeHelper("ProfileBoundingBoxLater", &type), kOK);
+    EXPECT_EQ(RoMeasurements_ParseType("ProfileBoundingBox", "Sooner", &type), kERROR_PARAMETER);
+}
+
 TEST_F(MeasurementClasses, SettingsStartAtTheirInitialValues)
 {
     EXPECT_EQ(RoProfileLinePercentile_Percent(Construct(xxRoProfileLinePercentile_type)), 95.0);

@@ -284,6 +284,10 @@ TEST_F(ToolReadWrite, StreamOptions)
         {"<T><StreamOptions><A step=\"1\"/></StreamOptions></T>", kERROR_NOT_FOUND, {}},
         {"<T><StreamOptions><A step=\"3\" ids=\"5,x\"/></StreamOptions></T>", kERROR_FORMAT, {{3, 5}}},
         {"<T><StreamOptions><A step=\"3\" ids=\"5,,6\"/></StreamOptions></T>", kERROR_FORMAT, {{3, 5}}},
+        {"<T><StreamOptions><A step=\"3\" ids=\",5\"/></StreamOptions></T>", kERROR_FORMAT, {}},
+        {"<T><StreamOptions><A step=\"3\" ids=\"5,\"/></StreamOptions></T>", kERROR_FORMAT, {{3, 5}}},
+        {"<T><StreamOptions><A step=\"3\" ids=\"\"/></StreamOptions></T>", kERROR_FORMAT, {}},
+        {"<T><StreamOptions><A step=\"3\" ids=\" 5,+6,7x\"/></StreamOptions></T>", kOK, {{3, 5}, {3, 6}, {3, 7}}},
     };
     for (const auto& c : cases)
     {
