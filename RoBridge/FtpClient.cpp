@@ -57,6 +57,14 @@ kStatus OpenTcp(FtpClient* client, kTcpClient* tcp, kIpAddress address, k32u por
     return status;
 }
 
+// Refusals of DELE that are the server's last word on the file: syntax (501), not implemented (502, 504),
+// no such file or no access (550), name not allowed (553). Others (421 closing, 450 busy, a failing
+// session's 500) may go otherwise later.
+bool SettlesDelete(k32u code)
+{
+    return code == 501 || code == 502 || code == 504 || code == 550 || code == 553;
+}
+
 kStatus Command(FtpClient* client, const kChar* command, const kChar* argument)
 {
     kStatus status = Ftp_SendCommand(client, command, argument);
@@ -226,6 +234,30 @@ kStatus Ftp_Write(FtpClient* client, const kChar* localPath, const kChar* remote
         status = Ftp_WriteData(client, data, size, remotePath, suppressLog);
     kMemFree(data);
     return status;
+}
+
+kStatus Ftp_Delete(FtpClient* client, const kChar* remotePath)
+{
+    if (!client)
+        return kERROR;
+    client->lastReply[0] = 0;
+    if (!client->connected || !client->commandChannel)
+        return kERROR;
+    if (!FitsOneCommandLine(remotePath))
+        return kERROR_PARAMETER;
+    if (IsSftp(client))
+        return FtpSftp_Delete(client, remotePath);
+
+    k32u code = 0;
+    kStatus status = Ftp_SendCommand(client, "DELE", remotePath);
+    while (kSuccess(status))
+    {
+        status = Ftp_ReadReply(client, &code, client->lastReply, sizeof(client->lastReply));
+        if (kSuccess(status) && code / 100 != 1)
+            return code / 100 == 2 ? kOK : SettlesDelete(code) ? kERROR_COMMAND : kERROR;
+    }
+    // No reply: whatever the failure, it is not the server's answer.
+    return status == kERROR_COMMAND ? kERROR : status;
 }
 
 kStatus Ftp_Disconnect(FtpClient* client)
