@@ -1,4 +1,5 @@
-// The bridge log: lines are formatted and then discarded, as in every build of the plug-in.
+// The bridge log: lines are formatted and then discarded, as in every build of the plug-in; and the
+// operator's lines, which are kept.
 #include <RoBridge/RoBridgeUtils.h>
 #include <Tbx/TbxLog.h>
 
@@ -37,6 +38,20 @@ kStatus RoBridgeLog(const kChar* format, ...)
             Capture().capture(Capture().receiver, line);
     }
     TbxLogfNull("%s", line);
+    return kOK;
+}
+
+kStatus RoBridgeLogOperator(const kChar* format, ...)
+{
+    kChar line[256];
+    va_list args;
+
+    va_start(args, format);
+    vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+
+    TbxLogf("%s", line);
+    kLogf("%s", line);
     return kOK;
 }
 

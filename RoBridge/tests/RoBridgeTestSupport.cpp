@@ -1,5 +1,7 @@
 #include "RoBridgeTestSupport.h"
 
+#include <Tbx/TbxLog.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sys/syscall.h>
@@ -33,6 +35,29 @@ bool BridgeLogLines::Contains(const std::string& text)
         if (line.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+OperatorLogLines::OperatorLogLines()
+{
+    TbxLib_AddLogHandler(ReceiveKit, this);
+    BasisLib_AddLogHandler(ReceivePlatform, this);
+}
+
+OperatorLogLines::~OperatorLogLines()
+{
+    TbxLib_RemoveLogHandler(ReceiveKit, this);
+    BasisLib_RemoveLogHandler(ReceivePlatform, this);
+}
+
+void OperatorLogLines::ReceiveKit(kPointer receiver, const kChar* line)
+{
+    static_cast<OperatorLogLines*>(receiver)->kit.push_back(line);
+}
+
+kStatus OperatorLogLines::ReceivePlatform(kPointer receiver, const kLogArgs* args)
+{
+    static_cast<OperatorLogLines*>(receiver)->platform.push_back(args->message);
+    return kOK;
 }
 
 TestBridge::TestBridge(k32u measurementCount, k32u queueCount)
