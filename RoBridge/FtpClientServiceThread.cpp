@@ -10,6 +10,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -83,6 +84,10 @@ void ConnectAndLogin(FtpClientService* service, const RoFtpClientCommandClass* c
         return;
     }
     FtpClientService_Log(service, quiet, FTP_CLIENT_LINE_LOGIN_FAILED, command->serverUsername, client->lastReply);
+    // The dashboard soon shows the next attempt's "connecting": the operator's log keeps the refusal.
+    if (!quiet)
+        RoBridgeLogOperator("FTP Client login failed, user %s, %.*s", command->serverUsername,
+                            (int)strcspn(client->lastReply, "\r\n"), client->lastReply);
     Ftp_Disconnect(client);
     SetState(service, kFALSE, FTP_SERVER_FAIL_LOGIN);
 }
