@@ -43,15 +43,14 @@ kStatus RoBridgeLog(const kChar* format, ...)
 
 kStatus RoBridgeLogOperator(const kChar* format, ...)
 {
-    kChar line[256];
-    va_list args;
+    va_list args, again;
 
     va_start(args, format);
-    vsnprintf(line, sizeof(line), format, args);
+    va_copy(again, args);
+    TbxLogvf(format, args);
+    kLogvf(format, again);
+    va_end(again);
     va_end(args);
-
-    TbxLogf("%s", line);
-    kLogf("%s", line);
     return kOK;
 }
 

@@ -109,7 +109,8 @@ kStatus Archive_OutputValue(TbxToolCfg config, kSize index, TbxToolOutput output
 }
 
 // Publishes the owner's dashboard; a non-owner gets no dashboard and publishes nothing. A failure ends
-// the frame's values there, and the frame still succeeds.
+// the frame's values there, and the frame still succeeds. A dropped configuration update whose window
+// has passed is posted first.
 kStatus Archive_VProcess(TbxTool tool, TbxToolInput input, TbxToolOutput output)
 {
     (void)input;
