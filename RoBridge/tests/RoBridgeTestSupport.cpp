@@ -51,12 +51,16 @@ OperatorLogLines::~OperatorLogLines()
 
 void OperatorLogLines::ReceiveKit(kPointer receiver, const kChar* line)
 {
-    static_cast<OperatorLogLines*>(receiver)->kit.push_back(line);
+    OperatorLogLines* self = static_cast<OperatorLogLines*>(receiver);
+    std::lock_guard<std::mutex> guard(self->lock);
+    self->kit.push_back(line);
 }
 
 kStatus OperatorLogLines::ReceivePlatform(kPointer receiver, const kLogArgs* args)
 {
-    static_cast<OperatorLogLines*>(receiver)->platform.push_back(args->message);
+    OperatorLogLines* self = static_cast<OperatorLogLines*>(receiver);
+    std::lock_guard<std::mutex> guard(self->lock);
+    self->platform.push_back(args->message);
     return kOK;
 }
 
