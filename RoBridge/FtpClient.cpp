@@ -57,6 +57,31 @@ kStatus OpenTcp(FtpClient* client, kTcpClient* tcp, kIpAddress address, k32u por
     return status;
 }
 
+// What an operation on a remote path starts with: lastReply emptied, a connected client, and a path that
+// fits one command line (else kERROR_PARAMETER, and lastReply says why).
+kStatus StartOnRemotePath(FtpClient* client, const kChar* remotePath)
+{
+    if (!client)
+        return kERROR;
+    client->lastReply[0] = 0;
+    if (!client->connected || !client->commandChannel)
+        return kERROR;
+    if (!FitsOneCommandLine(remotePath))
+    {
+        kStrCopy(client->lastReply, sizeof(client->lastReply), "Remote path holds CR or LF");
+        return kERROR_PARAMETER;
+    }
+    return kOK;
+}
+
+// Refusals of DELE that are the server's last word on the file: syntax (501), not implemented (502, 504),
+// no such file or no access (550), name not allowed (553). Others (421 closing, 450 busy, a failing
+// session's 500) may go otherwise later.
+bool SettlesDelete(k32u code)
+{
+    return code == 501 || code == 502 || code == 504 || code == 550 || code == 553;
+}
+
 kStatus Command(FtpClient* client, const kChar* command, const kChar* argument)
 {
     kStatus status = Ftp_SendCommand(client, command, argument);
@@ -187,16 +212,7 @@ kStatus Ftp_Ping(FtpClient* client)
 
 kStatus Ftp_WriteData(FtpClient* client, const void* data, kSize size, const kChar* remotePath, kBool suppressLog)
 {
-    if (!client)
-        return kERROR;
-    client->lastReply[0] = 0;
-    if (!client->connected || !client->commandChannel)
-        return kERROR;
-    if (!FitsOneCommandLine(remotePath))
-    {
-        kStrCopy(client->lastReply, sizeof(client->lastReply), "Remote path holds CR or LF");
-        return kERROR_PARAMETER;
-    }
+    kCheck(StartOnRemotePath(client, remotePath));
     if (IsSftp(client))
         return FtpSftp_WriteData(client, data, size, remotePath, suppressLog);
 
@@ -226,6 +242,24 @@ kStatus Ftp_Write(FtpClient* client, const kChar* localPath, const kChar* remote
         status = Ftp_WriteData(client, data, size, remotePath, suppressLog);
     kMemFree(data);
     return status;
+}
+
+kStatus Ftp_Delete(FtpClient* client, const kChar* remotePath)
+{
+    kCheck(StartOnRemotePath(client, remotePath));
+    if (IsSftp(client))
+        return FtpSftp_Delete(client, remotePath);
+
+    k32u code = 0;
+    kStatus status = Ftp_SendCommand(client, "DELE", remotePath);
+    while (kSuccess(status))
+    {
+        status = Ftp_ReadReply(client, &code, client->lastReply, sizeof(client->lastReply));
+        if (kSuccess(status) && code / 100 != 1)
+            return code / 100 == 2 ? kOK : SettlesDelete(code) ? kERROR_COMMAND : kERROR;
+    }
+    // No reply: whatever the failure, it is not the server's answer.
+    return status == kERROR_COMMAND ? kERROR : status;
 }
 
 kStatus Ftp_Disconnect(FtpClient* client)

@@ -54,6 +54,11 @@ kStatus Ftp_Login(FtpClient* client, const kChar* userName, const kChar* passwor
 kStatus Ftp_Ping(FtpClient* client);
 kStatus Ftp_WriteData(FtpClient* client, const void* data, kSize size, const kChar* remotePath, kBool suppressLog);
 kStatus Ftp_Write(FtpClient* client, const kChar* localPath, const kChar* remotePath, kBool suppressLog);
+/* Deletes the file at the path on the server (FTP DELE, SFTP remove). kOK once deleted; kERROR_COMMAND
+   when the server's answer settles it otherwise (no such file, not allowed, not implemented);
+   kERROR_PARAMETER for a path holding CR or LF (nothing sent); any other failure when it is not settled:
+   the connection did not answer, or the server cannot act on it now. */
+kStatus Ftp_Delete(FtpClient* client, const kChar* remotePath);
 kStatus Ftp_Disconnect(FtpClient* client);
 
 /* FTP wire operations. A command line is the word, a blank, the argument and CR LF; an argument holding

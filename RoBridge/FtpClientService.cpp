@@ -1,5 +1,6 @@
 // The upload service's record and the operations other threads call: construction and destruction,
 // the posting operations, the counts, and the synchronous connection test.
+#include <RoBridge/FtpClientLeftovers.h>
 #include <RoBridge/FtpClientServiceExit.h>
 #include <RoBridge/FtpClientServiceThread.h>
 #include <RoBridge/RoBridgeUtils.h>
@@ -84,6 +85,7 @@ void DestroyParts(FtpClientService* service)
     delete service->ftpClient.log;
     delete service->ftpClient.logMutex;
     delete service->ftpClient.stop;
+    delete service->leftovers;
     delete service;
 }
 
@@ -94,7 +96,8 @@ kStatus ConstructParts(FtpClientService* service)
     service->ftpClient.log = new (std::nothrow) std::string;
     service->ftpClient.logMutex = new (std::nothrow) std::mutex;
     service->ftpClient.stop = new (std::nothrow) FtpClientStop;
-    if (!service->ftpClient.log || !service->ftpClient.logMutex || !service->ftpClient.stop)
+    service->leftovers = new (std::nothrow) FtpClientLeftovers;
+    if (!service->ftpClient.log || !service->ftpClient.logMutex || !service->ftpClient.stop || !service->leftovers)
         return kERROR_MEMORY;
 
     kCheck(kSemaphore_Construct(&service->semaphore, 1, kNULL));

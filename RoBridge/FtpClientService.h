@@ -84,6 +84,7 @@ typedef struct FtpClientService
     k32u connectPendingCount;
     k64u connectRequestTime;
     kBool threadStopping;   /* the thread ends before its next command (FtpClient_StopThread) */
+    struct FtpClientLeftovers* leftovers; /* files of failed uploads to delete; the service thread's */
 } FtpClientService;
 
 /* The queue's byte limit for a limit in megabytes: megabytes x 2^20, counted in 64 bits (0: none). */

@@ -1,6 +1,7 @@
 // The upload service's thread: the only one that talks to the server. It takes one command at a time
 // and tells the bridge of every change of the connection state, holding no lock of its own then.
 #include <RoBridge/FtpClientServiceThread.h>
+#include <RoBridge/FtpClientLeftovers.h>
 #include <RoBridge/FtpDnsService.h>
 #include <RoBridge/RoBridge.h>
 #include <RoBridge/RoBridgeUtils.h>
@@ -9,6 +10,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -19,21 +21,6 @@ void Locked(FtpClientService* service, Body body)
     FtpClient_SemaphoreWait(service);
     body();
     FtpClient_SemaphorePost(service);
-}
-
-// The line goes to the service log, and to the bridge log unless quiet.
-void LogBoth(FtpClientService* service, kBool quiet, const kChar* format, ...) __attribute__((format(printf, 3, 4)));
-void LogBoth(FtpClientService* service, kBool quiet, const kChar* format, ...)
-{
-    kChar line[256];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(line, sizeof(line), format, args);
-    va_end(args);
-
-    RoBridgeLogFtp(&service->ftpClient, "%s", line);
-    if (!quiet)
-        RoBridgeLog("%s", line);
 }
 
 void SetState(FtpClientService* service, kBool connected, FtpServerConnectFailReason reason)
@@ -77,25 +64,30 @@ void ConnectAndLogin(FtpClientService* service, const RoFtpClientCommandClass* c
 
     if (!kSuccess(FtpClientService_ServerAddress(command->serverIp, command->serverDnsIp, address)))
     {
-        LogBoth(service, quiet, FTP_CLIENT_LINE_LOOKUP_FAILED, command->serverIp, command->serverDnsIp);
+        FtpClientService_Log(service, quiet, FTP_CLIENT_LINE_LOOKUP_FAILED, command->serverIp, command->serverDnsIp);
         SetState(service, kFALSE, FTP_SERVER_FAIL_SERVER_IP);
         return;
     }
     FtpClient* client = &service->ftpClient;
     if (!kSuccess(Ftp_Connect(client, address, command->serverPort, command->connectionType, command->maxQueueSize)))
     {
-        LogBoth(service, quiet, FTP_CLIENT_LINE_CONNECT_FAILED, address, (int)command->serverPort);
+        FtpClientService_Log(service, quiet, FTP_CLIENT_LINE_CONNECT_FAILED, address, (int)command->serverPort);
         SetState(service, kFALSE, FTP_SERVER_FAIL_CONNECT);
         return;
     }
-    LogBoth(service, quiet, FTP_CLIENT_LINE_CONNECTED, address);
+    FtpClientService_Log(service, quiet, FTP_CLIENT_LINE_CONNECTED, address);
     if (kSuccess(Ftp_Login(client, command->serverUsername, command->serverPassword)))
     {
-        LogBoth(service, quiet, FTP_CLIENT_LINE_LOGIN_SUCCESS, command->serverUsername);
+        FtpClientService_Log(service, quiet, FTP_CLIENT_LINE_LOGIN_SUCCESS, command->serverUsername);
+        FtpClientLeftovers_Connected(service, quiet);
         SetState(service, kTRUE, FTP_SERVER_FAIL_NONE);
         return;
     }
-    LogBoth(service, quiet, FTP_CLIENT_LINE_LOGIN_FAILED, command->serverUsername, client->lastReply);
+    FtpClientService_Log(service, quiet, FTP_CLIENT_LINE_LOGIN_FAILED, command->serverUsername, client->lastReply);
+    // The dashboard soon shows the next attempt's "connecting": the operator's log keeps the refusal.
+    if (!quiet)
+        RoBridgeLogOperator("FTP Client login failed, user %s, %.*s", command->serverUsername,
+                            (int)strcspn(client->lastReply, "\r\n"), client->lastReply);
     Ftp_Disconnect(client);
     SetState(service, kFALSE, FTP_SERVER_FAIL_LOGIN);
 }
@@ -126,7 +118,7 @@ void HandleDisconnect(FtpClientService* service, const RoFtpClientCommandClass* 
     {
         // Closing the connection cannot fail; the reason is that of a connection closed on purpose.
         Ftp_Disconnect(&service->ftpClient);
-        LogBoth(service, command->suppressLog, "FTP Client disconect server success\r\n");
+        FtpClientService_Log(service, command->suppressLog, "FTP Client disconect server success\r\n");
         Locked(service, [&] { service->ftpServerConnectFailReason = FTP_SERVER_FAIL_NONE; });
     }
     Locked(service, [&] { service->ftpServerConnected = kFALSE; });
@@ -135,19 +127,24 @@ void HandleDisconnect(FtpClientService* service, const RoFtpClientCommandClass* 
 
 void HandleDestroy(FtpClientService* service)
 {
-    LogBoth(service, kFALSE, "FTP Client received destroy command\r\n");
+    FtpClientService_Log(service, kFALSE, "FTP Client received destroy command\r\n");
     if (IsConnected(service))
     {
         Ftp_Disconnect(&service->ftpClient);
-        LogBoth(service, kFALSE, "FTP Client quit server success\r\n");
+        FtpClientService_Log(service, kFALSE, "FTP Client quit server success\r\n");
     }
     Locked(service, [&] { service->ftpServerConnected = kFALSE; });
 }
 
-// A failed upload's line ignores suppressLog; it is written before the upload is counted.
-void UploadFailed(FtpClientService* service, const kChar* remoteFilename, const kChar* reason)
+// A failed upload's line ignores suppressLog; it is written before the upload is counted. An upload that
+// reached the server may have left a file under its name, deleted before the count too: whoever sees the
+// count finds no such file, or the service waiting for the next connection to delete it.
+void UploadFailed(FtpClientService* service, const RoFtpClientCommandClass* command, const kChar* reason,
+                  bool reachedServer)
 {
-    LogBoth(service, kFALSE, "FTP Client write failed, %s, %s\r\n", remoteFilename, reason);
+    FtpClientService_Log(service, kFALSE, "FTP Client write failed, %s, %s\r\n", command->remoteFilename, reason);
+    if (reachedServer)
+        FtpClientLeftovers_UploadFailed(service, command->remoteFilename, command->suppressLog);
     CountUpload(service, false);
 }
 
@@ -156,7 +153,7 @@ void HandleArchiveMemory(FtpClientService* service, const RoFtpClientCommandClas
     RoBridgeLogNull("FTP Client received archive command, stream memory\r\n");
     if (!IsConnected(service))
     {
-        UploadFailed(service, command->remoteFilename, "server not connected");
+        UploadFailed(service, command, "server not connected", false);
         return;
     }
 
@@ -166,7 +163,7 @@ void HandleArchiveMemory(FtpClientService* service, const RoFtpClientCommandClas
     kSize size = memory ? kMemory_Length(memory) : 0;
     if (!kSuccess(Ftp_WriteData(client, data, size, command->remoteFilename, command->suppressLog)))
     {
-        UploadFailed(service, command->remoteFilename, client->lastReply);
+        UploadFailed(service, command, client->lastReply, true);
         return;
     }
     CountUpload(service, true);
@@ -187,7 +184,7 @@ void HandleArchiveFile(FtpClientService* service, const RoFtpClientCommandClass*
     FtpClient* client = &service->ftpClient;
     if (!kSuccess(Ftp_Write(client, command->localFilename, command->remoteFilename, command->suppressLog)))
     {
-        UploadFailed(service, command->remoteFilename, client->lastReply);
+        UploadFailed(service, command, client->lastReply, true);
         return;
     }
     CountUpload(service, true);
@@ -241,11 +238,24 @@ bool Handle(FtpClientService* service, const RoFtpClientCommandClass* command)
         HandleTimer(service);
         return true;
     default:
-        LogBoth(service, kFALSE, "FTP Client received unknown command %d\r\n", (int)command->command);
+        FtpClientService_Log(service, kFALSE, "FTP Client received unknown command %d\r\n", (int)command->command);
         return true;
     }
 }
 } // namespace
+
+void FtpClientService_Log(FtpClientService* service, kBool quiet, const kChar* format, ...)
+{
+    kChar line[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+
+    RoBridgeLogFtp(&service->ftpClient, "%s", line);
+    if (!quiet)
+        RoBridgeLog("%s", line);
+}
 
 kStatus FtpClientService_ServerAddress(const kChar* serverIp, const kChar* dnsIp, kChar* address)
 {
@@ -285,6 +295,6 @@ kStatus FtpClientService_Thread(kPointer context)
         running = Handle(service, kCast(RoFtpClientCommand, command));
         kObject_Destroy(command);
     }
-    LogBoth(service, kFALSE, "FTP Client command thread destroyed\r\n");
+    FtpClientService_Log(service, kFALSE, "FTP Client command thread destroyed\r\n");
     return kOK;
 }

@@ -11,6 +11,10 @@
 #define FTP_CLIENT_LINE_LOGIN_SUCCESS "FTP Client login success, user %s\n"
 #define FTP_CLIENT_LINE_LOGIN_FAILED "FTP Client login failed, user %s, %s\n"
 
+/* A line to the service log, and to the bridge log unless quiet. */
+void FtpClientService_Log(FtpClientService* service, kBool quiet, const kChar* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
 /* The service thread: takes commands until a destroy command or a failed wait. */
 kStatus FtpClientService_Thread(kPointer context);
 

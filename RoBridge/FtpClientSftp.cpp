@@ -203,6 +203,22 @@ kStatus FtpSftp_WriteData(FtpClient* client, const void* data, kSize size, const
     return kSuccess(status) ? kOK : kERROR;
 }
 
+kStatus FtpSftp_Delete(FtpClient* client, const kChar* remotePath)
+{
+    if (!client->sftp_session)
+        return kERROR;
+    int result = libssh2_sftp_unlink_ex(client->sftp_session, remotePath, (unsigned)kStrLength(remotePath));
+    if (result == 0)
+        return kOK;
+    // A status from the server (no such file, refused) settles it; any other error is the session's.
+    if (result == LIBSSH2_ERROR_SFTP_PROTOCOL)
+    {
+        SftpFailure(client);
+        return kERROR_COMMAND;
+    }
+    return Ftp_LibsshIsError(client, result);
+}
+
 void FtpSftp_Close(FtpClient* client)
 {
     CloseHandle(client);

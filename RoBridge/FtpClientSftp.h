@@ -9,6 +9,7 @@ kStatus FtpSftp_Start(FtpClient* client, k32u port);
 kStatus FtpSftp_Login(FtpClient* client, const kChar* userName, const kChar* password);
 kStatus FtpSftp_Ping(FtpClient* client);
 kStatus FtpSftp_WriteData(FtpClient* client, const void* data, kSize size, const kChar* remotePath, kBool suppressLog);
+kStatus FtpSftp_Delete(FtpClient* client, const kChar* remotePath);
 /* Shuts the SFTP session down and ends the SSH session politely (disconnect). */
 void FtpSftp_Close(FtpClient* client);
 /* Frees what is left of the SSH session without a word to the server. */

@@ -10,6 +10,7 @@
 #include <Basis/Threads/kMsgQueue.h>
 #include <Basis/Threads/kSemaphore.h>
 #include <Basis/Threads/kThread.h>
+#include <RoBridge/RoBridgeUploadRefusals.h>
 
 /* The enumerations, one X(enumeration, enumerator, value) per line; every enumeration is 32-bit. */
 #define RO_BRIDGE_ENUMERATORS(X)                                                          \
@@ -231,7 +232,8 @@ struct FtpClientService;
 struct SensorService;
 
 /* The bridge object, one per process. The semaphore (the bridge lock) guards cfg, dashboard,
-   readSensorCommand, measurementData, the two measurement queues and measurementDataCopyCountLive. */
+   readSensorCommand, measurementData, the two measurement queues, measurementDataCopyCountLive and
+   uploadRefusals. */
 typedef struct RoBridge
 {
     RoBridgeCfg cfg;
@@ -249,6 +251,7 @@ typedef struct RoBridge
     k32u ethercatMeasurementCount;
     k32u ethercatMeasurementQueueCount;
     kAlloc allocator; /* of the record itself */
+    RoBridgeUploadRefusals uploadRefusals; /* uploads the upload service did not queue, for the log */
 } RoBridge;
 
 #endif

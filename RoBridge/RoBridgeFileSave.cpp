@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,4 +55,22 @@ kStatus RoBridge_SaveFile(const kChar* path, const void* data, kSize size, mode_
     if (!replace || status != kOK)
         unlink(temporary.c_str());
     return status;
+}
+
+kStatus RoBridge_MakeFolderOf(const kChar* path, mode_t mode)
+{
+    kText256 native;
+    if (!path || !kSuccess(xkPath_ToNative(path, native, sizeof(native))))
+        return kERROR_PARAMETER;
+
+    std::filesystem::path folder;
+    for (const std::filesystem::path& part : std::filesystem::path(native).parent_path())
+    {
+        folder /= part;
+        struct stat status;
+        if (mkdir(folder.c_str(), mode) != 0 && !(errno == EEXIST && stat(folder.c_str(), &status) == 0 &&
+                                                  S_ISDIR(status.st_mode)))
+            return kERROR;
+    }
+    return kOK;
 }

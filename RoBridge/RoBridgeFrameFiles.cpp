@@ -124,14 +124,19 @@ kStatus RoBridge_OnMemory(RoBridge* bridge, const kChar* remoteFileName, kMemory
         kObject_Destroy(dataMemory); // the memory is handed over with the call, whatever happens
         return kERROR;
     }
+    const kSize size = dataMemory ? kMemory_Length(dataMemory) : 0;
     return RoBridge_Locked(bridge, [&] {
         if (!bridge->ftpClient)
         {
             kObject_Destroy(dataMemory); // nobody to upload it: counted, and not kept
             bridge->dashboard.ftpClientArchiveRequestCount++;
+            return kOK;
         }
-        else if (kSuccess(FtpClient_ArchiveMemory(bridge->ftpClient, remoteFileName, dataMemory, suppressLog)))
+        kStatus queued = FtpClient_ArchiveMemory(bridge->ftpClient, remoteFileName, dataMemory, suppressLog);
+        if (kSuccess(queued))
             bridge->dashboard.ftpClientArchiveRequestCount++;
+        else
+            RoBridgeUploadRefusals_Add(&bridge->uploadRefusals, remoteFileName, size, queued);
         return kOK;
     });
 }

@@ -1,4 +1,5 @@
-// The bridge log: lines are formatted and then discarded, as in every build of the plug-in.
+// The bridge log: lines are formatted and then discarded, as in every build of the plug-in; and the
+// operator's lines, which are kept.
 #include <RoBridge/RoBridgeUtils.h>
 #include <Tbx/TbxLog.h>
 
@@ -37,6 +38,19 @@ kStatus RoBridgeLog(const kChar* format, ...)
             Capture().capture(Capture().receiver, line);
     }
     TbxLogfNull("%s", line);
+    return kOK;
+}
+
+kStatus RoBridgeLogOperator(const kChar* format, ...)
+{
+    va_list args, again;
+
+    va_start(args, format);
+    va_copy(again, args);
+    TbxLogvf(format, args);
+    kLogvf(format, again);
+    va_end(again);
+    va_end(args);
     return kOK;
 }
 

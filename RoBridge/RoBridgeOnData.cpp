@@ -10,7 +10,6 @@
 
 #include <RoRer/Messages/RoMessages.h>
 #include <RoRer/RoRer.h>
-#include <Tbx/TbxLog.h>
 
 #include <cstdio>
 
@@ -109,12 +108,6 @@ void WriteProcessTime(RoBridge* bridge, ProcessTime field, kDateTime start)
     });
 }
 
-void LogBoth(const kChar* line)
-{
-    TbxLogf("%s", line);
-    kLogf("%s", line);
-}
-
 kStatus FirstPass(Frame& f)
 {
     for (kSize i = 0; i < RoDataSet_Count(f.dataset); ++i)
@@ -195,9 +188,9 @@ kStatus Prepare(Frame& f)
         kCheck(kMemory_Construct(&f.recMemory, kNULL));
         f.sensor = SensorService_SensorSnapshot(f.bridge->sensorService);
         if (f.sensor->liveJobSize() == 0)
-            LogBoth(kJobMissing);
+            RoBridgeLogOperator("%s", kJobMissing);
         else if (!f.sensor->sensorModel[0])
-            LogBoth(kModelMissing);
+            RoBridgeLogOperator("%s", kModelMissing);
         kCheck(RoBridge_CreateRec(*f.sensor, &f.recBuffer, &f.recInfo));
         f.recording = true;
     }

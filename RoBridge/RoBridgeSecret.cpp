@@ -35,8 +35,9 @@ bool ReadKey(const kChar* native, Key* key)
     return true;
 }
 
-// The key of the settings' key file, made when the file does not exist yet. Two processes making it
-// at once agree: only the first file is linked into place, and both read that one.
+// The key of the settings' key file, made when the file does not exist yet, in a folder made for it
+// (owner only) on a fresh install. Two processes making it at once agree: only the first file is linked
+// into place, and both read that one.
 bool LoadKey(Key* key)
 {
     RoBridgeSettings settings;
@@ -50,7 +51,9 @@ bool LoadKey(Key* key)
     Key made;
     if (RAND_bytes(made.data(), (int)made.size()) != 1)
         return false;
-    kStatus saved = RoBridge_SaveFile(settings.secretKeyFile, made.data(), made.size(), 0600, kFALSE);
+    kStatus saved = RoBridge_MakeFolderOf(settings.secretKeyFile, 0700);
+    if (kSuccess(saved))
+        saved = RoBridge_SaveFile(settings.secretKeyFile, made.data(), made.size(), 0600, kFALSE);
     OPENSSL_cleanse(made.data(), made.size());
     return (kSuccess(saved) || saved == kERROR_ALREADY_EXISTS) && ReadKey(native, key);
 }

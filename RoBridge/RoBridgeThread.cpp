@@ -115,6 +115,7 @@ kStatus Housekeeping(Loop& loop)
     dashboard.bridgeMemoryUsage = (k32u)resident;
     dashboard.bridgeMemoryCapacity = (k32u)peakResident;
     FtpClient_QueueCount(bridge->ftpClient, &dashboard.ftpClientQueueCount);
+    RoBridgeUploadRefusals_Flush(&bridge->uploadRefusals);
     kCheck(RoBridge_SemaphorePost(bridge));
     loop.lastTime = kTimer_Now();
     return kOK;

@@ -20,6 +20,10 @@
 kStatus RoBridgeLog(const kChar* format, ...) __attribute__((format(printf, 1, 2)));
 kStatus RoBridgeLogNull(const kChar* format, ...) __attribute__((format(printf, 1, 2)));
 
+/* A line for the operator, unlike the bridge log kept in every build: the tool kit's log and the
+   platform log. Returns kOK. */
+kStatus RoBridgeLogOperator(const kChar* format, ...) __attribute__((format(printf, 1, 2)));
+
 /* Test seam: every line RoBridgeLog formats is also handed to the capture, when one is set (null
    removes it). The capture runs on the logging thread. */
 typedef void (*RoBridgeLogCaptureFx)(kPointer receiver, const kChar* line);

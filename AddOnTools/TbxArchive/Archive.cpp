@@ -73,6 +73,7 @@ kStatus Archive_VStart(TbxTool tool)
 {
     ArchiveClass* obj = kCast(Archive, tool);
     Archive_StartBridge(tool);
+    Archive_PostDroppedUpdate(tool);
     obj->inputPresent = kTRUE;
     return kOK;
 }
@@ -83,6 +84,7 @@ kStatus Archive_VStop(TbxTool tool)
     if (!ArchiveStarted())
         return kOK;
 
+    Archive_PostDroppedUpdate(tool);
     RoBridge* bridge = RoBridge_Bridge(tool);
     RoBridge_QueueJobUpdate(bridge);
     if (obj->enableOutputsOnStop)
@@ -107,11 +109,12 @@ kStatus Archive_OutputValue(TbxToolCfg config, kSize index, TbxToolOutput output
 }
 
 // Publishes the owner's dashboard; a non-owner gets no dashboard and publishes nothing. A failure ends
-// the frame's values there, and the frame still succeeds.
+// the frame's values there, and the frame still succeeds. A dropped configuration update whose window
+// has passed is posted first.
 kStatus Archive_VProcess(TbxTool tool, TbxToolInput input, TbxToolOutput output)
 {
     (void)input;
-    kCast(Archive, tool);
+    Archive_PostDroppedUpdate(tool);
     TbxToolCfg config = TbxTool_Config(tool);
     RoBridgeDashboard dashboard;
 

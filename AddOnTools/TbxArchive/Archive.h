@@ -20,10 +20,14 @@
 typedef struct ArchiveClass
 {
     TbxToolClass base;
-    kBool inputPresent;        /* started since the last update */
-    k64u lastUpdate;           /* kTimer_Now of the last update that reached the posting step, 0 before */
+    kBool inputPresent;        /* started since the last posting */
+    k64u lastUpdate;           /* kTimer_Now of the last update that reached the posting step, or of the last
+                                  posting of a dropped update; 0 before */
     kBool enableOutputsOnStop; /* the next stop asks the bridge to enable the sensor's outputs */
     RoBridgeCfg cfg;           /* the bridge configuration built from the parameters */
+    kBool updateDropped;       /* cfg holds an update that the drop window kept from the bridge */
+    RoBridgeCfg postedCfg;     /* the configuration posted last */
+    kText64 unstoredPassword;  /* a typed password that could not be stored protected: used until release */
 } ArchiveClass;
 
 RoDeclareToolClass(Archive)
@@ -47,5 +51,12 @@ kEndHeader()
 /* Creates the bridge and makes the tool its owner the first time it is called in the process; afterwards
    it does nothing and returns 0. The flag and the bridge's owner change under one lock. */
 kBool Archive_StartBridge(TbxTool tool);
+
+/* Posts the configuration to the tool's bridge (nothing without one), with a job refresh unless the
+   tool was started since the posting before. */
+void Archive_PostConfig(TbxTool tool);
+/* A dropped update is posted once the drop window after the last update has passed, unless the bridge
+   has that configuration already; the start, each frame and the stop call this. */
+void Archive_PostDroppedUpdate(TbxTool tool);
 
 #endif

@@ -6,6 +6,7 @@
 #include <RoBridge/RoBridgeCore.h>
 #include <Basis/Threads/kTimer.h>
 #include <RoBridge/RoBridgeSecret.h>
+#include <RoBridge/RoBridgeUtils.h>
 #include <Tbx/TbxLog.h>
 
 #include <cstring>
@@ -33,12 +34,13 @@ struct Params
     void Show(const kChar* name, kBool shown) const { TbxParam_SetUsed((*this)(name), shown ? kTRUE : kFALSE); }
 };
 
-// Copies as much of the text as fits and always terminates.
+// Copies as much of the text as fits and always terminates. The rest of the field is cleared, so two
+// configurations that hold the same texts are the same bytes.
 void CopyText(kChar* destination, kSize capacity, const kChar* source)
 {
     kSize length = strnlen(source, capacity - 1);
     memcpy(destination, source, length);
-    destination[length] = 0;
+    memset(destination + length, 0, capacity - length);
 }
 
 template <kSize N>
@@ -71,39 +73,67 @@ void ReadSensor(const Params& p, RoBridgeCfg* cfg)
     }
 }
 
+// Stores the clear text protected in the hidden parameter; false when it cannot be (no key).
+bool StorePassword(const Params& p, const kChar* clear)
+{
+    kChar stored[storedPasswordCapacity];
+    if (!kSuccess(RoBridgeSecret_Protect(clear, stored, sizeof(stored))))
+        return false;
+    TbxParam_SetString(p("ftpServerPassword"), stored);
+    return true;
+}
+
+// The log line of a password that cannot be stored; it names the key file, never the password.
+void LogPasswordNotStored()
+{
+    RoBridgeSettings settings;
+    RoBridgeSettings_Read(&settings);
+    TbxLogf("Archive: the password cannot be stored (the key file %s cannot be made or read); the typed "
+            "password is used until the tool is released and must be typed again after that",
+            settings.secretKeyFile);
+}
+
 // The hidden parameter keeps the password only in its protected form. A newly typed password is stored
 // there and the entry field shows the mask; a stored clear text (an older configuration) is protected
 // in place. The configuration gets the clear text; a stored text that does not open counts as empty.
-void ReadPassword(const Params& p, RoBridgeCfg* cfg)
+// A typed password that cannot be stored (no key file can be made) is kept by the instance and used at
+// every update until it can be stored, never the stored one.
+void ReadPassword(const Params& p, ArchiveClass* obj)
 {
+    RoBridgeCfg* cfg = &obj->cfg;
     kChar entry[passwordEntryCapacity];
-    kChar stored[storedPasswordCapacity];
     kChar clear[passwordEntryCapacity];
 
     CopyText(entry, p.Text("ftpServerPasswordShown"));
     if (entry[0] != 0 && strcmp(entry, ARCHIVE_PASSWORD_MASK) != 0)
     {
-        if (kSuccess(RoBridgeSecret_Protect(entry, stored, sizeof(stored))))
-            TbxParam_SetString(p("ftpServerPassword"), stored);
-        else
-            TbxLogf("Archive: the password could not be stored protected; it is used until the next update");
         TbxParam_SetString(p("ftpServerPasswordShown"), ARCHIVE_PASSWORD_MASK);
+        CopyText(obj->unstoredPassword, StorePassword(p, entry) ? "" : entry);
+        if (obj->unstoredPassword[0])
+            LogPasswordNotStored();
         CopyText(cfg->ftpServerPassword, entry);
+        return;
+    }
+    if (obj->unstoredPassword[0])
+    {
+        CopyText(cfg->ftpServerPassword, obj->unstoredPassword);
+        if (StorePassword(p, obj->unstoredPassword))
+            CopyText(obj->unstoredPassword, "");
         return;
     }
 
     const kChar* current = p.Text("ftpServerPassword");
-    if (current[0] != 0 && !RoBridgeSecret_IsProtected(current) &&
-        kSuccess(RoBridgeSecret_Protect(current, stored, sizeof(stored))))
-        TbxParam_SetString(p("ftpServerPassword"), stored);
+    if (current[0] != 0 && !RoBridgeSecret_IsProtected(current))
+        StorePassword(p, current);
 
     if (!kSuccess(RoBridgeSecret_Unprotect(p.Text("ftpServerPassword"), clear, sizeof(clear))))
         clear[0] = 0;
     CopyText(cfg->ftpServerPassword, clear);
 }
 
-void ReadServer(const Params& p, RoBridgeCfg* cfg)
+void ReadServer(const Params& p, ArchiveClass* obj)
 {
+    RoBridgeCfg* cfg = &obj->cfg;
     cfg->ftpEnable = p.Bool("ftpEnable");
     cfg->ftpServerPort = p.Unsigned("ftpServerPort");
     CopyText(cfg->ftpServerIp, p.Text("ftpServerIp"));
@@ -114,7 +144,7 @@ void ReadServer(const Params& p, RoBridgeCfg* cfg)
     p.Show("ftpServerPasswordShown", credentials);
     p.Show("ftpServerPassword", kFALSE);
     CopyText(cfg->ftpServerUsername, p.Text("ftpServerUsername"));
-    ReadPassword(p, cfg);
+    ReadPassword(p, obj);
 
     cfg->ftpMaxQueueSize = p.Unsigned("ftpMaxQueueSize");
     cfg->ftpMeasurementFailedRule = (FtpMeasurementFailedRuleType)p.Int("ftpMeasurementFailedRule");
@@ -208,27 +238,61 @@ void RunOperation(const Params& p, ArchiveClass* obj)
     TbxParam_SetInt(p("ftpServerTest"), 0);
 }
 
+bool InDropWindow(const ArchiveClass* obj, k64u now)
+{
+    return obj->lastUpdate != 0 && now - obj->lastUpdate <= ARCHIVE_UPDATE_DROP_WINDOW;
+}
+
 // The first update of the process creates the bridge, which starts from its own defaults. Later ones
 // post the configuration unless they follow the previous update within the drop window; the window
-// moves with every update, posted or not.
+// moves with every update, posted or not. A dropped update waits for Archive_PostDroppedUpdate.
 void PostToBridge(TbxTool tool, ArchiveClass* obj)
 {
     if (Archive_StartBridge(tool))
         return;
 
     k64u now = kTimer_Now();
-    kBool dropped = obj->lastUpdate != 0 && now - obj->lastUpdate <= ARCHIVE_UPDATE_DROP_WINDOW;
+    kBool dropped = InDropWindow(obj, now);
     obj->lastUpdate = now;
     if (dropped)
-        return;
+        obj->updateDropped = kTRUE;
+    else
+        Archive_PostConfig(tool);
+}
+} // namespace
 
+void Archive_PostConfig(TbxTool tool)
+{
+    ArchiveClass* obj = kCast(Archive, tool);
     RoBridge* bridge = RoBridge_Bridge(tool);
+
     RoBridge_QueueCfgUpdate(bridge, &obj->cfg);
     if (!obj->inputPresent)
         RoBridge_QueueJobUpdate(bridge);
     obj->inputPresent = kFALSE;
+    obj->updateDropped = kFALSE;
+    memcpy(&obj->postedCfg, &obj->cfg, sizeof(obj->cfg));
 }
-} // namespace
+
+// The posting moves the window as an update does, so the bridge still gets at most one configuration a
+// second.
+void Archive_PostDroppedUpdate(TbxTool tool)
+{
+    ArchiveClass* obj = kCast(Archive, tool);
+    if (!obj->updateDropped)
+        return;
+
+    k64u now = kTimer_Now();
+    if (InDropWindow(obj, now))
+        return;
+    if (memcmp(&obj->cfg, &obj->postedCfg, sizeof(obj->cfg)) == 0)
+    {
+        obj->updateDropped = kFALSE;
+        return;
+    }
+    obj->lastUpdate = now;
+    Archive_PostConfig(tool);
+}
 
 kStatus Archive_VUpdateConfigInstanced(TbxTool tool, TbxToolCfg config)
 {
@@ -239,7 +303,7 @@ kStatus Archive_VUpdateConfigInstanced(TbxTool tool, TbxToolCfg config)
     k32s toolVersion = p.Int("toolVersion");
 
     ReadSensor(p, &obj->cfg);
-    ReadServer(p, &obj->cfg);
+    ReadServer(p, obj);
     ReadFileNames(p, &obj->cfg);
     ReadUploads(p, &obj->cfg, toolVersion);
     ReadLogAndColors(p, &obj->cfg);

@@ -161,26 +161,30 @@ TEST(FtpClientServiceConnect, ConnectionStatesAgainstTheScriptedServers)
         kBool connected;
         FtpServerConnectFailReason reason;
         const char* serverLog; // seen in the FTP server's log, when not null
+        std::vector<std::string> operatorLines;
     };
     std::vector<Case> cases = {
-        {"accepted login", [](auto& s, auto& f) { ConnectTo(s, f); }, kTRUE, FTP_SERVER_FAIL_NONE, "TYPE I"},
-        {"refused password closes the connection", [](auto& s, auto& f) { ConnectTo(s, f, "wrong"); }, kFALSE,
-         FTP_SERVER_FAIL_LOGIN, "connection closed"},
+        {"accepted login", [](auto& s, auto& f) { ConnectTo(s, f); }, kTRUE, FTP_SERVER_FAIL_NONE, "TYPE I", {}},
+        {"refused password closes the connection and is told to the operator",
+         [](auto& s, auto& f) { ConnectTo(s, f, "wrong"); }, kFALSE, FTP_SERVER_FAIL_LOGIN, "connection closed",
+         {"FTP Client login failed, user user, Login incorrect"}},
         {"nothing listening",
          [](auto& s, auto&) { s.Connect("127.0.0.1", ClosedPort(), FTP_CLIENT_CONNECTION_TYPE_STANDARD, "u", "p"); },
-         kFALSE, FTP_SERVER_FAIL_CONNECT, nullptr},
+         kFALSE, FTP_SERVER_FAIL_CONNECT, nullptr, {}},
         {"address that is neither an address nor a name the DNS server knows",
          [](auto& s, auto&) {
              s.Connect("no such host", 21, FTP_CLIENT_CONNECTION_TYPE_STANDARD, "u", "p", 100, "not a server");
          },
-         kFALSE, FTP_SERVER_FAIL_SERVER_IP, nullptr},
+         kFALSE, FTP_SERVER_FAIL_SERVER_IP, nullptr, {}},
     };
     for (const Case& test : cases)
     {
         ScriptedFtpServer server;
         ASSERT_TRUE(server.Start());
         TestUploadService service;
+        OperatorLogLines log;
         test.connect(service, server);
+        EXPECT_EQ(log.kit, test.operatorLines) << test.name;
         EXPECT_EQ(service.Connected(), test.connected) << test.name;
         EXPECT_EQ(service.Reason(), test.reason) << test.name;
         RoBridgeDashboard dashboard = Dashboard(service);

@@ -121,6 +121,25 @@ TEST(FtpClientSftp, UploadOverALongerFileLeavesExactlyTheNewBytes)
     EXPECT_EQ(ReadFile(remote), "0123456789");
 }
 
+// A remove tells the server's answer (removed, or kept: no such file) from a session that no longer
+// answers, which is neither.
+TEST(FtpClientSftp, DeleteTellsTheServersAnswerFromNone)
+{
+    START_SSHD(peer);
+    TestFtpClient client;
+    ASSERT_EQ(ConnectAndLogin(client, peer), kOK);
+    const std::string remote = peer.Remote("left");
+    ASSERT_EQ(Ftp_WriteData(client.get(), "cut", 3, remote.c_str(), 1), kOK);
+
+    EXPECT_EQ(Ftp_Delete(client.get(), remote.c_str()), kOK) << client->lastReply;
+    EXPECT_FALSE(std::filesystem::exists(remote));
+    EXPECT_EQ(Ftp_Delete(client.get(), remote.c_str()), kERROR_COMMAND);
+    EXPECT_EQ(client->lastReply, std::string("SFTP No such file\n"));
+    peer.server.KillSessions();
+    const kStatus silent = Ftp_Delete(client.get(), remote.c_str());
+    EXPECT_TRUE(silent != kOK && silent != kERROR_COMMAND && silent != kERROR_PARAMETER) << silent << " " << client->lastReply;
+}
+
 TEST(FtpClientSftp, ServerWhoseKeyIsNotKnownIsRefused)
 {
     START_SSHD(peer);

@@ -86,6 +86,26 @@ TEST(FtpClientVsftpd, SessionKilledMidUploadFailsAndReconnects)
     EXPECT_EQ(ReadFile(after), "ok");
 }
 
+// A delete tells an answer that settles it (deleted, or no such file) from a session that is gone: its
+// killed helper leaves vsftpd answering "500 OOPS", which settles nothing.
+TEST(FtpClientVsftpd, DeleteTellsTheServersAnswerFromNone)
+{
+    START_VSFTPD(server);
+    TestUserDir target;
+    TestFtpClient client;
+    ASSERT_EQ(ConnectAndLogin(client, server), kOK);
+    const std::string remote = (target.Path() / "left").string();
+    ASSERT_EQ(Ftp_WriteData(client.get(), "cut", 3, remote.c_str(), 1), kOK);
+
+    EXPECT_EQ(Ftp_Delete(client.get(), remote.c_str()), kOK) << client->lastReply;
+    EXPECT_FALSE(std::filesystem::exists(remote));
+    EXPECT_EQ(Ftp_Delete(client.get(), remote.c_str()), kERROR_COMMAND);
+    EXPECT_EQ(Ftp_Delete(client.get(), (remote + "\r\nDELE x").c_str()), kERROR_PARAMETER);
+    server.KillSessions();
+    const kStatus silent = Ftp_Delete(client.get(), remote.c_str());
+    EXPECT_TRUE(silent != kOK && silent != kERROR_COMMAND && silent != kERROR_PARAMETER) << silent << " " << client->lastReply;
+}
+
 TEST(FtpClientVsftpd, FullDiskFailsTheUpload)
 {
     START_VSFTPD(server);

@@ -1,6 +1,7 @@
 // What the frame handler hands over: remote names of the upload files, the field-bus record's values and
 // stamp words, and the hand-over to the upload service.
 #include "RoBridgeTestSupport.h"
+#include "UploadServiceTestSupport.h"
 
 #include <RoBridge/RoBridgeFrame.h>
 #include <RoMsgTestAssembly.h>
@@ -206,4 +207,49 @@ TEST(RoBridgeFrameFiles, GridPresent)
         kObject_Destroy(set);
     }
     kObject_Destroy(assembly);
+}
+
+// A hand-over that the upload queue refuses shows in no counter, so the operator's log tells it: at most a
+// line a second naming the file and its size, with the count of those refused since the line before; the
+// bridge's housekeeping tells the count once the second has passed.
+TEST(RoBridgeFrameFiles, RefusedHandOversAreLoggedOnceASecondWithTheCountOfTheRest)
+{
+    const k64u second = 1000000;
+    ASSERT_EQ(BasisTest_UseManualClock(1000 * second), kOK);
+    TestUploadService service;
+    RoBridge* bridge = service.bridge.get();
+    bridge->ftpClient = service.get();
+    ASSERT_EQ(FtpClient_Connect(service.get(), "127.0.0.1", "0.0.0.0", 1, "u", "p", FTP_CLIENT_CONNECTION_TYPE_STANDARD,
+                                1, kTRUE),
+              kOK); // a queue of 1 MiB; the server is not there
+    const std::string tooBig(2 << 20, 'x');
+    OperatorLogLines log;
+    auto handOver = [&](const char* name, const std::string& bytes) {
+        EXPECT_EQ(RoBridge_OnMemory(bridge, name, MemoryOf(bytes), kTRUE), kOK);
+    };
+    auto advance = [](k64u microseconds) { ASSERT_EQ(BasisTest_AdvanceClock(microseconds), kOK); };
+
+    const k32u requests = bridge->dashboard.ftpClientArchiveRequestCount;
+    handOver("a.rec", tooBig);
+    handOver("b.rec", tooBig);
+    advance(second / 2);
+    handOver("c.png", tooBig);
+    RoBridgeUploadRefusals_Flush(&bridge->uploadRefusals); // half a second after the line: not yet
+    advance(second / 2);
+    RoBridgeUploadRefusals_Flush(&bridge->uploadRefusals);
+    RoBridgeUploadRefusals_Flush(&bridge->uploadRefusals); // nothing more to tell
+    advance(second / 5);
+    handOver("d.xml", tooBig);
+    advance(4 * second / 5);
+    handOver("e.csv", tooBig);
+    handOver("small.csv", "fits");
+
+    const std::vector<std::string> expected = {
+        "Upload refused (upload queue full): a.rec, 2097152 bytes, and 0 more refused since the last such line",
+        "Upload refused: 2 more refused since the last such line",
+        "Upload refused (upload queue full): e.csv, 2097152 bytes, and 1 more refused since the last such line"};
+    EXPECT_EQ(log.kit, expected);
+    EXPECT_EQ(log.platform, expected);
+    EXPECT_EQ(bridge->dashboard.ftpClientArchiveRequestCount, requests + 1);
+    bridge->ftpClient = kNULL; // the service is destroyed by its own holder
 }

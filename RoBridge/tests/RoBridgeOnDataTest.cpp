@@ -24,31 +24,6 @@ namespace
 {
 constexpr k64u kTime = 123456789;
 
-// Lines of the tool-kit log and of the platform log while it lives.
-class LogLines
-{
-public:
-    LogLines()
-    {
-        TbxLib_AddLogHandler(ReceiveKit, this);
-        BasisLib_AddLogHandler(ReceivePlatform, this);
-    }
-    ~LogLines()
-    {
-        TbxLib_RemoveLogHandler(ReceiveKit, this);
-        BasisLib_RemoveLogHandler(ReceivePlatform, this);
-    }
-    std::vector<std::string> kit, platform;
-
-private:
-    static void ReceiveKit(kPointer receiver, const kChar* line) { ((LogLines*)receiver)->kit.push_back(line); }
-    static kStatus ReceivePlatform(kPointer receiver, const kLogArgs* args)
-    {
-        ((LogLines*)receiver)->platform.push_back(args->message);
-        return kOK;
-    }
-};
-
 class RoBridgeOnData : public testing::Test
 {
 protected:
@@ -333,7 +308,7 @@ TEST_F(RoBridgeOnData, RecordingWithoutLiveJobOrModel)
         if (!test.model)
             snapshot->sensorModel[0] = 0;
         sensor.snapshot.Publish(snapshot);
-        LogLines log;
+        OperatorLogLines log;
         Run({Stamp(1, kTime), Surface(2, 2)});
         EXPECT_EQ(log.kit, test.kit);
         EXPECT_EQ(log.platform, test.platform);

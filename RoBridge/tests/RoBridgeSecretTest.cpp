@@ -90,8 +90,23 @@ TEST_F(Secret, TextsThatDoNotOpenGiveAnEmptyText)
     EXPECT_EQ(RoBridgeSecret_Unprotect(stored.c_str(), opened, sizeof(opened)), kERROR_FORMAT);
 }
 
+// A fresh install has no settings folder: the key's folder and those above it are made, owner only.
+TEST_F(Secret, KeyIsMadeInAFolderMadeForIt)
+{
+    drive.Write(RO_BRIDGE_SETTINGS_FILE, "<TbxArchive><secretKeyFile>C:/New/Folder/key</secretKeyFile></TbxArchive>");
+    Protect("password");
+    for (const char* folder : {"C:/New", "C:/New/Folder"})
+    {
+        struct stat status;
+        ASSERT_EQ(stat(drive.Native(folder).c_str(), &status), 0) << folder;
+        EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
+    }
+    EXPECT_EQ(std::filesystem::file_size(drive.Native("C:/New/Folder/key")), 32u);
+}
+
 TEST_F(Secret, NoKeyNoProtectedText)
 {
+    drive.Write("C:/Missing", "a file where the key's folder would be");
     drive.Write(RO_BRIDGE_SETTINGS_FILE, "<TbxArchive><secretKeyFile>C:/Missing/Folder/key</secretKeyFile></TbxArchive>");
     kChar out[RO_BRIDGE_SECRET_CAPACITY(31)] = "previous";
     EXPECT_EQ(RoBridgeSecret_Protect("password", out, sizeof(out)), kERROR);

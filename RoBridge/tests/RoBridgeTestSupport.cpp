@@ -1,5 +1,7 @@
 #include "RoBridgeTestSupport.h"
 
+#include <Tbx/TbxLog.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sys/syscall.h>
@@ -33,6 +35,33 @@ bool BridgeLogLines::Contains(const std::string& text)
         if (line.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+OperatorLogLines::OperatorLogLines()
+{
+    TbxLib_AddLogHandler(ReceiveKit, this);
+    BasisLib_AddLogHandler(ReceivePlatform, this);
+}
+
+OperatorLogLines::~OperatorLogLines()
+{
+    TbxLib_RemoveLogHandler(ReceiveKit, this);
+    BasisLib_RemoveLogHandler(ReceivePlatform, this);
+}
+
+void OperatorLogLines::ReceiveKit(kPointer receiver, const kChar* line)
+{
+    OperatorLogLines* self = static_cast<OperatorLogLines*>(receiver);
+    std::lock_guard<std::mutex> guard(self->lock);
+    self->kit.push_back(line);
+}
+
+kStatus OperatorLogLines::ReceivePlatform(kPointer receiver, const kLogArgs* args)
+{
+    OperatorLogLines* self = static_cast<OperatorLogLines*>(receiver);
+    std::lock_guard<std::mutex> guard(self->lock);
+    self->platform.push_back(args->message);
+    return kOK;
 }
 
 TestBridge::TestBridge(k32u measurementCount, k32u queueCount)

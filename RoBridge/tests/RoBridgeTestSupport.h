@@ -36,6 +36,21 @@ private:
     std::vector<std::string> lines;
 };
 
+// Collects the lines of the tool kit's log and of the platform log (the operator's) while it lives. The
+// lines may come from any thread; read them once what logs them is known to be done.
+class OperatorLogLines
+{
+public:
+    OperatorLogLines();
+    ~OperatorLogLines();
+    std::vector<std::string> kit, platform;
+
+private:
+    static void ReceiveKit(kPointer receiver, const kChar* line);
+    static kStatus ReceivePlatform(kPointer receiver, const kLogArgs* args);
+    std::mutex lock;
+};
+
 // The parts of a bridge that its records and shared operations need: defaults, the lock, the command
 // queue and the measurement pool with the given counts.
 class TestBridge

@@ -3,7 +3,8 @@
 
 Serves control connections one after another: a two-line greeting ("220-Welcome", "220 Ready"), USER
 (331), PASS (230 for --password, else 530), TYPE (200), PWD (257), PASV (227 with a data port of its
-own) and STOR (150, the data stored under --root, 226). Every line received is logged as
+own), STOR (150, the data stored under --root, 226) and DELE (250 once the file is removed, 550 when
+there is none; logged as "deleted <path>"). Every line received is logged as
 "received <repr>". Fault modes (--mode):
   stor-550            STOR is answered with 550
   disk-full-452/552   452 or 552 after the data instead of 226
@@ -149,6 +150,15 @@ def session(conn):
                       else "552 Exceeded storage allocation")
             else:
                 reply(conn, "226 Transfer complete")
+        elif word == "DELE":
+            path = os.path.join(args.root, argument.lstrip("/"))
+            try:
+                os.remove(path)
+            except OSError:
+                reply(conn, "550 No such file")
+                continue
+            log("deleted %s" % path)
+            reply(conn, "250 Deleted")
         else:
             reply(conn, "502 Command not implemented")
 

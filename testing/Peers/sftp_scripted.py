@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Scripted SFTP server for tests (paramiko), on a loopback address and port of the test's choice.
 
-Password login (--user, --password), files under --root. Like a server without the fsync extension, it
+Password login (--user, --password), files under --root; a removed file is logged as "removed <path>". Like a server without the fsync extension, it
 refuses fsync, unless --fsync is given. Every open is logged as "open <path> flags 0x<SFTP flags> mode 0<permission bits>". Fault modes
 (--mode):
   root-unopenable   opening "/" as a directory is refused (permission denied)
@@ -127,6 +127,14 @@ class Files(paramiko.SFTPServerInterface):
             return handle
         except OSError:
             return SFTP_NO_SUCH_FILE
+
+    def remove(self, path):
+        try:
+            os.remove(self._local(path))
+        except OSError:
+            return SFTP_NO_SUCH_FILE
+        log("removed %s" % path)
+        return paramiko.sftp.SFTP_OK
 
     def list_folder(self, path):
         if args.mode == "root-unopenable" and path == "/":

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <regex>
 #include <thread>
 
@@ -148,6 +149,69 @@ TEST_F(ArchiveUpdate, UpdatesWithinTheDropWindowAreNotPosted)
     EXPECT_EQ(LoginsAfterSentinel(*session), expected);
 }
 
+// A dropped update is not lost: the first start, frame or stop after the window posts the newest
+// configuration, once; those within the window post nothing.
+enum class Operation
+{
+    Start,
+    Frame,
+    Stop
+};
+
+class ArchiveDroppedUpdate : public ArchiveUpdate, public ::testing::WithParamInterface<Operation>
+{
+protected:
+    void Run(ToolSession& session, Operation operation)
+    {
+        FrameRecord record;
+        switch (operation)
+        {
+        case Operation::Start:
+            ASSERT_EQ(session.Start(), kOK);
+            break;
+        case Operation::Frame:
+            ASSERT_EQ(session.Process(SurfaceFrame(), record), kOK);
+            break;
+        case Operation::Stop:
+            ASSERT_EQ(session.Stop(), kOK);
+            break;
+        }
+    }
+};
+
+TEST_P(ArchiveDroppedUpdate, IsPostedAfterTheWindow)
+{
+    const Operation operation = GetParam();
+    std::unique_ptr<ToolSession> session = OpenStored(Stored("stored"));
+    ASSERT_TRUE(session);
+    Set(*session, "ftpEnable", "1");
+    ASSERT_TRUE(WaitForLogin("stored"));
+
+    // Within the window: a start, a frame and, before a start, a stop.
+    Update(*session, second / 2, "ftpServerUsername", "dropped");
+    ASSERT_NO_FATAL_FAILURE(Run(*session, Operation::Start));
+    ASSERT_NO_FATAL_FAILURE(Run(*session, Operation::Frame));
+    if (operation == Operation::Start)
+    {
+        ASSERT_NO_FATAL_FAILURE(Run(*session, Operation::Stop));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Received("USER"), std::vector<std::string>{"stored"}) << server.process.Log();
+
+    ASSERT_EQ(BasisTest_AdvanceClock(second), kOK); // 1,000,000 us after the dropped update
+    ASSERT_NO_FATAL_FAILURE(Run(*session, operation));
+    ASSERT_TRUE(WaitForLogin("dropped")) << server.process.Log();
+    EXPECT_EQ(LoginsAfterSentinel(*session), (std::vector<std::string>{"stored", "dropped", "sentinel"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, ArchiveDroppedUpdate,
+                         ::testing::Values(Operation::Start, Operation::Frame, Operation::Stop),
+                         [](const ::testing::TestParamInfo<Operation>& info) {
+                             return std::string(info.param == Operation::Start   ? "Start"
+                                                : info.param == Operation::Frame ? "Frame"
+                                                                                 : "Stop");
+                         });
+
 // The first update of the process creates the bridge, which starts from its own defaults (uploads off):
 // the stored configuration that asks for uploads is not posted by it.
 TEST_F(ArchiveUpdate, FirstUpdateCreatesTheBridgeAndPostsNothing)
@@ -193,6 +257,58 @@ TEST_F(ArchiveUpdate, TypedPasswordIsStoredProtectedAndKept)
 
     // Every login gave the right password, so none was refused.
     EXPECT_EQ(Received("PASS"), (std::vector<std::string>{server.password, server.password, server.password}));
+}
+
+// A password typed on a fresh install, before the settings folder exists, is stored protected: the folder
+// is made (owner only) with the key file. Where the folder cannot be made, the typed password serves the
+// instance for as long as it lives, never the stored default, and the log says it could not be stored.
+TEST_F(ArchiveUpdate, TypedPasswordServesEveryUpdateWithoutASettingsFolder)
+{
+    struct Case
+    {
+        std::string name;
+        bool folderCanBeMade;
+    };
+    for (const Case& test : {Case{"no settings folder", true}, Case{"no folder can be made", false}})
+    {
+        SCOPED_TRACE(test.name);
+        const std::filesystem::path settings = drive.Native("C:/ViZovar/Settings");
+        std::filesystem::remove_all(drive.root / "C");
+        if (!test.folderCanBeMade)
+            drive.Write("C:/ViZovar", "a file where the folder would be");
+
+        std::unique_ptr<ToolSession> session = OpenStored(Stored(test.name));
+        ASSERT_TRUE(session);
+        const std::string stored = Value(*session, "ftpServerPassword");
+        EXPECT_NE(stored, server.password);
+        if (test.folderCanBeMade)
+        {
+            EXPECT_EQ(stored.rfind("enc1:", 0), 0u);
+            for (const std::filesystem::path& made : {settings.parent_path().parent_path(), settings.parent_path(), settings})
+                EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms::owner_all) << made;
+            EXPECT_EQ(std::filesystem::status(settings / "TbxArchive.key").permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        }
+        const std::vector<std::string> log = session->TakeLog();
+        const std::string logText = std::accumulate(log.begin(), log.end(), std::string(), [](std::string all, const std::string& line) {
+            return all + line + "\n";
+        });
+        EXPECT_EQ(logText.find("password cannot be stored") != std::string::npos, !test.folderCanBeMade) << logText;
+        EXPECT_EQ(logText.find(server.password), std::string::npos) << logText;
+
+        const size_t before = Received("PASS").size();
+        Update(*session, 2 * second, "ftpEnable", "1");
+        ASSERT_TRUE(WaitForLogin(test.name));
+        for (const std::string user : {"again", "once more"})
+        {
+            Update(*session, 2 * second, "ftpServerUsername", test.name + " " + user);
+            ASSERT_TRUE(WaitForLogin(test.name + " " + user));
+        }
+        const std::vector<std::string> passwords = Received("PASS");
+        EXPECT_EQ(std::vector<std::string>(passwords.begin() + (long)before, passwords.end()),
+                  std::vector<std::string>(3, server.password));
+        session.reset();
+    }
 }
 
 // A stored password in the clear (an older configuration) is used and stored protected at the update; a

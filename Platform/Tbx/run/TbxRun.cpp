@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <unistd.h>
+
 using namespace TbxHost;
 
 namespace
@@ -138,6 +140,17 @@ int Fail(const std::string& message)
     fprintf(stderr, "tbx-run: %s\n", message.c_str());
     return 1;
 }
+
+// Standard output for the JSON alone: what the plug-in and its libraries print (to standard output, on
+// any thread, until the process ends) goes to standard error instead. The stream the JSON goes to, or null.
+FILE* TakeStandardOutput()
+{
+    fflush(stdout);
+    int json = dup(STDOUT_FILENO);
+    if (json < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        return nullptr;
+    return fdopen(json, "w");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,6 +166,9 @@ int main(int argc, char** argv)
         return Fail(error);
     }
 
+    FILE* jsonOut = options.json ? TakeStandardOutput() : stdout;
+    if (!jsonOut)
+        return Fail("standard output cannot be kept for the JSON");
     if (options.loopback && !kSuccess(BasisTest_EnableLoopbackNetwork(kTRUE)))
         return Fail("the loopback network cannot be switched on");
 
@@ -212,8 +228,10 @@ int main(int argc, char** argv)
     report.log = session->TakeLog();
 
     if (options.json)
-        printf("%s\n", ReportJson(report).c_str());
-    else
-        PrintTable(report, stdout);
+    {
+        fprintf(jsonOut, "%s\n", ReportJson(report).c_str());
+        return fclose(jsonOut) == 0 ? 0 : Fail("the JSON could not be written");
+    }
+    PrintTable(report, stdout);
     return 0;
 }

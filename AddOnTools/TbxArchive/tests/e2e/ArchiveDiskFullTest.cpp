@@ -1,7 +1,8 @@
 // A full disk on the server: the upload folder is a 1 MiB tmpfs under vsftpd (FTP) or sshd (SFTP), filled
-// up before the frames come. Their uploads fail while the archive stays connected; once there is room
-// again the next frames arrive whole, and no accepted file is lost. Where the tmpfs cannot be mounted,
-// the scripted servers answer the first uploads with 452 (FTP) or status 14 (SFTP) instead.
+// up before the frames come. Their uploads fail while the archive stays connected, and the empty or cut
+// files they leave are deleted on that connection; once there is room again the next frames arrive
+// whole, and no accepted file is lost. Where the tmpfs cannot be mounted, the scripted servers answer
+// the first uploads with 452 (FTP) or status 14 (SFTP) instead.
 #include "ServerFaults.h"
 
 #include <fstream>
@@ -75,6 +76,8 @@ TEST_P(ArchiveDiskFull, UploadsFailWhileFullAndResumeWithRoom)
     // A refused upload is not a lost connection.
     EXPECT_EQ(dashboard[Dashboard::FtpState], Connected) << dashboard.Text();
     EXPECT_EQ(dashboard[Dashboard::FtpStateReason], 0) << dashboard.Text();
+    const std::set<std::string> left = FilesIn(folder);
+    EXPECT_TRUE(left.empty()) << left.size() << " files left, the first " << (left.empty() ? "" : *left.begin());
 
     if (!filler.empty())
         std::filesystem::remove(filler);
@@ -87,6 +90,7 @@ TEST_P(ArchiveDiskFull, UploadsFailWhileFullAndResumeWithRoom)
     const Accounting accounting = Accounted({folder});
     ExpectNoAcceptedFileLost(accounting);
     EXPECT_EQ(accounting.whole, 3u) << accounting.Text();
+    ExpectOnlyWholeFiles(accounting, {folder});
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, ArchiveDiskFull, ::testing::Bool(), ProtocolName);

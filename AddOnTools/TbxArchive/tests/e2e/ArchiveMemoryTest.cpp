@@ -1,7 +1,9 @@
 // Memory stays flat under a server slower than the frames: over 1,000 frames to a scripted FTP server
 // that takes 256 KiB a second, with a queue limit of 1 MiB, the upload queue never holds more bytes than
-// its limit (what it cannot hold is refused, not kept), the process's resident memory grows by no more
-// than that limit and the frames being built, and every accepted file arrives whole.
+// its limit (what it cannot hold is refused, not kept, and the operator's log tells which), the process's
+// resident memory grows by no more than that limit and the frames being built, and every accepted file
+// arrives whole.
+#include "OperatorLog.h"
 #include "ScenarioSupport.h"
 
 #include <RoRecording/RecordingReader.h>
@@ -10,6 +12,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <thread>
 
 using namespace ArchiveE2E;
 
@@ -18,6 +23,37 @@ namespace
 constexpr size_t mebibyte = 1 << 20;
 constexpr size_t jobSize = 48 << 10; // each recording holds the job: about 49 KiB a file
 constexpr size_t frames = 1000;
+
+// The refusals the operator's log tells: the files it names (with their sizes), and how many in all.
+struct Refusals
+{
+    std::map<std::string, size_t> named;
+    size_t told = 0;
+    size_t lines = 0;
+};
+
+Refusals RefusalsIn(const std::vector<std::string>& lines)
+{
+    const std::regex namedLine("Upload refused \\(upload queue full\\): (.+), ([0-9]+) bytes, and ([0-9]+) more "
+                               "refused since the last such line");
+    const std::regex countLine("Upload refused: ([0-9]+) more refused since the last such line");
+    Refusals refusals;
+    for (const std::string& line : lines)
+    {
+        std::smatch match;
+        if (std::regex_match(line, match, namedLine))
+        {
+            refusals.named[match[1]] = std::stoull(match[2]);
+            refusals.told += 1 + std::stoull(match[3]);
+        }
+        else if (std::regex_match(line, match, countLine))
+            refusals.told += std::stoull(match[1]);
+        else
+            continue;
+        ++refusals.lines;
+    }
+    return refusals;
+}
 
 size_t ResidentBytes()
 {
@@ -62,6 +98,8 @@ TEST_F(ArchiveMemory, FlatOverAThousandFramesToASlowServer)
     // their files are checked below. Files held: accepted and not yet uploaded (the queue and the one
     // in transfer).
     size_t mostHeld = 0, mostResident = baseline;
+    OperatorLog log;
+    const auto started = std::chrono::steady_clock::now();
     for (uint64_t index = warmUp + 1; index <= warmUp + frames; ++index)
     {
         ASSERT_TRUE(sensor.Publish(SmallFrame(index))) << "frame " << index;
@@ -91,10 +129,30 @@ TEST_F(ArchiveMemory, FlatOverAThousandFramesToASlowServer)
         EXPECT_LE(mostResident, baseline + mebibyte + building)
             << "resident memory grew by " << (mostResident - baseline) << " bytes";
 
+    // Each refused file is in the log, at most a line a second, those not named counted; the housekeeping
+    // tells the last count within a second or two.
+    const size_t refused = warmUp + frames - static_cast<size_t>(dashboard[Dashboard::RequestCount]);
+    Refusals refusals = RefusalsIn(log.Lines(false));
+    for (int i = 0; i < 50 && refusals.told < refused; ++i)
+    {
+        std::this_thread::sleep_for(100ms);
+        refusals = RefusalsIn(log.Lines(false));
+    }
+    EXPECT_EQ(refusals.told, refused);
+    EXPECT_GE(refusals.named.size(), 1u);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_LE(refusals.lines, static_cast<size_t>(seconds.count()) + 1) << "lines more often than once a second";
+    EXPECT_EQ(RefusalsIn(log.Lines(true)).told, refused) << "the tool kit's log";
+
     // Every accepted file uploaded whole: a recording of its frame, as big as every other.
     EXPECT_EQ(dashboard[Dashboard::FailCount], 0) << dashboard.Text();
     const std::set<std::string> files = FilesIn(folder);
     EXPECT_EQ(files.size(), dashboard[Dashboard::SuccessCount]) << dashboard.Text();
+    for (const auto& [name, size] : refusals.named)
+    {
+        EXPECT_EQ(files.count(std::filesystem::path(name).filename().string()), 0u) << name << " was refused";
+        EXPECT_EQ(size, fileSize) << name;
+    }
     for (const std::string& name : files)
     {
         const uint64_t index = std::stoull(name);

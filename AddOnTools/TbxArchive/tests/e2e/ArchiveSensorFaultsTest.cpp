@@ -1,12 +1,8 @@
 // Faults on the sensor's side: the emulated sensor stopped and started again (the archive reconnects and
 // the frames after it are uploaded), and a sensor without a live job (both warnings for every frame; the
 // recording is the empty file, the measurement files are uploaded as ever).
+#include "OperatorLog.h"
 #include "ServerFaults.h"
-
-#include <Basis/BasisLib.h>
-#include <Tbx/TbxLog.h>
-
-#include <mutex>
 
 using namespace ArchiveE2E;
 
@@ -14,49 +10,6 @@ namespace
 {
 const char* const jobMissing = "Job not retrieved, reconnect to sensor.";
 const char* const recordingNotSaved = "Job not retrieved, rec file not saved.";
-
-// Lines of the platform log and of the tool kit's log while the capture exists. The host passes the kit's
-// lines on to the platform log under the function name "Tbx"; only lines logged with no function name
-// (kLogf) count as the platform's own.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        BasisLib_AddLogHandler(&LogCapture::Platform, this);
-        TbxLib_AddLogHandler(&LogCapture::Kit, this);
-    }
-    ~LogCapture()
-    {
-        TbxLib_RemoveLogHandler(&LogCapture::Kit, this);
-        BasisLib_RemoveLogHandler(&LogCapture::Platform, this);
-    }
-    size_t Count(bool kit, const std::string& text)
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        const std::vector<std::string>& lines = kit ? kitLines : platformLines;
-        return static_cast<size_t>(std::count(lines.begin(), lines.end(), text));
-    }
-
-private:
-    static kStatus Platform(kPointer receiver, const kLogArgs* args)
-    {
-        auto* capture = static_cast<LogCapture*>(receiver);
-        std::lock_guard<std::mutex> guard(capture->lock);
-        if (!args->function && args->message)
-            capture->platformLines.push_back(args->message);
-        return kOK;
-    }
-    static void Kit(kPointer receiver, const kChar* line)
-    {
-        auto* capture = static_cast<LogCapture*>(receiver);
-        std::lock_guard<std::mutex> guard(capture->lock);
-        capture->kitLines.push_back(line);
-    }
-
-    std::mutex lock;
-    std::vector<std::string> platformLines, kitLines;
-};
 
 class ArchiveSensorFault : public ScenarioRun
 {
@@ -109,7 +62,7 @@ TEST_F(ArchiveSensorFault, SensorWithoutLiveJob)
     ASSERT_TRUE(sensor.Emulator().Model().Files().Remove("_live.job"));
     params["ftpUploadMeasurement"] = "1";
     params["ftpUploadMeasurementFormat"] = "3";
-    LogCapture logs;
+    OperatorLog logs;
     ASSERT_NO_FATAL_FAILURE(Begin());
     Dashboard dashboard;
     ASSERT_TRUE(WaitUntilReady(&dashboard)) << dashboard.Text();

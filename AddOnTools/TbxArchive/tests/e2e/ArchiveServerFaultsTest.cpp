@@ -2,7 +2,8 @@
 // of an upload and restarted, a connection cut in the middle of a transfer, a greeting 1.5 s late, a full
 // disk. Each shows on the dashboard, uploads resume afterwards, no connection is leaked, and no accepted
 // file is lost: every request is a success, a failure or still queued, the successes are exactly the
-// whole files on the server, and a damaged file is never counted as a success.
+// whole files on the server, and a failed upload leaves no file under its name once the archive has
+// reconnected.
 #include "ServerFaults.h"
 
 #include <fstream>
@@ -113,13 +114,19 @@ TEST_P(ArchiveServerFault, KilledMidUploadAndRestarted)
     ASSERT_TRUE(server.Restart()) << server.Process().Log();
     ASSERT_TRUE(WaitUntilReady(&dashboard)) << dashboard.Text();
     ASSERT_NO_FATAL_FAILURE(ExpectUploadsResume(5, 3));
-    ExpectNoAcceptedFileLost(Accounted({folder}));
+    const Accounting accounting = Accounted({folder});
+    ExpectNoAcceptedFileLost(accounting);
+    // The file cut by the kill is deleted on the next connection, before its first upload.
+    ExpectOnlyWholeFiles(accounting, {folder});
+    EXPECT_GE(RoPeers::CountInLog(server.Process(), server.DeleteMark()), 1u) << server.Process().Log();
     EXPECT_LE(OpenDescriptors(), descriptors + 2);
 }
 
-// The first two transfers are cut after 8 KiB of a 32-KiB recording: they leave damaged files counted as
-// failures; the uploads after them arrive whole on the same server. (An SFTP cut ends the session, and
-// the reconnect drops what was queued behind it, so the frames of the cuts come one at a time.)
+// The first two transfers are cut after 8 KiB of a 32-KiB recording: they count as failures and the cut
+// files are deleted, over FTP at once on the control connection that still answers, over SFTP (whose cut
+// ends the session) on the next connection before any upload; the uploads after them arrive whole on the
+// same server. (The reconnect drops what was queued behind an SFTP cut, so the frames of the cuts come one
+// at a time.)
 TEST_P(ArchiveServerFault, ConnectionCutMidTransfer)
 {
     ASSERT_TRUE(server.Start(server.sftp ? "cut-write" : "cut-data",
@@ -138,12 +145,15 @@ TEST_P(ArchiveServerFault, ConnectionCutMidTransfer)
         if (server.sftp)
             ASSERT_TRUE(RoPeers::WaitForLog(server.Process(), "connection from", 10000, index + 1));
         ASSERT_TRUE(WaitUntilReady(&dashboard)) << dashboard.Text();
+        EXPECT_TRUE(FilesIn(folder).empty()) << "after cut " << index;
     }
     ASSERT_NO_FATAL_FAILURE(ExpectUploadsResume(3, 3));
 
     const Accounting accounting = Accounted({folder});
     ExpectNoAcceptedFileLost(accounting);
-    EXPECT_EQ(accounting.damaged.size(), 2u) << accounting.Text() << server.Process().Log();
+    EXPECT_EQ(accounting.dashboard[Dashboard::FailCount], 2) << accounting.Text();
+    ExpectOnlyWholeFiles(accounting, {folder});
+    EXPECT_EQ(RoPeers::CountInLog(server.Process(), server.DeleteMark()), 2u) << server.Process().Log();
     EXPECT_LE(OpenDescriptors(), descriptors + 2);
 }
 

@@ -62,7 +62,8 @@ inline FrameSpec SmallFrame(uint64_t index, const std::vector<Measurement>& meas
 
 // After a run with faults: every request is a success, a failure or still queued; the successes are
 // exactly the files on the server that the verifier finds whole; every other file there is a damaged one
-// whose upload counted as failed; the server holds no file that was not asked for.
+// whose upload counted as failed (ExpectOnlyWholeFiles: there is none); the server holds no file that was
+// not asked for.
 struct Accounting
 {
     Verification verification;
@@ -125,6 +126,16 @@ protected:
         return Account(settled, VerifyServer(), folders);
     }
 };
+
+// No failed upload left a file under its final name: the server holds the whole files and nothing else.
+inline void ExpectOnlyWholeFiles(const Accounting& a, const std::vector<std::filesystem::path>& folders)
+{
+    EXPECT_TRUE(a.damaged.empty()) << a.Text();
+    size_t files = 0;
+    for (const std::filesystem::path& folder : folders)
+        files += FilesIn(folder).size();
+    EXPECT_EQ(files, a.whole) << a.Text();
+}
 
 inline void ExpectNoAcceptedFileLost(const Accounting& a)
 {

@@ -30,8 +30,9 @@ struct ScriptedServer
         return sftp ? sftpServer.Restart(mode, Options(extra)) : ftpServer.Restart(mode, extra);
     }
     RoPeers::PeerProcess& Process() { return sftp ? sftpServer.process : ftpServer.process; }
-    // Written to the log when a file's upload starts.
+    // Written to the log when a file's upload starts, and when a file is deleted.
     const char* TransferMark() const { return sftp ? "open " : "received b'STOR"; }
+    const char* DeleteMark() const { return sftp ? "removed " : "deleted "; }
     bool sftp;
     RoPeers::ScriptedFtpServer ftpServer;
     RoPeers::ScriptedSftpServer sftpServer;
