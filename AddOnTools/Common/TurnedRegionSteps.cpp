@@ -15,7 +15,8 @@ k64s Step(k64f position)
     return (k64s)std::clamp(position, -stepLimit, stepLimit);
 }
 
-// [first, end) cut to [low, high) of the positions found; empty when they do not meet.
+// Cuts the steps first to end - 1 to those from low to high, with the margin around them; empty when they do not
+// meet.
 void Cut(k64s& first, k64s& end, k64f low, k64f high)
 {
     first = std::max(first, Step(std::floor(low - marginSteps)));

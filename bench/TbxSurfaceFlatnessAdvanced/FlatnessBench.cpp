@@ -10,7 +10,6 @@
 
 #include <opencv2/core.hpp>
 
-
 namespace
 {
 using namespace TbxHost;
