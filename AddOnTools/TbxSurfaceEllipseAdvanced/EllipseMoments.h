@@ -31,6 +31,12 @@ struct Accumulator
         thirdOrder = withThirdOrder;
     }
 
+    void AddHeight(k32s height)
+    {
+        lowest = height < lowest ? height : lowest;
+        highest = height > highest ? height : highest;
+    }
+
     void AddPixel(k32s column, k32s row, k32s height)
     {
         const Sum dx = (Sum)column - originX, dy = (Sum)row - originY;
@@ -48,16 +54,59 @@ struct Accumulator
             xxx += dx * dx * dx;
             yyy += dy * dy * dy;
         }
-        lowest = height < lowest ? height : lowest;
-        highest = height > highest ? height : highest;
+        AddHeight(height);
+    }
+
+    // Sums of up to 2^15 pixels within 2^16 of the origin in 64 bits (no product passes 2^48, no sum 2^63), added
+    // to the 128-bit sums when full and at the end (Take): the same sums, gathered with fewer operations. A pixel
+    // farther out goes to the 128-bit sums at once.
+    struct Near
+    {
+        static constexpr k64s reach = (k64s)1 << 16, capacity = (k64s)1 << 15;
+        k64s count = 0, x = 0, y = 0, xx = 0, yy = 0, xy = 0, xxx = 0, yyy = 0, xyy = 0, xxy = 0;
+    };
+
+    void AddPixel(k32s column, k32s row, k32s height, Near& near)
+    {
+        const k64s dx = column - originX, dy = row - originY;
+
+        if (!(dx > -Near::reach && dx < Near::reach && dy > -Near::reach && dy < Near::reach))
+        {
+            AddPixel(column, row, height);
+            return;
+        }
+        const k64s dxx = dx * dx, dyy = dy * dy;
+        ++near.count;
+        near.x += dx;
+        near.y += dy;
+        near.xx += dxx;
+        near.yy += dyy;
+        near.xy += dx * dy;
+        if (thirdOrder)
+        {
+            near.xxy += dxx * dy;
+            near.xyy += dx * dyy;
+            near.xxx += dxx * dx;
+            near.yyy += dyy * dy;
+        }
+        AddHeight(height);
+        if (near.count == Near::capacity)
+            Take(near);
+    }
+
+    void Take(Near& near)
+    {
+        count += near.count;
+        x += near.x, y += near.y, xx += near.xx, yy += near.yy, xy += near.xy;
+        xxx += near.xxx, yyy += near.yyy, xyy += near.xyy, xxy += near.xxy;
+        near = Near();
     }
 
     // A pixel valid on two surfaces: its position counts once, both heights count for the height range.
     void AddPixelPair(k32s column, k32s row, k32s height, k32s secondHeight)
     {
         AddPixel(column, row, height);
-        lowest = secondHeight < lowest ? secondHeight : lowest;
-        highest = secondHeight > highest ? secondHeight : highest;
+        AddHeight(secondHeight);
     }
 };
 

@@ -3,6 +3,8 @@
 #include "TbxSurfaceEllipseAdvanced.h"
 #include "EllipseMoments.h"
 
+#include <TurnedRegionSteps.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -58,8 +60,11 @@ void ResetAccumulator(const TbxSurfaceEllipseFitClass* obj, Accumulator& sums)
 
 void TbxSurfaceEllipseFit_ScanRegion(const TbxSurfaceEllipseFitClass* obj, Accumulator& sums)
 {
+    Accumulator::Near near;
+
     ResetAccumulator(obj, sums);
-    ForEachWindowPixel(obj, [&](k32s c, k32s r, k16s h) { sums.AddPixel(c, r, h); });
+    ForEachWindowPixel(obj, [&](k32s c, k32s r, k16s h) { sums.AddPixel(c, r, h, near); });
+    sums.Take(near);
 }
 
 // A pixel counts when it counts on both surfaces; the second surface is read only within its own size.
@@ -81,16 +86,72 @@ void TbxSurfaceEllipseFit_ScanRegionPair(const TbxSurfaceEllipseFitClass* obj, A
     });
 }
 
-// Rounds half away from zero.
-k64f RoundAway(k64f v)
+// std::trunc without the library call: below 2^52 through a 64-bit integer, above it the value is whole already
+// (a zero keeps no sign, which no caller tells apart).
+inline k64f Truncate(k64f v)
 {
-    return std::trunc(v > 0 ? v + 0.5 : v - 0.5);
+    return std::fabs(v) < 4503599627370496.0 ? (k64f)(k64s)v : v;
 }
+
+// Rounds half away from zero.
+inline k64f RoundAway(k64f v)
+{
+    return Truncate(v > 0 ? v + 0.5 : v - 0.5);
+}
+
+// One axis of the surface's grid.
+struct GridAxis
+{
+    k64f offset, scale, reciprocal, count;
+
+    GridAxis(k64f offset, k64f scale, k64f count) : offset(offset), scale(scale), reciprocal(1 / scale), count(count) {}
+
+    // Where a position lies, in pixels.
+    k64f Place(k64f value) const
+    {
+        return (value - offset) / scale;
+    }
+
+    bool Holds(k64f index) const
+    {
+        return index >= 0 && index < count;
+    }
+
+    // The whole number nearest the place, without a division: below a million pixels the product with the
+    // reciprocal lies within 1e-9 of the place, so where it lies more than 1e-6 clear of a half step every rounding
+    // of the place (std::round, half away from zero) gives the whole number nearest the product. False near a half
+    // step or far out, where the place itself must decide.
+    bool NearestClear(k64f value, k64f& nearest) const
+    {
+        constexpr k64f shift = 6755399441055744.0; // 1.5 x 2^52: adding and taking it away rounds to a whole number
+        const k64f q = (value - offset) * reciprocal;
+
+        nearest = (q + shift) - shift;
+        return std::fabs(q) < 1e6 && std::fabs(q - nearest) < 0.5 - 1e-6;
+    }
+};
+
+struct SurfaceGrid
+{
+    GridAxis x, y, z;
+
+    explicit SurfaceGrid(const ThlInputData& g)
+        : x(g.offset.x, g.scale.x, g.columnCount), y(g.offset.y, g.scale.y, g.rowCount), z(g.offset.z, g.scale.z, 0)
+    {
+    }
+
+    // The raw height of a height z: its place rounded half away from zero, within 16 bits.
+    k64f RawHeight(k64f height) const
+    {
+        k64f nearest;
+        return std::clamp(z.NearestClear(height, nearest) ? nearest : RoundAway(z.Place(height)), -32768.0, 32767.0);
+    }
+};
 
 // The points as pixels (column, row, raw height) of the surface's grid; points off the grid are left out.
 kStatus TbxSurfaceEllipseFit_ToPixelList(TbxSurfaceEllipseFitClass* obj, kArrayList points, kArrayList* pixels)
 {
-    const ThlInputData& g = obj->geometry;
+    const SurfaceGrid grid(obj->geometry);
 
     if (!points)
         return kOK;
@@ -103,24 +164,136 @@ kStatus TbxSurfaceEllipseFit_ToPixelList(TbxSurfaceEllipseFitClass* obj, kArrayL
     const kPoint3d64f* p = kArrayList_DataT(points, kPoint3d64f);
     for (kSize i = 0; i < kArrayList_Count(points); ++i)
     {
-        const k64f c = RoundAway((p[i].x - g.offset.x) / g.scale.x);
-        const k64f r = RoundAway((p[i].y - g.offset.y) / g.scale.y);
-        const k64f h = std::clamp(RoundAway((p[i].z - g.offset.z) / g.scale.z), -32768.0, 32767.0);
+        const k64f c = RoundAway(grid.x.Place(p[i].x)), r = RoundAway(grid.y.Place(p[i].y));
 
-        if (c >= 0 && c < g.columnCount && r >= 0 && r < g.rowCount)
+        if (grid.x.Holds(c) && grid.y.Holds(r))
         {
-            const kPoint3d32s pixel = {(k32s)c, (k32s)r, (k16s)h};
+            const kPoint3d32s pixel = {(k32s)c, (k32s)r, (k16s)grid.RawHeight(p[i].z)};
             kCheck(kArrayList_Add(*pixels, &pixel));
         }
     }
     return kOK;
 }
 
-void TbxSurfaceEllipseFit_AccumulateList(const TbxSurfaceEllipseFitClass* obj, kArrayList pixels, Accumulator& sums)
+// The transform applied to (x, y, 0), term by term in the order kL3dTransform3d_Apply adds them, so that every
+// place is the one it gives.
+inline void ApplyAtZeroHeight(const kL3dTransform3d& t, k64f x, k64f y, k64f& X, k64f& Y)
 {
+    X = t.xx * x + t.xy * y + t.xz * 0.0 + t.xt;
+    Y = t.yx * x + t.yy * y + t.yz * 0.0 + t.yt;
+}
+
+// Where a sample at (X, Y) lands on the surface's grid: the pixel whose height it takes (the helper library rounds
+// its place with std::round) and the pixel its point becomes in the pixel list (rounded half away from zero after
+// adding a half); the two differ only for a place within an ulp of a half step.
+struct Landing
+{
+    k64s column, row;           // the pixel read
+    k64f pixelColumn, pixelRow; // the point's pixel
+};
+
+// The landing with each place divided out, as the helper and the pixel list work it out; false off the surface.
+inline bool LandExactly(const SurfaceGrid& grid, k64f X, k64f Y, Landing& at)
+{
+    const k64f column = grid.x.Place(X), row = grid.y.Place(Y);
+    const k64f nearestColumn = std::round(column), nearestRow = std::round(row);
+
+    if (!grid.x.Holds(nearestColumn) || !grid.y.Holds(nearestRow))
+        return false;
+    at = {(k64s)nearestColumn, (k64s)nearestRow, RoundAway(column), RoundAway(row)};
+    return true;
+}
+
+// The same landing without a division, where both places lie clear of a half step; onSurface tells whether it lies
+// on the surface. False near a half step, where LandExactly decides.
+inline bool LandQuickly(const SurfaceGrid& grid, k64f X, k64f Y, Landing& at, bool& onSurface)
+{
+    k64f column, row;
+
+    if (!grid.x.NearestClear(X, column) || !grid.y.NearestClear(Y, row))
+        return false;
+    at = {(k64s)column, (k64s)row, column, row};
+    onSurface = grid.x.Holds(column) && grid.y.Holds(row);
+    return true;
+}
+
+// The turned region's points on one surface, gathered as the helper library gathers a turned region's points
+// (every pixel step of the region's unturned box, carried into place by the transform, takes the height of the
+// nearest pixel; steps off the surface, without height or outside the region's heights are left out), and each
+// point's pixel added to the sums as the list of their pixels would add it: the same points and pixels, in the
+// same order. The turned grid is worked out once (a term per column and per row), places clear of a half step are
+// rounded without a division, each row of heights is looked up once, and only the steps that can land on the
+// surface are walked.
+kStatus TbxSurfaceEllipseFit_GatherTurned(TbxSurfaceEllipseFitClass* obj, const kL3dTransform3d& t,
+                                          kArrayList* points, Accumulator& sums)
+{
+    const ThlInputData& g = obj->geometry;
+    const TbxRegion3d64f& region = obj->anchoredRegion;
+    const k64f zLow = region.z, zHigh = region.z + region.height;
+    LocalList columnTerms, heightRows;
+    ThlPixelRegion w;
+
+    kCheck(ThlGetRegionPixel(&g, kFALSE, &region, &w));
+    const RegionSteps steps = StepsOntoSurface({w.x, (k64s)w.x + w.width, w.y, (k64s)w.y + w.length}, t, g.scale,
+                                               g.offset, g.columnCount, g.rowCount);
+    const kSize columns = (kSize)(steps.endColumn - steps.firstColumn), rows = (kSize)(steps.endRow - steps.firstRow);
+
+    // Per column, x times the transform's two x coefficients.
+    kCheck(kArrayList_Construct(&columnTerms.list, kTypeOf(kPoint64f), columns, kObject_Alloc(obj)));
+    kCheck(kArrayList_AddCount(columnTerms.list, columns));
+    kPoint64f* columnTerm = kArrayList_DataT(columnTerms.list, kPoint64f);
+    for (kSize j = 0; j < columns; ++j)
+    {
+        const k64f x = (k64f)(steps.firstColumn + (k64s)j) * g.scale.x + g.offset.x;
+        columnTerm[j] = {t.xx * x, t.yx * x};
+    }
+    kCheck(kArrayList_Construct(&heightRows.list, kTypeOf(kPointer), g.rowCount, kObject_Alloc(obj)));
+    kCheck(kArrayList_Resize(heightRows.list, g.rowCount));
+    const k16s** heightRow = (const k16s**)kArrayList_Data(heightRows.list);
+
+    // Room for every step; the count is cut to the points found.
+    kObject_Destroy(*points);
+    *points = kNULL;
+    kCheck(kArrayList_Construct(points, kTypeOf(kPoint3d64f), columns * rows, kObject_Alloc(obj)));
+    kCheck(kArrayList_AddCount(*points, columns * rows));
+    kPoint3d64f* point = kArrayList_DataT(*points, kPoint3d64f);
+    kSize count = 0;
+
+    // The terms of the height (0) and the shifts, kept apart from the transform, which the stores below might
+    // reach as far as the compiler knows.
+    const k64f heightX = t.xz * 0.0, heightY = t.yz * 0.0, shiftX = t.xt, shiftY = t.yt;
+    const SurfaceGrid grid(g);
+    Accumulator::Near near;
     ResetAccumulator(obj, sums);
-    for (const kPoint3d32s* p = kArrayList_DataT(pixels, kPoint3d32s); p != kArrayList_EndT(pixels, kPoint3d32s); ++p)
-        sums.AddPixel(p->x, p->y, p->z);
+    for (kSize i = 0; i < rows; ++i)
+    {
+        const k64f y = (k64f)(steps.firstRow + (k64s)i) * g.scale.y + g.offset.y;
+        const k64f rowX = t.xy * y, rowY = t.yy * y;
+        for (kSize j = 0; j < columns; ++j)
+        {
+            const k64f X = columnTerm[j].x + rowX + heightX + shiftX;
+            const k64f Y = columnTerm[j].y + rowY + heightY + shiftY;
+            Landing at;
+            bool onSurface;
+            if (!LandQuickly(grid, X, Y, at, onSurface))
+                onSurface = LandExactly(grid, X, Y, at);
+            if (!onSurface)
+                continue;
+
+            if (!heightRow[at.row])
+                heightRow[at.row] = TbxSurfaceInput_RangeRowAt(obj->surface, (kSize)at.row);
+            const k16s h = heightRow[at.row] ? heightRow[at.row][at.column] : THL_INVALID_HEIGHT;
+            const k64f z = h * grid.z.scale + grid.z.offset;
+            if (h == THL_INVALID_HEIGHT || !(z >= zLow && z <= zHigh))
+                continue;
+
+            point[count++] = {X, Y, z};
+            if (grid.x.Holds(at.pixelColumn) && grid.y.Holds(at.pixelRow))
+                sums.AddPixel((k32s)at.pixelColumn, (k32s)at.pixelRow, (k16s)grid.RawHeight(z), near);
+        }
+    }
+    sums.Take(near);
+    return kArrayList_Resize(*points, count);
 }
 
 void TbxSurfaceEllipseFit_AccumulateListPair(const TbxSurfaceEllipseFitClass* obj, kArrayList pixels,
@@ -225,16 +398,26 @@ void TbxSurfaceEllipseFit_StoreEllipse(TbxSurfaceEllipseFitClass* obj, const Acc
     }
 }
 
-// Widens the extents by the point as the transform carries it.
-void Extend(const kL3dTransform3d& transform, k64f x, k64f y, k64f extents[4])
+// The extents of points as a transform carries them.
+struct Extents
 {
-    k64f X, Y, Z;
-    kL3dTransform3d_Apply(&transform, x, y, 0, &X, &Y, &Z);
-    extents[0] = std::min(extents[0], X);
-    extents[1] = std::max(extents[1], X);
-    extents[2] = std::min(extents[2], Y);
-    extents[3] = std::max(extents[3], Y);
-}
+    k64f minX = DBL_MAX, maxX = -DBL_MAX, minY = DBL_MAX, maxY = -DBL_MAX;
+
+    void Add(const kL3dTransform3d& transform, k64f x, k64f y)
+    {
+        k64f X, Y;
+        ApplyAtZeroHeight(transform, x, y, X, Y);
+        minX = std::min(minX, X);
+        maxX = std::max(maxX, X);
+        minY = std::min(minY, Y);
+        maxY = std::max(maxY, Y);
+    }
+
+    bool Found() const
+    {
+        return minX != DBL_MAX && maxX != -DBL_MAX && minY != DBL_MAX && maxY != -DBL_MAX;
+    }
+};
 } // namespace
 
 kStatus TbxSurfaceEllipseFit_FitRegion(TbxSurfaceEllipseFitClass* obj, kArrayList* points)
@@ -253,12 +436,7 @@ kStatus TbxSurfaceEllipseFit_FitRegion(TbxSurfaceEllipseFitClass* obj, kArrayLis
     if (!obj->secondSurface && !Turned(obj->anchoredRegion))
         TbxSurfaceEllipseFit_ScanRegion(obj, sums);
     else if (!obj->secondSurface)
-    {
-        kCheck(ThlGetTransformedPointsFromRegion((TbxTool)obj, obj->surface, &obj->anchoredRegion, &transform, points));
-        kCheck(TbxSurfaceEllipseFit_ToPixelList(obj, *points, &pixels.list));
-        if (pixels.list)
-            TbxSurfaceEllipseFit_AccumulateList(obj, pixels.list, sums);
-    }
+        kCheck(TbxSurfaceEllipseFit_GatherTurned(obj, transform, points, sums));
     else if (!Turned(obj->anchoredRegion))
         TbxSurfaceEllipseFit_ScanRegionPair(obj, sums);
     else
@@ -279,8 +457,7 @@ kStatus TbxSurfaceEllipseFit_BoundingBox(TbxSurfaceEllipseFitClass* obj, kArrayL
     const kPoint3d64f& centre = obj->ellipseCentre;
     const ThlInputData& g = obj->geometry;
     const kL3dTransform3d toEllipse = ThlGetRotationAroundPoint(&centre, -obj->ellipseAngle);
-    // min x, max x, min y, max y in the ellipse's frame
-    k64f extents[4] = {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX};
+    Extents e; // in the ellipse's frame
 
     obj->boxCentre = {invalid, invalid, invalid};
     obj->boxSize[0] = obj->boxSize[1] = obj->boxSize[2] = invalid;
@@ -291,30 +468,27 @@ kStatus TbxSurfaceEllipseFit_BoundingBox(TbxSurfaceEllipseFitClass* obj, kArrayL
     if (!Turned(obj->anchoredRegion))
     {
         ForEachWindowPixel(obj, [&](k32s c, k32s r, k16s) {
-            Extend(toEllipse, c * g.scale.x + g.offset.x, r * g.scale.y + g.offset.y, extents);
+            e.Add(toEllipse, c * g.scale.x + g.offset.x, r * g.scale.y + g.offset.y);
         });
     }
     else if (points)
     {
-        for (const kPoint3d64f* p = kArrayList_DataT(points, kPoint3d64f); p != kArrayList_EndT(points, kPoint3d64f);
-             ++p)
-            Extend(toEllipse, p->x, p->y, extents);
+        const kPoint3d64f* p = kArrayList_DataT(points, kPoint3d64f);
+        for (const kPoint3d64f* end = p + kArrayList_Count(points); p != end; ++p)
+            e.Add(toEllipse, p->x, p->y);
     }
-    if (extents[0] == DBL_MAX || extents[1] == -DBL_MAX || extents[2] == DBL_MAX || extents[3] == -DBL_MAX)
+    if (!e.Found())
         return kOK;
 
     const kL3dTransform3d fromEllipse = ThlGetRotationAroundPoint(&centre, obj->ellipseAngle);
-    const k64f corners[5][2] = {{extents[0], extents[2]},
-                                {extents[1], extents[2]},
-                                {extents[1], extents[3]},
-                                {extents[0], extents[3]},
-                                {extents[0], extents[2]}};
+    const k64f corners[5][2] = {
+        {e.minX, e.minY}, {e.maxX, e.minY}, {e.maxX, e.maxY}, {e.minX, e.maxY}, {e.minX, e.minY}};
 
-    kCheck(kL3dTransform3d_Apply(&fromEllipse, (extents[0] + extents[1]) * 0.5, (extents[2] + extents[3]) * 0.5, 0,
-                                 &obj->boxCentre.x, &obj->boxCentre.y, &obj->boxCentre.z));
+    kCheck(kL3dTransform3d_Apply(&fromEllipse, (e.minX + e.maxX) * 0.5, (e.minY + e.maxY) * 0.5, 0, &obj->boxCentre.x,
+                                 &obj->boxCentre.y, &obj->boxCentre.z));
     obj->boxCentre.z = centre.z;
-    obj->boxSize[0] = extents[3] - extents[2];
-    obj->boxSize[1] = extents[1] - extents[0];
+    obj->boxSize[0] = e.maxY - e.minY;
+    obj->boxSize[1] = e.maxX - e.minX;
     obj->boxSize[2] = obj->ellipseAxes[2];
     for (const auto& corner : corners)
     {

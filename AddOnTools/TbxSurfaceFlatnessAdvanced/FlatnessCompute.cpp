@@ -103,8 +103,12 @@ kStatus CustomizedPoint(kArrayList list, k32s pointType, kPoint3d64f* point)
 kStatus AppendAll(kArrayList global, kArrayList local)
 {
     const kSize n = kArrayList_Count(local);
+    const kSize needed = kArrayList_Count(global) + n;
 
-    kCheck(kArrayList_Reserve(global, kArrayList_Count(global) + n));
+    // Room for the region's points at once, growing the list at least twofold: room for exactly the count copied
+    // the whole list for every region, so that an array of many cells took time in the square of their number.
+    if (kArrayList_Capacity(global) < needed)
+        kCheck(kArrayList_Reserve(global, std::max(needed, 2 * kArrayList_Capacity(global))));
     for (kSize i = 0; i < n; ++i)
         kCheck(kArrayList_AddT(global, &Points(local)[i]));
     return kOK;

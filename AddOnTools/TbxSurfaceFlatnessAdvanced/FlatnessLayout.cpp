@@ -3,6 +3,7 @@
 #include "FlatnessFrame.h"
 
 #include <TbxHelperLib/ThlGeometry.h>
+#include <TurnedRegionSteps.h>
 
 #include <algorithm>
 #include <cmath>
@@ -229,10 +230,14 @@ kStatus TbxSurfaceFlatnessAdvanced_CollectRegionPoints(TbxInputItem item, const 
     if (r0 > r1)
         std::swap(r0, r1);
 
+    // Only the steps that can land on the surface: a box far larger than the surface costs what the surface does.
+    const RegionSteps steps =
+        StepsOntoSurface({c0, c1, r0, r1}, *transform, scale, offset, (k64f)columns, (k64f)rows);
+
     kCheck(kArrayList_Clear(points));
-    for (k64s r = r0; r < r1; ++r)
+    for (k64s r = steps.firstRow; r < steps.endRow; ++r)
     {
-        for (k64s c = c0; c < c1; ++c)
+        for (k64s c = steps.firstColumn; c < steps.endColumn; ++c)
         {
             const kPoint3d64f placed = Apply(transform, {(k64f)c * scale.x + offset.x, (k64f)r * scale.y + offset.y, 0});
             const k64s tc = RoundToPixel((placed.x - offset.x) / scale.x);

@@ -1,14 +1,15 @@
 // The ellipse tool's frame on a window of 1000 x 1000 pixels (a surface of that size holding a tilted elliptic
 // boss, the rest without data), "Angle360" on, with the region unturned (the pixels scanned in place) and turned
-// by 30 degrees (the points gathered one by one through the helper). Beside it, in the same run: cv::moments of
+// by 30 degrees (every pixel step of the box carried into place). Beside it, in the same run: cv::moments of
 // the boss's mask, up to the third order as the tool's sums. The tool's frame also finds the bounding box and
-// draws its graphics. At the end each tool frame's time is printed as a multiple of the moments'.
+// draws its graphics. At the end each tool frame's time is printed as a multiple of the moments' (the median of
+// the repetitions).
+#include <RatioReporter.h>
 #include <ToolFrame.h>
 
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -82,13 +83,9 @@ BENCHMARK(ToolTurned)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    Bench::TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\ntool frame, unturned region / cv::moments of the mask: %.2f\n",
-                reporter.Ratio("ToolUnturned", "CvMoments"));
-    std::printf("tool frame, region turned by 30 degrees / cv::moments of the mask: %.2f\n",
-                reporter.Ratio("ToolTurned", "CvMoments"));
-    benchmark::Shutdown();
-    return 0;
+    Data();
+    return Bench::RunWithRatios(argc, argv, [](const Bench::RatioReporter& reporter) {
+        reporter.PrintRatio("tool frame, unturned region / cv::moments", "ToolUnturned", "CvMoments");
+        reporter.PrintRatio("tool frame, region turned by 30 / cv::moments", "ToolTurned", "CvMoments");
+    });
 }

@@ -2,12 +2,13 @@
 // dome on a tilted plane with noise) in "All Points", without and with percentile filtering, beside cv::PCA of
 // the same points (each region, then all of them, as the tool's local and global fits). The tool's frame also
 // collects the points through each region's transform, draws and writes its outputs. At the end each tool
-// frame's time is printed as a multiple of the anchor's.
+// frame's time is printed as a multiple of the anchor's. Then the Array mode with 25 x 25 and 100 x 100 cells of
+// 4 x 4 pixels: each cell's outline goes on the graphic of every measurement, so the time per cell of the larger
+// array over the smaller one's shows whether a frame grows with its cells (1) or faster (16 for the square).
+#include <RatioReporter.h>
 #include <ToolFrame.h>
 
 #include <opencv2/core.hpp>
-
-#include <cstdio>
 
 namespace
 {
@@ -95,6 +96,24 @@ void ToolAllPointsPercentile(benchmark::State& state)
     Bench::RunToolFrames(state, FLATNESS_PLUGIN, Data().frame, 0, Data().Params(true), points);
 }
 
+// An array of side x side cells of 4 x 4 pixels, one pixel apart, from the surface's corner.
+std::map<std::string, std::string> ArrayParams(int side)
+{
+    const SurfaceData& s = Data().frame.sources.at(0).surface;
+    return {{"RegionMode", "2"},
+            {"ArrayRegion", "0,0,-1000," + std::to_string(3 * s.scale.x) + "," + std::to_string(3 * s.scale.y) + ",2000,0"},
+            {"RowCount", std::to_string(side)},
+            {"ColumnCount", std::to_string(side)},
+            {"IntervalX", std::to_string(5 * s.scale.x)},
+            {"IntervalY", std::to_string(5 * s.scale.y)}};
+}
+
+void ToolArray(benchmark::State& state)
+{
+    const int side = (int)state.range(0);
+    Bench::RunToolFrames(state, FLATNESS_PLUGIN, Data().frame, 0, ArrayParams(side), (kSize)side * side);
+}
+
 void CvPca(benchmark::State& state)
 {
     cv::setNumThreads(1);
@@ -111,16 +130,14 @@ void CvPca(benchmark::State& state)
 BENCHMARK(CvPca)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToolAllPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToolAllPointsPercentile)->Unit(benchmark::kMillisecond);
+BENCHMARK(ToolArray)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    Bench::TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\ntool frame, All Points / cv::PCA of the same points: %.2f\n",
-                reporter.Ratio("ToolAllPoints", "CvPca"));
-    std::printf("tool frame, All Points with percentile filtering / cv::PCA of the same points: %.2f\n",
-                reporter.Ratio("ToolAllPointsPercentile", "CvPca"));
-    benchmark::Shutdown();
-    return 0;
+    Data();
+    return Bench::RunWithRatios(argc, argv, [](const Bench::RatioReporter& reporter) {
+        reporter.PrintRatio("tool frame, All Points / cv::PCA", "ToolAllPoints", "CvPca");
+        reporter.PrintRatio("tool frame, All Points, percentile / cv::PCA", "ToolAllPointsPercentile", "CvPca");
+        reporter.PrintRatio("tool frame per cell, 100 x 100 / 25 x 25 array", "ToolArray/100", "ToolArray/25", 16);
+    });
 }

@@ -3,6 +3,9 @@
 #include "EllipseSession.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
 
 using namespace EllipseTest;
 
@@ -130,6 +133,73 @@ TEST_F(EllipseFrame, TurnedRegionAroundTheShapeMeasuresWithinAPixelStep)
         EXPECT_NEAR(Value(turned, name), Value(unturned, name), step) << name;
     // The shape is symmetric: the samples' skew, a rounding either way, may turn the direction by 180 degrees.
     EXPECT_NEAR(std::remainder(Value(turned, "Z Angle") - Value(unturned, "Z Angle"), 180.0), 0, 1.0);
+}
+
+namespace
+{
+// The region parameter of a box from (x, y) over width by length surface units, turned by zAngle degrees.
+std::string RegionText(k64f x, k64f y, k64f width, k64f length, k64f zAngle)
+{
+    char text[256];
+    std::snprintf(text, sizeof(text), "%.17g,%.17g,-300,%.17g,%.17g,600,%.17g", x, y, width, length, zAngle);
+    return text;
+}
+
+// The nine measurements of a frame, in index order.
+using Values = std::array<double, std::size(measurementNames)>;
+} // namespace
+
+TEST_F(EllipseFrame, TurnedRegionsKeepTheirResults)
+{
+    // The values the tool gave when it gathered a turned region's points through the helper library and turned
+    // them into pixels afterwards. Gathering them in the tool keeps each point's arithmetic, so they stay exact.
+    // The last two regions are centred on the point (0, 0) (pixel 30, 40) and sample the same pixel lattice: the
+    // smaller one's samples that land on the surface are all the larger one's.
+    const Frame ellipse = ShapeFrame(120, 140, Ellipse(60, 70, 3.0, 1.5, 20));
+    const Frame teardrop = ShapeFrame(44, 21, Teardrop(true));
+    const Frame rectangle = ShapeFrame(80, 120, Rectangle(40, 60, 5.0, 1.2, 30));
+    const Frame small = ShapeFrame(60, 80, Ellipse(30, 40, 2.0, 1.0, 35));
+    Frame pair = small;
+    pair.sources[1] = ShapeFrame(60, 80, [](int c, int r) { return c + r > 50; }).sources.at(0);
+    const Values largeSquare = {0, 0, 4.0002061203130284, 2.0150567639172388, -144.85477393855061,
+                                -1.815648933047665e-16, -1.2782017092596142e-16, 4.0197545429976191,
+                                2.0098772714988091};
+    const struct
+    {
+        const char* name;
+        const Frame& frame;
+        std::string region;
+        Values expected;
+    } cases[] = {
+        {"an ellipse, turned by 30", ellipse, RegionAround(20, 20, 80, 100, 30),
+         {2.9997516849946795, 1.499450159631075, 5.9868993248793858, 2.9945622589137084, -160.22418509799485,
+          2.9997957166251572, 1.4950525503743552, 5.9386506843358813, 2.9797743253104132}},
+        {"a teardrop, turned by -45", teardrop, RegionAround(-5, -5, 54, 31, -45),
+         {-0.6254237288135589, -1.5248587570621468, 2.5159035318869436, 0.51623387408100418, 176.517492504503,
+          -0.73677668039182476, -1.4884559043140049, 2.4917797858793538, 0.54745988227458664}},
+        {"a rectangle, a quarter turn", rectangle, RegionAround(10, 10, 60, 100, 90),
+         {0.99850746268656776, 1.0001658374792708, 5.7846341299704118, 1.3933251538113267, 30.151624896658642,
+          1.0001189789776834, 1.0026438094126504, 5.0591309176174235, 1.2693929212637893}},
+        {"reaching past the surface, turned by 137.5", small, RegionAround(-20, -20, 70, 90, 137.5),
+         {-0.40011363636363617, -0.31670454545454541, 2.837076017974054, 2.0517815476985257, -152.8846894337444,
+          -0.46271007680797105, -0.24354717767752776, 2.9007522727724946, 2.0637717980257388}},
+        {"two surfaces, turned by 30", pair, RegionAround(5, 5, 50, 70, 30),
+         {0.30794768611670031, 0.26468812877263614, 3.2312752205707338, 2.0152416094084882, 26.044286335838795,
+          0.28697291904267591, 0.15503166589638667, 3.3438773560822783, 2.1072030776052268}},
+        {"120 mm square, turned by 30", small, RegionText(-60, -60, 120, 120, 30), largeSquare},
+        {"200 m square, turned by 30", small, RegionText(-1e5, -1e5, 2e5, 2e5, 30), largeSquare},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        const FrameRecord record = Measure(c.frame, c.region);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        for (kSize i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(Value(record, measurementNames[i]), c.expected[i]) << measurementNames[i];
+        EXPECT_LT(took.count(), 1.0);
+    }
 }
 
 TEST_F(EllipseFrame, AngleConventions)

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 
 using namespace FlatnessTest;
@@ -422,6 +425,155 @@ TEST_F(FlatnessFrame, RegionBoxSamplesPixelsInsideItsHeightWindow)
         {
             EXPECT_EQ(drawn[i].x, c.pixels[i][0] * (k32f)Pitch) << c.name << " " << i;
             EXPECT_EQ(drawn[i].y, c.pixels[i][1] * (k32f)Pitch) << c.name << " " << i;
+        }
+    }
+}
+
+namespace
+{
+// A surface of 10 x 8 mm (40 x 32 pixels): a tilted plane with bumps and a few pixels without data.
+Frame SmallSurface()
+{
+    return TestSurface(40, 32, Heights(40, 32, [](kSize c, kSize r) {
+                           if ((c * 5 + r * 7) % 23 == 0)
+                               return TBX_INVALID_RANGE;
+                           return (k16s)(30 * c - 20 * r + ((c * 7 + r * 3) % 11 == 0 ? 400 : 0));
+                       }),
+                       0.001);
+}
+
+// v + 0.5 truncated towards zero.
+k64f RoundToPixel(k64f v)
+{
+    return std::trunc(v + 0.5);
+}
+
+// The points a region (x, y, width, length, Z window, turned by zAngle degrees about its box centre) collects,
+// worked out here with the turn written as cosine and sine: every pixel step of the unturned box, carried into
+// place, takes the height of the nearest pixel.
+Points TurnedSamples(const SurfaceData& s, k64f x, k64f y, k64f width, k64f length, k64f zLow, k64f zHigh,
+                     k64f zAngle)
+{
+    const k64f a = zAngle * M_PI / 180, cx = x + width / 2, cy = y + length / 2;
+    Points points;
+    for (k64f r = RoundToPixel(y / s.scale.y); r < RoundToPixel((y + length) / s.scale.y) + 1; ++r)
+        for (k64f c = RoundToPixel(x / s.scale.x); c < RoundToPixel((x + width) / s.scale.x) + 1; ++c)
+        {
+            const k64f dx = c * s.scale.x - cx, dy = r * s.scale.y - cy;
+            const k64f tx = cx + dx * std::cos(a) - dy * std::sin(a), ty = cy + dx * std::sin(a) + dy * std::cos(a);
+            const k64f tc = RoundToPixel(tx / s.scale.x), tr = RoundToPixel(ty / s.scale.y);
+            if (tc < 0 || tc >= (k64f)s.columns || tr < 0 || tr >= (k64f)s.rows)
+                continue;
+            const k16s h = s.heights[(kSize)tr * s.columns + (kSize)tc];
+            const k64f z = h * s.scale.z;
+            if (h != TBX_INVALID_RANGE && zLow <= z && z <= zHigh)
+                points.push_back({tx, ty, z});
+        }
+    return points;
+}
+
+std::string RegionText(k64f x, k64f y, k64f width, k64f length, k64f zAngle)
+{
+    char text[256];
+    std::snprintf(text, sizeof(text), "%.17g,%.17g,-10,%.17g,%.17g,20,%.17g", x, y, width, length, zAngle);
+    return text;
+}
+} // namespace
+
+TEST_F(FlatnessFrame, TurnedRegionsAgreeWithPcaOfTheirTurnedSamples)
+{
+    const Frame frame = SmallSurface();
+    const SurfaceData& surface = frame.sources.at(0).surface;
+    // Boxes of 3.1 x 2.2 mm inside the surface; the quarter turn's centre lies on a pixel, so it samples pixels.
+    const struct
+    {
+        k64f x, y, zAngle;
+    } regions[] = {{1.1, 1.3, 30}, {5.6, 1.2, -45}, {3.2, 4.4, 90}};
+
+    Open(frame);
+    Set("Unit", "1");
+    Set("ShowPoints", "1");
+    std::vector<std::string> boxes;
+    for (const auto& region : regions)
+        boxes.push_back(RegionText(region.x, region.y, 3.1, 2.2, region.zAngle));
+    PlaceRegions(boxes);
+
+    const FrameRecord record = Run(frame);
+    Points global;
+    for (kSize k = 0; k < std::size(regions); ++k)
+    {
+        const std::string what = "turned by " + std::to_string(regions[k].zAngle);
+        const Points samples = TurnedSamples(surface, regions[k].x, regions[k].y, 3.1, 2.2, -10, 10, regions[k].zAngle);
+        global.insert(global.end(), samples.begin(), samples.end());
+
+        const std::vector<kPoint3d32f> drawn = DrawnPoints(record, Numbered("Local Max ", k + 1));
+        ASSERT_EQ(drawn.size(), samples.size()) << what;
+        for (kSize i = 0; i < drawn.size(); ++i)
+        {
+            EXPECT_NEAR(drawn[i].x, samples[i].x, 1e-5) << what << ", point " << i;
+            EXPECT_NEAR(drawn[i].y, samples[i].y, 1e-5) << what << ", point " << i;
+            EXPECT_EQ(drawn[i].z, (k32f)samples[i].z) << what << ", point " << i;
+        }
+        const PcaFit local = FitByPca(samples);
+        ExpectTriple(Local(record, k + 1), local.values, 1e-9, what);
+        const kPoint3d64f n = Output(record, Numbered("Local Plane ", k + 1)).feature.normal;
+        EXPECT_NEAR(n.x, local.normal.x, 1e-9) << what;
+        EXPECT_NEAR(n.y, local.normal.y, 1e-9) << what;
+    }
+    ExpectTriple(Global(record), FitByPca(global).values, 1e-9, "global");
+}
+
+TEST_F(FlatnessFrame, RegionsFarLargerThanTheSurfaceMeasureWhatLandsOnIt)
+{
+    // Both regions turn about the surface's corner (0, 0) and sample the same pixel lattice, so the samples that
+    // land on the surface are the same, in the same order. The values of the smaller one are those the tool gave
+    // before the work was bounded by the surface (it walked every pixel step of the box).
+    const struct
+    {
+        k64f zAngle;
+        Triple local, global;
+        kPoint3d64f normal;
+        kSize points;
+    } cases[] = {
+        {0,
+         {0.39240759250984697, -0.051135119417710984, 0.44354271192755795},
+         {0.39240759250984697, -0.051135119417710984, 0.44354271192755795},
+         {-0.11888194015873217, 0.078215988785516874, 0.98982288486496417},
+         1293},
+        {30,
+         {0.40440752684648806, -0.077762457532535884, 0.48216998437902392},
+         {0.40440752684648806, -0.077762457532535884, 0.48216998437902392},
+         {-0.11805963282954278, 0.078946693650675845, 0.9898632949340932},
+         1296},
+    };
+    const Frame frame = SmallSurface();
+
+    Open(frame);
+    Set("Unit", "1");
+    Set("ShowPoints", "1");
+    for (const auto& c : cases)
+    {
+        for (const k64f half : {600.0, 1e5})
+        {
+            const std::string what = "half side " + std::to_string(half) + ", turned by " + std::to_string(c.zAngle);
+            PlaceRegions({RegionText(-half, -half, 2 * half, 2 * half, c.zAngle)});
+            const auto start = std::chrono::steady_clock::now();
+            const FrameRecord record = Run(frame);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+            const Triple local = Local(record, 1), global = Global(record);
+            const kPoint3d64f normal = Output(record, "Local Plane 1").feature.normal;
+            EXPECT_EQ(local.maximum, c.local.maximum) << what;
+            EXPECT_EQ(local.minimum, c.local.minimum) << what;
+            EXPECT_EQ(local.flatness, c.local.flatness) << what;
+            EXPECT_EQ(global.maximum, c.global.maximum) << what;
+            EXPECT_EQ(global.minimum, c.global.minimum) << what;
+            EXPECT_EQ(global.flatness, c.global.flatness) << what;
+            EXPECT_EQ(normal.x, c.normal.x) << what;
+            EXPECT_EQ(normal.y, c.normal.y) << what;
+            EXPECT_EQ(normal.z, c.normal.z) << what;
+            EXPECT_EQ(DrawnPoints(record, "Local Max 1").size(), c.points) << what;
+            EXPECT_LT(took.count(), 1.0) << what;
         }
     }
 }

@@ -1,8 +1,6 @@
 // Graphics and their parts. A graphic owns the parts added to it.
 #include "TbxToolBase.h"
 
-#include <algorithm>
-
 using namespace TbxKit;
 
 namespace
@@ -17,11 +15,19 @@ kStatus AddPart(TbxGraphic graphic, kObject part, std::vector<Ref> GraphicModel:
         return kERROR_PARAMETER;
 
     std::vector<Ref>& parts = model->*list;
-    if (std::any_of(parts.begin(), parts.end(), [&](const Ref& held) { return held.Get() == part; }))
-        return kERROR_ALREADY_EXISTS;
-
     return Guard([&] {
-        parts.emplace_back();
+        const auto [entry, added] = model->held.insert(part);
+        if (!added)
+            return kERROR_ALREADY_EXISTS;
+        try
+        {
+            parts.emplace_back();
+        }
+        catch (...)
+        {
+            model->held.erase(entry);
+            throw;
+        }
         parts.back().Reset(part);
         return kOK;
     });

@@ -352,6 +352,12 @@ TEST_F(TbxKitFixture, GraphicPartsCopyTheirPointsAndBelongToTheGraphic)
 
     ASSERT_EQ(TbxGraphic_AddLineSet(graphic, lines), kOK);
     EXPECT_EQ(TbxGraphic_AddLineSet(graphic, lines), kERROR_ALREADY_EXISTS);
+    // Refused per graphic: a shared part goes on another graphic, each holding one reference.
+    TbxGraphic other = kNULL;
+    ASSERT_EQ(TbxGraphic_Construct(&other, alloc), kOK);
+    kObject_Share(lines);
+    EXPECT_EQ(TbxGraphic_AddLineSet(other, lines), kOK);
+    kObject_Destroy(other);
     ASSERT_EQ(TbxGraphicPointSet_Construct(&points, 3.0f, 1, 0xFFFFFFFF, corners, 2, alloc), kOK);
     EXPECT_EQ(TbxGraphic_AddPointSet(kNULL, points), kERROR_PARAMETER); // the caller keeps it
     EXPECT_EQ(TbxGraphic_AddLineSet(graphic, points), kERROR_PARAMETER);

@@ -45,6 +45,47 @@ bool Cell(k64f x, k64f y, k64f width, k64f length, k32s columns, k32s rows, k32s
     return true;
 }
 
+// The part of a window whose grid positions the transform can carry within two pixels of the surface (and two
+// steps around it, for the rounding): the surface's corners, carried back through the inverse of the transform's
+// turn, span it. The whole window for a transform that cannot be inverted.
+ThlPixelRegion LandingPart(const ThlInputData& data, const kL3dTransform3d& t, const ThlPixelRegion& window)
+{
+    const k64f determinant = t.xx * t.yy - t.xy * t.yx;
+    const kPoint3d64f& o = data.offset;
+    const kPoint3d64f& s = data.scale;
+    k64f first[2] = {HUGE_VAL, HUGE_VAL}, last[2] = {-HUGE_VAL, -HUGE_VAL};
+
+    if (!std::isfinite(determinant) || determinant == 0)
+        return window;
+    for (const k64f column : {-2.0, data.columnCount + 2.0})
+    {
+        for (const k64f row : {-2.0, data.rowCount + 2.0})
+        {
+            const k64f dx = column * s.x + o.x - t.xt, dy = row * s.y + o.y - t.yt;
+            const k64f back[2] = {((t.yy * dx - t.xy * dy) / determinant - o.x) / s.x,
+                                  ((t.xx * dy - t.yx * dx) / determinant - o.y) / s.y};
+            for (int axis = 0; axis < 2; ++axis)
+            {
+                if (!std::isfinite(back[axis]))
+                    return window;
+                first[axis] = std::min(first[axis], back[axis]);
+                last[axis] = std::max(last[axis], back[axis]);
+            }
+        }
+    }
+
+    ThlPixelRegion part = window;
+    const k64f firstColumn = std::max<k64f>(window.x, std::floor(first[0]) - 2);
+    const k64f endColumn = std::min<k64f>((k64f)window.x + window.width, std::ceil(last[0]) + 3);
+    const k64f firstRow = std::max<k64f>(window.y, std::floor(first[1]) - 2);
+    const k64f endRow = std::min<k64f>((k64f)window.y + window.length, std::ceil(last[1]) + 3);
+    part.x = Clamp32(firstColumn);
+    part.y = Clamp32(firstRow);
+    part.width = Clamp32(std::max(endColumn - firstColumn, 0.0));
+    part.length = Clamp32(std::max(endRow - firstRow, 0.0));
+    return part;
+}
+
 // The turn by angle degrees about the vertical axis through (x, y).
 kStatus Turn(k64f x, k64f y, k64f angle, kL3dTransform3d* transform)
 {
@@ -216,6 +257,8 @@ kStatus ThlGetTransformedPointsFromRegion(TbxTool tool, TbxSurfaceInput surface,
         return kERROR_PARAMETER;
     kCheck(ThlSetInputData(surface, &data));
     kCheck(ThlGetRegionPixel(&data, kFALSE, region, &window));
+    // Only the positions that can land on the surface: a box far larger than the surface costs what the surface does.
+    window = LandingPart(data, *transform, window);
 
     if (*points)
         kCheck(kArrayList_Clear(*points));

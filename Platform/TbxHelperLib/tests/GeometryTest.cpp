@@ -187,6 +187,40 @@ TEST(ThlGetTransformedPointsFromRegion, SamplesTheUnturnedBoxAndTakesTheNearestH
     kObject_Destroy(points);
 }
 
+TEST(ThlGetTransformedPointsFromRegion, VisitsOnlyWhatCanLandOnTheSurface)
+{
+    std::vector<k16s> heights(100);
+    for (kSize i = 0; i < heights.size(); ++i)
+        heights[i] = (k16s)(i % 7 == 3 ? TBX_INVALID_RANGE : 10 * i);
+    TbxKit::Ref surface = KitObjects::SurfaceItem(10, 10, heights, {1, 1, 0.01}, {0, 0, 0});
+
+    // Square regions about the point (4.5, 4.5), 100 pixels and 2,000,000 pixels wide: both sample the whole pixel
+    // lattice, so the samples landing on the 10 x 10 surface are the same, in the same order. Walked step by step
+    // the larger box would take hours.
+    auto pointsOf = [&](k64f half, k64f zAngle) {
+        const TbxRegion3d64f region = {4.5 - half, 4.5 - half, -1000, 2 * half, 2 * half, 2000, zAngle};
+        kL3dTransform3d turn;
+        kArrayList points = kNULL;
+        std::vector<std::tuple<k64f, k64f, k64f>> found;
+
+        EXPECT_EQ(ThlGetRotationTransform(&region, &turn), kOK);
+        EXPECT_EQ(ThlGetTransformedPointsFromRegion(kNULL, surface.Get(), &region, &turn, &points), kOK);
+        for (kSize i = 0; points && i < kArrayList_Count(points); ++i)
+        {
+            const kPoint3d64f& p = *kArrayList_AtT(points, i, kPoint3d64f);
+            found.emplace_back(p.x, p.y, p.z);
+        }
+        kObject_Destroy(points);
+        return found;
+    };
+    for (const k64f zAngle : {0.0, 30.0, -45.0})
+    {
+        const auto moderate = pointsOf(50, zAngle);
+        EXPECT_GT(moderate.size(), 80u) << zAngle;
+        EXPECT_EQ(pointsOf(1e6, zAngle), moderate) << zAngle;
+    }
+}
+
 TEST(ThlIsSortedPoints, XMustNeverDecrease)
 {
     struct Case

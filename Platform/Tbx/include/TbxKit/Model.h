@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -238,6 +239,7 @@ struct GraphicModel
     std::vector<Ref> pointSets;
     std::vector<Ref> planes;
     std::vector<Ref> labels;
+    std::unordered_set<kObject> held; // every part of the lists, so a part added twice is refused at once
 };
 
 struct FeatureModel

@@ -89,7 +89,9 @@ ThlExport kL3dTransform3d ThlGetRotationAroundPoint(const kPoint3d64f* centre, k
 /*
  * The points of a turned region: the grid positions of the region's unturned box (ThlGetRegionPixel, not
  * cut), each carried by the transform and given the height of the nearest surface pixel; positions off the
- * surface, without height, or with a height outside [z, z + height] are left out. *points: null (a new
+ * surface, without height, or with a height outside [z, z + height] are left out. Only the positions the
+ * transform can carry onto the surface are visited, so a box far larger than the surface costs what the surface
+ * does. *points: null (a new
  * kArrayList of kPoint3d64f, the tool's own allocator, that the caller destroys) or such a list, which is
  * emptied first.
  */
