@@ -201,12 +201,13 @@ struct ParamKind<RoExtParamDataInputClass> : DataInputKind
 {
 };
 
+// The limits in use take min <= value <= max only, so a NaN is refused with them.
 template <class T>
 kStatus CheckNumber(RoSensor sensor, T value, kBool limitsUsed, const T& min, const T& max, kArrayList options,
                     kBool (*inOptions)(kArrayList, T))
 {
     RoSensor_SyncConfig(sensor);
-    if (limitsUsed && (value > max || value < min))
+    if (limitsUsed && !(min <= value && value <= max))
         return kERROR_PARAMETER;
     if (kArrayList_Count(options) > 0 && !inOptions(options, value))
         return kERROR_PARAMETER;
