@@ -122,7 +122,7 @@ kStatus MergeAttributes(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dst
 }
 
 // A child of either side under merge, in one sequence: the destination's first (order 0), then the source's in
-// their order. A source child is copied when it is the first child of its name in the sequence.
+// their order. A source child is copied when no child of the destination has its name.
 struct MergeChild
 {
     std::string_view name;
@@ -135,24 +135,32 @@ struct MergeChild
 // beyond, the names are sorted once, so that the merge stays n log n in the number of children.
 constexpr kSize smallMerge = 32;
 
-void MarkFirstOfEachNameByScan(MergeChild* begin, MergeChild* end)
+void MarkMissingNamesByScan(MergeChild* begin, MergeChild* end)
 {
     for (MergeChild* child = begin; child != end; ++child)
-        child->copy = child->source && std::none_of(begin, child, [&](const MergeChild& c) { return c.name == child->name; });
+        child->copy = child->source && std::none_of(begin, child, [&](const MergeChild& c) {
+                          return !c.source && c.name == child->name;
+                      });
 }
 
-void MarkFirstOfEachNameBySort(MergeChild* begin, MergeChild* end)
+// Sorted by name and order, a name's destination children (order 0) lead its run.
+void MarkMissingNamesBySort(MergeChild* begin, MergeChild* end)
 {
     std::sort(begin, end, [](const MergeChild& a, const MergeChild& b) {
         return a.name != b.name ? a.name < b.name : a.order < b.order;
     });
+    bool written = false;
     for (MergeChild* child = begin; child != end; ++child)
-        child->copy = child->source && (child == begin || child[-1].name != child->name);
+    {
+        if (child == begin || child[-1].name != child->name)
+            written = !child->source;
+        child->copy = child->source && !written;
+    }
     std::sort(begin, end, [](const MergeChild& a, const MergeChild& b) { return a.order < b.order; });
 }
 
-// Children of the source whose name no child of the destination has, copied whole in source order; of several
-// source children of one name only the first (a copy made here counts). The names are views of the elements'
+// Children of the source whose name no child of the destination had before the merge, copied whole in source
+// order, repeated names included (the copies made here do not count). The names are views of the elements'
 // own names, which the merge neither renames nor removes.
 kStatus MergeChildren(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstItem)
 {
@@ -184,9 +192,9 @@ kStatus MergeChildren(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstIt
 
     MergeChild* begin = count <= smallMerge ? small : large.data();
     if (count <= smallMerge)
-        MarkFirstOfEachNameByScan(begin, begin + count);
+        MarkMissingNamesByScan(begin, begin + count);
     else
-        MarkFirstOfEachNameBySort(begin, begin + count);
+        MarkMissingNamesBySort(begin, begin + count);
     for (MergeChild* child = begin; child != begin + count; ++child)
     {
         if (child->copy)

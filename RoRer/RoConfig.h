@@ -69,8 +69,8 @@ kStatus RoConfig_ReadChildOptional(kXml xml, kXmlItem item, const kChar* name, k
 
 /* Copies into dstItem what it lacks of srcItem, one level deep: every attribute of srcItem that dstItem
    has no attribute of that name for (values of any length, unchanged), then, in order, a whole copy of
-   every child of srcItem whose name no child of dstItem has (a copy made here counts). What dstItem
-   has keeps its value and content. kOK with nothing done when srcXml, srcItem or dstItem is null. */
+   every child of srcItem whose name no child of dstItem had before the merge (repeated names all
+   copied: a copy made here does not count). What dstItem has keeps its value and content. kOK with nothing done when srcXml, srcItem or dstItem is null. */
 kStatus RoUtils_XmlMerge(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstItem);
 
 kEndHeader()

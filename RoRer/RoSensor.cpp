@@ -272,16 +272,18 @@ kStatus RoSensor_InvalidateBuddyInfoList(RoSensor sensor)
     return Locked(sensor, [](RoSensorClass* obj) { kArrayList_Clear(obj->buddySensorInfo); });
 }
 
+// The control and upgrade ports go to the control client only with its next opening (RoControl_Open's
+// arguments): the discovery thread sets them while a connection may be opening the client.
 kStatus RoSensor_SetControlPort(RoSensor sensor, k32u port)
 {
     SensorOf(sensor)->controlPort = port;
-    return RoControl_SetControlPort(SensorOf(sensor)->control, port);
+    return kOK;
 }
 
 kStatus RoSensor_SetUpgradePort(RoSensor sensor, k32u port)
 {
     SensorOf(sensor)->upgradePort = port;
-    return RoControl_SetUpgradePort(SensorOf(sensor)->control, port);
+    return kOK;
 }
 
 kStatus RoSensor_SetHealthPort(RoSensor sensor, k32u port)

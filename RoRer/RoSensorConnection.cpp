@@ -18,10 +18,18 @@ RoSensorClass* SensorOf(RoSensor sensor)
 kStatus OpenConnection(RoSensor sensor, kBool* isCompatible)
 {
     RoSensorClass* obj = SensorOf(sensor);
+    RoAddressInfo address = {};
+    k32u controlPort = 0, upgradePort = 0;
 
+    // The discovery thread writes the address and the ports, under the state lock.
+    kCheck(RoSensor_LockState(sensor));
+    address = obj->address;
+    controlPort = obj->controlPort;
+    upgradePort = obj->upgradePort;
+    kCheck(RoSensor_UnlockState(sensor));
     {
         RoCommandInProgress opening(sensor);
-        kCheck(RoControl_Open(obj->control, obj->address.address, obj->controlPort, obj->upgradePort));
+        kCheck(RoControl_Open(obj->control, address.address, controlPort, upgradePort));
     }
     *isCompatible = RoControl_IsCompatible(obj->control);
     kCheck(RoSensor_SetConnected(sensor, kTRUE, *isCompatible));

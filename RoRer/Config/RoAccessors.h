@@ -31,6 +31,8 @@
  *   TEXT    text getter: sync, the characters of the kString field (valid until the string next changes).
  *   SETTEXT text setter: the text copied into the kString field (a failing copy returned, nothing marked),
  *           mark; a text holding a control character XML forbids is refused first (RoText.h).
+ * A form that synchronises or caches holds its object meanwhile (RoModelHold.h): when a re-read lets the
+ * object go, a setter stores nothing and gives kERROR_STATE, a getter its fallback (0, null).
  */
 #ifndef RO_RER_CONFIG_RO_ACCESSORS_H
 #define RO_RER_CONFIG_RO_ACCESSORS_H
@@ -39,6 +41,7 @@
 #include <RoRer/RoOptionList.h>
 #include <RoRer/RoSensorConfig.h>
 #include <RoRer/RoText.h>
+#include <RoRer/Config/RoModelHold.h>
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Data/kString.h>
 
@@ -76,7 +79,7 @@
     TYPE NAME(CLASS object)                                                                                      \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, TYPE{});                                                                         \
-        return RoAccess::Get<TYPE>(RoModel_Sensor(obj), obj->FIELD);                                             \
+        return RoAccess::Get<TYPE>(obj, obj->FIELD);                                             \
     }
 #define xRO_ACCESS_DEFINE_HANDLE(CLASS, NAME, TYPE, FIELD)                                                              \
     TYPE NAME(CLASS object)                                                                                      \
@@ -89,41 +92,40 @@
     TYPE NAME(CLASS object)                                                                                      \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, TYPE{});                                                                         \
-        return RoAccess::GetModifiedFirst<TYPE>(RoModel_Sensor(obj), obj->FIELD);                                \
+        return RoAccess::GetModifiedFirst<TYPE>(obj, obj->FIELD);                                \
     }
 #define xRO_ACCESS_DEFINE_TGET(CLASS, NAME, TYPE, FIELD)                                                                \
     TYPE NAME(CLASS object)                                                                                      \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, TYPE{});                                                                         \
-        return RoAccess::GetTransform<TYPE>(RoModel_Sensor(obj), obj->FIELD);                                    \
+        return RoAccess::GetTransform<TYPE>(obj, obj->FIELD);                                    \
     }
 #define xRO_ACCESS_DEFINE_SET(CLASS, NAME, TYPE, FIELD, CHECK)                                                          \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
-        RoSensor sensor = RoModel_Sensor(obj);                                                                   \
-        return RoAccess::SetChecked<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });        \
+        [[maybe_unused]] RoSensor sensor = RoModel_Sensor(obj);                                                  \
+        return RoAccess::SetChecked<TYPE>(obj, obj->FIELD, value, [&]() -> kStatus { return CHECK; });           \
     }
 #define xRO_ACCESS_DEFINE_SSET(CLASS, NAME, TYPE, FIELD, CHECK)                                                   \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
-        RoSensor sensor = RoModel_Sensor(obj);                                                                   \
-        return RoAccess::SetSynced<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });         \
+        [[maybe_unused]] RoSensor sensor = RoModel_Sensor(obj);                                                  \
+        return RoAccess::SetSynced<TYPE>(obj, obj->FIELD, value, [&]() -> kStatus { return CHECK; });            \
     }
 #define xRO_ACCESS_DEFINE_PRESYNC(CLASS, NAME, TYPE, FIELD, CHECK)                                                \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
-        RoSensor sensor = RoModel_Sensor(obj);                                                                   \
-        RoSensor_SyncConfig(sensor);                                                                             \
-        return RoAccess::SetSynced<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });         \
+        [[maybe_unused]] RoSensor sensor = RoModel_Sensor(obj);                                                  \
+        return RoAccess::SetPreSynced<TYPE>(obj, obj->FIELD, value, [&]() -> kStatus { return CHECK; });         \
     }
 #define xRO_ACCESS_DEFINE_USET(CLASS, NAME, TYPE, FIELD)                                                                \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
-        return RoAccess::SetUnchecked<TYPE>(RoModel_Sensor(obj), obj->FIELD, value);                             \
+        return RoAccess::SetUnchecked<TYPE>(obj, obj->FIELD, value);                                             \
     }
 #define xRO_ACCESS_DEFINE_PSET(CLASS, NAME, TYPE, FIELD)                                                          \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
@@ -136,21 +138,20 @@
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
-        RoSensor sensor = RoModel_Sensor(obj);                                                                   \
-        return RoAccess::SetValidated<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });      \
+        [[maybe_unused]] RoSensor sensor = RoModel_Sensor(obj);                                                  \
+        return RoAccess::SetValidated<TYPE>(obj, obj->FIELD, value, [&]() -> kStatus { return CHECK; });         \
     }
 #define xRO_ACCESS_DEFINE_TSET(CLASS, NAME, TYPE, FIELD)                                                                \
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
-        return RoAccess::SetTransform<TYPE>(RoModel_Sensor(obj), obj->FIELD, value);                             \
+        return RoAccess::SetTransform<TYPE>(obj, obj->FIELD, value);                                             \
     }
 #define xRO_ACCESS_DEFINE_TEXT(CLASS, NAME, TYPE, FIELD)                                                          \
     const kChar* NAME(CLASS object)                                                                              \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kNULL);                                                                          \
-        RoSensor_SyncConfig(RoModel_Sensor(obj));                                                                \
-        return kString_Chars(obj->FIELD);                                                                        \
+        return RoAccess::Text(obj, obj->FIELD);                                                                  \
     }
 #define xRO_ACCESS_DEFINE_SETTEXT(CLASS, NAME, TYPE, FIELD)                                                       \
     kStatus NAME(CLASS object, const kChar* value)                                                               \
@@ -164,13 +165,13 @@
     kSize NAME(CLASS object)                                                                                     \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, 0);                                                                              \
-        return RoAccess::OptionCount(RoModel_Sensor(obj), obj->LIST);                                            \
+        return RoAccess::OptionCount(obj, obj->LIST);                                                            \
     }
 #define xRO_ACCESS_DEFINE_AT(CLASS, NAME, TYPE, LIST)                                                                   \
     TYPE NAME(CLASS object, kSize index)                                                                         \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, TYPE{});                                                                         \
-        return RoAccess::OptionAt<TYPE>(RoModel_Sensor(obj), obj->LIST, index);                                  \
+        return RoAccess::OptionAt<TYPE>(obj, obj->LIST, index);                                                  \
     }
 
 /* The sensor of a configuration record: its own `sensor` field, or its base record's when it has none (the
@@ -186,83 +187,129 @@ RoSensor RoModel_Sensor(Record* obj)
 
 namespace RoAccess
 {
-/* The getters take the field by reference and convert it to the accessor's type only after the sync, so a
+/* Each form runs on its object `obj` (a record of the model) under a hold (RoModelHold.h): a re-read that
+   lets the object go inside the form's synchronisation or cache step leaves it whole until the form ends;
+   the form then stores nothing and answers kERROR_STATE (setters) or the getter's fallback.
+
+   The getters take the field by reference and convert it to the accessor's type only after the sync, so a
    field of another type (a count returned as a double) is read as the sync left it. Without the type, the
-   getter gives the field's own. */
-template <class T = void, class F, class R = std::conditional_t<std::is_void_v<T>, F, T>>
-R Get(RoSensor sensor, const F& field)
+   getter gives the field's own. An object let go gives the fallback. */
+template <class T = void, class Record, class F, class R = std::conditional_t<std::is_void_v<T>, F, T>>
+R Get(Record* obj, const F& field, const std::type_identity_t<R>& fallback = R{})
 {
-    RoSensor_SyncConfig(sensor);
-    return (R)field;
+    RoModelHold hold(obj);
+    RoSensor_SyncConfig(RoModel_Sensor(obj));
+    return hold.Value((R)field, fallback);
 }
 
-template <class T, class F>
-T GetModifiedFirst(RoSensor sensor, const F& field)
+template <class T, class Record, class F>
+T GetModifiedFirst(Record* obj, const F& field)
 {
+    RoModelHold hold(obj);
+    const RoSensor sensor = RoModel_Sensor(obj);
     const kStatus status = RoSensor_SetConfigModified(sensor);
 
     if (!kSuccess(status))
         return (T)status;
     RoSensor_SyncConfig(sensor);
-    return (T)field;
+    return hold.Value((T)field);
 }
 
-template <class T, class F>
-T GetTransform(RoSensor sensor, const F& field)
+template <class T, class Record, class F>
+T GetTransform(Record* obj, const F& field)
 {
-    RoSensor_SyncTransform(sensor);
-    return (T)field;
+    RoModelHold hold(obj);
+    RoSensor_SyncTransform(RoModel_Sensor(obj));
+    return hold.Value((T)field);
+}
+
+template <class Record>
+const kChar* Text(Record* obj, const kString& field, const kChar* fallback = kNULL)
+{
+    RoModelHold hold(obj);
+    RoSensor_SyncConfig(RoModel_Sensor(obj));
+    return hold.Kept() ? kString_Chars(field) : fallback;
+}
+
+/* The checked setter's steps around a store: configurable (else kERROR_STATE), cache (its failure), check
+   (its failure), store (its failure), mark. */
+template <class Record, class CheckFx, class StoreFx>
+kStatus Change(Record* obj, CheckFx check, StoreFx store)
+{
+    RoModelHold hold(obj);
+    const RoSensor sensor = RoModel_Sensor(obj);
+
+    if (!RoSensor_IsConfigurable(sensor))
+        return kERROR_STATE;
+    kCheck(hold.Status(RoSensor_CacheConfig(sensor)));
+    kCheck(hold.Status(check()));
+    kCheck(store());
+    return RoSensor_SetConfigModified(sensor);
 }
 
 /* The setters store the accessor's value into a field that may be of another type of the same size (an
    enumeration kept in an element record's k32u). */
-template <class T, class F, class CheckFx>
-kStatus SetChecked(RoSensor sensor, F& field, T value, CheckFx check)
+template <class T, class Record, class F, class CheckFx>
+kStatus SetChecked(Record* obj, F& field, T value, CheckFx check)
 {
-    if (!RoSensor_IsConfigurable(sensor))
-        return kERROR_STATE;
-    kCheck(RoSensor_CacheConfig(sensor));
-    kCheck(check());
-    field = (F)value;
-    return RoSensor_SetConfigModified(sensor);
+    return Change(obj, check, [&] {
+        field = (F)value;
+        return kOK;
+    });
 }
 
-template <class T, class F, class CheckFx>
-kStatus SetSynced(RoSensor sensor, F& field, T value, CheckFx check)
+template <class T, class Record, class F, class CheckFx>
+kStatus SetSynced(Record* obj, F& field, T value, CheckFx check)
 {
-    return SetChecked<T>(sensor, field, value, [&] {
-        kCheck(RoSensor_SyncConfig(sensor));
+    return SetChecked<T>(obj, field, value, [&] {
+        kCheck(RoSensor_SyncConfig(RoModel_Sensor(obj)));
         return check();
     });
 }
 
-template <class T, class F>
-kStatus SetUnchecked(RoSensor sensor, F& field, T value)
+template <class T, class Record, class F, class CheckFx>
+kStatus SetPreSynced(Record* obj, F& field, T value, CheckFx check)
 {
-    field = (F)value;
-    return RoSensor_SetConfigModified(sensor);
+    RoModelHold hold(obj);
+
+    RoSensor_SyncConfig(RoModel_Sensor(obj));
+    return hold.Status(SetSynced<T>(obj, field, value, check));
 }
 
-template <class T, class F, class CheckFx>
-kStatus SetValidated(RoSensor sensor, F& field, T value, CheckFx check)
+template <class T, class Record, class F>
+kStatus SetUnchecked(Record* obj, F& field, T value)
 {
-    kCheck(check());
     field = (F)value;
-    return RoSensor_SetConfigModified(sensor);
+    return RoSensor_SetConfigModified(RoModel_Sensor(obj));
 }
 
-template <class T, class F>
-kStatus SetTransform(RoSensor sensor, F& field, T value)
+template <class T, class Record, class F, class CheckFx>
+kStatus SetValidated(Record* obj, F& field, T value, CheckFx check)
 {
+    RoModelHold hold(obj);
+
+    kCheck(hold.Status(check()));
+    field = (F)value;
+    return RoSensor_SetConfigModified(RoModel_Sensor(obj));
+}
+
+template <class T, class Record, class F>
+kStatus SetTransform(Record* obj, F& field, T value)
+{
+    RoModelHold hold(obj);
+    const RoSensor sensor = RoModel_Sensor(obj);
+
     field = (F)value;
     kCheck(RoSensor_SetTransformModified(sensor));
-    return RoSensor_SyncTransform(sensor);
+    return hold.Status(RoSensor_SyncTransform(sensor));
 }
 
-inline kSize OptionCount(RoSensor sensor, kArrayList list)
+template <class Record>
+kSize OptionCount(Record* obj, const kArrayList& list)
 {
-    RoSensor_SyncConfig(sensor);
-    return kArrayList_Count(list);
+    RoModelHold hold(obj);
+    RoSensor_SyncConfig(RoModel_Sensor(obj));
+    return hold.Value(kArrayList_Count(list));
 }
 
 /* An index at or past the count: the assertion hook, then the fallback (0). */
@@ -277,11 +324,12 @@ T ItemAt(kArrayList list, kSize index, T fallback = T{})
     return *kArrayList_AtT(list, index, T);
 }
 
-template <class T>
-T OptionAt(RoSensor sensor, kArrayList list, kSize index)
+template <class T, class Record>
+T OptionAt(Record* obj, const kArrayList& list, kSize index, T fallback = T{})
 {
-    RoSensor_SyncConfig(sensor);
-    return ItemAt<T>(list, index);
+    RoModelHold hold(obj);
+    RoSensor_SyncConfig(RoModel_Sensor(obj));
+    return hold.Kept() ? ItemAt<T>(list, index, fallback) : fallback;
 }
 } // namespace RoAccess
 

@@ -3,6 +3,7 @@
 #include <RoRer/Config/RoAdvanced.h>
 
 #include <RoRer/Config/RoConfigRows.h>
+#include <RoRer/Config/RoNumberText.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -96,13 +97,11 @@ kStatus ReadHdrParameters(kObject object, kXml xml, kXmlItem item)
 kStatus WriteHdrParameters(kObject object, kXml xml, kXmlItem item)
 {
     const Record* obj = (const Record*)object;
-    kChar text[hdrTextCapacity] = "";
+    const kSize written = std::min<kSize>(obj->hdrParametersCount, 1); // the one parameter kept
     kXmlItem element = kNULL;
 
-    if (obj->hdrParametersCount > 0)
-        kCheck(kStrPrintf(text, sizeof(text), "%lf", obj->hdrParameters[0]));
     kCheck(kXml_AddItem(xml, item, "HDRParameters", &element));
-    return kXml_SetItemText(xml, element, text);
+    return kXml_SetItemText(xml, element, RoNumberText::List(obj->hdrParameters, written).c_str());
 }
 
 #define xATTR(KIND, PATH, ATTR, PRESENCE, FIELD) RO_ROW_ATTR(KIND, PATH, ATTR, PRESENCE, Record, FIELD)

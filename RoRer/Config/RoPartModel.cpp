@@ -116,11 +116,13 @@ const RoRow writeRows[] = {
     RO_ROW(F64, "ZAngle", Record, zAngle),
 };
 
+// The field after a part-model sync; the fallback when the sync let the model go.
 template <class T>
-T Synced(const Record* obj, const T& field)
+T Synced(const Record* obj, const T& field, const T& fallback = T{})
 {
+    RoModelHold hold(obj);
     RoSensor_SyncPartModels(obj->sensor);
-    return field;
+    return hold.Value(field, fallback);
 }
 } // namespace
 
@@ -204,16 +206,15 @@ const kChar* RoPartModel_Name(RoPartModel model)
 kSize RoPartModel_EdgeCount(RoPartModel model)
 {
     RO_OBJ_OR(RoPartModel, model, 0);
-
-    RoSensor_SyncPartModels(obj->sensor);
-    return kArrayList_Count(obj->edges);
+    kArrayList edges = Synced(obj, obj->edges);
+    return edges ? kArrayList_Count(edges) : 0;
 }
 
 RoPartModelEdge RoPartModel_EdgeAt(RoPartModel model, kSize index)
 {
     RO_OBJ_OR(RoPartModel, model, kNULL);
-
-    RoSensor_SyncPartModels(obj->sensor);
+    if (!Synced(obj, obj->edges))
+        return kNULL;
     if (index >= kArrayList_Count(obj->edges))
     {
         xkCheckIn(__FILE__, kFALSE);
@@ -225,9 +226,8 @@ RoPartModelEdge RoPartModel_EdgeAt(RoPartModel model, kSize index)
 kSize RoPartModel_ImageTypeOptionCount(RoPartModel partModel)
 {
     RO_OBJ_OR(RoPartModel, partModel, 0);
-
-    RoSensor_SyncPartModels(obj->sensor);
-    return kArrayList_Count(obj->imageTypeOptions);
+    kArrayList options = Synced(obj, obj->imageTypeOptions);
+    return options ? kArrayList_Count(options) : 0;
 }
 
 RoImageType RoPartModel_ImageTypeOptionAt(RoPartModel partModel, kSize index)
@@ -284,8 +284,8 @@ RO_PART_MODEL_VALUES(xRO_PART_MODEL_DEFINE_VALUE)
     k64f GETTER(RoPartModel partModel)                                                                           \
     {                                                                                                            \
         RO_OBJ_OR(RoPartModel, partModel, 0);                                                                    \
-        RoSensor_SyncPartModels(obj->sensor);                                                                    \
-        return REGION_GETTER(obj->transformedDataRegion);                                                        \
+        RoRegion3d region = Synced(obj, obj->transformedDataRegion);                                             \
+        return region ? REGION_GETTER(region) : 0;                                                               \
     }
 RO_PART_MODEL_REGION_VALUES(xRO_PART_MODEL_DEFINE_REGION)
 #undef xRO_PART_MODEL_DEFINE_REGION

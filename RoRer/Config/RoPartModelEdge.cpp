@@ -19,12 +19,22 @@ const RoRow writeRows[] = {
     RO_ROW_SELECTION("RemovedPoints", Required, Record, removedPoints, 0),
 };
 
-// The value after a part-model sync, or the sync's failure in its place.
+// The value after a part-model sync, or the sync's failure in its place (kERROR_STATE when the sync let the
+// edge go).
 template <class T>
 T SyncedOrStatus(const Record* obj, const T& field)
 {
-    const kStatus status = RoSensor_SyncPartModels(obj->sensor);
+    RoModelHold hold(obj);
+    const kStatus status = hold.Status(RoSensor_SyncPartModels(obj->sensor));
     return kSuccess(status) ? field : (T)status;
+}
+
+// The removed points after a part-model sync; null when the sync let the edge go.
+kArrayList SyncedPoints(const Record* obj)
+{
+    RoModelHold hold(obj);
+    RoSensor_SyncPartModels(obj->sensor);
+    return hold.Value(obj->removedPoints);
 }
 } // namespace
 
@@ -112,26 +122,27 @@ kStatus RoPartModelEdge_SetRemovedPoints(RoPartModelEdge edge, const k32u* point
 kStatus RoPartModelEdge_RemovedPoints(RoPartModelEdge edge, const k32u** points, kSize* length)
 {
     RO_OBJ_OR(RoPartModelEdge, edge, kERROR_PARAMETER);
+    kArrayList removed = SyncedPoints(obj);
 
-    RoSensor_SyncPartModels(obj->sensor);
-    *points = kArrayList_DataT(obj->removedPoints, k32u);
-    *length = kArrayList_Count(obj->removedPoints);
+    if (!removed)
+        return kERROR_PARAMETER;
+    *points = kArrayList_DataT(removed, k32u);
+    *length = kArrayList_Count(removed);
     return kOK;
 }
 
 kSize RoPartModelEdge_RemovedPointsLength(RoPartModelEdge edge)
 {
     RO_OBJ_OR(RoPartModelEdge, edge, 0);
-
-    RoSensor_SyncPartModels(obj->sensor);
-    return kArrayList_Count(obj->removedPoints);
+    kArrayList removed = SyncedPoints(obj);
+    return removed ? kArrayList_Count(removed) : 0;
 }
 
 k32u RoPartModelEdge_RemovedPointAt(RoPartModelEdge edge, kSize index)
 {
     RO_OBJ_OR(RoPartModelEdge, edge, 0);
-
-    RoSensor_SyncPartModels(obj->sensor);
+    if (!SyncedPoints(obj))
+        return 0;
     if (index >= kArrayList_Count(obj->removedPoints))
     {
         xkCheckIn(__FILE__, kFALSE);

@@ -184,7 +184,7 @@ k32u RoReplayMeasurement_IdAt(RoReplayMeasurement condition, kSize index)
 {
     RoReplayMeasurementClass* obj = kCast(RoReplayMeasurement, condition);
 
-    return index == 0 ? RoAccess::Get<k32u>(obj->base.sensor, obj->id) : 0;
+    return index == 0 ? RoAccess::Get<k32u>(obj, obj->id) : 0;
 }
 
 kStatus RoReplayMeasurement_SetIdAt(RoReplayMeasurement condition, kSize index, k32u id)
@@ -193,7 +193,7 @@ kStatus RoReplayMeasurement_SetIdAt(RoReplayMeasurement condition, kSize index, 
 
     if (index != 0)
         return kERROR_PARAMETER;
-    return RoAccess::SetChecked<k32u>(obj->base.sensor, obj->id, id, [] { return kOK; });
+    return RoAccess::SetChecked<k32u>(obj, obj->id, id, [] { return kOK; });
 }
 
 RO_REPLAY_CONDITION_ACCESSORS(RO_ACCESSOR_DEFINE)

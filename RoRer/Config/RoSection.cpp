@@ -108,21 +108,21 @@ kStatus RoSection_SetId(RoSection section, k16s id)
 
 kStatus RoSection_Name(RoSection section, kChar* name, kSize capacity)
 {
-    RoSectionClass* obj = kCast(RoSection, section);
+    RO_OBJ_OR(RoSection, section, kERROR_PARAMETER);
+    RoModelHold hold(obj);
 
     RoSensor_SyncConfig(obj->sensor);
+    if (!hold.Kept())
+        return kERROR_PARAMETER;
     kStrCopy(name, capacity, obj->name);
     return kOK;
 }
 
 kStatus RoSection_SetName(RoSection section, const kChar* name)
 {
-    RoSectionClass* obj = kCast(RoSection, section);
-
-    if (!RoSensor_IsConfigurable(obj->sensor))
-        return kERROR_STATE;
-    kCheck(RoSensor_CacheConfig(obj->sensor));
-    kCheck(RoText_Check(name));
-    kStrCopy(obj->name, sizeof(obj->name), name);
-    return RoSensor_SetConfigModified(obj->sensor);
+    RO_OBJ_OR(RoSection, section, kERROR_PARAMETER);
+    return RoAccess::Change(obj, [&] { return RoText_Check(name); }, [&] {
+        kStrCopy(obj->name, sizeof(obj->name), name);
+        return kOK;
+    });
 }

@@ -168,9 +168,11 @@ kStatus RoSections_AddSection(RoSections sections, RoSection* addedSection)
         kObject_Destroy(section);
         return status;
     }
+    // Handed back only while the list holds it: the read-back may have let it go.
+    RoModelHold held(section);
     kCheck(Commit(obj));
     if (addedSection)
-        *addedSection = section;
+        *addedSection = held.Value(section);
     return kOK;
 }
 

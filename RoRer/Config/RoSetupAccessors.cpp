@@ -56,7 +56,7 @@ kStatus RoSetup_EnableFlickerFreeMode(RoSetup setup, kBool enable)
 
     if (!RoSetup_FlickerFreeModeAvailable(setup))
         return kERROR_UNIMPLEMENTED;
-    return RoAccess::SetChecked<kBool>(obj->sensor, obj->flickerFreeModeEnabled, enable, [] { return kOK; });
+    return RoAccess::SetChecked<kBool>(obj, obj->flickerFreeModeEnabled, enable, [] { return kOK; });
 }
 
 kStatus RoSetup_SetFrameRate(RoSetup setup, k64f frameRate)
@@ -64,7 +64,7 @@ kStatus RoSetup_SetFrameRate(RoSetup setup, k64f frameRate)
     RO_OBJ_OR(RoSetup, setup, kERROR_PARAMETER);
     RoSensor sensor = obj->sensor;
 
-    return RoAccess::SetChecked<k64f>(sensor, obj->trigger.frameRate.value, frameRate, [&]() -> kStatus {
+    return RoAccess::SetChecked<k64f>(obj, obj->trigger.frameRate.value, frameRate, [&]() -> kStatus {
         kCheck(RoCheck::Within(sensor, obj->trigger.frameRate, frameRate));
         if (frameRate < RoSetup_FrameRateLimitMax(setup))
             RoSetup_EnableMaxFrameRate(setup, kFALSE);

@@ -73,8 +73,8 @@ RoSetupNodeClass* xRoSetup_SyncedNodeRecord(RoSetup setup, RoRole role);
         RoSetupNodeClass* obj = xRoSetup_CachedNodeRecord(object, role);                                         \
         if (!obj)                                                                                                \
             return kERROR_PARAMETER;                                                                             \
-        RoSensor sensor = RoModel_Sensor(obj);                                                                   \
-        return RoAccess::SetValidated<TYPE>(sensor, obj->FIELD, value, [&]() -> kStatus { return CHECK; });      \
+        [[maybe_unused]] RoSensor sensor = RoModel_Sensor(obj);                                                  \
+        return RoAccess::SetValidated<TYPE>(obj, obj->FIELD, value, [&]() -> kStatus { return CHECK; });         \
     }
 
 /* A data filter's seven accessors, the names written out: availability, switch and its getter, window setter

@@ -2,10 +2,10 @@
 #include <RoRer/Config/RoSetupNode.h>
 
 #include <RoRer/Config/RoConfigRows.h>
+#include <RoRer/Config/RoNumberText.h>
 #include <RoRer/Config/RoSetup.h>
 
 #include <algorithm>
-#include <string>
 
 kType xxRoSetupNode_type = kNULL;
 
@@ -43,13 +43,10 @@ kStatus ReadDoubles(kObject node, kXml xml, kXmlItem element, k64f* values, kSiz
     });
 }
 
-// The first count values joined by "," ("%lf") as the element's text, through 256 characters.
+// The first count values joined by "," as the element's text, each as it reads back (RoNumberText.h).
 kStatus WriteDoubles(kXml xml, kXmlItem element, const k64f* values, kSize count)
 {
-    std::string text(optionCapacity, '\0');
-
-    kCheck(RoOptionList_Format64f(values, count, text.data(), optionCapacity));
-    return kXml_SetItemText(xml, element, text.c_str());
+    return kXml_SetItemText(xml, element, RoNumberText::List(values, count).c_str());
 }
 
 kStatus ReadRole(kObject node, kXml xml, kXmlItem item)

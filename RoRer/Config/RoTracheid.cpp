@@ -82,7 +82,7 @@ kStatus RoTracheid_SetCameraThresholdAt(RoTracheid tracheid, kSize cameraIndex, 
     k32s dummy = 0;
     k32s* field = ThresholdAt(obj, cameraIndex);
 
-    return RoAccess::SetChecked<k32s>(obj->sensor, field ? *field : dummy, threshold,
+    return RoAccess::SetChecked<k32s>(obj, field ? *field : dummy, threshold,
                                       [&] { return field ? kOK : kERROR_PARAMETER; });
 }
 

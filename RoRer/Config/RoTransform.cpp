@@ -68,14 +68,14 @@ kStatus SetValue(RoTransform transform, k64f RoTransformClass::*field, k64f valu
     RoTransformClass* obj = kCast(RoTransform, transform);
 
     kCheck(ReadBeforeChange(obj));
-    return RoAccess::SetTransform<k64f>(obj->sensor, obj->*field, value);
+    return RoAccess::SetTransform<k64f>(obj, obj->*field, value);
 }
 
 k64f GetValue(RoTransform transform, k64f RoTransformClass::*field)
 {
     RoTransformClass* obj = kCast(RoTransform, transform);
 
-    return RoAccess::GetTransform<k64f>(obj->sensor, obj->*field);
+    return RoAccess::GetTransform<k64f>(obj, obj->*field);
 }
 
 // The entry of a role, or null when the transform has none for it.
@@ -105,7 +105,7 @@ kStatus SetRoleValue(RoTransform transform, RoRole role, k64f RoTransformation::
     RoTransformation* entry = EntryOf(obj, role);
     if (!entry)
         return kERROR_PARAMETER;
-    return RoAccess::SetTransform<k64f>(obj->sensor, entry->*field, value);
+    return RoAccess::SetTransform<k64f>(obj, entry->*field, value);
 }
 } // namespace
 

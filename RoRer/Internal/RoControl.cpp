@@ -167,6 +167,13 @@ kStatus ReadProbeReply(RoControl control, RoControlChannel* channel, kVersion* v
     *version = kVersion_Create((k32u)(major & 0xFF), (k32u)(minor & 0xFF), 0, 0);
     return kOK;
 }
+
+// The TCP client asks its cancel query through the platform's callback type; the channel's handler is
+// called through its own.
+kStatus AskChannelCancelHandler(kPointer channel, kPointer sender, kPointer args)
+{
+    return RoControl_CancelHandler((RoControlChannel*)channel, sender, args);
+}
 } // namespace
 
 namespace RoControlExchange
@@ -357,7 +364,7 @@ kStatus RoControl_InitChannel(RoControl control, RoControlChannel* channel)
 
     kStatus status = kTcpClient_Construct(&channel->client, kIP_VERSION_4, alloc);
     if (kSuccess(status))
-        status = kTcpClient_SetCancelHandler(channel->client, (kCallbackFx)RoControl_CancelHandler, channel);
+        status = kTcpClient_SetCancelHandler(channel->client, AskChannelCancelHandler, channel);
     if (kSuccess(status))
         status = kTcpClient_SetReadBuffers(channel->client, -1, (kSSize)clientReadBuffer);
     if (kSuccess(status))

@@ -125,6 +125,12 @@ kStatus RunChunked(RoControl control, const Command& command, const kChar* dstFi
     return continuous ? RoControl_StartStreamingChunkedData(control, dstFileName)
                       : RoControl_ReadChunkedData(control, dstFileName);
 }
+
+// The stream thread's entry, of the platform's thread type, calling the stream reader through its own.
+kStatus ChunkedDataStreamEntry(kPointer context)
+{
+    return RoControl_ReadChunkedDataStream((RoControlChunkedDataStreamInfo*)context);
+}
 } // namespace
 
 kStatus RoControl_SetChunkLimits(RoControl control, k64u chunkLimit, k64u transferLimit)
@@ -206,7 +212,7 @@ kStatus RoControl_StartStreamingChunkedData(RoControl control, const kChar* dstF
         status = kStrCopy(context->destPath, sizeof(context->destPath), dstFileName);
     }
     if (kSuccess(status))
-        status = kThread_StartEx(obj->streamThread, (kThreadFx)RoControl_ReadChunkedDataStream, context, 0,
+        status = kThread_StartEx(obj->streamThread, ChunkedDataStreamEntry, context, 0,
                                  "RoChunkStream", 0);
     if (!kSuccess(status))
     {

@@ -8,8 +8,6 @@ namespace
 {
 using namespace RoMsgLayout;
 
-constexpr k64f millionth = 1000000.0;
-
 // Where a class's values lie in its record, and how many there are.
 struct Values
 {
@@ -36,7 +34,7 @@ kStatus ReadValues(kSerializer serializer, k64f* values, kSize count)
         k64s encoded = 0;
 
         kCheck(kSerializer_Read64s(serializer, &encoded));
-        values[i] = encoded / millionth;
+        values[i] = RoFixedPoint::FromMillionths(encoded);
     }
     return kOK;
 }

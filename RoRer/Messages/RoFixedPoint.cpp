@@ -30,13 +30,32 @@ k32s SaturatedThousandths(k64f value)
 
 k64s Millionths(k64f value)
 {
-    k64f scaled = value * 1000000.0;
-    k64f rounded = (scaled > 0) ? scaled + 0.5 : scaled - 0.5;
-
-    if (std::isnan(rounded) || rounded <= -9223372036854775808.0)
+    if (std::isnan(value))
         return INT64_MIN;
-    if (rounded >= 9223372036854775808.0)
-        return INT64_MAX;
-    return (k64s)rounded;
+    // Beyond the k64s range in millionths (about 9.2e12 units) the nearer end.
+    if (!(std::fabs(value) < 9223372036855.0))
+        return (value > 0) ? INT64_MAX : INT64_MIN;
+
+    // Whole units and their fraction apart, both exact; the fraction's millionfold (below 1e6, exact from
+    // 2^19 units on) is rounded on its own. So the millionfold is rounded as the exact product would be: a
+    // value read as n / 1e6 gives n again wherever a double tells n from its neighbours (below 2^33 units),
+    // and beyond, where it cannot, the value written reads back as itself.
+    const k64f whole = std::trunc(value);
+    const k64s fraction = (k64s)std::round((value - whole) * 1000000.0);
+    k64s millionths = 0;
+    if (__builtin_mul_overflow((k64s)whole, (k64s)1000000, &millionths) ||
+        __builtin_add_overflow(millionths, fraction, &millionths))
+        return (value > 0) ? INT64_MAX : INT64_MIN;
+    return millionths;
+}
+k64f FromMillionths(k64s millionths)
+{
+    // Up to 2^53 the count converts exactly and one division rounds. Beyond, the conversion alone would
+    // round the count before the division; whole units and the rest apart keep within a hair of the exact
+    // quotient, so the value still writes back as the millionths it stands for.
+    constexpr k64s exactLimit = (k64s)1 << 53;
+    if (millionths >= -exactLimit && millionths <= exactLimit)
+        return (k64f)millionths / 1000000.0;
+    return (k64f)(millionths / 1000000) + (k64f)(millionths % 1000000) / 1000000.0;
 }
 } // namespace RoFixedPoint

@@ -15,9 +15,13 @@ bool ToThousandths(k64f value, k32s* thousandths);
 // The same, saturating: a thousandfold beyond the k32s range gives the nearer end, NaN -2147483648.
 k32s SaturatedThousandths(k64f value);
 
-// The millionfold of value rounded half away from zero; beyond the k64s range the nearer end, NaN the
-// lowest k64s.
+// The millionfold of value rounded half away from zero, as the exact product rounds (a value read as
+// n / 1e6 writes n again below 2^33 units; beyond, the value written reads back as itself); beyond the
+// k64s range the nearer end, NaN the lowest k64s.
 k64s Millionths(k64f value);
+// The value of a count of millionths: the nearest double to millionths / 1e6 up to 2^53 millionths; beyond,
+// within a hair of it, so that Millionths gives the count back.
+k64f FromMillionths(k64s millionths);
 } // namespace RoFixedPoint
 
 #endif

@@ -265,17 +265,6 @@ void RoBuiltInTool_Remember(RoTool tool, kXml xml, kXmlItem item)
 
 namespace RoToolBase
 {
-RoDataStream StreamOptionAt(RoSensor sensor, kArrayList list, kSize index)
-{
-    RoSensor_SyncConfig(sensor);
-    if (index >= kArrayList_Count(list))
-    {
-        xkCheckIn(__FILE__, kFALSE);
-        return RoDataStream{RO_DATA_STEP_NONE, -1};
-    }
-    return *kArrayList_AtT(list, index, RoDataStream);
-}
-
 kStatus CheckStream(kObject tool, kArrayList options, RoDataStream stream)
 {
     RoSensor sensor = RoTool_Sensor(tool);
@@ -357,6 +346,7 @@ kStatus WriteStreamAndSource(kXml xml, kXmlItem item, RoDataStream stream, RoDat
 
 kStatus AddMeasurementSynced(RoTool tool, kType type, RoMeasurement* measurement)
 {
+    RoModelHold held(tool);
     RoSensor sensor = RoTool_Sensor(tool);
     RoMeasurement added = kNULL;
     kSize index = 0;
@@ -365,27 +355,26 @@ kStatus AddMeasurementSynced(RoTool tool, kType type, RoMeasurement* measurement
         *measurement = kNULL;
     if (!RoSensor_IsConfigurable(sensor))
         return kERROR_STATE;
-    kCheck(RoSensor_CacheConfig(sensor));
+    kCheck(held.Status(RoSensor_CacheConfig(sensor)));
     kCheck(RoTool_AddMeasurement(tool, type, kTRUE, &added));
 
     // Held across the synchronisation, so that an object the read-back builds at a freed one's address is
     // never taken for it.
-    kObject_Share(added);
+    RoModelHold addedHeld(added);
     kStatus status = RoSensor_SetConfigModified(sensor);
     if (kSuccess(status))
-        status = RoSensor_SyncConfig(sensor);
+        status = held.Status(RoSensor_SyncConfig(sensor));
 
     if (!kSuccess(status))
     {
-        // Held still: cached first (the removal would cache too, and a re-read could move it), then looked
-        // for again.
-        if (Lists(tool, added, &index) && RoSensor_IsConfigurable(sensor) && kSuccess(RoSensor_CacheConfig(sensor)) &&
-            Lists(tool, added, &index))
+        // Only from a tool still in the collection: cached first (the removal would cache too, and a re-read
+        // could move it), then looked for again.
+        if (held.Kept() && Lists(tool, added, &index) && RoSensor_IsConfigurable(sensor) &&
+            kSuccess(RoSensor_CacheConfig(sensor)) && held.Kept() && Lists(tool, added, &index))
             RoTool_RemoveMeasurement(tool, index);
     }
     else if (measurement && Lists(tool, added, &index))
         *measurement = added;
-    kObject_Destroy(added);
     return status;
 }
 } // namespace RoToolBase

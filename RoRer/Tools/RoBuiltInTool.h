@@ -64,15 +64,14 @@ kBeginHeader()
 #define xRO_ACCESS_DEFINE_STREAMAT(CLASS, NAME, TYPE, LIST)                                                      \
     TYPE NAME(CLASS object, kSize index)                                                                         \
     {                                                                                                            \
-        xRO_ACCESSOR_OBJ(CLASS, (RoDataStream{RO_DATA_STEP_NONE, -1}));                                          \
-        return RoToolBase::StreamOptionAt(RoModel_Sensor(obj), obj->LIST, index);                               \
+        xRO_ACCESSOR_OBJ(CLASS, RoToolBase::noStream);                                                           \
+        return RoAccess::OptionAt<RoDataStream>(obj, obj->LIST, index, RoToolBase::noStream);                    \
     }
 #define xRO_ACCESS_DEFINE_ANCHORON(CLASS, NAME, TYPE, FIELD)                                                     \
     TYPE NAME(CLASS object)                                                                                      \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kFALSE);                                                                         \
-        RoSensor_SyncConfig(RoModel_Sensor(obj));                                                                \
-        return obj->FIELD >= 0;                                                                                  \
+        return RoAccess::Get(obj, obj->FIELD, -1) >= 0;                                                          \
     }
 
 /* What a concrete class declares after its record CLASSClass: the class glue of RoClass.h (base BASE), its
@@ -307,9 +306,8 @@ void RoBuiltInTool_Remember(RoTool tool, kXml xml, kXmlItem item);
 /* What the three family bases share: the tool's option lists and the option tests of their setters. */
 namespace RoToolBase
 {
-/* The stream option at the index; an index at or past the count: the assertion hook, then
-   {RO_DATA_STEP_NONE, -1}. */
-RoDataStream StreamOptionAt(RoSensor sensor, kArrayList list, kSize index);
+/* What a stream option getter gives past the count, and for an object let go. */
+constexpr RoDataStream noStream = {RO_DATA_STEP_NONE, -1};
 /* Option tests of the stream and source setters: only when the sensor's tool options list the tool's class
    must the value be one of the options; kOK to accept, kERROR to refuse. */
 kStatus CheckStream(kObject tool, kArrayList options, RoDataStream stream);

@@ -64,11 +64,11 @@ kStatus RoExtFeature_VWrite(RoExtFeature feature, kXml xml, kXmlItem item)
 kSize RoExtFeature_CustomParameterCount(RoExtFeature feature)
 {
     RO_OBJ_OR(RoExtFeature, feature, 0);
-    return RoExtParts::ParameterCount(obj->base.sensor, obj->params);
+    return RoExtParts::ParameterCount(obj, obj->params);
 }
 
 RoExtParam RoExtFeature_CustomParameterAt(RoExtFeature feature, kSize index)
 {
     RO_OBJ_OR(RoExtFeature, feature, kNULL);
-    return RoExtParts::ParameterAt(obj->base.sensor, obj->params, index);
+    return RoExtParts::ParameterAt(obj, obj->params, index);
 }

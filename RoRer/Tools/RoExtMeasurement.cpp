@@ -71,17 +71,17 @@ kStatus RoExtMeasurement_VWrite(RoExtMeasurement measurement, kXml xml, kXmlItem
 const kChar* RoExtMeasurement_Type(RoExtMeasurement measurement)
 {
     RO_OBJ_OR(RoExtMeasurement, measurement, "");
-    return RoAccess::Get<const kChar*>(obj->base.sensor, obj->type);
+    return RoAccess::Get<const kChar*>(obj, obj->type, "");
 }
 
 kSize RoExtMeasurement_CustomParameterCount(RoExtMeasurement measurement)
 {
     RO_OBJ_OR(RoExtMeasurement, measurement, 0);
-    return RoExtParts::ParameterCount(obj->base.sensor, obj->params);
+    return RoExtParts::ParameterCount(obj, obj->params);
 }
 
 RoExtParam RoExtMeasurement_CustomParameterAt(RoExtMeasurement measurement, kSize index)
 {
     RO_OBJ_OR(RoExtMeasurement, measurement, kNULL);
-    return RoExtParts::ParameterAt(obj->base.sensor, obj->params, index);
+    return RoExtParts::ParameterAt(obj, obj->params, index);
 }

@@ -142,31 +142,31 @@ kStatus RoExtParam_Write(RoExtParam param, kXml xml, kXmlItem item)
 const kChar* RoExtParam_Label(RoExtParam param)
 {
     RO_OBJ_OR(RoExtParam, param, "");
-    return RoAccess::Get<const kChar*>(obj->sensor, obj->label);
+    return RoAccess::Get<const kChar*>(obj, obj->label, "");
 }
 
 const kChar* RoExtParam_Id(RoExtParam param)
 {
     RO_OBJ_OR(RoExtParam, param, "");
-    return RoAccess::Get<const kChar*>(obj->sensor, obj->id);
+    return RoAccess::Get<const kChar*>(obj, obj->id, "");
 }
 
 RoExtParamType RoExtParam_Type(RoExtParam param)
 {
     RO_OBJ_OR(RoExtParam, param, RO_EXT_PARAM_TYPE_UNKNOWN);
-    return TypeOfText(RoAccess::Get<const kChar*>(obj->sensor, obj->paramType));
+    return TypeOfText(RoAccess::Get<const kChar*>(obj, obj->paramType, ""));
 }
 
 kBool RoExtParam_Used(RoExtParam param)
 {
     RO_OBJ_OR(RoExtParam, param, kFALSE);
-    return RoAccess::Get(obj->sensor, obj->used);
+    return RoAccess::Get(obj, obj->used);
 }
 
 const kChar* RoExtParam_UnitType(RoExtParam param)
 {
     RO_OBJ_OR(RoExtParam, param, "");
-    return kString_Chars(RoAccess::Get(obj->sensor, obj->units));
+    return RoAccess::Text(obj, obj->units, "");
 }
 
 kType RoExtUtils_GetKType(const kChar* paramType)

@@ -201,12 +201,13 @@ struct ParamKind<RoExtParamDataInputClass> : DataInputKind
 {
 };
 
+// The limits in use take min <= value <= max only, so a NaN is refused with them.
 template <class T>
 kStatus CheckNumber(RoSensor sensor, T value, kBool limitsUsed, const T& min, const T& max, kArrayList options,
                     kBool (*inOptions)(kArrayList, T))
 {
     RoSensor_SyncConfig(sensor);
-    if (limitsUsed && (value > max || value < min))
+    if (limitsUsed && !(min <= value && value <= max))
         return kERROR_PARAMETER;
     if (kArrayList_Count(options) > 0 && !inOptions(options, value))
         return kERROR_PARAMETER;
@@ -214,13 +215,14 @@ kStatus CheckNumber(RoSensor sensor, T value, kBool limitsUsed, const T& min, co
 }
 
 // The option record at index: the assertion hook for an index at or past the count, then the sync; null
-// when the index reaches no record.
-template <class Option>
-const Option* OptionAt(RoSensor sensor, kArrayList options, kSize index)
+// when the index reaches no record, or the parameter was let go.
+template <class Option, class Record>
+const Option* OptionAt(Record* obj, const kArrayList& options, kSize index)
 {
     xkCheckIn(__FILE__, index < kArrayList_Count(options));
-    RoSensor_SyncConfig(sensor);
-    return index < kArrayList_Count(options) ? kArrayList_AtT(options, index, Option) : kNULL;
+    RoModelHold hold(obj);
+    RoSensor_SyncConfig(RoModel_Sensor(obj));
+    return (hold.Kept() && index < kArrayList_Count(options)) ? kArrayList_AtT(options, index, Option) : kNULL;
 }
 
 kStatus RegisterParam(kAssembly assembly, kType* type, const kChar* name, kType base, const kChar* baseName,
@@ -292,13 +294,13 @@ kStatus RoExtParamCheck::Value(RoExtParamFloatClass* obj, k64f value)
     T CLASS##_OptionValueAt(CLASS param, kSize index)                                                            \
     {                                                                                                            \
         RO_OBJ_OR(CLASS, param, 0);                                                                              \
-        const OPTION* option = OptionAt<OPTION>(RoModel_Sensor(obj), obj->options, index);                       \
+        const OPTION* option = OptionAt<OPTION>(obj, obj->options, index);                                       \
         return option ? option->value : 0;                                                                       \
     }                                                                                                            \
     const kChar* CLASS##_OptionDescriptionAt(CLASS param, kSize index)                                           \
     {                                                                                                            \
         RO_OBJ_OR(CLASS, param, "");                                                                             \
-        const OPTION* option = OptionAt<OPTION>(RoModel_Sensor(obj), obj->options, index);                       \
+        const OPTION* option = OptionAt<OPTION>(obj, obj->options, index);                                       \
         return option ? option->description : "";                                                                \
     }
 xRO_OPTION_AT(RoExtParamInt, k32s, RoExtParamIntOption)
@@ -309,6 +311,6 @@ RoDataStreamId RoExtParamDataInput_OptionValueAt(RoExtParamDataInput param, kSiz
 {
     const RoDataStreamId none = {-1, -1, -1};
     RO_OBJ_OR(RoExtParamDataInput, param, none);
-    const RoDataStreamId* option = OptionAt<RoDataStreamId>(RoModel_Sensor(obj), obj->options, index);
+    const RoDataStreamId* option = OptionAt<RoDataStreamId>(obj, obj->options, index);
     return option ? *option : none;
 }

@@ -6,6 +6,7 @@
 #define RO_RER_TOOLS_RO_EXT_PARTS_H
 
 #include <RoRer/Tools/RoExtParams.h>
+#include <RoRer/Config/RoAccessors.h>
 
 namespace RoExtParts
 {
@@ -37,17 +38,18 @@ inline kStatus WriteParameters(RoExtParams params, kXml xml, kXmlItem item)
     return RoExtParams_Write(params, xml, element);
 }
 
-/* The owner's parameter accessors: synchronised first. */
-inline kSize ParameterCount(RoSensor sensor, RoExtParams params)
+/* The owner's parameter accessors: synchronised first, the owner held (RoModelHold.h); an owner let go
+   gives 0 or null. */
+template <class Record>
+kSize ParameterCount(Record* owner, const RoExtParams& params)
 {
-    RoSensor_SyncConfig(sensor);
-    return RoExtParams_ParameterCount(params);
+    return RoAccess::Get(owner, params) ? RoExtParams_ParameterCount(params) : 0;
 }
 
-inline RoExtParam ParameterAt(RoSensor sensor, RoExtParams params, kSize index)
+template <class Record>
+RoExtParam ParameterAt(Record* owner, const RoExtParams& params, kSize index)
 {
-    RoSensor_SyncConfig(sensor);
-    return RoExtParams_ParameterAt(params, index);
+    return RoAccess::Get(owner, params) ? RoExtParams_ParameterAt(params, index) : kNULL;
 }
 } // namespace RoExtParts
 

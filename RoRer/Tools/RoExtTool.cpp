@@ -1,5 +1,6 @@
 // The extensible tool: the kit tool's element around the tool base, and its accessors.
 #include <RoRer/Tools/RoExtTool.h>
+#include <RoRer/Tools/RoExtParts.h>
 #include <RoRer/Tools/RoPositionMatch.h>
 #include <RoRer/Tools/RoToolModelAccess.h>
 
@@ -226,20 +227,20 @@ kBool RoExtTool_Equals(RoExtTool tool, kString toolType)
 
 const kChar* RoExtTool_Type(RoExtTool tool)
 {
-    RoExtToolClass* obj = kCast(RoExtTool, tool);
-    return RoToolModel::GetText(obj->base.sensor, obj->toolType);
+    RO_OBJ_OR(RoExtTool, tool, "");
+    return RoToolModel::GetText(obj, obj->toolType);
 }
 
 const kChar* RoExtTool_Version(RoExtTool tool)
 {
-    RoExtToolClass* obj = kCast(RoExtTool, tool);
-    return RoToolModel::GetText(obj->base.sensor, obj->version);
+    RO_OBJ_OR(RoExtTool, tool, "");
+    return RoToolModel::GetText(obj, obj->version);
 }
 
 const kChar* RoExtTool_DisplayName(RoExtTool tool)
 {
-    RoExtToolClass* obj = kCast(RoExtTool, tool);
-    return RoToolModel::GetText(obj->base.sensor, obj->base.name);
+    RO_OBJ_OR(RoExtTool, tool, "");
+    return RoToolModel::GetText(obj, obj->base.name);
 }
 
 kStatus RoExtTool_SetDisplayName(RoExtTool tool, const kChar* value)
@@ -250,17 +251,17 @@ kStatus RoExtTool_SetDisplayName(RoExtTool tool, const kChar* value)
 RoMeasurement RoExtTool_MeasurementAt(RoExtTool tool, kSize index)
 {
     RO_OBJ_OR(RoExtTool, tool, kNULL);
-    RoSensor_SyncConfig(obj->base.sensor);
-    return RoPositionMatch::At(obj->base.measurements, index);
+    kArrayList measurements = RoAccess::Get(obj, obj->base.measurements);
+    return measurements ? RoPositionMatch::At(measurements, index) : kNULL;
 }
 
 RoMeasurement RoExtTool_FindMeasurementByName(RoExtTool tool, const kChar* name)
 {
     RO_OBJ_OR(RoExtTool, tool, kNULL);
-    RoSensor_SyncConfig(obj->base.sensor);
-    for (kSize i = 0; name && i < kArrayList_Count(obj->base.measurements); ++i)
+    kArrayList measurements = RoAccess::Get(obj, obj->base.measurements);
+    for (kSize i = 0; name && measurements && i < kArrayList_Count(measurements); ++i)
     {
-        RoMeasurement measurement = RoPositionMatch::At(obj->base.measurements, i);
+        RoMeasurement measurement = RoPositionMatch::At(measurements, i);
         if (strcmp(RoMeasurement_Name(measurement), name) == 0)
             return measurement;
     }
@@ -270,22 +271,20 @@ RoMeasurement RoExtTool_FindMeasurementByName(RoExtTool tool, const kChar* name)
 kSize RoExtTool_ParameterCount(RoExtTool tool)
 {
     RO_OBJ_OR(RoExtTool, tool, 0);
-    RoSensor_SyncConfig(obj->base.sensor);
-    return RoExtParams_ParameterCount(obj->params);
+    return RoExtParts::ParameterCount(obj, obj->params);
 }
 
 RoExtParam RoExtTool_ParameterAt(RoExtTool tool, kSize index)
 {
     RO_OBJ_OR(RoExtTool, tool, kNULL);
-    RoSensor_SyncConfig(obj->base.sensor);
-    return RoExtParams_ParameterAt(obj->params, index);
+    return RoExtParts::ParameterAt(obj, obj->params, index);
 }
 
 RoExtParam RoExtTool_FindParameterById(RoExtTool tool, const kChar* id)
 {
     RO_OBJ_OR(RoExtTool, tool, kNULL);
-    RoSensor_SyncConfig(obj->base.sensor);
-    return RoExtParams_FindParameterById(obj->params, id);
+    RoExtParams params = RoAccess::Get(obj, obj->params);
+    return params ? RoExtParams_FindParameterById(params, id) : kNULL;
 }
 
 RO_EXT_TOOL_ACCESSORS(RO_ACCESSOR_DEFINE)

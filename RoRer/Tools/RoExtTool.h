@@ -101,8 +101,7 @@ const kChar* RoExtTool_Version(RoExtTool tool);
     TYPE NAME(CLASS object)                                                                                         \
     {                                                                                                               \
         xRO_ACCESSOR_OBJ(CLASS, kFALSE);                                                                            \
-        RoSensor_SyncConfig(RoModel_Sensor(obj));                                                                   \
-        return obj->FIELD != -1;                                                                                    \
+        return RoAccess::Get(obj, obj->FIELD, -1) != -1;                                                            \
     }
 
 /* The six accessors of one anchor axis (AXIS the name's part, FIELD the record of anchoring). */

@@ -91,13 +91,13 @@ RO_EXT_TOOL_DATA_OUTPUT_ACCESSORS(RO_ACCESSOR_DEFINE)
 const kChar* RoExtToolDataOutput_Type(RoExtToolDataOutput toolDataOutput)
 {
     RO_OBJ_OR(RoExtToolDataOutput, toolDataOutput, "");
-    return RoToolModel::GetText(obj->sensor, obj->type);
+    return RoToolModel::GetText(obj, obj->type);
 }
 
 const kChar* RoExtToolDataOutput_Name(RoExtToolDataOutput toolDataOutput)
 {
     RO_OBJ_OR(RoExtToolDataOutput, toolDataOutput, "");
-    return RoToolModel::GetText(obj->sensor, obj->name);
+    return RoToolModel::GetText(obj, obj->name);
 }
 
 kStatus RoExtToolDataOutput_SetName(RoExtToolDataOutput toolDataOutput, const kChar* name)

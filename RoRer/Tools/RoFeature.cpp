@@ -35,14 +35,14 @@ template <class T>
 T Get(RoFeature feature, T RoFeatureClass::*field)
 {
     RoFeatureClass* obj = kCast(RoFeature, feature);
-    return RoAccess::Get<T>(obj->sensor, obj->*field);
+    return RoAccess::Get<T>(obj, obj->*field);
 }
 
 template <class T>
 kStatus Set(RoFeature feature, T RoFeatureClass::*field, T value)
 {
     RoFeatureClass* obj = kCast(RoFeature, feature);
-    return RoAccess::SetChecked<T>(obj->sensor, obj->*field, value, [] { return kOK; });
+    return RoAccess::SetChecked<T>(obj, obj->*field, value, [] { return kOK; });
 }
 } // namespace
 
@@ -165,13 +165,13 @@ kStatus RoFeature_ClearId(RoFeature feature)
 const kChar* RoFeature_Name(RoFeature feature)
 {
     RoFeatureClass* obj = kCast(RoFeature, feature);
-    return GetText(obj->sensor, obj->name);
+    return GetText(obj, obj->name);
 }
 
 kStatus RoFeature_SetName(RoFeature feature, const kChar* name)
 {
     RoFeatureClass* obj = kCast(RoFeature, feature);
-    return SetText(obj->sensor, obj->name, name);
+    return SetText(obj, obj->name, name);
 }
 
 RoSensor RoFeature_Sensor(RoFeature feature)
@@ -197,7 +197,7 @@ kStatus RoFeature_Enable(RoFeature feature, kBool enable)
 const kChar* RoFeature_Type(RoFeature feature)
 {
     RoFeatureClass* obj = kCast(RoFeature, feature);
-    return GetText(obj->sensor, obj->type);
+    return GetText(obj, obj->type);
 }
 
 RoFeatureDataType RoFeature_DataType(RoFeature feature)

@@ -31,21 +31,21 @@ kStatus SetFilter(RoMeasurement measurement, T RoMeasurementClass::*field, T val
     RoMeasurementClass* obj = kCast(RoMeasurement, measurement);
     if (!obj->isFilterable)
         return kERROR;
-    return RoAccess::SetChecked<T>(obj->sensor, obj->*field, value, [] { return kOK; });
+    return RoAccess::SetChecked<T>(obj, obj->*field, value, [] { return kOK; });
 }
 
 template <class T>
 T Get(RoMeasurement measurement, T RoMeasurementClass::*field)
 {
     RoMeasurementClass* obj = kCast(RoMeasurement, measurement);
-    return RoAccess::Get<T>(obj->sensor, obj->*field);
+    return RoAccess::Get<T>(obj, obj->*field);
 }
 
 template <class T>
 kStatus Set(RoMeasurement measurement, T RoMeasurementClass::*field, T value)
 {
     RoMeasurementClass* obj = kCast(RoMeasurement, measurement);
-    return RoAccess::SetChecked<T>(obj->sensor, obj->*field, value, [] { return kOK; });
+    return RoAccess::SetChecked<T>(obj, obj->*field, value, [] { return kOK; });
 }
 } // namespace
 
@@ -177,13 +177,13 @@ kStatus RoMeasurement_ClearId(RoMeasurement measurement)
 const kChar* RoMeasurement_Name(RoMeasurement measurement)
 {
     RoMeasurementClass* obj = kCast(RoMeasurement, measurement);
-    return GetText(obj->sensor, obj->name);
+    return GetText(obj, obj->name);
 }
 
 kStatus RoMeasurement_SetName(RoMeasurement measurement, const kChar* name)
 {
     RoMeasurementClass* obj = kCast(RoMeasurement, measurement);
-    return SetText(obj->sensor, obj->name, name);
+    return SetText(obj, obj->name, name);
 }
 
 RoSensor RoMeasurement_Sensor(RoMeasurement measurement)

@@ -108,13 +108,13 @@ kStatus GroupWrite_VOLUME_THICKNESS(RoMeasurement measurement, kXml xml, kXmlIte
 template <class Record, class T>
 T GetSetting(Record* obj, T Record::*field)
 {
-    return RoAccess::Get<T>(obj->base.sensor, obj->*field);
+    return RoAccess::Get<T>(obj, obj->*field);
 }
 
 template <class Record, class T>
 kStatus SetSetting(Record* obj, T Record::*field, T value)
 {
-    return RoAccess::SetChecked<T>(obj->base.sensor, obj->*field, value, [] { return kOK; });
+    return RoAccess::SetChecked<T>(obj, obj->*field, value, [] { return kOK; });
 }
 } // namespace
 

@@ -189,7 +189,7 @@ kStatus RoProfileLineFittingRegion_SetRegionCount(RoProfileLineFittingRegion lin
 {
     RO_OBJ_OR(RoProfileLineFittingRegion, lineRegion, kERROR_PARAMETER);
 
-    return RoAccess::SetChecked<k32u>(obj->sensor, obj->regionCount, (k32u)count, [&]() -> kStatus {
+    return RoAccess::SetChecked<k32u>(obj, obj->regionCount, (k32u)count, [&]() -> kStatus {
         return count > RO_PROFILE_LINE_REGION_CAPACITY ? kERROR_PARAMETER : kOK;
     });
 }
@@ -197,30 +197,31 @@ kStatus RoProfileLineFittingRegion_SetRegionCount(RoProfileLineFittingRegion lin
 RoProfileRegion RoProfileLineFittingRegion_RegionAt(RoProfileLineFittingRegion lineRegion, kSize index)
 {
     RO_OBJ_OR(RoProfileLineFittingRegion, lineRegion, kNULL);
+    RoModelHold hold(obj);
 
     RoSensor_SyncConfig(obj->sensor);
-    return LineRegionIndexReaches(obj, index) ? obj->regions[index] : kNULL;
+    return (hold.Kept() && LineRegionIndexReaches(obj, index)) ? obj->regions[index] : kNULL;
 }
 
 kStatus RoProfileLineFittingRegion_EnableRegionAt(RoProfileLineFittingRegion lineRegion, kSize index, kBool enable)
 {
     RO_OBJ_OR(RoProfileLineFittingRegion, lineRegion, kERROR_PARAMETER);
 
-    if (!RoSensor_IsConfigurable(obj->sensor))
-        return kERROR_STATE;
-    kCheck(RoSensor_CacheConfig(obj->sensor));
-    if (!LineRegionIndexReaches(obj, index))
-        return kERROR_PARAMETER;
-    obj->regionEnabled[index] = enable;
-    return RoSensor_SetConfigModified(obj->sensor);
+    return RoAccess::Change(
+        obj, [&] { return LineRegionIndexReaches(obj, index) ? kOK : kERROR_PARAMETER; },
+        [&] {
+            obj->regionEnabled[index] = enable;
+            return kOK;
+        });
 }
 
 kBool RoProfileLineFittingRegion_RegionEnabledAt(RoProfileLineFittingRegion lineRegion, kSize index)
 {
     RO_OBJ_OR(RoProfileLineFittingRegion, lineRegion, kFALSE);
+    RoModelHold hold(obj);
 
     RoSensor_SyncConfig(obj->sensor);
-    return LineRegionIndexReaches(obj, index) ? obj->regionEnabled[index] : kFALSE;
+    return (hold.Kept() && LineRegionIndexReaches(obj, index)) ? obj->regionEnabled[index] : kFALSE;
 }
 
 kStatus RoProfileEdge_Init(RoProfileEdge edge, kType type, kObject sensor, kAlloc alloc)

@@ -35,7 +35,7 @@ kBeginHeader()
         ELEMENT_CLASS##Class* element = kCast(ELEMENT_CLASS, obj->ELEMENT);                                      \
         if (!element)                                                                                            \
             return kERROR_PARAMETER;                                                                             \
-        return RoAccess::SetChecked<TYPE>(RoModel_Sensor(obj), element->FIELD, value, [] { return kOK; });       \
+        return RoAccess::SetChecked<TYPE>(obj, element->FIELD, value, [] { return kOK; });                       \
     }
 
 typedef kObject RoProfilePosition;

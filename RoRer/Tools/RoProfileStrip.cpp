@@ -85,13 +85,13 @@ kStatus RoProfileStrip_RemoveMeasurement(RoProfileStrip tool, kSize index)
 {
     if (!kCast(RoProfileStrip, tool))
         return kERROR_PARAMETER;
+    RoModelHold held(tool);
     RoSensor sensor = RoTool_Sensor(tool);
 
-    if (index >= RoTool_MeasurementCount(tool))
-        return kERROR_PARAMETER;
+    kCheck(held.Status(index < RoTool_MeasurementCount(tool) ? kOK : kERROR_PARAMETER));
     kCheck(RoTool_RemoveMeasurement(tool, index));
     kCheck(RoSensor_SetConfigModified(sensor));
-    return RoSensor_SyncConfig(sensor);
+    return held.Status(RoSensor_SyncConfig(sensor));
 }
 
 kSize RoProfileStrip_MeasurementCount(RoProfileStrip tool)

@@ -34,10 +34,10 @@ kBeginHeader()
     kStatus NAME(CLASS object, TYPE value)                                                                       \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kERROR_PARAMETER);                                                               \
-        RoSensor sensor = RoModel_Sensor(obj);                                                                   \
-        kCheck(RoAccess::SetChecked<TYPE>(sensor, obj->FIELD, value, [] { return kOK; }));                       \
-        RoSensor_SyncConfig(sensor);                                                                             \
-        return kOK;                                                                                              \
+        RoModelHold hold(obj);                                                                                   \
+        kCheck(RoAccess::SetChecked<TYPE>(obj, obj->FIELD, value, [] { return kOK; }));                          \
+        RoSensor_SyncConfig(RoModel_Sensor(obj));                                                                \
+        return hold.Status(kOK);                                                                                 \
     }
 #define xRO_ACCESS_DECLARE_LSET xRO_ACCESS_DECLARE_SET
 #define xRO_ACCESS_DEFINE_LSET xRO_ACCESS_DEFINE_SET

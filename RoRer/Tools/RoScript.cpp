@@ -2,6 +2,7 @@
 #include <RoRer/Tools/RoScript.h>
 #include <RoRer/Tools/RoMeasurementClasses.h>
 #include <RoRer/RoText.h>
+#include <RoRer/Config/RoAccessors.h>
 #include <Basis/Utils/kMemory.h>
 
 kType xxRoScript_type = kNULL;
@@ -96,30 +97,29 @@ kStatus RoScript_Code(RoScript tool, kChar** code)
 kStatus RoScript_SetCode(RoScript tool, const kChar* code)
 {
     RoScriptClass* obj = kCast(RoScript, tool);
-
-    if (!RoSensor_IsConfigurable(obj->base.sensor))
-        return kERROR_STATE;
-    kCheck(RoSensor_CacheConfig(obj->base.sensor));
-    kCheck(RoText_Check(code));
-    kCheck(kString_Set(obj->code, code ? code : ""));
-    return RoSensor_SetConfigModified(obj->base.sensor);
+    return RoAccess::Change(obj, [&] { return RoText_Check(code); },
+                            [&] { return kString_Set(obj->code, code ? code : ""); });
 }
 
 kStatus RoScript_AddOutput(RoScript tool, k32u id)
 {
     RoScriptClass* obj = kCast(RoScript, tool);
+    RoModelHold held(obj);
     RoMeasurement output = kNULL;
 
-    if (OutputPosition(tool, id) != notFound)
+    const kSize position = OutputPosition(tool, id);
+    kCheck(held.Status(kOK));
+    if (position != notFound)
         return kERROR_PARAMETER;
     kCheck(RoTool_AddMeasurement(tool, kTypeOf(RoScriptOutput), kFALSE, &output));
+    RoModelHold outputHeld(output); // so that no new object at its address is taken for it
 
     kStatus status = RoMeasurement_SetId(output, id);
     if (kSuccess(status))
         status = RoSensor_SetConfigModified(obj->base.sensor);
     if (kSuccess(status))
-        status = RoSensor_SyncConfig(obj->base.sensor);
-    if (!kSuccess(status))
+        status = held.Status(RoSensor_SyncConfig(obj->base.sensor));
+    if (!kSuccess(status) && held.Kept())
     {
         // A failed re-read may already have replaced the output; only the list's own copy is taken out.
         kArrayList list = obj->base.measurements;
@@ -139,13 +139,15 @@ kStatus RoScript_AddOutput(RoScript tool, k32u id)
 kStatus RoScript_RemoveOutput(RoScript tool, k32u id)
 {
     RoScriptClass* obj = kCast(RoScript, tool);
-    kSize position = OutputPosition(tool, id);
+    RoModelHold held(obj);
+    const kSize position = OutputPosition(tool, id);
 
+    kCheck(held.Status(kOK));
     if (position == notFound)
         return kERROR_NOT_FOUND;
     kCheck(RoTool_RemoveMeasurement(tool, position));
     kCheck(RoSensor_SetConfigModified(obj->base.sensor));
-    return RoSensor_SyncConfig(obj->base.sensor);
+    return held.Status(RoSensor_SyncConfig(obj->base.sensor));
 }
 
 kSize RoScript_OutputCount(RoScript tool)

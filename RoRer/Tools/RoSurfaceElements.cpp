@@ -207,39 +207,36 @@ kStatus RoPointSetRegion_WriteCoord(kXml xml, kXmlItem item, const kChar* name, 
 kSize RoPointSetRegion_PointCount(RoPointSetRegion region)
 {
     RO_OBJ_OR(RoPointSetRegion, region, 0);
-
-    RoSensor_SyncConfig(obj->sensor);
-    return kArrayList_Count(obj->points);
+    return RoAccess::OptionCount(obj, obj->points);
 }
 
 const kPoint3d64f* RoPointSetRegion_PointAt(RoPointSetRegion region, kSize index)
 {
     RO_OBJ_OR(RoPointSetRegion, region, kNULL);
+    RoModelHold hold(obj);
 
     RoSensor_SyncConfig(obj->sensor);
-    return PointAt(obj, index);
+    return hold.Kept() ? PointAt(obj, index) : kNULL;
 }
 
 kStatus RoPointSetRegion_SetPointAt(RoPointSetRegion region, kSize index, const kPoint3d64f* point)
 {
     RO_OBJ_OR(RoPointSetRegion, region, kERROR_PARAMETER);
+    kPoint3d64f* stored = kNULL;
 
-    if (!RoSensor_IsConfigurable(obj->sensor))
-        return kERROR_STATE;
-    kCheck(RoSensor_CacheConfig(obj->sensor));
-
-    kPoint3d64f* stored = PointAt(obj, index);
-    if (!stored)
-        return kERROR_PARAMETER;
-    *stored = *point;
-    return RoSensor_SetConfigModified(obj->sensor);
+    return RoAccess::Change(
+        obj, [&] { return (stored = PointAt(obj, index)) ? kOK : kERROR_PARAMETER; },
+        [&] {
+            *stored = *point;
+            return kOK;
+        });
 }
 
 kStatus RoPointSetRegion_DisableConstantZ(RoPointSetRegion region)
 {
     RO_OBJ_OR(RoPointSetRegion, region, kERROR_PARAMETER);
 
-    return RoAccess::SetChecked<k64f>(obj->sensor, obj->constantZ, RO_POINT_SET_NO_CONSTANT_Z,
+    return RoAccess::SetChecked<k64f>(obj, obj->constantZ, RO_POINT_SET_NO_CONSTANT_Z,
                                       []() -> kStatus { return kOK; });
 }
 

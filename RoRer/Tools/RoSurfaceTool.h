@@ -61,8 +61,7 @@ kStatus RoSurfaceTool_Write(RoTool tool, kXml xml, kXmlItem item);
     TYPE NAME(CLASS object)                                                                                      \
     {                                                                                                            \
         xRO_ACCESSOR_OBJ(CLASS, kFALSE);                                                                         \
-        RoSensor_SyncConfig(RoModel_Sensor(obj));                                                                \
-        return obj->FIELD != -1;                                                                                 \
+        return RoAccess::Get(obj, obj->FIELD, -1) != -1;                                                         \
     }
 
 #define RO_SURFACE_TOOL_ACCESSORS(X)                                                                             \

@@ -27,9 +27,12 @@ RoToolVTable* VTable(kType type)
 
 // The measurement and feature output lists share their operations: T is the list's item class.
 template <class T>
-T ItemAt(RoToolClass* obj, kArrayList list, kSize index)
+T ItemAt(RoToolClass* obj, const kArrayList& list, kSize index)
 {
+    RoModelHold hold(obj);
     RoSensor_SyncConfig(obj->sensor);
+    if (!hold.Kept())
+        return kNULL;
     xkCheckIn(__FILE__, index < kArrayList_Count(list));
     return index < kArrayList_Count(list) ? *(T*)kArrayList_At(list, index) : kNULL;
 }
@@ -48,31 +51,38 @@ kStatus Append(kArrayList list, kObject created, kObject* handle)
     return kOK;
 }
 
-kStatus RemoveAt(RoToolClass* obj, kArrayList list, kSize index)
+// A change of one of the tool's lists: configurable (else kERROR_STATE), cache, the edit, mark.
+template <class Edit>
+kStatus EditList(RoToolClass* obj, Edit edit)
 {
-    kObject removed = kNULL;
+    RoModelHold hold(obj);
     if (!RoSensor_IsConfigurable(obj->sensor))
         return kERROR_STATE;
-    kCheck(RoSensor_CacheConfig(obj->sensor));
-    kCheck(kArrayList_Remove(list, index, &removed));
-    kCheck(kObject_Destroy(removed));
+    kCheck(hold.Status(RoSensor_CacheConfig(obj->sensor)));
+    kCheck(edit());
     return RoSensor_SetConfigModified(obj->sensor);
 }
 
-kStatus Clear(RoToolClass* obj, kArrayList list)
+kStatus RemoveAt(RoToolClass* obj, const kArrayList& list, kSize index)
 {
-    if (!RoSensor_IsConfigurable(obj->sensor))
-        return kERROR_STATE;
-    kCheck(RoSensor_CacheConfig(obj->sensor));
-    kCheck(kArrayList_Purge(list));
-    return RoSensor_SetConfigModified(obj->sensor);
+    return EditList(obj, [&] {
+        kObject removed = kNULL;
+        kCheck(kArrayList_Remove(list, index, &removed));
+        return kObject_Destroy(removed);
+    });
+}
+
+kStatus Clear(RoToolClass* obj, const kArrayList& list)
+{
+    return EditList(obj, [&] { return kArrayList_Purge(list); });
 }
 
 template <class T, class TypeOf>
-kObject FindByType(RoToolClass* obj, kArrayList list, T type, TypeOf typeOf)
+kObject FindByType(RoToolClass* obj, const kArrayList& list, T type, TypeOf typeOf)
 {
+    RoModelHold hold(obj);
     RoSensor_SyncConfig(obj->sensor);
-    for (kSize i = 0; i < kArrayList_Count(list); ++i)
+    for (kSize i = 0; hold.Kept() && i < kArrayList_Count(list); ++i)
     {
         kObject item = *(kObject*)kArrayList_At(list, i);
         if (typeOf(item) == type)
@@ -333,31 +343,32 @@ RoSensor RoTool_Sensor(RoTool tool)
 RoToolType RoTool_Type(RoTool tool)
 {
     RoToolClass* obj = kCast(RoTool, tool);
-    return RoAccess::Get<RoToolType>(obj->sensor, obj->typeId);
+    return RoAccess::Get<RoToolType>(obj, obj->typeId);
 }
 
 k32s RoTool_Id(RoTool tool)
 {
     RoToolClass* obj = kCast(RoTool, tool);
-    return RoAccess::Get<k32s>(obj->sensor, obj->id);
+    return RoAccess::Get<k32s>(obj, obj->id);
 }
 
 kStatus RoTool_SetName(RoTool tool, const kChar* name)
 {
-    RoToolClass* obj = kCast(RoTool, tool);
-    if (!RoSensor_IsConfigurable(obj->sensor))
-        return kERROR_STATE;
-    kCheck(RoSensor_CacheConfig(obj->sensor));
-    kCheck(RoText_Check(name));
+    RO_OBJ_OR(RoTool, tool, kERROR_PARAMETER);
     // kStrCopy fills the buffer with what fits before it reports a cut; a cut name is still stored.
-    kStrCopy(obj->name, sizeof(obj->name), name);
-    return RoSensor_SetConfigModified(obj->sensor);
+    return RoAccess::Change(obj, [&] { return RoText_Check(name); }, [&] {
+        kStrCopy(obj->name, sizeof(obj->name), name);
+        return kOK;
+    });
 }
 
 kStatus RoTool_Name(RoTool tool, kChar* name, kSize capacity)
 {
-    RoToolClass* obj = kCast(RoTool, tool);
+    RO_OBJ_OR(RoTool, tool, kERROR_PARAMETER);
+    RoModelHold hold(obj);
     RoSensor_SyncConfig(obj->sensor);
+    if (!hold.Kept())
+        return kERROR_PARAMETER;
     kStrCopy(name, capacity, obj->name);
     return kOK;
 }
@@ -380,9 +391,8 @@ kBool RoTool_IsRoExtTool(RoTool tool)
 
 kSize RoTool_MeasurementCount(RoTool tool)
 {
-    RoToolClass* obj = kCast(RoTool, tool);
-    RoSensor_SyncConfig(obj->sensor);
-    return kArrayList_Count(obj->measurements);
+    RO_OBJ_OR(RoTool, tool, 0);
+    return RoAccess::OptionCount(obj, obj->measurements);
 }
 
 RoMeasurement RoTool_MeasurementAt(RoTool tool, kSize index)
@@ -403,9 +413,10 @@ kStatus RoTool_AddMeasurement(RoTool tool, kType type, kBool isFilterable, RoMea
 kStatus RoTool_AddExtMeasurement(RoTool tool, kType type, kBool isFilterable, RoMeasurement* measurement)
 {
     RoToolClass* obj = kCast(RoTool, tool);
+    RoModelHold hold(obj);
     RoMeasurement created = kNULL;
     kCheck(RoExtMeasurement_Construct(&created, type, obj->sensor, tool, isFilterable, kObject_Alloc(tool)));
-    kStatus status = RoSensor_IsConfigurable(obj->sensor) ? RoSensor_CacheConfig(obj->sensor) : kERROR;
+    kStatus status = RoSensor_IsConfigurable(obj->sensor) ? hold.Status(RoSensor_CacheConfig(obj->sensor)) : kERROR;
     if (!kSuccess(status))
     {
         kObject_Destroy(created);
@@ -435,9 +446,8 @@ RoMeasurement RoTool_FindMeasurementByType(RoTool tool, RoMeasurementType type)
 
 kSize RoTool_FeatureOutputCount(RoTool tool)
 {
-    RoToolClass* obj = kCast(RoTool, tool);
-    RoSensor_SyncConfig(obj->sensor);
-    return kArrayList_Count(obj->featureOutputs);
+    RO_OBJ_OR(RoTool, tool, 0);
+    return RoAccess::OptionCount(obj, obj->featureOutputs);
 }
 
 RoFeature RoTool_FeatureOutputAt(RoTool tool, kSize index)

@@ -66,28 +66,25 @@ kStatus ReadText(kXml xml, kXmlItem item, const kChar* name, kChar (&field)[N])
     return kStrCopy(field, N, value);
 }
 
-template <kSize N>
-const kChar* GetText(RoSensor sensor, const kChar (&field)[N])
+/* A text getter: the field after a sync, "" once the object was let go. */
+template <class Record, kSize N>
+const kChar* GetText(Record* obj, const kChar (&field)[N])
 {
-    RoSensor_SyncConfig(sensor);
-    return field;
+    return RoAccess::Get<const kChar*>(obj, field, "");
 }
 
 /* A checked setter of a text field: a text that does not fit is refused with the copy's status, and one
    holding a control character XML forbids with kERROR_PARAMETER (RoText.h), before the field or the modified
    flag changes. */
-template <kSize N>
-kStatus SetText(RoSensor sensor, kChar (&field)[N], const kChar* text)
+template <class Record, kSize N>
+kStatus SetText(Record* obj, kChar (&field)[N], const kChar* text)
 {
-    if (!RoSensor_IsConfigurable(sensor))
-        return kERROR_STATE;
-    kCheck(RoSensor_CacheConfig(sensor));
-    kCheck(RoText_Check(text));
-
     kChar value[N];
-    kCheck(kStrCopy(value, N, text));
-    kStrCopy(field, N, value);
-    return RoSensor_SetConfigModified(sensor);
+    auto check = [&] {
+        kCheck(RoText_Check(text));
+        return kStrCopy(value, N, text);
+    };
+    return RoAccess::Change(obj, check, [&] { return kStrCopy(field, N, value); });
 }
 } // namespace RoToolModel
 

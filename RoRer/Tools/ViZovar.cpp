@@ -4,6 +4,7 @@
 #include <RoRer/Tools/RoExtTool.h>
 #include <RoRer/Tools/RoPositionMatch.h>
 #include <RoRer/RoSensorConfig.h>
+#include <RoRer/Config/RoModelHold.h>
 
 #include <set>
 
@@ -196,9 +197,13 @@ kStatus ViZovar_AddTool(ViZovar tools, RoToolType toolType, RoTool* tool)
     if (kSuccess(RoSensor_ReadInfo(obj->sensor)) && RoSensor_IsConfigurable(obj->sensor))
         RoSensor_CacheConfig(obj->sensor);
 
-    kStatus status = RoTool_Construct(&created, type, obj->sensor, kObject_Alloc(tools));
-    if (kSuccess(status))
-        isAdded = kSuccess(status = kArrayList_Add(obj->tools, &created));
+    kCheck(RoTool_Construct(&created, type, obj->sensor, kObject_Alloc(tools)));
+    // Held across the synchronisation, so that a tool the read-back builds at a freed one's address is never
+    // taken for it.
+    RoModelHold held(created);
+
+    kStatus status = kArrayList_Add(obj->tools, &created);
+    isAdded = kSuccess(status);
     if (kSuccess(status))
         status = RoSensor_SetConfigModified(obj->sensor);
     if (kSuccess(status))
@@ -265,6 +270,7 @@ kStatus ViZovar_ClearTools(ViZovar tools)
 
 kStatus ViZovar_AssignMeasurementId(ViZovar tools, RoMeasurement measurement)
 {
+    RoModelHold held(measurement);
     std::set<k32s> taken;
 
     for (kSize t = 0; t < ViZovar_ToolCount(tools); ++t)
@@ -280,9 +286,9 @@ kStatus ViZovar_AssignMeasurementId(ViZovar tools, RoMeasurement measurement)
     for (k32s candidate = 0; candidate <= 0x7FFFFFFE; ++candidate)
     {
         if (!taken.count(candidate))
-            return RoMeasurement_SetId(measurement, (k32u)candidate);
+            return held.Status(RoMeasurement_SetId(measurement, (k32u)candidate));
     }
-    return kOK;
+    return held.Status(kOK);
 }
 
 RoMeasurement ViZovar_FindMeasurementById(ViZovar tools, k32s id)

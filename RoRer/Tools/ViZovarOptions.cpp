@@ -7,6 +7,7 @@
 #include <RoRer/Tools/RoMeasurements.h>
 #include <RoRer/Tools/RoPositionMatch.h>
 #include <RoRer/RoSensorConfig.h>
+#include <RoRer/Config/RoModelHold.h>
 #include <Basis/Data/kString.h>
 
 #include <cstring>
@@ -249,9 +250,13 @@ kStatus ViZovar_AddMeasurementByName(ViZovar tools, RoTool tool, const kChar* ty
                                      RoMeasurement* measurement)
 {
     ViZovarClass* obj = kCast(ViZovar, tools);
+    RoModelHold held(tool);
 
     if (!RoSensor_IsConfigurable(RoTool_Sensor(tool)))
         return kERROR_STATE;
+    // Synchronised before the options are looked through, so that no later getter re-reads them meanwhile.
+    RoSensor_SyncConfig(obj->sensor);
+    kCheck(held.Status(kOK));
     RoToolOption option = ToolOptionOf(obj, tool);
     if (!option)
         return kERROR_PARAMETER;
@@ -263,6 +268,7 @@ kStatus ViZovar_AddMeasurementByName(ViZovar tools, RoTool tool, const kChar* ty
         return kERROR_PARAMETER;
 
     kCheck(RoSensor_AddMeasurement(obj->sensor, (kSize)(k32u)RoTool_Id(tool), type, name));
+    kCheck(held.Status(kOK));
     if (measurement)
     {
         kSize count = RoTool_MeasurementCount(tool);

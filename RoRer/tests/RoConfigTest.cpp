@@ -345,22 +345,22 @@ TEST(RoUtils, MergeAddsMissingAttributesAndKeepsTheWrittenOnes)
     EXPECT_EQ(Attributes(written, written.Root()), (std::vector<std::string>{"b=written", "a=1", "c=3"}));
 }
 
-TEST(RoUtils, MergeAppendsOneCopyOfTheFirstChildOfEachMissingName)
+TEST(RoUtils, MergeAppendsEveryChildOfEachMissingName)
 {
     Doc source("<E><X id='1'/><Y id='source'/><X id='2'/><Z id='3'><Deep/></Z></E>");
     Doc written("<E><Y id='written'><Known/></Y></E>");
 
     ASSERT_EQ(RoUtils_XmlMerge(source.xml, source.Root(), written.xml, written.Root()), kOK);
-    EXPECT_EQ(Children(written, written.Root()), (std::vector<std::string>{"Y[written]", "X[1]", "Z[3]"}));
+    EXPECT_EQ(Children(written, written.Root()), (std::vector<std::string>{"Y[written]", "X[1]", "X[2]", "Z[3]"}));
     // One level deep: the written Y keeps its own content; Z comes whole.
     EXPECT_EQ(Children(written, kXml_Child(written.xml, written.Root(), "Y")), (std::vector<std::string>{"Known"}));
     EXPECT_TRUE(kXml_ChildExists(written.xml, written.Root(), "Z/Deep"));
 }
 
 // Written and unknown children interleaved, names repeated on both sides, comments and text between them:
-// the written children stay as they are, each missing name comes once, as its first source child, in source
-// order after them, and nothing but elements is copied.
-TEST(RoUtils, MergeOfAMixedElementKeepsTheFirstOfEachMissingNameInSourceOrder)
+// the written children stay as they are, every source child of a name the written element lacks comes after
+// them in source order, and nothing but elements is copied.
+TEST(RoUtils, MergeOfAMixedElementKeepsEveryChildOfTheMissingNamesInSourceOrder)
 {
     Doc source("<E><A id='s1'/><U id='1'/><!-- note --><B id='s2'/>text<V id='2'><Deep/></V><U id='3'/>"
                "<A id='s3'/><W id='4'/><V id='5'/><B id='s4'/><X id='6'/><W id='7'/><U id='8'/></E>");
@@ -368,14 +368,15 @@ TEST(RoUtils, MergeOfAMixedElementKeepsTheFirstOfEachMissingNameInSourceOrder)
 
     ASSERT_EQ(RoUtils_XmlMerge(source.xml, source.Root(), written.xml, written.Root()), kOK);
     EXPECT_EQ(Children(written, written.Root()),
-              (std::vector<std::string>{"B[w1]", "A[w2]", "B[w3]", "U[1]", "V[2]", "W[4]", "X[6]"}));
+              (std::vector<std::string>{"B[w1]", "A[w2]", "B[w3]", "U[1]", "V[2]", "U[3]", "W[4]", "V[5]", "X[6]",
+                                        "W[7]", "U[8]"}));
     EXPECT_TRUE(kXml_ChildExists(written.xml, written.Root(), "V/Deep"));
     EXPECT_EQ(written.Text().find("note"), std::string::npos);
     EXPECT_EQ(written.Text().find("text"), std::string::npos);
 }
 
 // Many children, each name repeated five times across the element: the same rule.
-TEST(RoUtils, MergeOfAnElementWithManyChildrenKeepsTheFirstOfEachMissingNameInSourceOrder)
+TEST(RoUtils, MergeOfAnElementWithManyChildrenKeepsEveryChildOfTheMissingNamesInSourceOrder)
 {
     std::string sourceText = "<E>";
     for (int i = 0; i < 60; ++i)
@@ -385,10 +386,15 @@ TEST(RoUtils, MergeOfAnElementWithManyChildrenKeepsTheFirstOfEachMissingNameInSo
     Doc written("<E><N7 id='w1'/><N0 id='w2'/><N7 id='w3'/></E>");
 
     ASSERT_EQ(RoUtils_XmlMerge(source.xml, source.Root(), written.xml, written.Root()), kOK);
-    // Source child i is named N(7i mod 12): the first of N2 is child 2, of N9 child 3 and so on.
-    EXPECT_EQ(Children(written, written.Root()),
-              (std::vector<std::string>{"N7[w1]", "N0[w2]", "N7[w3]", "N2[2]", "N9[3]", "N4[4]", "N11[5]", "N6[6]",
-                                        "N1[7]", "N8[8]", "N3[9]", "N10[10]", "N5[11]"}));
+    // Source child i is named N(7i mod 12); every one but those named N7 and N0 comes, in source order.
+    std::vector<std::string> expected = {"N7[w1]", "N0[w2]", "N7[w3]"};
+    for (int i = 0; i < 60; ++i)
+    {
+        const int n = (i * 7) % 12;
+        if (n != 7 && n != 0)
+            expected.push_back("N" + std::to_string(n) + "[" + std::to_string(i) + "]");
+    }
+    EXPECT_EQ(Children(written, written.Root()), expected);
 }
 
 TEST(RoUtils, MergeWithNothingToMergeFromChangesNothing)
@@ -452,7 +458,7 @@ TEST(RoUtils, MergedDocumentReadByAnotherXmlLibraryHoldsEverySourceItemTheWriter
         "<Exposure min=\"10\" max=\"1000\" value=\"50\">100</Exposure>"
         "<Future mode=\"fast\"><Depth level=\"2\">deep text</Depth><Empty/></Future>"
         "<Gain>2.5</Gain>"
-        "<Future>second, not copied</Future>"
+        "<Future>second, copied too</Future>"
         "<Notes>a &amp; b</Notes>"
         "</Setup>";
     Doc source(sourceText.c_str());
@@ -484,11 +490,12 @@ TEST(RoUtils, MergedDocumentReadByAnotherXmlLibraryHoldsEverySourceItemTheWriter
     }
     EXPECT_GT(std::string(mergedRoot->Attribute("unknown")).size(), 400u);
 
-    // Children: the written ones as written, then the first source child of every other name, whole.
+    // Children: the written ones as written, then every source child of the other names, whole.
     std::vector<std::string> names;
     for (const tinyxml2::XMLElement* child = mergedRoot->FirstChildElement(); child; child = child->NextSiblingElement())
         names.push_back(child->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Exposure", "Gain", "Future", "Notes"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Exposure", "Gain", "Future", "Future", "Notes"}));
+    EXPECT_STREQ(ChildNamed(mergedRoot, "Future")->NextSiblingElement("Future")->GetText(), "second, copied too");
     EXPECT_STREQ(ChildNamed(mergedRoot, "Exposure")->GetText(), "120");
     EXPECT_EQ(ChildNamed(mergedRoot, "Exposure")->Attribute("value"), nullptr);
     EXPECT_STREQ(ChildNamed(mergedRoot, "Gain")->GetText(), "3");

@@ -127,6 +127,46 @@ TEST_F(RoFeatureMsgTest, ValuesTravelAsMillionthsRoundedHalfAwayFromZero)
     EXPECT_EQ(point.z, 7e-6);
 }
 
+namespace
+{
+// A point's three values read from their wire bytes and written again.
+Bytes ReadAndWriteAgain(const Bytes& wire)
+{
+    RoMsgTestAssembly::Stream in(wire);
+    kPoint3d64f point = {};
+    EXPECT_EQ(RoFeatureMsg_ReadPoint(in.serializer, &point), kOK);
+
+    RoMsgTestAssembly::Stream out;
+    EXPECT_EQ(RoFeatureMsg_WritePoint(out.serializer, point), kOK);
+    EXPECT_EQ(kSerializer_Flush(out.serializer), kOK);
+    return out.Written();
+}
+} // namespace
+
+// Below 2^33 units a double tells neighbouring millionths apart: a read and a write give the bytes back bit
+// for bit (at 5e9 units and just below 2^33). Above, where it cannot, the first trip may move a value to the
+// millionth its double stands for, and the second trip writes what the first wrote (at 8.7e9 units, beyond
+// 2^53 millionths, and near the end of the range).
+TEST_F(RoFeatureMsgTest, LargeValuesComeBackExactlyBelow2To33UnitsAndStayStableAbove)
+{
+    for (k64s base : {5000000000000000LL, -5000000000000000LL, 8589934591000000LL})
+    {
+        for (k64s step = 0; step < 3000; ++step)
+        {
+            const Bytes wire = Millionths({base + step, base - 7 * step, -(base + 3 * step)});
+            ASSERT_EQ(ReadAndWriteAgain(wire), wire) << base + step;
+        }
+    }
+    for (k64s base : {8700000000000000LL, -8700000000000000LL, 87000000000000000LL, 9200000000000000000LL})
+    {
+        for (k64s step = 0; step < 3000; ++step)
+        {
+            const Bytes first = ReadAndWriteAgain(Millionths({base + 13 * step, base - step, 0}));
+            ASSERT_EQ(ReadAndWriteAgain(first), first) << base + 13 * step;
+        }
+    }
+}
+
 TEST_F(RoFeatureMsgTest, BothFormsReadIntoTheClassAndWriteBackTheirBytes)
 {
     for (const FeatureClass& c : Classes())

@@ -8,6 +8,7 @@
 #include <BasisTest/kTestAlloc.h>
 #include <RoTest/CheckRecorder.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -430,6 +431,8 @@ TEST_F(RoExtParamsTest, IntegerAndFloatSettersCheckLimitsThenOptions)
         {"float 0", [&] { return RoExtParamFloat_SetValue(fmax, 0.0); }, kOK, [&] { return RoExtParamFloat_Value(fmax) == 0.0; }},
         {"float 6", [&] { return RoExtParamFloat_SetValue(fmax, 6.0); }, kERROR_PARAMETER,
          [&] { return RoExtParamFloat_Value(fmax) == 6.0; }},
+        {"float NaN within limits", [&] { return RoExtParamFloat_SetValue(fmax, std::nan("")); }, kERROR_PARAMETER,
+         [&] { return std::isnan(RoExtParamFloat_Value(fmax)); }},
         {"no limits, no options", [&] { return RoExtParamInt_SetValue(free, -2147483647 - 1); }, kOK,
          [&] { return RoExtParamInt_Value(free) == -2147483647 - 1; }},
         {"feature outside its options and limits", [&] { return RoExtParamFeature_SetFeatureId(feature, 9); }, kOK,

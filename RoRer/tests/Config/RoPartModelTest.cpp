@@ -7,6 +7,7 @@
 #include <ConfigCorpus/Corpus.h>
 #include <RoTest/CheckRecorder.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,38 @@ TEST_F(RoPartModelTest, AFailedSyncKeepsTheChangeAndShowsInTheEdgeImageGetters)
     sensor.SetState(RO_STATE_READY);
     EXPECT_EQ(RoPartModelEdge_ImageType(first), RO_IMAGE_TYPE_INTENSITY);
     EXPECT_EQ(Document(StoredSample()).Text("ZAngle"), "-1");
+}
+
+// The model's file goes while a caller holds the model or one of its edges: the call's own synchronisation
+// destroys the model, and the call answers as for a handle of another class (0) or with kERROR_STATE, never
+// reading the freed model.
+TEST_F(RoPartModelTest, AModelWhoseFileGoesInTheCallsOwnSyncAnswersWithoutIt)
+{
+    const struct
+    {
+        const char* call;
+        std::function<k64s(RoPartModel model, RoPartModelEdge edge)> run;
+        k64s answer;
+    } cases[] = {
+        {"RoPartModel_EdgeCount", [](RoPartModel m, RoPartModelEdge) { return (k64s)RoPartModel_EdgeCount(m); }, 0},
+        {"RoPartModel_EdgeSensitivity",
+         [](RoPartModel m, RoPartModelEdge) { return (k64s)RoPartModel_EdgeSensitivity(m); }, 0},
+        {"RoPartModelEdge_RemovedPointsLength",
+         [](RoPartModel, RoPartModelEdge e) { return (k64s)RoPartModelEdge_RemovedPointsLength(e); }, 0},
+        {"RoPartModelEdge_ImageType", [](RoPartModel, RoPartModelEdge e) { return (k64s)RoPartModelEdge_ImageType(e); },
+         kERROR_STATE},
+    };
+    for (const auto& c : cases)
+    {
+        sensor.PartModels()["Sample"].Load(SampleText());
+        RoPartModel model = Sample();
+        ASSERT_NE(model, kNULL) << c.call;
+        RoPartModelEdge edge = RoPartModel_EdgeAt(model, 1);
+        sensor.PartModels().erase("Sample");
+
+        EXPECT_EQ(c.run(model, edge), c.answer) << c.call;
+        EXPECT_EQ(sensor.PartModel("Sample"), kNULL) << c.call;
+    }
 }
 
 TEST_F(RoPartModelTest, RemovedPointsRoundTripAsACommaList)

@@ -318,6 +318,60 @@ TEST_F(RoSetupTest, ReadsTheDeviceEdgeCases)
     EXPECT_FALSE(main->backCameraUsed);
 }
 
+// Values six decimals cannot hold come back from the sensor as it sent them, however often an unrelated change
+// writes the setup back: steps of many digits and of 1e-7, coefficients whose sum the sensor checks, the HDR
+// parameter. "%lf" stays where it reads back (400 as "400.000000").
+TEST_F(RoSetupTest, ValuesSixDecimalsCannotHoldComeBackAsTheSensorSentThem)
+{
+    const RoRole main = (RoRole)0;
+    const k64f steps[] = {100.123456789, 0.0000001, 400};
+    const k64f coefficients[] = {0.1234567891, 0.7530864218, 0.1234567891};
+    ASSERT_EQ(Cache(Edited(Edited(Edited(Edited(full, R"(<Exposure min="15" max="30000" value="100">)",
+                                                R"(<Exposure min="1e-8" max="30000" value="100">)"),
+                                         "<ExposureSteps>100,200.5,400</ExposureSteps>",
+                                         "<ExposureSteps>100.123456789,1e-07,400</ExposureSteps>"),
+                                  ">0.25,0.5,0.25</Coefficients>", ">0.1234567891,0.7530864218,0.1234567891</Coefficients>"),
+                           ">2.5</HDRParameters>", ">2.123456789</HDRParameters>")),
+              kOK);
+
+    for (int trip = 0; trip < 2; ++trip)
+    {
+        SCOPED_TRACE(trip);
+        ASSERT_EQ(RoSensor_SetConfigModified(sensor.Handle()), kOK);
+        ASSERT_EQ(RoSensor_SyncConfig(sensor.Handle()), kOK);
+        ASSERT_EQ(RoSetup_ExposureStepCount(setup, main), 3u);
+        for (kSize i = 0; i < 3; ++i)
+            EXPECT_EQ(RoSetup_ExposureStepAt(setup, main, i), steps[i]) << i;
+        for (kSize i = 0; i < 3; ++i)
+            EXPECT_EQ(RoSetup_EnhancedSurfaceFlatnessFilterCoefficients(setup, main)[i], coefficients[i]) << i;
+        EXPECT_EQ(RoAdvanced_HdrParameters(RoSetup_Advanced(setup, main), 0), 2.123456789);
+    }
+    const Document stored(sensor.Config().Text());
+    EXPECT_EQ(stored.Text("Setup/Devices/Device/ExposureSteps"), "100.123456789,1e-07,400.000000");
+}
+
+// A step of 1e300, sent by the sensor or set through the accessor, is written back whole, and so is every
+// change after it (a step printed into a piece of 64 characters would fail each write).
+TEST_F(RoSetupTest, HugeExposureStepsAreWrittenAndLeaveLaterWritesWorking)
+{
+    const RoRole main = (RoRole)0;
+    ASSERT_EQ(Cache(Edited(Edited(full, R"(<Exposure min="15" max="30000" value="100">)",
+                                  R"(<Exposure min="15" max="1e301" value="100">)"),
+                           "<ExposureSteps>100,200.5,400</ExposureSteps>", "<ExposureSteps>1e300,400</ExposureSteps>")),
+              kOK);
+    ASSERT_EQ(RoSensor_SetConfigModified(sensor.Handle()), kOK);
+    ASSERT_EQ(RoSensor_SyncConfig(sensor.Handle()), kOK);
+    EXPECT_EQ(RoSetup_ExposureStepAt(setup, main, 0), 1e300);
+
+    ASSERT_EQ(RoSetup_ClearExposureSteps(setup, main), kOK);
+    ASSERT_EQ(RoSetup_AddExposureStep(setup, main, 2e300), kOK);
+    ASSERT_EQ(RoSensor_SyncConfig(sensor.Handle()), kOK);
+    EXPECT_EQ(RoSetup_ExposureStepAt(setup, main, 0), 2e300);
+    ASSERT_EQ(RoSetup_AddExposureStep(setup, main, 120.5), kOK);
+    EXPECT_EQ(RoSensor_SyncConfig(sensor.Handle()), kOK);
+    EXPECT_EQ(RoSetup_ExposureStepCount(setup, main), 2u);
+}
+
 // "Length" sets how many coefficients are written, never more than the 13 held.
 TEST_F(RoSetupTest, WritesThePrefilterCoefficientsOfItsLength)
 {

@@ -89,6 +89,27 @@ TEST_F(ToolCollection, UnknownToolComesBackVerbatimAfterTheTools)
     EXPECT_EQ(written.Text("SurfaceRivet/Deep/Deeper"), "d");
 }
 
+// Unknown children of one name, repeated, survive a read and a write (twice) whole and in their order.
+TEST_F(ToolCollection, RepeatedUnknownChildrenOfAToolComeBackAll)
+{
+    ASSERT_EQ(ReadTools(Tool("ProfileLine", "", R"(<Extra n="1"/><Extra n="2"><Deep/></Extra><Extra n="3"/>)")), kOK);
+    for (int trip = 0; trip < 2; ++trip)
+    {
+        ASSERT_EQ(RoSensor_SetConfigModified(Sensor()), kOK);
+        ASSERT_EQ(RoSensor_SyncConfig(Sensor()), kOK);
+        Document stored = Stored();
+        std::vector<k32s> extras;
+        for (kXmlItem child = kXml_FirstChild(stored.xml, stored.Item("Tools/ProfileLine")); child;
+             child = kXml_NextSibling(stored.xml, child))
+        {
+            k32s n = 0;
+            if (std::string(kXml_ItemName(stored.xml, child)) == "Extra" && kSuccess(kXml_Attr32s(stored.xml, child, "n", &n)))
+                extras.push_back(kXml_ChildExists(stored.xml, child, "Deep") ? -n : n);
+        }
+        EXPECT_EQ(extras, (std::vector<k32s>{1, -2, 3})) << "trip " << trip;
+    }
+}
+
 TEST_F(ToolCollection, FailingToolReadEndsTheRead)
 {
     ASSERT_EQ(ReadTools(Tool("ProfileArea") + Tool("ProfileLine")), kOK);

@@ -37,6 +37,25 @@ TEST_F(RoControlInRealTime, WaitsHalfASecondForALogin)
     EXPECT_LE(took, 550ms);
 }
 
+// A reply that stops after its first bytes for several 100 ms slices is read to its end: between the slices
+// the client asks the channel's cancel handler, which lets it go on; the next command is in step.
+TEST_F(RoControlInRealTime, ReadsAReplyThatStallsMidwayForSeveralSlices)
+{
+    ASSERT_EQ(Open(), kOK);
+    Fault stall = Fault::Make(FaultKind::StallMidway);
+    stall.value = 11; // all but the last byte of the version reply
+    stall.delay = 350ms;
+    server.InjectFault(Command::GetProtocolVersion, stall);
+    kVersion stalled = 0, again = 0;
+
+    auto begun = Clock::now();
+    EXPECT_EQ(RoControl_GetProtocolVersion(control, &stalled), kOK);
+    EXPECT_GE(Clock::now() - begun, 300ms);
+    EXPECT_EQ(RoControl_GetProtocolVersion(control, &again), kOK);
+    EXPECT_EQ(stalled, again);
+    EXPECT_NE(stalled, 0u);
+}
+
 TEST_F(RoControlInRealTime, EndsALongWaitSoonAfterTheOwnerCancels)
 {
     std::atomic<bool> cancelled{false};

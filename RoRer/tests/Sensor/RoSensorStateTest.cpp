@@ -99,7 +99,8 @@ TEST_F(RoSensorState, TakeAddressPortsAndTextsFromADiscoveryRecord)
     EXPECT_TRUE(s->discoveryHistory[0]);
     EXPECT_EQ(s->discoveryCount, 0u); // counted by the cycle's end
     EXPECT_EQ(s->controlPort, 4190u);
-    EXPECT_EQ(RoControl_ControlPort(s->control), 4190u);
+    // The control client takes the ports when it opens, not from the discovery thread.
+    EXPECT_EQ(RoControl_ControlPort(s->control), RO_CONTROL_DEFAULT_CONTROL_PORT);
     EXPECT_EQ(s->upgradePort, RO_CONTROL_DEFAULT_UPGRADE_PORT);
     EXPECT_EQ(s->healthPort, 4194u);
     EXPECT_EQ(s->dataPort, 4196u);

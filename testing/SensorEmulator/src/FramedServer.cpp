@@ -30,6 +30,7 @@ void CheckSupported(FaultKind kind)
     case FaultKind::Truncated:
     case FaultKind::Garbage:
     case FaultKind::CloseMidway:
+    case FaultKind::StallMidway:
         return;
     default:
         throw std::invalid_argument("fault kind not supported on a command channel");
@@ -301,6 +302,13 @@ bool FramedServer::Answer(int fd, uint64_t id, Reply reply, const std::optional<
         frame.resize(std::min<size_t>(Or(fault->value, DefaultCloseAfter), frame.empty() ? 0 : frame.size() - 1));
         Net::SendAll(fd, frame, stop);
         return false;
+    }
+    case FaultKind::StallMidway:
+    {
+        Bytes frame = Frame(framing, id, reply);
+        const auto split = frame.begin() + std::min<size_t>(Or(fault->value, DefaultCloseAfter), frame.size());
+        return Net::SendAll(fd, Bytes(frame.begin(), split), stop) && Net::SleepFor(fault->delay, stop) &&
+               Net::SendAll(fd, Bytes(split, frame.end()), stop);
     }
     default:
         return false;

@@ -20,6 +20,7 @@ enum class FaultKind
     Truncated,     // results (control), datagram (discovery) or last item (stream) cut by `value` bytes
     Garbage,       // `value` pseudo-random bytes in place of the answer
     CloseMidway,   // send the first `value` bytes of the answer, then close the connection
+    StallMidway,   // control: send the first `value` bytes of the answer, wait `delay`, then the rest
     ShortItemSize, // stream: the first item declares the size `value`, below its 6-byte header
     BadSignature,  // discovery: a signature other than the protocol's
     OtherDevice,   // discovery: the reply names another device id
