@@ -31,6 +31,11 @@ kBool Archive_StartBridge(TbxTool tool)
     if (archiveStarted)
         return kFALSE;
     archiveStarted = kTRUE;
+    // The new bridge starts from its own defaults: the tool's configuration waits for the next posting.
+    ArchiveClass* obj = kCast(Archive, tool);
+    memset(&obj->postedCfg, 0, sizeof(obj->postedCfg));
+    RoBridge_CfgDefault(&obj->postedCfg);
+    obj->cfgWaiting = kTRUE;
     // The bridge lives as long as the process and its threads use the assembly's types (the upload
     // command above all), so the bridge holds a reference to the assembly that the kit cannot give back.
     kObject_Share(xxAxTools_TbxArchive_assembly);
@@ -73,7 +78,7 @@ kStatus Archive_VStart(TbxTool tool)
 {
     ArchiveClass* obj = kCast(Archive, tool);
     Archive_StartBridge(tool);
-    Archive_PostDroppedUpdate(tool);
+    Archive_PostWaitingConfig(tool);
     obj->inputPresent = kTRUE;
     return kOK;
 }
@@ -84,7 +89,7 @@ kStatus Archive_VStop(TbxTool tool)
     if (!ArchiveStarted())
         return kOK;
 
-    Archive_PostDroppedUpdate(tool);
+    Archive_PostWaitingConfig(tool);
     RoBridge* bridge = RoBridge_Bridge(tool);
     RoBridge_QueueJobUpdate(bridge);
     if (obj->enableOutputsOnStop)
@@ -109,12 +114,12 @@ kStatus Archive_OutputValue(TbxToolCfg config, kSize index, TbxToolOutput output
 }
 
 // Publishes the owner's dashboard; a non-owner gets no dashboard and publishes nothing. A failure ends
-// the frame's values there, and the frame still succeeds. A dropped configuration update whose window
-// has passed is posted first.
+// the frame's values there, and the frame still succeeds. A waiting configuration whose window has
+// passed is posted first.
 kStatus Archive_VProcess(TbxTool tool, TbxToolInput input, TbxToolOutput output)
 {
     (void)input;
-    Archive_PostDroppedUpdate(tool);
+    Archive_PostWaitingConfig(tool);
     TbxToolCfg config = TbxTool_Config(tool);
     RoBridgeDashboard dashboard;
 

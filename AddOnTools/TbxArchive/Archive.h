@@ -25,7 +25,8 @@ typedef struct ArchiveClass
                                   posting of a dropped update; 0 before */
     kBool enableOutputsOnStop; /* the next stop asks the bridge to enable the sensor's outputs */
     RoBridgeCfg cfg;           /* the bridge configuration built from the parameters */
-    kBool updateDropped;       /* cfg holds an update that the drop window kept from the bridge */
+    kBool cfgWaiting;          /* cfg was not posted: dropped by the window, or the first update's, which only
+                                  created the bridge */
     RoBridgeCfg postedCfg;     /* the configuration posted last */
     kText64 unstoredPassword;  /* a typed password that could not be stored protected: used until release */
 } ArchiveClass;
@@ -55,8 +56,9 @@ kBool Archive_StartBridge(TbxTool tool);
 /* Posts the configuration to the tool's bridge (nothing without one), with a job refresh unless the
    tool was started since the posting before. */
 void Archive_PostConfig(TbxTool tool);
-/* A dropped update is posted once the drop window after the last update has passed, unless the bridge
-   has that configuration already; the start, each frame and the stop call this. */
-void Archive_PostDroppedUpdate(TbxTool tool);
+/* A configuration that was not posted (dropped by the window, or held when the bridge was created) is
+   posted once the drop window after the last update has passed, unless the bridge has it already; the
+   start, each frame and the stop call this. */
+void Archive_PostWaitingConfig(TbxTool tool);
 
 #endif

@@ -245,7 +245,7 @@ bool InDropWindow(const ArchiveClass* obj, k64u now)
 
 // The first update of the process creates the bridge, which starts from its own defaults. Later ones
 // post the configuration unless they follow the previous update within the drop window; the window
-// moves with every update, posted or not. A dropped update waits for Archive_PostDroppedUpdate.
+// moves with every update, posted or not. A configuration not posted waits for Archive_PostWaitingConfig.
 void PostToBridge(TbxTool tool, ArchiveClass* obj)
 {
     if (Archive_StartBridge(tool))
@@ -255,7 +255,7 @@ void PostToBridge(TbxTool tool, ArchiveClass* obj)
     kBool dropped = InDropWindow(obj, now);
     obj->lastUpdate = now;
     if (dropped)
-        obj->updateDropped = kTRUE;
+        obj->cfgWaiting = kTRUE;
     else
         Archive_PostConfig(tool);
 }
@@ -270,16 +270,16 @@ void Archive_PostConfig(TbxTool tool)
     if (!obj->inputPresent)
         RoBridge_QueueJobUpdate(bridge);
     obj->inputPresent = kFALSE;
-    obj->updateDropped = kFALSE;
+    obj->cfgWaiting = kFALSE;
     memcpy(&obj->postedCfg, &obj->cfg, sizeof(obj->cfg));
 }
 
 // The posting moves the window as an update does, so the bridge still gets at most one configuration a
 // second.
-void Archive_PostDroppedUpdate(TbxTool tool)
+void Archive_PostWaitingConfig(TbxTool tool)
 {
     ArchiveClass* obj = kCast(Archive, tool);
-    if (!obj->updateDropped)
+    if (!obj->cfgWaiting)
         return;
 
     k64u now = kTimer_Now();
@@ -287,7 +287,7 @@ void Archive_PostDroppedUpdate(TbxTool tool)
         return;
     if (memcmp(&obj->cfg, &obj->postedCfg, sizeof(obj->cfg)) == 0)
     {
-        obj->updateDropped = kFALSE;
+        obj->cfgWaiting = kFALSE;
         return;
     }
     obj->lastUpdate = now;

@@ -229,6 +229,20 @@ TEST_F(ArchiveUpdate, FirstUpdateCreatesTheBridgeAndPostsNothing)
     EXPECT_EQ(LoginsAfterSentinel(*session), (std::vector<std::string>{"second", "sentinel"}));
 }
 
+// A loaded job makes only the first update, which creates the bridge: its configuration reaches the bridge
+// at the start.
+TEST_F(ArchiveUpdate, TheFirstUpdatesConfigurationIsPostedAtTheStart)
+{
+    ConfigRecord stored = Stored("stored");
+    stored.params.push_back({"ftpEnable", "", TBX_PARAM_KIND_BOOL, "1", true, {}});
+    std::unique_ptr<ToolSession> session = OpenStored(stored);
+    ASSERT_TRUE(session);
+
+    ASSERT_EQ(session->Start(), kOK);
+    ASSERT_TRUE(WaitForLogin("stored")) << server.process.Log();
+    EXPECT_EQ(LoginsAfterSentinel(*session), (std::vector<std::string>{"stored", "sentinel"}));
+}
+
 // A typed password is stored protected in the hidden parameter and the entry shows the mask; the bridge
 // logs in with the typed text. Typing the mask, or nothing, keeps the stored password.
 TEST_F(ArchiveUpdate, TypedPasswordIsStoredProtectedAndKept)
