@@ -45,6 +45,7 @@
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Data/kString.h>
 
+#include <cmath>
 #include <type_traits>
 
 #define RO_ACCESSOR_DECLARE(CLASS, FORM, NAME, TYPE, ...) xRO_ACCESS_DECLARE_##FORM(CLASS, NAME, TYPE)
@@ -336,13 +337,22 @@ T OptionAt(Record* obj, const kArrayList& list, kSize index, T fallback = T{})
 /* The checks of a setter; each gives kOK to accept. */
 namespace RoCheck
 {
-/* Range against the element's limit getters (they sync first): above max or below min is kERROR_PARAMETER,
-   both limits inclusive; a NaN compares with neither and passes. */
+/* A NaN is refused wherever a limit is checked: it compares with neither limit, and the sensor would get "nan". */
+template <class T>
+bool IsNotANumber(T value)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return std::isnan(value);
+    return false;
+}
+
+/* Range against the element's limit getters (they sync first): above max, below min or NaN is
+   kERROR_PARAMETER, both limits inclusive. */
 template <class Element, class T>
 kStatus Range(RoSensor sensor, const Element& element, T value)
 {
     RoSensor_SyncConfig(sensor);
-    return (value > element.max || value < element.min) ? kERROR_PARAMETER : kOK;
+    return (IsNotANumber(value) || value > element.max || value < element.min) ? kERROR_PARAMETER : kOK;
 }
 
 /* As Range, but only min <= value <= max is accepted, so a NaN is refused. */
@@ -357,7 +367,7 @@ kStatus Within(RoSensor sensor, const Element& element, T value)
 template <class T>
 kStatus RangeHeld(T min, T max, T value)
 {
-    return (value > max || value < min) ? kERROR_PARAMETER : kOK;
+    return (IsNotANumber(value) || value > max || value < min) ? kERROR_PARAMETER : kOK;
 }
 
 template <class T>

@@ -389,7 +389,8 @@ kStatus RoAdvanced_SetHdrParameters(RoAdvanced advanced, k32u index, k64f value)
     const k64f min = obj->hdrParametersValueMin;
     const k64f max = obj->hdrParametersValueMax;
 
-    if (!IsHdrIndex(obj, index) || value - DBL_EPSILON < min || value + DBL_EPSILON > max)
+    if (!IsHdrIndex(obj, index) || RoCheck::IsNotANumber(value) || value - DBL_EPSILON < min ||
+        value + DBL_EPSILON > max)
         return kERROR_PARAMETER;
 
     // The larger of value and min (min when they do not compare), then the smaller of that and max.

@@ -100,8 +100,7 @@ TEST_F(RoAccessorForms, CheckedSettersReturnAFailedCache)
     }
 }
 
-// Both limits are inclusive; one step outside is refused. NaN follows each form's comparison: "within the
-// limits" refuses it, "above max or below min" lets it through.
+// Both limits are inclusive; one step outside is refused, and so is NaN, whichever way the form compares.
 TEST_F(RoAccessorForms, RangeChecksAcceptBothLimitsAndRefuseOneStepOutside)
 {
     typedef kStatus (*Setter)(RoTestElement, k64f);
@@ -111,12 +110,11 @@ TEST_F(RoAccessorForms, RangeChecksAcceptBothLimitsAndRefuseOneStepOutside)
         Setter set;
         k64f min;
         k64f max;
-        kStatus nanStatus;
     } cases[] = {
-        {"SetFrameRate (synced limits, within)", RoTestElement_SetFrameRate, 10, 5000, kERROR_PARAMETER},
-        {"SetExposure (synced limits, outside)", RoTestElement_SetExposure, 15, 1000, kOK},
-        {"SetSpacing (held limits, within)", RoTestElement_SetSpacing, 0.5, 2, kERROR_PARAMETER},
-        {"SetRegionX (validated, held limits)", RoTestElement_SetRegionX, -100, 100, kERROR_PARAMETER},
+        {"SetFrameRate (synced limits, within)", RoTestElement_SetFrameRate, 10, 5000},
+        {"SetExposure (synced limits, outside)", RoTestElement_SetExposure, 15, 1000},
+        {"SetSpacing (held limits, within)", RoTestElement_SetSpacing, 0.5, 2},
+        {"SetRegionX (validated, held limits)", RoTestElement_SetRegionX, -100, 100},
     };
 
     for (const auto& c : cases)
@@ -126,7 +124,7 @@ TEST_F(RoAccessorForms, RangeChecksAcceptBothLimitsAndRefuseOneStepOutside)
                                                    {c.max, kOK},
                                                    {Below(c.min), kERROR_PARAMETER},
                                                    {Above(c.max), kERROR_PARAMETER},
-                                                   {notANumber, c.nanStatus}};
+                                                   {notANumber, kERROR_PARAMETER}};
         for (auto [value, expected] : values)
         {
             Reset();

@@ -225,11 +225,14 @@ TEST_F(RoAdvancedTest, HdrParametersAreWrittenAsLfOrEmpty)
     EXPECT_EQ(Obj()->hdrParameters[0], 4);
 }
 
-// With value limits 0 and 10: epsilon-widened bounds, no mark, one kept parameter.
+// With value limits 0 and 10: epsilon-widened bounds, NaN refused, no mark, one kept parameter.
 TEST_F(RoAdvancedTest, TheHdrParameterSetter)
 {
-    const std::pair<k64f, kStatus> cases[] = {{10.0, kOK}, {10.5, kERROR_PARAMETER}, {0.0, kERROR_PARAMETER},
-                                              {5.0, kOK}};
+    const std::pair<k64f, kStatus> cases[] = {{10.0, kOK},
+                                              {10.5, kERROR_PARAMETER},
+                                              {0.0, kERROR_PARAMETER},
+                                              {5.0, kOK},
+                                              {std::numeric_limits<k64f>::quiet_NaN(), kERROR_PARAMETER}};
     ASSERT_EQ(RoAdvanced_HdrParametersValueMax(advanced), 10);
 
     for (auto [value, expected] : cases)

@@ -184,14 +184,14 @@ TEST_F(RoOutputTest, TheAnalogSourceNeedsTheReadyStateAndAnOfferedId)
     EXPECT_EQ(Stored().Text("Output/Analog/Measurement"), "");
 }
 
-// Range against the limits, both included; a NaN compares with neither. An element never read has limits 0.
+// Range against the limits, both included; a NaN is refused. An element never read has limits 0.
 TEST_F(RoOutputTest, AnalogCurrentSettersHoldToTheLimits)
 {
     const std::pair<k64f, kStatus> cases[] = {{20, kOK},
                                               {4, kOK},
                                               {20.5, kERROR_PARAMETER},
                                               {3.5, kERROR_PARAMETER},
-                                              {std::numeric_limits<k64f>::quiet_NaN(), kOK}};
+                                              {std::numeric_limits<k64f>::quiet_NaN(), kERROR_PARAMETER}};
 
     for (auto [value, expected] : cases)
         EXPECT_EQ(RoAnalog_SetCurrentMin(Analog(), value), expected) << value;

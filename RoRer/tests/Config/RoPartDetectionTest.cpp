@@ -115,11 +115,11 @@ TEST_F(RoPartDetectionTest, ReadsEveryElement)
     EXPECT_TRUE(RoPartDetection_EdgeFilterAnteriorPreservationEnabled(detection));
 }
 
-// Limits held, both included; a NaN compares with neither.
+// Limits held, both included; a NaN is refused.
 TEST_F(RoPartDetectionTest, RangeSettersHoldToTheLimits)
 {
     const std::pair<k64f, kStatus> cases[] = {
-        {-10, kOK}, {10, kOK}, {10.5, kERROR_PARAMETER}, {-11, kERROR_PARAMETER}, {std::nan(""), kOK}};
+        {-10, kOK}, {10, kOK}, {10.5, kERROR_PARAMETER}, {-11, kERROR_PARAMETER}, {std::nan(""), kERROR_PARAMETER}};
 
     for (auto [value, expected] : cases)
         EXPECT_EQ(RoPartDetection_SetThreshold(detection, value), expected) << value;

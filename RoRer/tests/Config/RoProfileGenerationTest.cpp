@@ -145,18 +145,18 @@ TEST_F(RoProfileGenerationTest, AnOptionTextOfMoreThan127CharactersFailsTheRead)
     EXPECT_EQ(RoProfileGeneration_Read(profile, longer.xml, longer.Item("ProfileGeneration")), kERROR_INCOMPLETE);
 }
 
-// Held limits, both included; a NaN compares with neither and is stored.
+// Held limits, both included; a NaN is refused and the length kept.
 TEST_F(RoProfileGenerationTest, LengthSettersHoldToTheLimits)
 {
     const std::pair<k64f, kStatus> cases[] = {{10, kOK},
                                               {100, kOK},
                                               {9.5, kERROR_PARAMETER},
                                               {100.5, kERROR_PARAMETER},
-                                              {std::numeric_limits<k64f>::quiet_NaN(), kOK}};
+                                              {std::numeric_limits<k64f>::quiet_NaN(), kERROR_PARAMETER}};
 
     for (auto [value, expected] : cases)
         EXPECT_EQ(RoProfileGenerationFixedLength_SetLength(profile, value), expected) << value;
-    EXPECT_TRUE(std::isnan(Obj()->fixedLength.length.value));
+    EXPECT_EQ(Obj()->fixedLength.length.value, 100);
     EXPECT_EQ(RoProfileGenerationRotational_SetCircumference(profile, 9), kERROR_PARAMETER);
     EXPECT_EQ(RoProfileGenerationVariableLength_SetMaxLength(profile, 9), kOK);
 }
