@@ -2,14 +2,16 @@
 // is still in step: the next command reads its own, well-formed reply, or the channel reports closed.
 //
 // Input: a selector byte (the probe of the opening, or one of the commands below), a flags byte (bit 0:
-// a 16-bit reply id follows, else the command's own id; bit 1: a 32-bit declared size follows, else the
-// frame's true size), the reply's 32-bit status, then its results. The sensor sends exactly the declared
-// size (results cut, or padded with zeros up to 256 KiB), so a channel that reads frames correctly is
+// a reply id follows, else the command's own id; bit 1: a declared size follows, else the frame's true size),
+// the reply's status, then its results; ids, sizes and statuses are 16, 32 and 32 bits on the control channel
+// and 64 bits each on the upgrade channel, which a second scripted sensor plays. The sensor sends exactly the
+// declared size (results cut, or padded with zeros up to 256 KiB), so a channel that reads frames correctly is
 // never left waiting.
 #include "RoControlTestAssembly.h"
 #include "ScriptedPeer.h"
 
 #include <RoRer/Internal/RoControl.h>
+#include <RoRer/RoSensorInfo.h>
 
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Data/kString.h>
@@ -28,6 +30,8 @@ using Bytes = RoControlTest::ScriptedPeer::Bytes;
 constexpr uint32_t maxFrame = 256 * 1024;
 constexpr k16u probeId = 0;
 constexpr k16u versionId = 0x4511;
+constexpr k16u upgradeBeginId = 0;
+constexpr k16u upgradeStatusId = 1;
 
 void Require(bool condition, const char* what)
 {
@@ -45,6 +49,7 @@ struct Command
     k16u id;
     std::function<kStatus(RoControl, size_t)> call;
     bool drainedByNext = false;
+    bool upgrade = false; // a command of the upgrade channel
 };
 
 // Runs a call that stores no outputs.
@@ -88,6 +93,37 @@ kStatus ReadNames(RoControl control, size_t frame)
     return status;
 }
 
+// The information commands: records are never believed beyond the reply (a record takes at least a byte, a
+// buddy 8).
+template <bool sized>
+kStatus GetSensorInfo(RoControl control, size_t frame)
+{
+    RoSensorInfo local = kNULL;
+    kArrayList remotes = kNULL, buddies = kNULL;
+    Require(kSuccess(RoSensorInfo_Construct(&local, kNULL)) &&
+                kSuccess(kArrayList_Construct(&remotes, kTypeOf(RoSensorInfo), 0, kNULL)) &&
+                kSuccess(kArrayList_Construct(&buddies, kTypeOf(RoBuddyInfo), 0, kNULL)),
+            "no records");
+    kStatus status = sized ? RoControl_GetSensorInfoV2(control, local, remotes, buddies)
+                           : RoControl_GetSensorInfo(control, local, remotes);
+    Require(kArrayList_Count(remotes) <= frame && kArrayList_Count(buddies) * 8 <= frame,
+            "more records than the reply holds");
+    kObject_Dispose(remotes);
+    kObject_Destroy(buddies);
+    kObject_Destroy(local);
+    return status;
+}
+
+kStatus Backup(RoControl control, size_t frame)
+{
+    kByte* data = kNULL;
+    kSize size = 0;
+    kStatus status = RoControl_Backup(control, &data, &size, kNULL);
+    Require(size <= frame, "a backup sized beyond its reply");
+    kAlloc_Free(kAlloc_App(), data);
+    return status;
+}
+
 const std::vector<Command>& Commands()
 {
     static k32s values[4];
@@ -100,6 +136,8 @@ const std::vector<Command>& Commands()
     static k16u u16;
     static k32u u32;
     static kVersion version;
+    static RoStates states;
+    static k32s stage, progress;
     static const Command commands[] = {
         {versionId, Plain([](RoControl c) { return RoControl_GetProtocolVersion(c, &version); })},
         {0x100D, Plain([](RoControl c) { kCheck(RoControl_BeginStart(c)); return RoControl_EndStart(c); })},
@@ -132,6 +170,16 @@ const std::vector<Command>& Commands()
         {0x4539, Plain([](RoControl c) { return RoControl_GetVoltage(c, &u16, &u32); })},
         {0x4605, ReadNames<true>},
         {0x4607, Plain([](RoControl c) { return RoControl_GetRamImageEnabled(c, &flag); })},
+        {0x1013, Backup},
+        {0x1022, Plain([](RoControl c) { return RoControl_GetUserStorageFree(c, &u64); })},
+        {0x4002, GetSensorInfo<false>},
+        {0x4010, GetSensorInfo<true>},
+        {0x4525, Plain([](RoControl c) { return RoControl_GetStates(c, &states); })},
+        {0x452E, Plain([](RoControl c) { return RoControl_GetReplayProtectionEnabled(c, &flag); })},
+        {0x4541, Plain([](RoControl c) { return RoControl_GetQuickEditEnabled(c, &flag); })},
+        {upgradeBeginId, Plain([](RoControl c) { return RoControl_BeginUpgrade(c, "pkg", 3); }), false, true},
+        {upgradeStatusId, Plain([](RoControl c) { return RoControl_GetUpgradeStatusEx(c, &stage, &progress); }),
+         false, true},
     };
     static const std::vector<Command> list(std::begin(commands), std::end(commands));
     return list;
@@ -184,6 +232,47 @@ Bytes Frame(Input input, k16u id)
     return frame;
 }
 
+void Put64(Bytes& bytes, size_t at, uint64_t value)
+{
+    for (int i = 0; i < 8; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The reply frame of the upgrade channel the input describes for a command of the id.
+Bytes UpgradeFrame(Input input, uint64_t id)
+{
+    uint8_t flags = input.Take<uint8_t>();
+    if (flags & 1)
+        id = input.Take<uint64_t>();
+    bool declared = (flags & 2) != 0;
+    uint64_t size = declared ? input.Take<uint64_t>() : 0;
+    uint64_t status = input.Take<uint64_t>();
+
+    Bytes frame(24 + input.size);
+    Put64(frame, 8, id);
+    Put64(frame, 16, status);
+    if (input.size > 0)
+        memcpy(frame.data() + 24, input.data, input.size);
+    if (!declared)
+        size = frame.size();
+    if (size >= 24)
+        frame.resize(size < maxFrame ? size : maxFrame);
+    Put64(frame, 0, size >= 24 && size > maxFrame ? maxFrame : size);
+    return frame;
+}
+
+// A well-formed upgrade status: stage 3, progress 42.
+Bytes UpgradeStatusReply()
+{
+    Bytes frame(40);
+    Put64(frame, 0, 40);
+    Put64(frame, 8, upgradeStatusId);
+    Put64(frame, 16, 1);
+    Put64(frame, 24, 3);
+    Put64(frame, 32, 42);
+    return frame;
+}
+
 Bytes VersionReply()
 {
     return Bytes{12, 0, 0, 0, 0x11, 0x45, 1, 0, 0, 0, 101, 21};
@@ -204,7 +293,16 @@ struct Harness
 
     kStatus Open()
     {
-        return RoControl_Open(control, kIpAddress_LoopbackV4(), peer.Port(), peer.Port());
+        return RoControl_Open(control, kIpAddress_LoopbackV4(), peer.Port(), upgradePeer.Port());
+    }
+
+    // The next upgrade command reads its own reply, on the channel as it is or on a new connection.
+    void CheckUpgradeInStep()
+    {
+        upgradePeer.Queue(UpgradeStatusReply());
+        k32s stage = 0, progress = 0;
+        Require(kSuccess(RoControl_GetUpgradeStatusEx(control, &stage, &progress)), "the next upgrade command failed");
+        Require(stage == 3 && progress == 42, "the next upgrade reply read out of step");
     }
 
     // The channel is closed, or the next command reads its own reply.
@@ -234,6 +332,7 @@ struct Harness
     kAssembly assembly = kNULL;
     RoControl control = kNULL;
     RoControlTest::ScriptedPeer peer;
+    RoControlTest::ScriptedPeer upgradePeer;
 };
 } // namespace
 
@@ -244,6 +343,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t selector = input.Take<uint8_t>() % (Commands().size() + 1);
 
     harness.peer.Clear();
+    harness.upgradePeer.Clear();
     if (selector == 0)
     {
         Bytes reply = Frame(input, probeId);
@@ -261,6 +361,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         harness.peer.Queue(CurrentProbeReply());
         harness.peer.Queue(VersionReply());
         Require(kSuccess(harness.Open()), "the scripted sensor cannot be opened");
+    }
+    if (command.upgrade)
+    {
+        Bytes frame = UpgradeFrame(input, command.id);
+        uint64_t sent = harness.upgradePeer.Requests();
+        harness.upgradePeer.Queue(frame);
+        command.call(harness.control, frame.size());
+        if (harness.upgradePeer.Requests() == sent)
+            harness.upgradePeer.Clear();
+        harness.CheckUpgradeInStep();
+        return 0;
     }
     Bytes frame = Frame(input, command.id);
     uint64_t sent = harness.peer.Requests();
