@@ -65,19 +65,20 @@ void CheckTerminated(const RoBridgeCfg& cfg)
     RO_BRIDGE_NETWORKING_KEYS(RO_FUZZ_TERMINATED)
 }
 
-// Field by field, reals by their bits.
-bool Same(const RoBridgeCfg& a, const RoBridgeCfg& b)
+// The key of the first field that differs (reals by their bits), or null.
+const char* Difference(const RoBridgeCfg& a, const RoBridgeCfg& b)
 {
-    bool same = true;
-#define RO_FUZZ_SAME_BOOL(FIELD) same = same && a.FIELD == b.FIELD;
-#define RO_FUZZ_SAME_NUMBER(FIELD) same = same && a.FIELD == b.FIELD;
-#define RO_FUZZ_SAME_REAL(FIELD) same = same && memcmp(&a.FIELD, &b.FIELD, sizeof(a.FIELD)) == 0;
-#define RO_FUZZ_SAME_TEXT(FIELD) same = same && strcmp(a.FIELD, b.FIELD) == 0;
-#define RO_FUZZ_SAME_SECRET(FIELD) same = same && strcmp(a.FIELD, b.FIELD) == 0;
-#define RO_FUZZ_SAME(KEY, FIELD, KIND) RO_FUZZ_SAME_##KIND(FIELD)
+#define RO_FUZZ_SAME_BOOL(FIELD) a.FIELD == b.FIELD
+#define RO_FUZZ_SAME_NUMBER(FIELD) a.FIELD == b.FIELD
+#define RO_FUZZ_SAME_REAL(FIELD) memcmp(&a.FIELD, &b.FIELD, sizeof(a.FIELD)) == 0
+#define RO_FUZZ_SAME_TEXT(FIELD) strcmp(a.FIELD, b.FIELD) == 0
+#define RO_FUZZ_SAME_SECRET(FIELD) strcmp(a.FIELD, b.FIELD) == 0
+#define RO_FUZZ_SAME(KEY, FIELD, KIND)                                                                      \
+    if (!(RO_FUZZ_SAME_##KIND(FIELD)))                                                                      \
+        return KEY;
     RO_BRIDGE_SETUP_KEYS(RO_FUZZ_SAME)
     RO_BRIDGE_NETWORKING_KEYS(RO_FUZZ_SAME)
-    return same;
+    return nullptr;
 }
 
 // The default configuration updated from the text, as the bridge loads its two files.
@@ -143,7 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckTerminated(loaded);
 
     const RoBridgeCfg once = WrittenBack(loaded);
-    Require(Same(WrittenBack(once), once), "a configuration written back reads another");
+    if (const char* key = Difference(WrittenBack(once), once))
+    {
+        fprintf(stderr, "RoBridgeCfgText: \"%s\" written back reads another value\n", key);
+        abort();
+    }
     CheckBootScript(settings, loaded);
     return 0;
 }

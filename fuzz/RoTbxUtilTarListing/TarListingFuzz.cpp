@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Require(member.type == '-' || member.type == 'd' || member.type == 'l' || member.type == 'h',
                     "a member of another type let through");
             Require(StaysInside(member.name), "a member let through lands outside its folder");
-            Require(member.link.empty() || StaysInside(member.link), "a link let through points outside its folder");
+            const bool link = member.type == 'l' || member.type == 'h';
+            Require(!link || StaysInside(member.link), "a link let through points outside its folder");
         }
         const std::string line = "-rw-r--r-- 0/0 1 2024-01-01 00:00 " + Quoted(member.name) +
                                  (member.link.empty() ? "" : " -> " + Quoted(member.link));
