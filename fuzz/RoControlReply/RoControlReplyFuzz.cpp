@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -202,74 +203,57 @@ struct Input
     }
 };
 
-void Put32(Bytes& bytes, size_t at, uint32_t value)
+// Writes the value little-endian into its field of the given width.
+template <typename Field>
+void Put(Bytes& bytes, size_t at, uint64_t value)
 {
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < sizeof(Field); ++i)
         bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// The reply frame the input describes for a command of the id.
-Bytes Frame(Input input, k16u id)
+// The reply frame the input describes for a command of the id: size, id and status in the fields of the
+// channel (control: 32, 16 and 32 bits; upgrade: 64 bits each), then the results.
+template <typename Size, typename Id, typename Status>
+Bytes Frame(Input input, Id id)
 {
+    constexpr size_t header = sizeof(Size) + sizeof(Id) + sizeof(Status);
     uint8_t flags = input.Take<uint8_t>();
     if (flags & 1)
-        id = input.Take<uint16_t>();
+        id = input.Take<Id>();
     bool declared = (flags & 2) != 0;
-    uint32_t size = declared ? input.Take<uint32_t>() : 0;
-    int32_t status = input.Take<int32_t>();
+    uint64_t size = declared ? input.Take<Size>() : 0;
+    Status status = input.Take<Status>();
 
-    Bytes frame(10 + input.size);
-    frame[4] = static_cast<uint8_t>(id);
-    frame[5] = static_cast<uint8_t>(id >> 8);
-    Put32(frame, 6, static_cast<uint32_t>(status));
+    Bytes frame(header + input.size);
+    Put<Id>(frame, sizeof(Size), id);
+    Put<Status>(frame, sizeof(Size) + sizeof(Id), static_cast<uint64_t>(status));
     if (input.size > 0)
-        memcpy(frame.data() + 10, input.data, input.size);
-    if (!declared)
-        size = static_cast<uint32_t>(frame.size());
-    if (size >= 10)
-        frame.resize(size < maxFrame ? size : maxFrame);
-    Put32(frame, 0, size >= 10 && size > maxFrame ? maxFrame : size);
-    return frame;
-}
-
-void Put64(Bytes& bytes, size_t at, uint64_t value)
-{
-    for (int i = 0; i < 8; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-// The reply frame of the upgrade channel the input describes for a command of the id.
-Bytes UpgradeFrame(Input input, uint64_t id)
-{
-    uint8_t flags = input.Take<uint8_t>();
-    if (flags & 1)
-        id = input.Take<uint64_t>();
-    bool declared = (flags & 2) != 0;
-    uint64_t size = declared ? input.Take<uint64_t>() : 0;
-    uint64_t status = input.Take<uint64_t>();
-
-    Bytes frame(24 + input.size);
-    Put64(frame, 8, id);
-    Put64(frame, 16, status);
-    if (input.size > 0)
-        memcpy(frame.data() + 24, input.data, input.size);
+        memcpy(frame.data() + header, input.data, input.size);
     if (!declared)
         size = frame.size();
-    if (size >= 24)
+    if (size >= header)
         frame.resize(size < maxFrame ? size : maxFrame);
-    Put64(frame, 0, size >= 24 && size > maxFrame ? maxFrame : size);
+    Put<Size>(frame, 0, size >= header && size > maxFrame ? maxFrame : size);
     return frame;
+}
+
+Bytes ControlFrame(Input input, k16u id)
+{
+    return Frame<uint32_t, uint16_t, int32_t>(input, id);
+}
+
+Bytes UpgradeFrame(Input input, uint64_t id)
+{
+    return Frame<uint64_t, uint64_t, uint64_t>(input, id);
 }
 
 // A well-formed upgrade status: stage 3, progress 42.
 Bytes UpgradeStatusReply()
 {
-    Bytes frame(40);
-    Put64(frame, 0, 40);
-    Put64(frame, 8, upgradeStatusId);
-    Put64(frame, 16, 1);
-    Put64(frame, 24, 3);
-    Put64(frame, 32, 42);
+    const uint64_t fields[] = {40, upgradeStatusId, 1, 3, 42}; // size, id, status, stage, progress
+    Bytes frame(sizeof(fields));
+    for (size_t i = 0; i < std::size(fields); ++i)
+        Put<uint64_t>(frame, 8 * i, fields[i]);
     return frame;
 }
 
@@ -346,7 +330,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     harness.upgradePeer.Clear();
     if (selector == 0)
     {
-        Bytes reply = Frame(input, probeId);
+        Bytes reply = ControlFrame(input, probeId);
         harness.peer.Queue(reply);
         if (!(reply.size() >= 4 && reply[0] == 40 && reply[1] == 0 && reply[2] == 0 && reply[3] == 0))
             harness.peer.Queue(VersionReply());
@@ -373,7 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         harness.CheckUpgradeInStep();
         return 0;
     }
-    Bytes frame = Frame(input, command.id);
+    Bytes frame = ControlFrame(input, command.id);
     uint64_t sent = harness.peer.Requests();
     harness.peer.Queue(frame);
     command.call(harness.control, frame.size());

@@ -3,6 +3,7 @@
 // never climbs above its start. A name read, quoted again as tar quotes it, reads back the same.
 #include "TarListing.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,11 @@ bool IsSeparator(char c)
     return c == '/' || c == '\\';
 }
 
-// Walks the path's components ("/" and "\" both separate): false when it is rooted or a ".." leaves the start.
+// Walks the path's components ("/" and "\" both separate): false when it is rooted (a separator or a drive letter
+// first) or a ".." leaves the start.
 bool StaysInside(const std::string& path)
 {
-    if ((!path.empty() && IsSeparator(path[0])) || (path.size() >= 2 && path[1] == ':'))
+    if ((!path.empty() && IsSeparator(path[0])) || (path.size() >= 2 && isalpha((unsigned char)path[0]) && path[1] == ':'))
         return false;
     long depth = 0;
     size_t start = 0;
