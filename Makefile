@@ -1,8 +1,11 @@
 # Entry points: `make test` installs what is missing, builds and runs the tests; `make demo` builds and
-# runs the main job. `make asan` / `make tsan` run the tests under the sanitizers.
+# runs the main job. `make asan` / `make tsan` run the tests under the sanitizers. `make fuzz-campaign` runs
+# the fuzz targets (TARGETS, all when empty) MINUTES each, FUZZ_JOBS at once.
 JOBS ?= $(shell nproc)
+MINUTES ?= 20
+FUZZ_JOBS ?= $(shell echo $$(( $$(nproc) > 1 ? $$(nproc) - 1 : 1 )))
 
-.PHONY: deps build test demo asan tsan fuzz bench clean
+.PHONY: deps build test demo asan tsan fuzz fuzz-campaign bench clean
 
 deps:
 	./scripts/install-deps
@@ -32,6 +35,9 @@ tsan: deps
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz-campaign: fuzz
+	./scripts/fuzz-campaign --minutes $(MINUTES) --jobs $(FUZZ_JOBS) $(TARGETS)
 
 bench: build
 	ctest --test-dir build/ci -L bench -V

@@ -13,29 +13,29 @@ RO_ACCELERATOR_MGR_RECORDS(xRO_RECORD_TYPE)
 
 namespace
 {
-kStatus InitEventEndpoint(RoAcceleratorMgrClass* obj)
+kStatus InitEventEndpoint(RoAcceleratorMgrClass* obj, k32u eventPort)
 {
     kUdpClient* client = &obj->threads.eventUdpClient;
 
     kCheck(kUdpClient_Construct(client, kIP_VERSION_4, kObject_Alloc(obj)));
     kCheck(kUdpClient_EnableReuseAddress(*client, kTRUE));
-    return kUdpClient_Bind(*client, kIpAddress_LoopbackV4(), RO_ACCELERATOR_EVENT_PORT);
+    return kUdpClient_Bind(*client, kIpAddress_LoopbackV4(), eventPort);
 }
 
-kStatus InitThreadBlock(RoAcceleratorMgrClass* obj)
+kStatus InitThreadBlock(RoAcceleratorMgrClass* obj, k32u eventPort)
 {
     RoAcceleratorMgrThreadBlock* threads = &obj->threads;
     kAlloc alloc = kObject_Alloc(obj);
 
     kCheck(kMsgQueue_Construct(&threads->workerQueue, kTypeOf(RoAcceleratorMgrWorkerMsg), alloc));
     kCheck(kThread_Construct(&threads->workerThread, alloc));
-    kCheck(InitEventEndpoint(obj));
+    kCheck(InitEventEndpoint(obj, eventPort));
     kCheck(kThread_Construct(&threads->eventThread, alloc));
     kCheck(kMsgQueue_Construct(&threads->callbackQueue, kTypeOf(RoAcceleratorMgrWorkerMsg), alloc));
     return kThread_Construct(&threads->callbackThread, alloc);
 }
 
-kStatus InitManager(RoAcceleratorMgrClass* obj)
+kStatus InitManager(RoAcceleratorMgrClass* obj, k32u eventPort)
 {
     kAlloc alloc = kObject_Alloc(obj);
 
@@ -43,7 +43,7 @@ kStatus InitManager(RoAcceleratorMgrClass* obj)
     kCheck(kLock_Construct(&obj->updateCallback.lock, alloc));
     kCheck(kArrayList_Construct(&obj->sensors.attachedSensors, kTypeOf(RoAcceleratorMgrSensorEntry), 0, alloc));
     kCheck(kLock_Construct(&obj->sensors.lock, alloc));
-    return InitThreadBlock(obj);
+    return InitThreadBlock(obj, eventPort);
 }
 
 // Between stops repeated by a release, for failures that come at once rather than after a join.
@@ -75,6 +75,11 @@ void ReleaseSensorList(RoAcceleratorMgrSensorListBlock* sensors)
 
 kStatus RoAcceleratorMgr_Construct(RoAcceleratorMgr* manager, kAlloc allocator)
 {
+    return xRoAcceleratorMgr_ConstructOnPort(manager, RO_ACCELERATOR_EVENT_PORT, allocator);
+}
+
+kStatus xRoAcceleratorMgr_ConstructOnPort(RoAcceleratorMgr* manager, k32u eventPort, kAlloc allocator)
+{
     kAlloc alloc = kAlloc_Fallback(allocator);
 
     kCheck(kAlloc_GetObject(alloc, kTypeOf(RoAcceleratorMgr), manager));
@@ -83,7 +88,7 @@ kStatus RoAcceleratorMgr_Construct(RoAcceleratorMgr* manager, kAlloc allocator)
     RoAcceleratorMgrClass* obj = xRoAcceleratorMgr_CastRaw(*manager);
     kMemZero((kByte*)obj + sizeof(kObjectClass), sizeof(RoAcceleratorMgrClass) - sizeof(kObjectClass));
 
-    kStatus status = InitManager(obj);
+    kStatus status = InitManager(obj, eventPort);
     if (!kSuccess(status))
     {
         RoAcceleratorMgr_VRelease(*manager);

@@ -233,6 +233,9 @@ kStatus RoAcceleratorMgr_Construct(RoAcceleratorMgr* manager, kAlloc allocator);
 /* Stops the manager, then destroys the threads, queues and endpoint, the entries' process objects (the
    processes are not ended), the list, the locks and the allocator. */
 kStatus RoAcceleratorMgr_VRelease(RoAcceleratorMgr manager);
+/* Internal: a manager whose event endpoint is bound to another loopback port (0: one the system picks), for
+   programs that must not take the machine-wide port 3000 (the event fuzz target). */
+kStatus xRoAcceleratorMgr_ConstructOnPort(RoAcceleratorMgr* manager, k32u eventPort, kAlloc allocator);
 
 kBool RoAcceleratorMgr_IsLoggingEnabled(RoAcceleratorMgr manager);
 kStatus RoAcceleratorMgr_EnableLogging(RoAcceleratorMgr manager, kBool enable);
@@ -311,6 +314,11 @@ kStatus RoAcceleratorMgr_SendEvent(RoAcceleratorMgr manager, const kIpEndPoint* 
    ACCELERATOR_MGR_EVENT with the sensor id, the event code and the sender's end point; any other length
    kERROR_INCOMPLETE. Every failure is logged. */
 kStatus RoAcceleratorMgr_ReceiveEvent(RoAcceleratorMgr manager, RoAcceleratorMgrWorkerMsg* message);
+/* Internal: what RoAcceleratorMgr_ReceiveEvent makes of a datagram received from the sender, without the
+   socket or the log: exactly 8 bytes give the event message, any other length kERROR_INCOMPLETE with the
+   message untouched. */
+kStatus xRoAcceleratorMgr_ParseEvent(const void* bytes, kSize size, const kIpEndPoint* sender,
+                                     RoAcceleratorMgrWorkerMsg* message);
 /* Sends the stop datagram {0, "None"} to the manager's own event endpoint. */
 kStatus RoAcceleratorMgr_StopEventThread(RoAcceleratorMgr manager);
 /* Whether a received event is the manager's stop: {0, "None"} sent from its own event endpoint. The

@@ -50,15 +50,7 @@ kStatus ReceiveOne(RoAcceleratorMgrClass* obj, RoAcceleratorMgrWorkerMsg* messag
 
     kCheck(kUdpClient_ReadFrom(obj->threads.eventUdpClient, bytes, sizeof(bytes), &sender.address, &sender.port,
                                &received, kINFINITE));
-    if (received != eventSize)
-        return kERROR_INCOMPLETE;
-
-    RoAcceleratorEventMsg event = Decode(bytes);
-    *message = {};
-    message->command = ACCELERATOR_MGR_EVENT;
-    message->sensorId = event.sensorId;
-    message->data.eventData = {event.event, sender};
-    return kOK;
+    return xRoAcceleratorMgr_ParseEvent(bytes, received, &sender, message);
 }
 
 kStatus Argument(kProcess process, const kChar* format, k32u value)
@@ -81,6 +73,20 @@ kStatus StartProcess(RoAcceleratorMgrClass* obj, RoAcceleratorMgrSensorEntry* en
     return kProcess_Start(entry->sensorProcess);
 }
 } // namespace
+
+kStatus xRoAcceleratorMgr_ParseEvent(const void* bytes, kSize size, const kIpEndPoint* sender,
+                                     RoAcceleratorMgrWorkerMsg* message)
+{
+    if (size != eventSize)
+        return kERROR_INCOMPLETE;
+
+    RoAcceleratorEventMsg event = Decode((const kByte*)bytes);
+    *message = {};
+    message->command = ACCELERATOR_MGR_EVENT;
+    message->sensorId = event.sensorId;
+    message->data.eventData = {event.event, *sender};
+    return kOK;
+}
 
 kStatus RoAcceleratorMgr_SendEvent(RoAcceleratorMgr manager, const kIpEndPoint* remote, const RoAcceleratorEventMsg* event)
 {

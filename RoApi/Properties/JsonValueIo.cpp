@@ -1,6 +1,10 @@
 #include "JsonValueIo.h"
+#include "PropertiesSupport.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 namespace Ro::Properties
 {
@@ -72,10 +76,29 @@ void JsonValueReader::SetSource(const nlohmann::json& source)
     index = 0;
 }
 
+namespace
+{
+// Whether a floating-point number truncated toward zero is a value of the integer type.
+template <typename Integer>
+bool Truncates(double number)
+{
+    const double truncated = std::trunc(number);
+    return truncated >= (double)std::numeric_limits<Integer>::min() &&
+           truncated < std::ldexp(1.0, std::numeric_limits<Integer>::digits);
+}
+} // namespace
+
+// The library's typed getter. A floating-point number that truncates to no value of an integer type has no
+// conversion (the library's would be undefined): it is refused as the XML reader refuses a number out of range.
 template <typename Value>
 Value JsonValueReader::Get() const
 {
     const nlohmann::json& value = state == State::OnElement ? (*source)[index] : *source;
+    if constexpr (std::is_integral_v<Value> && !std::is_same_v<Value, bool>)
+    {
+        if (value.is_number_float() && !Truncates<Value>(value.get<double>()))
+            RoPropertiesRaise(kERROR_FORMAT, "Ro::Properties::JsonValueReader::Get");
+    }
     return value.get<Value>();
 }
 

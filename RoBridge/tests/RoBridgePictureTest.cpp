@@ -147,7 +147,7 @@ std::vector<std::vector<k32u>> Uniform(size_t rows, size_t width, k32u color)
 }
 
 // Holds the message types for each test.
-class RoBridgePicture : public testing::Test
+class BridgePicture : public testing::Test
 {
 protected:
     void SetUp() override { ASSERT_EQ(RoMsgTestAssembly::Construct(&assembly), kOK); }
@@ -207,7 +207,7 @@ TEST(RoBridgePictureColor, ManualLimitsBecomeRawHeights)
             << test.limit << " " << test.zOffset << " " << test.zResolution;
 }
 
-TEST_F(RoBridgePicture, RangesOfAPicture)
+TEST_F(BridgePicture, RangesOfAPicture)
 {
     Surface edges(kEdgeRows);
     Surface invalid({{-32768, -32768}, {-32768, -32768}});
@@ -239,7 +239,7 @@ TEST_F(RoBridgePicture, RangesOfAPicture)
     }
 }
 
-TEST_F(RoBridgePicture, BitmapHeaderAndRows)
+TEST_F(BridgePicture, BitmapHeaderAndRows)
 {
     struct Case
     {
@@ -290,7 +290,7 @@ TEST_F(RoBridgePicture, BitmapHeaderAndRows)
     }
 }
 
-TEST_F(RoBridgePicture, PngDecodedIndependently)
+TEST_F(BridgePicture, PngDecodedIndependently)
 {
     Surface edges(kEdgeRows);
     Surface wide(3, 1000);
@@ -329,7 +329,7 @@ TEST_F(RoBridgePicture, PngDecodedIndependently)
     }
 }
 
-TEST_F(RoBridgePicture, PicturesWithoutPixelsFailWithoutMemory)
+TEST_F(BridgePicture, PicturesWithoutPixelsFailWithoutMemory)
 {
     k64s live = BasisTest_LiveAllocations(kAlloc_App());
     {
@@ -364,7 +364,7 @@ TEST(RoBridgePictureColor, EncoderFailureIsAFailure)
     EXPECT_EQ(size, 0u);
 }
 
-TEST_F(RoBridgePicture, OutputThatCannotBeOpenedGivesNoMemory)
+TEST_F(BridgePicture, OutputThatCannotBeOpenedGivesNoMemory)
 {
     TestDrive drive;
     Surface surface(kEdgeRows);
@@ -376,7 +376,7 @@ TEST_F(RoBridgePicture, OutputThatCannotBeOpenedGivesNoMemory)
     }
 }
 
-TEST_F(RoBridgePicture, FileHoldsWhatMemoryHolds)
+TEST_F(BridgePicture, FileHoldsWhatMemoryHolds)
 {
     TestDrive drive;
     drive.Write("C:/picture", ""); // makes the drive's folder
@@ -389,7 +389,7 @@ TEST_F(RoBridgePicture, FileHoldsWhatMemoryHolds)
         }
 }
 
-TEST_F(RoBridgePicture, GreyPictures)
+TEST_F(BridgePicture, GreyPictures)
 {
     Surface surface({{-32768, 0, 32767}, {-1, 1, 100}});
     json grey = InspectPng(Picture(SurfacePNG_Save, surface, kTRUE, 0, 0, kFALSE), "");

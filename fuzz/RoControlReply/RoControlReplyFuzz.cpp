@@ -2,14 +2,16 @@
 // is still in step: the next command reads its own, well-formed reply, or the channel reports closed.
 //
 // Input: a selector byte (the probe of the opening, or one of the commands below), a flags byte (bit 0:
-// a 16-bit reply id follows, else the command's own id; bit 1: a 32-bit declared size follows, else the
-// frame's true size), the reply's 32-bit status, then its results. The sensor sends exactly the declared
-// size (results cut, or padded with zeros up to 256 KiB), so a channel that reads frames correctly is
+// a reply id follows, else the command's own id; bit 1: a declared size follows, else the frame's true size),
+// the reply's status, then its results; ids, sizes and statuses are 16, 32 and 32 bits on the control channel
+// and 64 bits each on the upgrade channel, which a second scripted sensor plays. The sensor sends exactly the
+// declared size (results cut, or padded with zeros up to 256 KiB), so a channel that reads frames correctly is
 // never left waiting.
 #include "RoControlTestAssembly.h"
 #include "ScriptedPeer.h"
 
 #include <RoRer/Internal/RoControl.h>
+#include <RoRer/RoSensorInfo.h>
 
 #include <Basis/Data/kArrayList.h>
 #include <Basis/Data/kString.h>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -28,6 +31,8 @@ using Bytes = RoControlTest::ScriptedPeer::Bytes;
 constexpr uint32_t maxFrame = 256 * 1024;
 constexpr k16u probeId = 0;
 constexpr k16u versionId = 0x4511;
+constexpr k16u upgradeBeginId = 0;
+constexpr k16u upgradeStatusId = 1;
 
 void Require(bool condition, const char* what)
 {
@@ -45,6 +50,7 @@ struct Command
     k16u id;
     std::function<kStatus(RoControl, size_t)> call;
     bool drainedByNext = false;
+    bool upgrade = false; // a command of the upgrade channel
 };
 
 // Runs a call that stores no outputs.
@@ -88,6 +94,37 @@ kStatus ReadNames(RoControl control, size_t frame)
     return status;
 }
 
+// The information commands: records are never believed beyond the reply (a record takes at least a byte, a
+// buddy 8).
+template <bool sized>
+kStatus GetSensorInfo(RoControl control, size_t frame)
+{
+    RoSensorInfo local = kNULL;
+    kArrayList remotes = kNULL, buddies = kNULL;
+    Require(kSuccess(RoSensorInfo_Construct(&local, kNULL)) &&
+                kSuccess(kArrayList_Construct(&remotes, kTypeOf(RoSensorInfo), 0, kNULL)) &&
+                kSuccess(kArrayList_Construct(&buddies, kTypeOf(RoBuddyInfo), 0, kNULL)),
+            "no records");
+    kStatus status = sized ? RoControl_GetSensorInfoV2(control, local, remotes, buddies)
+                           : RoControl_GetSensorInfo(control, local, remotes);
+    Require(kArrayList_Count(remotes) <= frame && kArrayList_Count(buddies) * 8 <= frame,
+            "more records than the reply holds");
+    kObject_Dispose(remotes);
+    kObject_Destroy(buddies);
+    kObject_Destroy(local);
+    return status;
+}
+
+kStatus Backup(RoControl control, size_t frame)
+{
+    kByte* data = kNULL;
+    kSize size = 0;
+    kStatus status = RoControl_Backup(control, &data, &size, kNULL);
+    Require(size <= frame, "a backup sized beyond its reply");
+    kAlloc_Free(kAlloc_App(), data);
+    return status;
+}
+
 const std::vector<Command>& Commands()
 {
     static k32s values[4];
@@ -100,6 +137,8 @@ const std::vector<Command>& Commands()
     static k16u u16;
     static k32u u32;
     static kVersion version;
+    static RoStates states;
+    static k32s stage, progress;
     static const Command commands[] = {
         {versionId, Plain([](RoControl c) { return RoControl_GetProtocolVersion(c, &version); })},
         {0x100D, Plain([](RoControl c) { kCheck(RoControl_BeginStart(c)); return RoControl_EndStart(c); })},
@@ -132,6 +171,16 @@ const std::vector<Command>& Commands()
         {0x4539, Plain([](RoControl c) { return RoControl_GetVoltage(c, &u16, &u32); })},
         {0x4605, ReadNames<true>},
         {0x4607, Plain([](RoControl c) { return RoControl_GetRamImageEnabled(c, &flag); })},
+        {0x1013, Backup},
+        {0x1022, Plain([](RoControl c) { return RoControl_GetUserStorageFree(c, &u64); })},
+        {0x4002, GetSensorInfo<false>},
+        {0x4010, GetSensorInfo<true>},
+        {0x4525, Plain([](RoControl c) { return RoControl_GetStates(c, &states); })},
+        {0x452E, Plain([](RoControl c) { return RoControl_GetReplayProtectionEnabled(c, &flag); })},
+        {0x4541, Plain([](RoControl c) { return RoControl_GetQuickEditEnabled(c, &flag); })},
+        {upgradeBeginId, Plain([](RoControl c) { return RoControl_BeginUpgrade(c, "pkg", 3); }), false, true},
+        {upgradeStatusId, Plain([](RoControl c) { return RoControl_GetUpgradeStatusEx(c, &stage, &progress); }),
+         false, true},
     };
     static const std::vector<Command> list(std::begin(commands), std::end(commands));
     return list;
@@ -154,33 +203,57 @@ struct Input
     }
 };
 
-void Put32(Bytes& bytes, size_t at, uint32_t value)
+// Writes the value little-endian into its field of the given width.
+template <typename Field>
+void Put(Bytes& bytes, size_t at, uint64_t value)
 {
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < sizeof(Field); ++i)
         bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// The reply frame the input describes for a command of the id.
-Bytes Frame(Input input, k16u id)
+// The reply frame the input describes for a command of the id: size, id and status in the fields of the
+// channel (control: 32, 16 and 32 bits; upgrade: 64 bits each), then the results.
+template <typename Size, typename Id, typename Status>
+Bytes Frame(Input input, Id id)
 {
+    constexpr size_t header = sizeof(Size) + sizeof(Id) + sizeof(Status);
     uint8_t flags = input.Take<uint8_t>();
     if (flags & 1)
-        id = input.Take<uint16_t>();
+        id = input.Take<Id>();
     bool declared = (flags & 2) != 0;
-    uint32_t size = declared ? input.Take<uint32_t>() : 0;
-    int32_t status = input.Take<int32_t>();
+    uint64_t size = declared ? input.Take<Size>() : 0;
+    Status status = input.Take<Status>();
 
-    Bytes frame(10 + input.size);
-    frame[4] = static_cast<uint8_t>(id);
-    frame[5] = static_cast<uint8_t>(id >> 8);
-    Put32(frame, 6, static_cast<uint32_t>(status));
+    Bytes frame(header + input.size);
+    Put<Id>(frame, sizeof(Size), id);
+    Put<Status>(frame, sizeof(Size) + sizeof(Id), static_cast<uint64_t>(status));
     if (input.size > 0)
-        memcpy(frame.data() + 10, input.data, input.size);
+        memcpy(frame.data() + header, input.data, input.size);
     if (!declared)
-        size = static_cast<uint32_t>(frame.size());
-    if (size >= 10)
+        size = frame.size();
+    if (size >= header)
         frame.resize(size < maxFrame ? size : maxFrame);
-    Put32(frame, 0, size >= 10 && size > maxFrame ? maxFrame : size);
+    Put<Size>(frame, 0, size >= header && size > maxFrame ? maxFrame : size);
+    return frame;
+}
+
+Bytes ControlFrame(Input input, k16u id)
+{
+    return Frame<uint32_t, uint16_t, int32_t>(input, id);
+}
+
+Bytes UpgradeFrame(Input input, uint64_t id)
+{
+    return Frame<uint64_t, uint64_t, uint64_t>(input, id);
+}
+
+// A well-formed upgrade status: stage 3, progress 42.
+Bytes UpgradeStatusReply()
+{
+    const uint64_t fields[] = {40, upgradeStatusId, 1, 3, 42}; // size, id, status, stage, progress
+    Bytes frame(sizeof(fields));
+    for (size_t i = 0; i < std::size(fields); ++i)
+        Put<uint64_t>(frame, 8 * i, fields[i]);
     return frame;
 }
 
@@ -204,7 +277,16 @@ struct Harness
 
     kStatus Open()
     {
-        return RoControl_Open(control, kIpAddress_LoopbackV4(), peer.Port(), peer.Port());
+        return RoControl_Open(control, kIpAddress_LoopbackV4(), peer.Port(), upgradePeer.Port());
+    }
+
+    // The next upgrade command reads its own reply, on the channel as it is or on a new connection.
+    void CheckUpgradeInStep()
+    {
+        upgradePeer.Queue(UpgradeStatusReply());
+        k32s stage = 0, progress = 0;
+        Require(kSuccess(RoControl_GetUpgradeStatusEx(control, &stage, &progress)), "the next upgrade command failed");
+        Require(stage == 3 && progress == 42, "the next upgrade reply read out of step");
     }
 
     // The channel is closed, or the next command reads its own reply.
@@ -234,6 +316,7 @@ struct Harness
     kAssembly assembly = kNULL;
     RoControl control = kNULL;
     RoControlTest::ScriptedPeer peer;
+    RoControlTest::ScriptedPeer upgradePeer;
 };
 } // namespace
 
@@ -244,9 +327,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t selector = input.Take<uint8_t>() % (Commands().size() + 1);
 
     harness.peer.Clear();
+    harness.upgradePeer.Clear();
     if (selector == 0)
     {
-        Bytes reply = Frame(input, probeId);
+        Bytes reply = ControlFrame(input, probeId);
         harness.peer.Queue(reply);
         if (!(reply.size() >= 4 && reply[0] == 40 && reply[1] == 0 && reply[2] == 0 && reply[3] == 0))
             harness.peer.Queue(VersionReply());
@@ -262,7 +346,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         harness.peer.Queue(VersionReply());
         Require(kSuccess(harness.Open()), "the scripted sensor cannot be opened");
     }
-    Bytes frame = Frame(input, command.id);
+    if (command.upgrade)
+    {
+        Bytes frame = UpgradeFrame(input, command.id);
+        uint64_t sent = harness.upgradePeer.Requests();
+        harness.upgradePeer.Queue(frame);
+        command.call(harness.control, frame.size());
+        if (harness.upgradePeer.Requests() == sent)
+            harness.upgradePeer.Clear();
+        harness.CheckUpgradeInStep();
+        return 0;
+    }
+    Bytes frame = ControlFrame(input, command.id);
     uint64_t sent = harness.peer.Requests();
     harness.peer.Queue(frame);
     command.call(harness.control, frame.size());

@@ -4,8 +4,9 @@
 // since the last read does). Then: the input is read (any status), written (kOK or a status; the sensor
 // decorates what it takes) and what was written read again. The re-read may refuse the document: the
 // simulator restores a sensor-owned attribute only where the input had the element, and the writers add
-// elements the input may lack.
+// elements the input may lack. A re-read that succeeds writes the same document again.
 #include "RoConfigTestAssembly.h"
+#include "RoSameDocument.h"
 #include "RoWholeModel.h"
 #include "RoXmlMutator.h"
 
@@ -49,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     model.Read();
     if (kSuccess(model.Write()))
     {
-        model.Serve(model.Stored());
-        model.Read();
+        const std::string first = model.Stored();
+        model.Serve(first);
+        if (kSuccess(model.Read()) && kSuccess(model.Write()))
+            RoFuzz::RequireSameDocument(first, model.Stored(), "_live.cfg");
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // Whole "_live.tfm" bytes through the transform over the fake sensor: after the full-feature transform was
-// read, the input is read (any status), written (kOK or a status) and what was written read again.
+// read, the input is read (any status), written (kOK or a status) and what was written read again; a re-read
+// that succeeds writes the same document again.
 #include "RoConfigTestAssembly.h"
+#include "RoSameDocument.h"
 #include "RoWholeModel.h"
 #include "RoXmlMutator.h"
 
@@ -40,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Read(model, std::string(reinterpret_cast<const char*>(data), size));
     if (kSuccess(model.Sensor().WriteTransform()))
-        Read(model, model.Sensor().TransformText());
+    {
+        const std::string first = model.Sensor().TransformText();
+        if (kSuccess(Read(model, first)) && kSuccess(model.Sensor().WriteTransform()))
+            RoFuzz::RequireSameDocument(first, model.Sensor().TransformText(), "_live.tfm");
+    }
     return 0;
 }

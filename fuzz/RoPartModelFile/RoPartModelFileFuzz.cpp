@@ -1,7 +1,9 @@
 // Part-model file bytes through the fake sensor's model sync: the input is the job's "Fuzzed" model beside
 // the full-feature "Sample"; the sync constructs and reads a model for it (any status). When it was read,
-// the model is marked modified and synchronised again: written (the sensor decorates it) and read back.
+// the model is marked modified and synchronised again: written (the sensor decorates it) and read back. A
+// model that read back writes the same file once more.
 #include "RoConfigTestAssembly.h"
+#include "RoSameDocument.h"
 #include "RoXmlMutator.h"
 
 #include <ConfigCorpus/Corpus.h>
@@ -37,7 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (RoPartModel model = sensor.PartModel("Fuzzed"))
     {
         Require(RoPartModel_SetModified(model) == kOK);
-        sensor.SyncPartModels();
+        if (kSuccess(sensor.SyncPartModels()) && (model = sensor.PartModel("Fuzzed")) != kNULL)
+        {
+            const std::string first = sensor.PartModels()["Fuzzed"].Text();
+            Require(RoPartModel_SetModified(model) == kOK);
+            if (kSuccess(sensor.SyncPartModels()))
+                RoFuzz::RequireSameDocument(first, sensor.PartModels()["Fuzzed"].Text(), "a part model");
+        }
     }
     sensor.ReleasePartModels();
     return 0;

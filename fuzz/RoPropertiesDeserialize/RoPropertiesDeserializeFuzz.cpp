@@ -1,7 +1,8 @@
 // Arbitrary bytes parsed by the JSON library and by the platform's XML loader (input that parses as
 // neither is skipped) and deserialized into a sample record, which is then written back. Only the
 // deserializers' own failures may come out: the JSON library's type errors 302 and 304, its range error
-// 401, and Ro::Exception; anything else ends the run.
+// 401, and Ro::Exception; anything else ends the run. What the record writes as JSON must read into a fresh
+// record without failing and write the same JSON again.
 #include "SampleValues.h"
 
 #include <Basis/Data/kXml.h>
@@ -40,7 +41,12 @@ void FromJson(const uint8_t* data, size_t size)
     Record record;
     JsonSerializer serializer;
     Expected([&] { serializer.Deserialize(record, value); });
-    serializer.Serialize(record);
+    const nlohmann::json written = serializer.Serialize(record);
+
+    Record again;
+    serializer.Deserialize(again, written);
+    if (serializer.Serialize(again).dump() != written.dump())
+        abort(); // what was written reads back into another record
 }
 
 void FromXml(const uint8_t* data, size_t size)

@@ -1,68 +1,78 @@
-// Arbitrary bytes as the selected master file of the contour-matching tool: a fresh instance loads it on a small
-// frame of a part. Nothing may be read out of bounds, and the frame must still end kOK.
-#include <TbxHost/ToolSession.h>
+// Arbitrary bytes as the selected master file of the contour-matching tool: a fresh instance loads it on a frame
+// of a part. Nothing may be read out of bounds and the frame must end kOK. A file the tool's reader must refuse
+// (short, another version, another setup's scale or angle resolution, a count other than the resolution's bins)
+// leaves no master: the angle is 0. A master it takes gives an angle within the search range (+-5 degrees).
+#include "ContourFuzzFrame.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
-#include <memory>
-#include <string>
 
 namespace
 {
 using namespace TbxHost;
 
-constexpr int side = 60;
+// The tool's defaults: the frame's scale, an angle resolution of 0.1 degrees and a range of 10.
+constexpr kPoint3d64f scale = {0.1, 0.1, 0.01};
+constexpr double resolution = 0.1;
+constexpr double halfRange = 5;
+constexpr size_t headerBytes = 44;
 
-struct Fixture
+template <typename T>
+T At(const uint8_t* data, size_t offset)
 {
-    std::filesystem::path root;
-    std::filesystem::path master; // the one master file of the folder, selected by every new configuration
-    std::unique_ptr<Plugin> plugin;
-    Frame frame;
+    T value;
+    memcpy(&value, data + offset, sizeof(T));
+    return value;
+}
 
-    Fixture()
+// Whether the bytes are a master of this setup, read field by field as the file lays them out.
+bool Readable(const uint8_t* data, size_t size)
+{
+    if (size < headerBytes || At<int32_t>(data, 0) != 0 || At<double>(data, 4) != scale.x ||
+        At<double>(data, 12) != scale.y || At<double>(data, 20) != scale.z || At<double>(data, 28) != resolution)
+        return false;
+    const uint64_t count = At<uint64_t>(data, 36);
+    return count == 3600 && count <= (size - headerBytes) / sizeof(float);
+}
+
+bool FiniteSamples(const uint8_t* data, size_t size)
+{
+    for (size_t at = headerBytes; at + sizeof(float) <= size; at += sizeof(float))
+        if (!std::isfinite(At<float>(data, at)))
+            return false;
+    return true;
+}
+
+void Require(bool condition, const char* what)
+{
+    if (!condition)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "contour-fuzz-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        setenv("RO_DRIVE_ROOT", root.c_str(), 1);
-        const std::filesystem::path folder = root / "C" / "Norvale" / "SurfaceContourMatching";
-        std::filesystem::create_directories(folder);
-        master = folder / "TbxSurfaceContourMatching_Master_000001.kdat";
-        std::ofstream(master, std::ios::binary).flush();
-
-        std::string error;
-        if (Plugin::Load(TBX_SURFACE_CONTOUR_PLUGIN, plugin, error) != kOK)
-            abort();
-
-        // An L-shaped part of valid heights on a surface without data.
-        SurfaceData& surface = frame.sources[0].surface;
-        surface.columns = surface.rows = side;
-        surface.heights.assign((size_t)side * side, TBX_INVALID_RANGE);
-        for (int r = 10; r < 50; ++r)
-            for (int c = 10; c < (r < 25 ? 50 : 25); ++c)
-                surface.heights[(size_t)r * side + c] = 7;
+        fprintf(stderr, "TbxSurfaceContourMatchingMaster: %s\n", what);
+        abort();
     }
-
-    ~Fixture()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-};
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Fixture fixture;
+    static ContourFuzz::Host host;
+    static const Frame frame = ContourFuzz::PartFrame();
+    static const std::filesystem::path master = host.folder / "TbxSurfaceContourMatching_Master_000001.kdat";
     std::unique_ptr<ToolSession> session;
     std::string error;
     FrameRecord record;
 
-    std::ofstream(fixture.master, std::ios::binary | std::ios::trunc).write((const char*)data, (std::streamsize)size);
-    if (ToolSession::Open(*fixture.plugin, SensorOf(fixture.frame), session, error) != kOK || session->Start() != kOK ||
-        session->Process(fixture.frame, record) != kOK || record.status != kOK || session->Stop() != kOK)
-        abort();
+    std::ofstream(master, std::ios::binary | std::ios::trunc).write((const char*)data, (std::streamsize)size);
+    Require(ToolSession::Open(*host.plugin, SensorOf(frame), session, error) == kOK && session->Start() == kOK &&
+                session->Process(frame, record) == kOK && record.status == kOK && session->Stop() == kOK,
+            "the frame failed");
+
+    const OutputRecord* angle = record.Output("Z Angle");
+    Require(angle != nullptr, "no angle");
+    if (!Readable(data, size))
+        Require(angle->value == 0, "a refused master gave an angle");
+    else if (FiniteSamples(data, size))
+        Require(std::fabs(angle->value) <= halfRange + 1e-9, "an angle outside the search range");
     return 0;
 }

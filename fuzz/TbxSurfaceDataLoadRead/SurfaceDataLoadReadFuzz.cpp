@@ -1,6 +1,9 @@
 // Replays arbitrary bytes as the one surface file of a folder through the load tool's plug-in, as the tool kit
 // would: every frame returns kOK, and a frame is either a surface whose points and intensity match its size
-// ("Status" 1) or an empty surface with the failing status.
+// ("Status" 1) or an empty surface with the failing status. The folder is the process's own scratch folder,
+// so one left by a process that died is removed at the next start.
+#include "RoScratchFolder.h"
+
 #include <TbxHost/ToolSession.h>
 
 #include <cstdint>
@@ -22,12 +25,10 @@ struct Replay
     std::unique_ptr<ToolSession> session;
     Frame frame;
 
-    Replay()
+    Replay() : folder(RoFuzz::ScratchFolder("TbxSurfaceDataLoadRead"))
     {
-        std::string pattern = (fs::temp_directory_path() / "load-fuzz-XXXXXX").string();
         std::string error;
 
-        folder = mkdtemp(pattern.data());
         frame.sources[0].surface.columns = 2;
         frame.sources[0].surface.rows = 1;
         frame.sources[0].surface.heights = {0, 0};
@@ -40,12 +41,8 @@ struct Replay
             abort();
         }
     }
-    ~Replay()
-    {
-        session.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    // The session goes before the scratch folder, which is removed at exit.
+    ~Replay() { session.reset(); }
 };
 
 Replay& Host()

@@ -52,6 +52,13 @@ kStatus Reallocate(kImageClass* obj, kType pixelType, kSize width, kSize height)
     return kOK;
 }
 
+// The rows that hold pixels: none for an image of zero width, however many rows it counts. An image read from
+// outside bytes may count 2^60 empty rows; a loop over its rows must not run for their count alone.
+kSize PixelRows(const kImageClass* obj)
+{
+    return obj->width == 0 ? 0 : obj->height;
+}
+
 // Initialises fresh object memory as a zeroed image.
 kStatus InitImage(kImageClass* obj, kAlloc alloc, kType pixelType, kSize width, kSize height)
 {
@@ -77,7 +84,7 @@ kStatus ImageVInitClone(kImage image, kImage source, kAlloc allocator)
     obj->dataAlloc = allocator;
     kCheck(Reallocate(obj, src->pixelType, src->width, src->height));
 
-    for (kSize y = 0; y < src->height; ++y)
+    for (kSize y = 0; y < PixelRows(src); ++y)
         kMemCopy(kPointer_ByteOffset(obj->pixels, (kSSize)(y * obj->stride)),
                  kPointer_ByteOffset(src->pixels, (kSSize)(y * src->stride)), obj->stride);
 
@@ -100,7 +107,7 @@ kStatus ImageWriteDat6(kImage image, kSerializer serializer)
     kCheck(kSerializer_Write32s(serializer, obj->format));
     kCheck(kSerializer_Write32s(serializer, obj->cfa));
 
-    for (kSize y = 0; y < obj->height; ++y)
+    for (kSize y = 0; y < PixelRows(obj); ++y)
         kCheck(WriteItems(serializer, obj->pixelType, kPointer_ByteOffset(obj->pixels, (kSSize)(y * obj->stride)),
                           obj->width));
     return kOK;
@@ -319,7 +326,7 @@ kStatus kImage_Export(kImage image, const kChar* fileName)
     std::string file = std::string(colour ? "P6" : "P5") + "\n" + std::to_string(obj->width) + " " +
                        std::to_string(obj->height) + "\n" + (wide ? "65535" : "255") + "\n";
 
-    for (kSize y = 0; y < obj->height; ++y)
+    for (kSize y = 0; y < PixelRows(obj); ++y)
     {
         const kByte* row = (const kByte*)kPointer_ByteOffset(obj->pixels, (kSSize)(y * obj->stride));
 

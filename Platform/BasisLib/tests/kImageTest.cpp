@@ -3,6 +3,7 @@
 #include <Basis/Io/kFile.h>
 #include <RoTest/CheckRecorder.h>
 
+#include "SerializerFixture.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,37 @@ TEST(kImage, ConstructsGaplessRowsAndClonesFormatAndFilter)
     EXPECT_EQ(RoTest::TakeCheckFailures().size(), 1u);
     EXPECT_EQ(kImage_Construct(&image, kTypeOf(kImage), 1, 1, kNULL), kERROR_PARAMETER); // objects are no pixels
     kObject_Destroy(clone);
+    kObject_Destroy(image);
+}
+
+// An image of no columns holds no pixels however many rows it counts (an image read from outside bytes may count
+// 2^40): writing, reading back, cloning and exporting it take no time for its rows.
+TEST(kImage, ImagesWithoutColumnsAreWrittenClonedAndExportedAtOnceWhateverTheirRows)
+{
+    const kSize rows = (kSize)1 << 40;
+    TempFolder folder;
+    kImage image = kNULL, read = kNULL, clone = kNULL;
+    ASSERT_EQ(kImage_Construct(&image, kTypeOf(k8u), 0, rows, kNULL), kOK);
+
+    SerializerFixture writer(kTypeOf(kDat6Serializer));
+    ASSERT_EQ(kSerializer_WriteObject(writer, image), kOK);
+    SerializerFixture reader(kTypeOf(kDat6Serializer), writer.Written());
+    ASSERT_EQ(kSerializer_ReadObject(reader, &read, kNULL), kOK);
+    EXPECT_EQ(kImage_Width(read), 0u);
+    EXPECT_EQ(kImage_Height(read), rows);
+
+    ASSERT_EQ(kObject_Clone(&clone, read, kNULL), kOK);
+    EXPECT_EQ(kImage_Height(clone), rows);
+
+    std::string path = folder / "empty.pgm";
+    ASSERT_EQ(kImage_Export(image, path.c_str()), kOK);
+    kChar* text = kNULL;
+    kSize size = 0;
+    ASSERT_EQ(kFile_Load(path.c_str(), &text, &size, kNULL), kOK);
+    EXPECT_EQ(std::string(text, size), "P5\n0 1099511627776\n255\n");
+    kMemFree(text);
+    kObject_Destroy(clone);
+    kObject_Destroy(read);
     kObject_Destroy(image);
 }
 

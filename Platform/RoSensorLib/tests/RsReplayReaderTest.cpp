@@ -1,5 +1,6 @@
 // The readers of recordings as readers of outside input: every file of the fuzz corpus gives its outcome
-// in the library's reader and in the Python reader, and a recording cut anywhere is refused.
+// in the library's reader and in the Python reader (the outcome its name says for the files named "ok-" and
+// "bad-", one and the same for the inputs a fuzz campaign kept), and a recording cut anywhere is refused.
 #include "RecordingFixtures.h"
 
 #include <RoRecording/RecordingReader.h>
@@ -18,12 +19,15 @@ TEST(RsReplayReader, CorpusFilesGiveTheirOutcomeInBothReaders)
     {
         std::string name = entry.path().filename().string();
         std::string bytes = RoPeers::ReadFile(entry.path());
-        bool readable = name.rfind("ok-", 0) == 0;
         RsReplayReader::Recording recording;
-        EXPECT_EQ(RsReplayReader::Read(bytes.data(), bytes.size(), &recording), readable ? kOK : kERROR_FORMAT)
-            << name;
-        EXPECT_EQ(RoRecording::ReadWithPython(bytes).ok, readable) << name;
-        files++;
+        kStatus status = RsReplayReader::Read(bytes.data(), bytes.size(), &recording);
+        ASSERT_TRUE(status == kOK || status == kERROR_FORMAT) << name;
+        if (name.rfind("ok-", 0) == 0 || name.rfind("bad-", 0) == 0)
+        {
+            EXPECT_EQ(status, name.rfind("ok-", 0) == 0 ? kOK : kERROR_FORMAT) << name;
+            files++;
+        }
+        EXPECT_EQ(RoRecording::ReadWithPython(bytes).ok, status == kOK) << name;
     }
     EXPECT_GE(files, 20u);
 }

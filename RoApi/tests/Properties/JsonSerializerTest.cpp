@@ -242,6 +242,38 @@ TEST(RoPropertiesJson, ValueReadsConvertLikeTheLibrarysGetters)
     }
 }
 
+// A floating-point number converts to an integer by truncation toward zero; one whose truncation is no value of
+// the type (outside its range) is refused with kERROR_FORMAT, as the XML reader refuses one, instead of being
+// converted (undefined).
+TEST(RoPropertiesJson, NumbersBeyondAnIntegerTypeAreRefused)
+{
+    const ReadCase table[] = {
+        {"2147483647.9", "ReadInt32", ReadInt32, json(2147483647), kOK, ""},
+        {"-2147483648.9", "ReadInt32", ReadInt32, json(-2147483648), kOK, ""},
+        {"-0.9", "ReadUInt32", ReadUInt32, json(0), kOK, ""},
+        {"4294967295.5", "ReadUInt32", ReadUInt32, json(4294967295u), kOK, ""},
+        {"2147483648.0", "ReadInt32", ReadInt32, std::nullopt, kERROR_FORMAT, ""},
+        {"5.5e35", "ReadInt32", ReadInt32, std::nullopt, kERROR_FORMAT, ""},
+        {"-1.5", "ReadUInt32", ReadUInt32, std::nullopt, kERROR_FORMAT, ""},
+        {"4294967296.0", "ReadUInt32", ReadUInt32, std::nullopt, kERROR_FORMAT, ""},
+        {"9.3e18", "ReadInt64", ReadInt64, std::nullopt, kERROR_FORMAT, ""},
+        {"-1e300", "ReadInt64", ReadInt64, std::nullopt, kERROR_FORMAT, ""},
+        {"1.9e19", "ReadUInt64", ReadUInt64, std::nullopt, kERROR_FORMAT, ""},
+        {"1e300", "ReadDouble", ReadDouble, json(1e300), kOK, ""},
+    };
+
+    for (const ReadCase& test : table)
+    {
+        SCOPED_TRACE(std::string(test.operation) + " of " + test.source);
+        ProbeValue probe;
+        std::optional<json> got;
+        probe.onRead = [&](IValueReader& reader) { got = test.read(reader); };
+
+        EXPECT_EQ(StatusOf([&] { serializer.Deserialize(probe, json::parse(test.source)); }), test.error);
+        EXPECT_EQ(got, test.value);
+    }
+}
+
 TEST(RoPropertiesJson, ListReadingStepsThroughTheElements)
 {
     ProbeValue probe;

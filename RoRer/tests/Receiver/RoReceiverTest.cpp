@@ -19,7 +19,7 @@ using SensorEmulator::Fault;
 using SensorEmulator::FaultKind;
 using Clock = std::chrono::steady_clock;
 
-class RoReceiverTest : public Fixture
+class StreamReceiver : public Fixture
 {
 };
 
@@ -81,7 +81,7 @@ k32u ClosedPort()
 }
 } // namespace
 
-TEST_F(RoReceiverTest, ThousandSetsArriveWholeAndInOrder)
+TEST_F(StreamReceiver, ThousandSetsArriveWholeAndInOrder)
 {
     OpenToStream();
     PublishNumbered(0, 1000);
@@ -91,7 +91,7 @@ TEST_F(RoReceiverTest, ThousandSetsArriveWholeAndInOrder)
     EXPECT_EQ(recorder.Ended(), kOK);
 }
 
-TEST_F(RoReceiverTest, SetsWrittenInPiecesArriveWholeAndInOrder)
+TEST_F(StreamReceiver, SetsWrittenInPiecesArriveWholeAndInOrder)
 {
     struct Case
     {
@@ -117,7 +117,7 @@ TEST_F(RoReceiverTest, SetsWrittenInPiecesArriveWholeAndInOrder)
     EXPECT_EQ(recorder.Ended(), kOK);
 }
 
-TEST_F(RoReceiverTest, TwoSetsInOneWriteArriveWithoutFurtherTraffic)
+TEST_F(StreamReceiver, TwoSetsInOneWriteArriveWithoutFurtherTraffic)
 {
     OpenToStream();
     SensorEmulator::Rovdat::EncodedSet both = NumberedSet(0);
@@ -130,7 +130,7 @@ TEST_F(RoReceiverTest, TwoSetsInOneWriteArriveWithoutFurtherTraffic)
     EXPECT_EQ(recorder.Indexes(), Range(0, 2));
 }
 
-TEST_F(RoReceiverTest, SlowPeerLosesNothing)
+TEST_F(StreamReceiver, SlowPeerLosesNothing)
 {
     OpenToStream();
     // Pauses longer than the 100 ms wait slices: waits that time out keep the thread going.
@@ -142,7 +142,7 @@ TEST_F(RoReceiverTest, SlowPeerLosesNothing)
     EXPECT_EQ(recorder.Ended(), kOK);
 }
 
-TEST_F(RoReceiverTest, HandlerFailureEndsTheThreadAndTheReceiverStaysOpen)
+TEST_F(StreamReceiver, HandlerFailureEndsTheThreadAndTheReceiverStaysOpen)
 {
     for (kStatus failure : {kERROR_TIMEOUT, kERROR, kERROR_ABORT})
     {
@@ -166,7 +166,7 @@ TEST_F(RoReceiverTest, HandlerFailureEndsTheThreadAndTheReceiverStaysOpen)
     }
 }
 
-TEST_F(RoReceiverTest, PeerClosingMidSetEndsTheThreadAfterTheWholeSets)
+TEST_F(StreamReceiver, PeerClosingMidSetEndsTheThreadAfterTheWholeSets)
 {
     OpenToStream();
     PublishNumbered(0, 3);
@@ -182,7 +182,7 @@ TEST_F(RoReceiverTest, PeerClosingMidSetEndsTheThreadAfterTheWholeSets)
     EXPECT_EQ(recorder.Calls(), 4u);
 }
 
-TEST_F(RoReceiverTest, IdleReceiverClosesWithinOneWaitSlice)
+TEST_F(StreamReceiver, IdleReceiverClosesWithinOneWaitSlice)
 {
     OpenToStream();
     std::this_thread::sleep_for(250ms);
@@ -196,7 +196,7 @@ TEST_F(RoReceiverTest, IdleReceiverClosesWithinOneWaitSlice)
     EXPECT_EQ(RoReceiver_Close(receiver), kOK);
 }
 
-TEST_F(RoReceiverTest, ClosingDuringAHalfSentSetAbortsTheHandler)
+TEST_F(StreamReceiver, ClosingDuringAHalfSentSetAbortsTheHandler)
 {
     OpenToStream();
     stream.Publish(HalfSet(0));
@@ -210,7 +210,7 @@ TEST_F(RoReceiverTest, ClosingDuringAHalfSentSetAbortsTheHandler)
     EXPECT_TRUE(recorder.Indexes().empty());
 }
 
-TEST_F(RoReceiverTest, OwnersCancelQueryAbortsABlockedRead)
+TEST_F(StreamReceiver, OwnersCancelQueryAbortsABlockedRead)
 {
     struct Owner
     {
@@ -238,7 +238,7 @@ TEST_F(RoReceiverTest, OwnersCancelQueryAbortsABlockedRead)
     EXPECT_TRUE(RoReceiver_IsOpen(receiver));
 }
 
-TEST_F(RoReceiverTest, SettersAreRefusedWhileOpen)
+TEST_F(StreamReceiver, SettersAreRefusedWhileOpen)
 {
     RoReceiverClass* obj = xRoReceiver_CastRaw(receiver);
     kCallbackFx query = [](kPointer, kPointer, kPointer) -> kStatus { return kOK; };
@@ -268,7 +268,7 @@ TEST_F(RoReceiverTest, SettersAreRefusedWhileOpen)
     ASSERT_TRUE(recorder.WaitForSets(2, 2s));
 }
 
-TEST_F(RoReceiverTest, OpenWithoutHandlerConnectsNothing)
+TEST_F(StreamReceiver, OpenWithoutHandlerConnectsNothing)
 {
     EXPECT_FALSE(RoReceiver_IsOpen(receiver));
     EXPECT_EQ(RoReceiver_Close(receiver), kOK);
@@ -279,7 +279,7 @@ TEST_F(RoReceiverTest, OpenWithoutHandlerConnectsNothing)
     EXPECT_EQ(stream.Accepted(), 0u);
 }
 
-TEST_F(RoReceiverTest, RefusedConnectionLeavesTheReceiverClosed)
+TEST_F(StreamReceiver, RefusedConnectionLeavesTheReceiverClosed)
 {
     OpenToStream();
 
@@ -289,7 +289,7 @@ TEST_F(RoReceiverTest, RefusedConnectionLeavesTheReceiverClosed)
     EXPECT_TRUE(WaitUntil([&] { return stream.Clients() == 0; }, 2s));
 }
 
-TEST_F(RoReceiverTest, ReopeningToAnotherStreamDeliversOnlyTheNewOne)
+TEST_F(StreamReceiver, ReopeningToAnotherStreamDeliversOnlyTheNewOne)
 {
     SensorEmulator::StreamServer other;
     other.Start();
@@ -308,7 +308,7 @@ TEST_F(RoReceiverTest, ReopeningToAnotherStreamDeliversOnlyTheNewOne)
     EXPECT_EQ(recorder.Indexes(), (std::vector<uint64_t>{0, 200}));
 }
 
-TEST_F(RoReceiverTest, ClosingOrReopeningFromTheHandlerIsRefused)
+TEST_F(StreamReceiver, ClosingOrReopeningFromTheHandlerIsRefused)
 {
     std::vector<kStatus> statuses;
     recorder.afterSet = [&](RoReceiver self, uint64_t index) {
@@ -326,7 +326,7 @@ TEST_F(RoReceiverTest, ClosingOrReopeningFromTheHandlerIsRefused)
     EXPECT_EQ(recorder.Ended(), kOK);
 }
 
-TEST_F(RoReceiverTest, DestroyingLeavesNoThreadOrConnection)
+TEST_F(StreamReceiver, DestroyingLeavesNoThreadOrConnection)
 {
     size_t before = ThreadCount();
     OpenToStream();

@@ -163,7 +163,7 @@ TEST_F(RoSystemReset, ShareOneBudgetAmongTheWaits)
 {
     constexpr k64u speed = 50;
     for (auto [id, reboot] : {std::pair{6001u, 600ms}, {6002u, 1000ms}, {6003u, 10000ms}})
-        AddEmulator(id, [reboot](SensorState& s) { s.rebootTime = reboot; });
+        AddEmulator(id, [time = reboot](SensorState& s) { s.rebootTime = time; });
     RoSystem system = ConnectedSystem();
 
     FastClock::SetSpeed(speed);

@@ -125,8 +125,9 @@ void ArchiveRun::OpenArchive()
     }
     for (const auto& [name, value] : params)
     {
+        const auto& wanted = name; // clang 14 cannot capture a structured binding
         auto param = std::find_if(stored.params.begin(), stored.params.end(),
-                                  [&](const ArchiveTest::ParamRecord& p) { return p.name == name; });
+                                  [&](const ArchiveTest::ParamRecord& p) { return p.name == wanted; });
         ASSERT_NE(param, stored.params.end()) << "no parameter " << name;
         param->value = value;
     }
