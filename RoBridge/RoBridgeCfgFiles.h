@@ -12,7 +12,7 @@
 #define RO_BRIDGE_NETWORKING_FILE "RoBridgeNetworking.cfg"
 
 /* The setup keys in their order: X(key, field of RoBridgeCfg, kind). Kinds: BOOL and NUMBER are
-   written as decimal integers, REAL with "%f", TEXT as a JSON string, SECRET (a password) as a JSON
+   written as decimal integers, REAL with "%f" (an infinity as +-1e999, a NaN as null), TEXT as a JSON string, SECRET (a password) as a JSON
    string of its protected form. */
 #define RO_BRIDGE_SETUP_KEYS(X)                                                     \
     X("sensorEnable", sensorEnable, BOOL)                                           \

@@ -45,10 +45,17 @@ void WriteNumber(JsonText* json, const char* key, k32s value)
     json->Print("%d", (int)value);
 }
 
+// "%f" writes a non-finite value as "inf" or "nan", which is no JSON: the reader would then take every later
+// key as missing. An infinity goes as the number that reads back as it, a NaN as null (left as it is).
 void WriteReal(JsonText* json, const char* key, k64f value)
 {
     json->Key(key);
-    json->Print("%f", value);
+    if (std::isnan(value))
+        json->Print("null");
+    else if (std::isinf(value))
+        json->Print(value > 0 ? "1e999" : "-1e999");
+    else
+        json->Print("%f", value);
 }
 
 void WriteText(JsonText* json, const char* key, const kChar* value)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -234,6 +235,31 @@ TEST_F(CfgFiles, RealsTravelAsSixDecimals)
     RoBridgeCfg loaded = Loaded(Distinct());
     EXPECT_EQ(loaded.manualColorScaleMax, DBL_MAX);
     EXPECT_EQ(loaded.manualColorScaleMin, 0.0);
+}
+
+// A real that "%f" would write as "inf" or "nan" leaves the file readable: the infinity comes back, a NaN
+// leaves the field as it was, and the keys after it load.
+TEST_F(CfgFiles, NonFiniteRealsLeaveTheRestOfTheFileReadable)
+{
+    const struct
+    {
+        k64f saved;
+        k64f loaded;
+    } cases[] = {{HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL}, {NAN, 12.5}};
+
+    for (const auto& c : cases)
+    {
+        RoBridgeCfg saved = Distinct();
+        saved.manualColorScaleMax = c.saved;
+        ASSERT_EQ(RoBridge_CfgSetupSave(bridge.get(), saved), kOK);
+
+        RoBridgeCfg start = {};
+        start.manualColorScaleMax = 12.5;
+        RoBridgeCfg loaded = Loaded(start);
+        EXPECT_EQ(loaded.manualColorScaleMax, c.loaded) << c.saved;
+        EXPECT_STREQ(loaded.ftpServerUsername, saved.ftpServerUsername) << c.saved;
+        EXPECT_EQ(loaded.ftpUploadMeasurementId, saved.ftpUploadMeasurementId) << c.saved;
+    }
 }
 
 TEST_F(CfgFiles, ChangesAreReported)

@@ -145,7 +145,8 @@ kStatus Mark(Record* obj, kStatus status)
     return RoSensor_SetConfigModified(obj->sensor);
 }
 
-// A list into text of listCapacity characters: pairs "%u-%u" for the section kinds, "%u" for every other.
+// A list into text of listCapacity characters: pairs "%u-%u" for the section kinds, "%d" for the events (read
+// as signed, so that an event of -1 reads back), "%u" for every other.
 kStatus FormatList(RoOutputSource type, kArrayList list, kChar* text)
 {
     const kSize count = kArrayList_Count(list);
@@ -153,6 +154,8 @@ kStatus FormatList(RoOutputSource type, kArrayList list, kChar* text)
     if (IsComposite(type))
         return RoOptionList_FormatOutputCompositeSource(kArrayList_DataT(list, RoOutputCompositeSource), count,
                                                         text, listCapacity);
+    if (type == RO_OUTPUT_SOURCE_EVENT)
+        return RoOptionList_Format32s(kArrayList_DataT(list, k32s), count, text, listCapacity);
     return RoOptionList_Format32u(kArrayList_DataT(list, k32u), count, text, listCapacity);
 }
 

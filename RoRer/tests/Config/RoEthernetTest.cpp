@@ -131,6 +131,20 @@ TEST_F(RoEthernetTest, EventsHaveTheirOwnUncheckedOperations)
     EXPECT_EQ(RoEthernet_EventCount(Ethernet()), 0u);
 }
 
+// Events are signed: a selected -1 is written as "-1", which the next read takes back.
+TEST_F(RoEthernetTest, ANegativeEventIsWrittenAsItReadsBack)
+{
+    ASSERT_EQ(RoEthernet_SourceCount(Ethernet(), RO_OUTPUT_SOURCE_EVENT), 1u);
+    ASSERT_EQ(RoEthernet_AddEvent(Ethernet(), (RoEventType)-1), kOK);
+    Document written(WrittenEthernet());
+    EXPECT_EQ(written.Text("Events"), "1,-1");
+
+    kArrayList events = RoEthernet_SourceList(Ethernet(), RO_OUTPUT_SOURCE_EVENT);
+    ASSERT_EQ(RoEthernet_ParseOutputList(RO_OUTPUT_SOURCE_EVENT, written.Text("Events").c_str(), events), kOK);
+    ASSERT_EQ(kArrayList_Count(events), 2u);
+    EXPECT_EQ(kArrayList_AsT(events, 1, k32s), -1);
+}
+
 TEST_F(RoEthernetTest, ClearAllEmptiesEverySelection)
 {
     ASSERT_EQ(RoEthernet_ClearAllSources(Ethernet()), kOK);
