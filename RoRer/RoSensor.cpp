@@ -273,29 +273,26 @@ kStatus RoSensor_InvalidateBuddyInfoList(RoSensor sensor)
 }
 
 // The control and upgrade ports go to the control client only with its next opening (RoControl_Open's
-// arguments): the discovery thread sets them while a connection may be opening the client.
+// arguments): the discovery thread sets them while a connection may be opening the client. Discovery and the
+// accelerator manager's worker write the ports on threads of their own: they are set under the state lock.
 kStatus RoSensor_SetControlPort(RoSensor sensor, k32u port)
 {
-    SensorOf(sensor)->controlPort = port;
-    return kOK;
+    return Locked(sensor, [port](RoSensorClass* obj) { obj->controlPort = port; });
 }
 
 kStatus RoSensor_SetUpgradePort(RoSensor sensor, k32u port)
 {
-    SensorOf(sensor)->upgradePort = port;
-    return kOK;
+    return Locked(sensor, [port](RoSensorClass* obj) { obj->upgradePort = port; });
 }
 
 kStatus RoSensor_SetHealthPort(RoSensor sensor, k32u port)
 {
-    SensorOf(sensor)->healthPort = port;
-    return kOK;
+    return Locked(sensor, [port](RoSensorClass* obj) { obj->healthPort = port; });
 }
 
 kStatus RoSensor_SetDataPort(RoSensor sensor, k32u port)
 {
-    SensorOf(sensor)->dataPort = port;
-    return kOK;
+    return Locked(sensor, [port](RoSensorClass* obj) { obj->dataPort = port; });
 }
 
 // The id is replaced on the connecting thread while the stream receivers stamp every set with it.

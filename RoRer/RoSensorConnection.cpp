@@ -13,6 +13,16 @@ RoSensorClass* SensorOf(RoSensor sensor)
     return kCast(RoSensor, sensor);
 }
 
+// A port as the state lock guards it (the discovery thread writes the ports); 0 when the lock fails.
+k32u PortOf(RoSensor sensor, k32u RoSensorClass::*port)
+{
+    if (!kSuccess(RoSensor_LockState(sensor)))
+        return 0;
+    k32u value = SensorOf(sensor)->*port;
+    RoSensor_UnlockState(sensor);
+    return value;
+}
+
 // Steps 3 to 6 of a connection: the control client opened, the sensor marked connected, the health stream
 // on (compatible sensors only) and the configuration objects constructed.
 kStatus OpenConnection(RoSensor sensor, kBool* isCompatible)
@@ -185,20 +195,20 @@ RoAddressInfo* RoSensor_AddressInfo(RoSensor sensor)
 
 k32u RoSensor_ControlPort(RoSensor sensor)
 {
-    return SensorOf(sensor)->controlPort;
+    return PortOf(sensor, &RoSensorClass::controlPort);
 }
 
 k32u RoSensor_UpgradePort(RoSensor sensor)
 {
-    return SensorOf(sensor)->upgradePort;
+    return PortOf(sensor, &RoSensorClass::upgradePort);
 }
 
 k32u RoSensor_DataPort(RoSensor sensor)
 {
-    return SensorOf(sensor)->dataPort;
+    return PortOf(sensor, &RoSensorClass::dataPort);
 }
 
 k32u RoSensor_HealthPort(RoSensor sensor)
 {
-    return SensorOf(sensor)->healthPort;
+    return PortOf(sensor, &RoSensorClass::healthPort);
 }

@@ -29,16 +29,24 @@ const StreamSettings healthStream = {&RoSensorClass::healthPort, 16384, RoSensor
 kStatus ReplaceReceiver(RoSensor sensor, RoReceiver* field, const StreamSettings* settings)
 {
     RoSensorClass* obj = SensorOf(sensor);
+    kIpAddress address = {};
+    k32u port = 0;
 
     kCheck(kDestroyRef(field));
     if (!settings)
         return kOK;
 
+    // The discovery thread writes the address and the ports, under the state lock.
+    kCheck(RoSensor_LockState(sensor));
+    address = obj->address.address;
+    port = obj->*settings->port;
+    kCheck(RoSensor_UnlockState(sensor));
+
     kCheck(RoReceiver_Construct(field, kObject_Alloc(sensor)));
     kCheck(RoReceiver_SetBuffers(*field, settings->bufferSize, settings->bufferSize));
     kCheck(RoReceiver_SetCancelHandler(*field, (kCallbackFx)RoSensor_OnCancelQuery, sensor));
     kCheck(RoReceiver_SetMessageHandler(*field, settings->onMessage, sensor));
-    return RoReceiver_Open(*field, obj->address.address, obj->*settings->port);
+    return RoReceiver_Open(*field, address, port);
 }
 
 // One set from the stream, read with the application's allocator and stamped with the device id. What a

@@ -105,7 +105,8 @@ TEST_F(RoAcceleratorMgrOverrunStop, IsReportedAndTheManagerStaysRunningUntilASto
     EXPECT_EQ(stopped, kOK);
     EXPECT_TRUE(handler.returned);
     EXPECT_FALSE(xRoAcceleratorMgr_CastRaw(manager)->isRunning);
-    EXPECT_EQ(RoSystemTest::ThreadCount(), threadsBefore);
+    EXPECT_TRUE(RoSystemTest::ThreadCountReturnsTo(threadsBefore))
+        << RoSystemTest::ThreadCount() << " threads, " << threadsBefore;
 }
 
 // The release reports the overrun but frees the manager only once its threads have ended: the handler is
@@ -119,6 +120,7 @@ TEST_F(RoAcceleratorMgrOverrunStop, ReleaseWaitsForTheThreadsBeforeFreeingTheMan
     EXPECT_EQ(kDestroyRef(&manager), kERROR_TIMEOUT);
     letGo.join();
     EXPECT_TRUE(handler.returned) << "the release returned while the handler still ran";
-    EXPECT_EQ(RoSystemTest::ThreadCount(), threadsBefore);
+    EXPECT_TRUE(RoSystemTest::ThreadCountReturnsTo(threadsBefore))
+        << RoSystemTest::ThreadCount() << " threads, " << threadsBefore;
 }
 } // namespace

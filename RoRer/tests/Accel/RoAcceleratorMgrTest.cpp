@@ -570,7 +570,7 @@ TEST_F(RoAcceleratorMgrTest, StopAndReleaseLeaveNoThread)
     RoAcceleratorMgrSensorEntry entry = Entry(sensorId);
     ASSERT_EQ(kObject_Share(entry.sensorProcess), kOK); // the test ends the process the release leaves
     ASSERT_EQ(kDestroyRef(&manager), kOK);
-    EXPECT_EQ(RoSystemTest::ThreadCount(), before);
+    EXPECT_TRUE(RoSystemTest::ThreadCountReturnsTo(before)) << RoSystemTest::ThreadCount() << " threads, " << before;
     EXPECT_TRUE(kProcess_IsAlive(entry.sensorProcess)) << "a released manager leaves its processes running";
     kProcess_Terminate(entry.sensorProcess);
     kDestroyRef(&entry.sensorProcess);

@@ -1,5 +1,11 @@
-// The state lock: re-entrant for its holder, shared by the sensors of one system, apart for two systems.
+// The state lock: re-entrant for its holder, shared by the sensors of one system, apart for two systems;
+// the ports it guards.
 #include "RoSensorTestSupport.h"
+
+#include <RoRer/RoRer.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace RoSensorTest;
 
@@ -56,5 +62,37 @@ TEST_F(RoSensorLock, SerialiseSensorsOfOneSystemButNotOfTwo)
     EXPECT_EQ(kDestroyRef(&sibling), kOK);
     EXPECT_EQ(kDestroyRef(&stranger), kOK);
     EXPECT_EQ(kDestroyRef(&other), kOK);
+}
+
+// Discovery writes the ports on its thread while another (the accelerator manager's worker) sets them and
+// reads them back: each read is one writer's port.
+TEST_F(RoSensorLock, GuardThePortsThatDiscoveryAndAnotherThreadWrite)
+{
+    RoDiscoveryInfo info = {};
+    info.id = RoSensor_Id(sensor);
+    kIpAddress_Parse(&info.address.address, "192.168.1.20");
+    info.ports = {3190, 3192, 80, 3196, 3194};
+    info.version = RoRer_Version();
+    info.opMode = RO_DISCOVERY_OP_MODE_STANDALONE;
+
+    std::atomic<bool> discovering{true};
+    std::thread discovery([&] {
+        while (discovering)
+            EXPECT_EQ(RoSensor_UpdateDiscoveryInfo(sensor, &info), kOK);
+    });
+    for (int i = 0; i < 1000; ++i)
+    {
+        EXPECT_EQ(RoSensor_SetControlPort(sensor, 4190), kOK);
+        EXPECT_EQ(RoSensor_SetUpgradePort(sensor, 4192), kOK);
+        EXPECT_EQ(RoSensor_SetHealthPort(sensor, 4194), kOK);
+        EXPECT_EQ(RoSensor_SetDataPort(sensor, 4196), kOK);
+        for (auto [port, theirs] : {std::pair{RoSensor_ControlPort(sensor), 3190u},
+                                    {RoSensor_UpgradePort(sensor), 3192u},
+                                    {RoSensor_HealthPort(sensor), 3194u},
+                                    {RoSensor_DataPort(sensor), 3196u}})
+            EXPECT_TRUE(port == theirs || port == theirs + 1000) << port;
+    }
+    discovering = false;
+    discovery.join();
 }
 } // namespace

@@ -1,10 +1,15 @@
 // The data stream: every frame reaches the sensor's handler or the system's data queue whole, in order and
 // once, also while the handler is switched and when the stream is cut or slowed; the state rules of
-// enabling, calls from inside the handler, and sets a full queue refuses.
+// enabling, calls from inside the handler, sets a full queue refuses, and the ports discovery reports
+// meanwhile.
 #include "RoStreamsTestSupport.h"
 #include "RoTestClock.h"
 
+#include <RoRer/RoRer.h>
 #include <RoRer/RoState.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace RoStreamsTest;
 using SensorEmulator::Fault;
@@ -241,5 +246,42 @@ TEST_F(RoSensorDataStream, LosesNothingAcceptedWhenTheStreamIsCutOrSlowed)
             caseLog.Take(set, 0);
         ExpectWholeAndInOrder(caseLog.Entries(), !test.cuts);
     }
+}
+
+// Discovery writes the sensor's address and ports on its own thread, under the state lock, while streams
+// are opened on the caller's: each opening takes what discovery reported.
+TEST_F(RoSensorDataStream, StreamsOpenOnThePortsDiscoveryReportsMeanwhile)
+{
+    SensorEmulator::SensorPorts ports = emulator.Ports();
+    RoDiscoveryInfo info = {};
+    info.id = RoSensor_Id(sensor);
+    info.address.address = Loopback();
+    info.discoveryServerAddress = Loopback();
+    info.ports = {ports.control, ports.upgrade, 0xFFFF, ports.data, ports.health};
+    info.version = RoRer_Version();
+    info.opMode = RO_DISCOVERY_OP_MODE_STANDALONE;
+    // Ports nothing listens on, until discovery reports the emulator's.
+    ASSERT_EQ(RoSensor_SetDataPort(sensor, 1), kOK);
+    ASSERT_EQ(RoSensor_SetHealthPort(sensor, 1), kOK);
+    ASSERT_EQ(RoSensor_UpdateDiscoveryInfo(sensor, &info), kOK);
+
+    std::atomic<bool> discovering{true};
+    std::thread discovery([&] {
+        while (discovering)
+        {
+            EXPECT_EQ(RoSensor_UpdateDiscoveryInfo(sensor, &info), kOK);
+            std::this_thread::sleep_for(100us);
+        }
+    });
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(RoSensor_EnableData(sensor, kTRUE), kOK);
+        EXPECT_EQ(RoSensor_EnableHealth(sensor, kTRUE), kOK);
+    }
+    discovering = false;
+    discovery.join();
+
+    EXPECT_TRUE(emulator.Data().WaitForClients(1, 5000ms));
+    EXPECT_TRUE(emulator.Health().WaitForClients(1, 5000ms));
 }
 } // namespace

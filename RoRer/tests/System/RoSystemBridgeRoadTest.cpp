@@ -139,8 +139,7 @@ TEST_P(RoSystemBridgeRoadRelease, DeliverFramesAndHealthThenReleaseInEitherOrder
         EXPECT_EQ(kDestroyRef(&sensor), kOK);
         EXPECT_EQ(kDestroyRef(&system), kOK);
     }
-    EXPECT_TRUE(RoTestClock::Eventually([&] { return ThreadCount() == threadsBefore; }))
-        << ThreadCount() << " threads, " << threadsBefore << " before";
+    EXPECT_TRUE(ThreadCountReturnsTo(threadsBefore)) << ThreadCount() << " threads, " << threadsBefore << " before";
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, RoSystemBridgeRoadRelease, testing::Values(true, false),

@@ -1,4 +1,5 @@
 #include "RoSystemTestSupport.h"
+#include "RoTestClock.h"
 
 #include <BasisTest/kTestNetwork.h>
 
@@ -18,6 +19,11 @@ size_t ThreadCount()
     for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
         ++count;
     return count;
+}
+
+bool ThreadCountReturnsTo(size_t count)
+{
+    return RoTestClock::Eventually([count] { return ThreadCount() == count; });
 }
 
 void SystemFixture::SetUp()

@@ -21,6 +21,9 @@ using SensorEmulator::SensorState;
 
 // Threads of this process.
 size_t ThreadCount();
+// Whether the count of threads comes back to `count` within 5 s: a joined thread stays in the process's
+// task list for a moment after its join returned.
+bool ThreadCountReturnsTo(size_t count);
 
 class SystemFixture : public testing::Test
 {
