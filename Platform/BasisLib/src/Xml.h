@@ -7,6 +7,10 @@
 
 #include <pugixml.hpp>
 
+#include <bit>
+#include <string>
+#include <type_traits>
+
 namespace BasisLib
 {
 struct kXmlClass
@@ -15,14 +19,24 @@ struct kXmlClass
     pugi::xml_document* document;
 };
 
+// An xml_node is its one node pointer (pugixml.hpp): items and nodes convert, and nodes compare and test, as
+// those pointers, without a call into the library.
+static_assert(sizeof(pugi::xml_node) == sizeof(kXmlItem) && std::is_trivially_copyable_v<pugi::xml_node>);
+static_assert(sizeof(pugi::xml_attribute) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_attribute>);
+
 inline pugi::xml_node Node(kXmlItem item)
 {
-    return pugi::xml_node((pugi::xml_node_struct*)item);
+    return std::bit_cast<pugi::xml_node>(item);
 }
 
 inline kXmlItem Item(pugi::xml_node node)
 {
-    return (kXmlItem)node.internal_object();
+    return std::bit_cast<kXmlItem>(node);
+}
+
+inline bool Exists(pugi::xml_attribute attr)
+{
+    return std::bit_cast<void*>(attr) != nullptr;
 }
 
 // An XML 1.0 Name (fifth edition), read as UTF-8: what an element or attribute may be called.
@@ -39,6 +53,8 @@ pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path);
 // The text of an element (of its first text child).
 const kChar* ElementText(pugi::xml_node element);
 kStatus SetElementText(pugi::xml_node element, const kChar* text);
+// Appends the document's saved text (XmlPrinter.cpp).
+void PrintDocument(pugi::xml_node document, std::string& out);
 } // namespace BasisLib
 
 #endif

@@ -1,0 +1,426 @@
+// The saved text of a kXml document: the form of pugixml's indented save (two spaces a level, format_indent
+// without its declaration), with two changes. A text's line feeds and carriage returns, and every character of
+// a text made of blanks only, are written as character references, which a reader gives back as they are (a
+// reader turns a raw carriage return into a line feed and drops a blank-only text). Indentation stops at
+// `indentedLevels`: an element at that depth is written on its line with everything it holds, without line
+// breaks or indentation, so the saved size stays linear in the document's however deep it is nested.
+//
+// Runs of characters that need no reference are appended whole, and each node is asked for what it holds
+// once: the document is walked as often as it is saved.
+#include "Xml.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// Levels of nesting that are indented; an element this deep is written on one line with all it holds.
+constexpr unsigned indentedLevels = 64;
+// The indentation of the deepest indented level, two spaces a level.
+const std::string indentation(2 * indentedLevels, ' ');
+
+// What a character of a text (pcdata) or an attribute value is written as.
+enum Escape : unsigned char
+{
+    keep = 0,
+    amp,
+    lt,
+    gt,
+    quot,
+    decimal,   // "&#N;" (line breaks in a text)
+    twoDigits  // "&#NN;" (other control characters, and line breaks and tabs in attributes)
+};
+
+struct EscapeTable
+{
+    Escape text[256];
+    Escape attr[256];
+
+    constexpr EscapeTable() : text(), attr()
+    {
+        for (unsigned c = 0; c < 32; ++c)
+        {
+            text[c] = twoDigits;
+            attr[c] = twoDigits;
+        }
+        text[0] = attr[0] = keep; // the terminator ends a run
+        text['\t'] = keep;
+        text['\n'] = decimal;
+        text['\r'] = decimal;
+        text['&'] = attr['&'] = amp;
+        text['<'] = attr['<'] = lt;
+        text['>'] = gt;
+        attr['"'] = quot;
+    }
+};
+
+constexpr EscapeTable escapes;
+
+bool IsBlank(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The text being written, appended in place: the string grows by doubling and is cut to its length at the end.
+class Output
+{
+public:
+    explicit Output(std::string& text) : text(text)
+    {
+        Grow(std::max<size_t>(text.size(), 1 << 16));
+    }
+    ~Output()
+    {
+        text.resize((size_t)(at - text.data()));
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    void operator+=(char c)
+    {
+        if (at == end)
+            Grow(1);
+        *at++ = c;
+    }
+    void Append(const char* chars, size_t length)
+    {
+        if ((size_t)(end - at) < length)
+            Grow(length);
+        // Most pieces are short: copied here rather than through a call. The copy works on a local pointer,
+        // since a character stored may alias the members.
+        char* to = at;
+        if (length <= 16)
+        {
+            for (size_t i = 0; i < length; ++i)
+                to[i] = chars[i];
+        }
+        else
+            std::memcpy(to, chars, length);
+        at = to + length;
+    }
+    // A terminated text, copied as it is scanned.
+    void Append(const char* chars)
+    {
+        char* to = at;
+        char* last = end;
+        for (; *chars; ++chars)
+        {
+            if (to == last)
+            {
+                at = to;
+                Grow(1);
+                to = at;
+                last = end;
+            }
+            *to++ = *chars;
+        }
+        at = to;
+    }
+private:
+    // Room for length more characters at least.
+    [[gnu::noinline]] void Grow(size_t length)
+    {
+        const size_t used = at ? (size_t)(at - text.data()) : text.size();
+        text.resize(std::max(2 * text.size(), used + length));
+        at = text.data() + used;
+        end = text.data() + text.size();
+    }
+
+    std::string& text;
+    char* at = nullptr;
+    char* end = nullptr;
+};
+
+bool Same(pugi::xml_node a, pugi::xml_node b)
+{
+    return BasisLib::Item(a) == BasisLib::Item(b);
+}
+
+bool Exists(pugi::xml_node node)
+{
+    return BasisLib::Item(node) != nullptr;
+}
+
+class Printer
+{
+public:
+    explicit Printer(std::string& text) : out(text)
+    {
+    }
+
+    // Walks the document without recursion, as pugixml's save does, so depth costs no stack.
+    void Document(pugi::xml_node document)
+    {
+        unsigned flags = indentFlag;
+        unsigned depth = 0;
+        pugi::xml_node node = document;
+
+        do
+        {
+            const pugi::xml_node_type type = node.type();
+            if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            {
+                Simple(node, type);
+                flags = 0;
+            }
+            else
+            {
+                LineStart(flags, depth, depth);
+                pugi::xml_node first = BasisLib::Node(kNULL);
+                if (type == pugi::node_element)
+                {
+                    flags = newlineFlag | indentFlag;
+                    first = ElementStart(node, depth);
+                    depth += Exists(first) ? 1 : 0;
+                }
+                else if (type == pugi::node_document)
+                {
+                    flags = indentFlag;
+                    first = node.first_child();
+                }
+                else
+                {
+                    Simple(node, type);
+                    flags = newlineFlag | indentFlag;
+                }
+                if (Exists(first))
+                {
+                    node = first;
+                    continue;
+                }
+            }
+
+            while (!Same(node, document))
+            {
+                const pugi::xml_node next = node.next_sibling();
+                if (Exists(next))
+                {
+                    node = next;
+                    break;
+                }
+                node = node.parent();
+                if (node.type() == pugi::node_element)
+                {
+                    --depth;
+                    // The closing tag goes on a line of its own only when the content was indented.
+                    LineStart(flags, depth + 1, depth);
+                    Append("</", 2);
+                    Append(Name(node.name()));
+                    out += '>';
+                    flags = newlineFlag | indentFlag;
+                }
+            }
+        } while (!Same(node, document));
+
+        if (flags & newlineFlag)
+            out += '\n';
+    }
+
+private:
+    enum : unsigned
+    {
+        newlineFlag = 1,
+        indentFlag = 2
+    };
+
+    static bool Indented(unsigned depth)
+    {
+        return depth <= indentedLevels;
+    }
+
+    static const kChar* Name(const kChar* name)
+    {
+        return *name ? name : ":anonymous";
+    }
+
+    void Append(const kChar* text, size_t length)
+    {
+        out.Append(text, length);
+    }
+
+    void Append(const std::string& text, size_t length)
+    {
+        out.Append(text.data(), length);
+    }
+
+    void Append(const kChar* text)
+    {
+        out.Append(text);
+    }
+
+    // The line break and indentation before a node, when the level `at` is indented.
+    void LineStart(unsigned flags, unsigned at, unsigned depth)
+    {
+        if (!Indented(at))
+            return;
+        if (flags & newlineFlag)
+            out += '\n';
+        if (flags & indentFlag)
+            Append(indentation, 2 * (size_t)depth);
+    }
+
+    // Writes the start tag; the element's first node when it has content to walk.
+    pugi::xml_node ElementStart(pugi::xml_node element, unsigned depth)
+    {
+        out += '<';
+        Append(Name(element.name()));
+        Attributes(element);
+        const pugi::xml_node first = element.first_child();
+        if (!Exists(first))
+        {
+            if (Indented(depth))
+                Append(" />", 3);
+            else
+                Append("/>", 2);
+            return first;
+        }
+        out += '>';
+        return first;
+    }
+
+    void Attributes(pugi::xml_node node)
+    {
+        for (pugi::xml_attribute attr = node.first_attribute(); BasisLib::Exists(attr); attr = attr.next_attribute())
+        {
+            out += ' ';
+            Append(Name(attr.name()));
+            Append("=\"", 2);
+            Escaped(attr.value(), escapes.attr);
+            out += '"';
+        }
+    }
+
+    void Reference(unsigned char c, bool twoDigits)
+    {
+        char text[6] = {'&', '#'};
+        size_t length = 2;
+        if (twoDigits || c >= 10)
+            text[length++] = (char)('0' + c / 10);
+        text[length++] = (char)('0' + c % 10);
+        text[length++] = ';';
+        Append(text, length);
+    }
+
+    // The text with every character the table marks written as its reference; runs of the others whole.
+    void Escaped(const kChar* text, const Escape (&table)[256])
+    {
+        const unsigned char* at = (const unsigned char*)text;
+        for (;;)
+        {
+            const unsigned char* run = at;
+            while (table[*at] == keep && *at)
+                ++at;
+            Append((const kChar*)run, (size_t)(at - run));
+            if (!*at)
+                return;
+            switch (table[*at])
+            {
+            case amp: Append("&amp;", 5); break;
+            case lt: Append("&lt;", 4); break;
+            case gt: Append("&gt;", 4); break;
+            case quot: Append("&quot;", 6); break;
+            case decimal: Reference(*at, false); break;
+            default: Reference(*at, true); break;
+            }
+            ++at;
+        }
+    }
+
+    void Text(const kChar* text)
+    {
+        const kChar* at = text;
+        while (*at && IsBlank((unsigned char)*at))
+            ++at;
+        if (*text && !*at)
+        {
+            for (at = text; *at; ++at)
+                Reference((unsigned char)*at, false);
+            return;
+        }
+        Escaped(text, escapes.text);
+    }
+
+    // "]]>" cannot stand in a CDATA section: the section is closed after "]]" and another opened.
+    void Cdata(const kChar* text)
+    {
+        const kChar* at = text;
+        do
+        {
+            Append("<![CDATA[", 9);
+            const kChar* start = at;
+            const kChar* end = strstr(at, "]]>");
+            at = end ? end + 2 : at + strlen(at);
+            Append(start, (size_t)(at - start));
+            Append("]]>", 3);
+        } while (*at);
+    }
+
+    // "--" cannot stand in a comment, nor "-" at its end: a space follows such a "-".
+    void Comment(const kChar* text)
+    {
+        Append("<!--", 4);
+        for (const kChar* at = text; *at; ++at)
+        {
+            out += *at;
+            if (at[0] == '-' && (at[1] == '-' || at[1] == 0))
+                out += ' ';
+        }
+        Append("-->", 3);
+    }
+
+    void Simple(pugi::xml_node node, pugi::xml_node_type type)
+    {
+        switch (type)
+        {
+        case pugi::node_pcdata: Text(node.value()); break;
+        case pugi::node_cdata: Cdata(node.value()); break;
+        case pugi::node_comment: Comment(node.value()); break;
+        case pugi::node_pi:
+            Append("<?", 2);
+            Append(Name(node.name()));
+            if (*node.value())
+            {
+                out += ' ';
+                for (const kChar* at = node.value(); *at; ++at)
+                {
+                    if (at[0] == '?' && at[1] == '>')
+                    {
+                        Append("? >", 3);
+                        ++at;
+                    }
+                    else
+                        out += *at;
+                }
+            }
+            Append("?>", 2);
+            break;
+        case pugi::node_declaration:
+            Append("<?", 2);
+            Append(Name(node.name()));
+            Attributes(node);
+            Append("?>", 2);
+            break;
+        case pugi::node_doctype:
+            Append("<!DOCTYPE", 9);
+            if (*node.value())
+            {
+                out += ' ';
+                Append(node.value());
+            }
+            out += '>';
+            break;
+        default: break;
+        }
+    }
+
+    Output out;
+};
+} // namespace
+
+namespace BasisLib
+{
+void PrintDocument(pugi::xml_node document, std::string& out)
+{
+    Printer(out).Document(document);
+}
+} // namespace BasisLib
