@@ -39,8 +39,14 @@ inline bool Exists(pugi::xml_attribute attr)
     return std::bit_cast<void*>(attr) != nullptr;
 }
 
-// An XML 1.0 Name (fifth edition), read as UTF-8: what an element or attribute may be called.
+// An XML 1.0 Name (fifth edition), read as UTF-8: what an element or attribute may be called (XmlNames.cpp).
 bool IsXmlName(const kChar* name);
+// Every part of a path ("a/b", "a\\b") an XML name.
+bool IsNamePath(const kChar* path);
+// The first element child of that name (XmlChildIndex.cpp); empty for an empty parent.
+pugi::xml_node FirstNamedChild(pugi::xml_node parent, const kChar* name);
+// To be called by whatever removes, inserts before another, renames or frees elements (appending needs not).
+void ChildrenChanged();
 // The document of the handle (a verifying cast).
 pugi::xml_document& Document(kXml xml);
 // The element, or the document node for a null item.

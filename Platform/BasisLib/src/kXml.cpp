@@ -44,16 +44,6 @@ pugi::xml_node NextElement(pugi::xml_node node)
     return next;
 }
 
-// The first element child of that name (pugixml's own search; only elements count).
-pugi::xml_node FirstNamed(pugi::xml_node node, const kChar* name)
-{
-    pugi::xml_node child = node.child(name);
-
-    while (child && !IsElement(child))
-        child = child.next_sibling(name);
-    return child;
-}
-
 // Calls step(node, part) for each part of a path; stops at the first part that yields an empty node. An empty
 // part ("a//b", a leading or trailing separator) yields an empty node. The last part is passed in place, an
 // inner one as a copy.
@@ -91,6 +81,7 @@ std::string Print(kXml xml)
 
 kStatus Parse(kXml xml, const void* data, kSize size)
 {
+    ChildrenChanged();
     pugi::xml_parse_result result = Document(xml).load_buffer(data, size, parseOptions, pugi::encoding_utf8);
 
     // A document has exactly one root element; a failed parse leaves the document empty.
@@ -103,76 +94,6 @@ kStatus Parse(kXml xml, const void* data, kSize size)
     return kOK;
 }
 
-// One character of UTF-8 text: its code point, or false for a byte sequence that is not UTF-8 (cut,
-// overlong, a surrogate, past U+10FFFF).
-bool NextCodePoint(const unsigned char*& at, char32_t& code)
-{
-    const unsigned char lead = *at++;
-    int more = 0;
-    char32_t least = 0;
-
-    if (lead < 0x80)
-    {
-        code = lead;
-        return true;
-    }
-    if ((lead & 0xE0) == 0xC0)
-        more = 1, least = 0x80, code = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0)
-        more = 2, least = 0x800, code = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0)
-        more = 3, least = 0x10000, code = lead & 0x07;
-    else
-        return false;
-
-    for (; more > 0; --more, ++at)
-    {
-        if ((*at & 0xC0) != 0x80)
-            return false;
-        code = (code << 6) | (*at & 0x3F);
-    }
-    return code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-}
-
-// NameStartChar of XML 1.0 (fifth edition).
-bool IsNameStart(char32_t c)
-{
-    return c == ':' || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
-           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
-           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
-           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
-}
-
-// NameChar of XML 1.0 (fifth edition).
-bool IsNameChar(char32_t c)
-{
-    return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
-           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
-}
-
-// Every part of a path ("a/b", "a\\b") an XML name.
-bool IsNamePath(const kChar* path)
-{
-    if (!path || !*path)
-        return false;
-
-    std::string part;
-    for (const kChar* at = path;; ++at)
-    {
-        if (*at == '/' || *at == '\\' || *at == 0)
-        {
-            if (!IsXmlName(part.c_str()))
-                return false;
-            if (*at == 0)
-                return true;
-            part.clear();
-        }
-        else
-            part += *at;
-    }
-}
-
 kStatus CopyText(const kChar* source, kChar* text, kSize capacity)
 {
     if (!text || capacity == 0)
@@ -183,13 +104,14 @@ kStatus CopyText(const kChar* source, kChar* text, kSize capacity)
 pugi::xml_node Element(kXmlItem item)
 {
     pugi::xml_node node = Node(item);
-    return IsElement(node) ? node : pugi::xml_node();
+    return (item && IsElement(node)) ? node : Node(kNULL);
 }
 
 kStatus XmlVRelease(kXml xml)
 {
     kXmlClass* obj = kCast(kXml, xml);
 
+    ChildrenChanged();
     delete obj->document;
     obj->document = kNULL;
     return kObject_VRelease(xml);
@@ -210,23 +132,6 @@ kStatus XmlVInitClone(kXml xml, kXml source, kAlloc)
 
 namespace BasisLib
 {
-bool IsXmlName(const kChar* name)
-{
-    if (!name || !*name)
-        return false;
-
-    const unsigned char* at = (const unsigned char*)name;
-    char32_t code = 0;
-    if (!NextCodePoint(at, code) || !IsNameStart(code))
-        return false;
-    while (*at)
-    {
-        if (!NextCodePoint(at, code) || !IsNameChar(code))
-            return false;
-    }
-    return true;
-}
-
 pugi::xml_document& Document(kXml xml)
 {
     return *kCast(kXml, xml)->document;
@@ -239,13 +144,13 @@ pugi::xml_node ElementOrDocument(kXml xml, kXmlItem item)
 
 pugi::xml_node FindPath(pugi::xml_node node, const kChar* path)
 {
-    return WalkPath(node, path, [](pugi::xml_node at, const kChar* name) { return FirstNamed(at, name); });
+    return WalkPath(node, path, [](pugi::xml_node at, const kChar* name) { return FirstNamedChild(at, name); });
 }
 
 pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path)
 {
     return WalkPath(node, path, [](pugi::xml_node at, const kChar* name) {
-        pugi::xml_node found = FirstNamed(at, name);
+        pugi::xml_node found = FirstNamedChild(at, name);
         return found ? found : at.append_child(name);
     });
 }
@@ -387,6 +292,7 @@ kStatus kXml_DeleteItem(kXml, kXmlItem item)
 {
     pugi::xml_node element = Element(item);
 
+    ChildrenChanged();
     return (element && element.parent().remove_child(element)) ? kOK : kERROR_PARAMETER;
 }
 
@@ -397,6 +303,7 @@ kStatus kXml_ClearItem(kXml, kXmlItem item)
     if (!element)
         return kERROR_PARAMETER;
 
+    ChildrenChanged();
     element.remove_children();
     element.remove_attributes();
     return kOK;
@@ -413,6 +320,8 @@ kStatus kXml_CopyItem(kXml xml, kXmlItem parent, kXmlItem before, kXml, kXmlItem
     if (!parent && Document(xml).document_element())
         return kERROR_ALREADY_EXISTS;
 
+    if (next)
+        ChildrenChanged();
     pugi::xml_node copied = next ? at.insert_copy_before(source, next) : at.append_copy(source);
     if (!copied)
         return kERROR_MEMORY;
@@ -436,6 +345,7 @@ kStatus kXml_OverwriteItem(kXml, kXmlItem item, kXml, kXmlItem sourceItem)
     if (!held)
         return kERROR_MEMORY;
 
+    ChildrenChanged();
     element.remove_children();
     element.remove_attributes();
     element.set_name(held.name());
@@ -457,6 +367,7 @@ kStatus kXml_SetItemName(kXml, kXmlItem item, const kChar* name)
 
     if (!element || !IsXmlName(name))
         return kERROR_PARAMETER;
+    ChildrenChanged();
     return element.set_name(name) ? kOK : kERROR_MEMORY;
 }
 

@@ -137,6 +137,99 @@ TEST(kXml, NavigatesElementsOnlyAndFollowsPaths)
     EXPECT_EQ(id, 1u); // each part takes the first element of its name
 }
 
+namespace
+{
+// The "id" attribute of the element at the path below item: 0 when there is none, -1 when it has no id.
+k32s IdAt(kXml xml, kXmlItem item, const char* path)
+{
+    const kXmlItem found = kXml_Child(xml, item, path);
+    k32s id = -1;
+    if (!found)
+        return 0;
+    kXml_Attr32s(xml, found, "id", &id);
+    return id;
+}
+} // namespace
+
+// Lookups by name give the first element of the name as the children stand, after every kind of change, and
+// tell names apart that share their first characters.
+TEST(kXml, LookupsFollowEveryChangeOfTheChildren)
+{
+    Xml xml("<r><a id=\"1\"/><b id=\"1\"/><a id=\"2\"/><DecisionMin id=\"1\"/><DecisionMax id=\"2\"/>"
+            "<Decision id=\"3\"/><!-- c --><q><a id=\"9\"/></q></r>");
+    kXmlItem root = xml.Root();
+    kXmlItem added = kNULL;
+
+    const struct
+    {
+        const char* path;
+        k32s id;
+    } names[] = {{"a", 1}, {"b", 1}, {"c", 0}, {"DecisionMin", 1}, {"DecisionMax", 2}, {"Decision", 3},
+                 {"Decisio", 0}, {"DecisionMinimum", 0}, {"q/a", 9}, {"A", 0}};
+    for (const auto& name : names)
+        EXPECT_EQ(IdAt(xml, root, name.path), name.id) << name.path;
+
+    ASSERT_EQ(kXml_DeleteItem(xml, kXml_Child(xml, root, "a")), kOK);
+    EXPECT_EQ(IdAt(xml, root, "a"), 2);
+    ASSERT_EQ(kXml_AddItem(xml, root, "c", &added), kOK);
+    ASSERT_EQ(kXml_SetAttr32s(xml, added, "id", 4), kOK);
+    EXPECT_EQ(IdAt(xml, root, "c"), 4);
+    ASSERT_EQ(kXml_SetChildText(xml, root, "d/e", "x"), kOK);
+    EXPECT_TRUE(kXml_ChildExists(xml, root, "d/e"));
+
+    Xml other("<b id=\"5\"/>");
+    ASSERT_EQ(kXml_CopyItem(xml, root, kXml_Child(xml, root, "b"), other, other.Root(), &added), kOK);
+    EXPECT_EQ(IdAt(xml, root, "b"), 5);
+    ASSERT_EQ(kXml_SetItemName(xml, added, "z"), kOK);
+    EXPECT_EQ(IdAt(xml, root, "b"), 1);
+    EXPECT_EQ(IdAt(xml, root, "z"), 5);
+    ASSERT_EQ(kXml_OverwriteItem(xml, kXml_Child(xml, root, "q"), other, other.Root()), kOK);
+    EXPECT_EQ(IdAt(xml, root, "q/a"), 0);
+    EXPECT_EQ(IdAt(xml, root, "q"), 0);
+    EXPECT_EQ(IdAt(xml, root, "b"), 1);
+
+    ASSERT_EQ(kXml_ClearItem(xml, root), kOK);
+    EXPECT_EQ(IdAt(xml, root, "b"), 0);
+    kString text = kNULL;
+    ASSERT_EQ(kString_Construct(&text, "<r><b id=\"7\"/></r>", kNULL), kOK);
+    ASSERT_EQ(kXml_FromString(xml, text), kOK);
+    kObject_Destroy(text);
+    EXPECT_EQ(IdAt(xml, xml.Root(), "b"), 7);
+    EXPECT_EQ(IdAt(xml, kNULL, "r/b"), 7);
+}
+
+// Lookups in many elements in turn, and in a document made where a destroyed one was, each find their own.
+TEST(kXml, LookupsInManyElementsFindTheirOwn)
+{
+    std::string text = "<r>";
+    for (int i = 1; i <= 40; ++i)
+        text += "<p><x id=\"" + std::to_string(i) + "\"/><y id=\"" + std::to_string(100 + i) + "\"/></p>";
+    text += "</r>";
+
+    for (int round = 0; round < 3; ++round)
+    {
+        Xml xml(text.c_str());
+        std::vector<kXmlItem> parents;
+        for (kXmlItem p = kXml_FirstChild(xml, xml.Root()); p; p = kXml_NextSibling(xml, p))
+            parents.push_back(p);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (size_t i = 0; i < parents.size(); ++i)
+            {
+                const size_t at = pass == 0 ? i : (i * 7) % parents.size();
+                EXPECT_EQ(IdAt(xml, parents[at], "y"), (k32s)(101 + at + 1000 * round));
+                EXPECT_EQ(IdAt(xml, parents[at], "x"), (k32s)(at + 1 + 1000 * round));
+            }
+        }
+        // The next document holds other ids at the same places.
+        text = std::string("<r>");
+        for (int i = 1; i <= 40; ++i)
+            text += "<p><x id=\"" + std::to_string(1000 * (round + 1) + i) + "\"/><y id=\"" +
+                    std::to_string(1000 * (round + 1) + 100 + i) + "\"/></p>";
+        text += "</r>";
+    }
+}
+
 TEST(kXml, ReadsWholeNumbersOfTheirTypeOnly)
 {
     const struct
