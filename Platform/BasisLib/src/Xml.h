@@ -43,16 +43,15 @@ inline bool Exists(pugi::xml_attribute attr)
 bool IsXmlName(const kChar* name);
 // Every part of a path ("a/b", "a\\b") an XML name.
 bool IsNamePath(const kChar* path);
-// The first element child of that name (XmlChildIndex.cpp); empty for an empty parent.
-pugi::xml_node FirstNamedChild(pugi::xml_node parent, const kChar* name);
 // To be called by whatever removes, inserts before another, renames or frees elements (appending needs not).
 void ChildrenChanged();
 // The document of the handle (a verifying cast).
 pugi::xml_document& Document(kXml xml);
 // The element, or the document node for a null item.
 pugi::xml_node ElementOrDocument(kXml xml, kXmlItem item);
-// The element at the path below the node; empty when absent.
-pugi::xml_node FindPath(pugi::xml_node node, const kChar* path);
+// The element at the path below the element item, or below the document for a null item (the first element of
+// each part's name); empty when absent or when item is no element (XmlChildIndex.cpp).
+pugi::xml_node FindPath(kXml xml, kXmlItem item, const kChar* path);
 // The element at the path below the node, appending the elements that are missing; empty when one
 // could not be made.
 pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path);

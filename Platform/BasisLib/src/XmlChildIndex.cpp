@@ -1,7 +1,7 @@
 // Children looked up by name through an index of the parent's element children, kept per thread for the
 // parents it looked in last. A reader looks up a dozen children of one element in turn: each was found by a
 // scan of the siblings before it, one comparison of names each; now the siblings are listed once, in order,
-// and compared by their first character before their names.
+// and compared by their first eight bytes and their length before the rest of their names.
 //
 // The list of a parent holds its element children in document order as far as they were scanned, and the last
 // child scanned, so that children appended since (by any document handle) are found by scanning on from it.
@@ -10,7 +10,6 @@
 // that may have been freed, nor a name that may have changed.
 #include "Xml.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -21,32 +20,50 @@ namespace
 {
 std::atomic<k64u> epoch{1};
 
-// A name's first eight bytes, zero after its end, and whether it goes on: names of at most eight bytes are equal
-// when these are; longer ones compare their rest.
-struct NamePrefix
+// A name (a part of a path, which need not end there): its first eight bytes, zero after its end, and its
+// length. Names of at most eight bytes are equal when these are; longer ones compare their rest.
+struct Name
 {
-    k64u bytes = 0;
-    bool longer = false;
+    const kChar* chars;
+    kSize length = 0;
+    k64u prefix = 0;
 
-    explicit NamePrefix(const kChar* name)
+    // The name up to its end or to a path separator, when `path`.
+    Name(const kChar* name, bool path) : chars(name)
     {
-        kSize i = 0;
-        for (; i < 8 && name[i]; ++i)
-            bytes |= (k64u)(unsigned char)name[i] << (8 * i);
-        longer = i == 8 && name[8];
+        kSize at = 0;
+        k64u bytes = 0;
+        for (; at < 8; ++at)
+        {
+            const kChar c = name[at];
+            if (c == 0 || (path && (c == '/' || c == '\\')))
+                break;
+            bytes |= (k64u)(unsigned char)c << (8 * at);
+        }
+        if (at == 8)
+        {
+            if (!path)
+                at += std::strlen(name + 8);
+            else
+            {
+                while (name[at] && name[at] != '/' && name[at] != '\\')
+                    ++at;
+            }
+        }
+        length = at;
+        prefix = bytes;
     }
 
-    bool Names(const NamePrefix& other, const kChar* name, const kChar* otherName) const
+    bool operator==(const Name& other) const
     {
-        return bytes == other.bytes && longer == other.longer &&
-               (!longer || std::strcmp(name + 8, otherName + 8) == 0);
+        return prefix == other.prefix && length == other.length &&
+               (length <= 8 || std::memcmp(chars + 8, other.chars + 8, length - 8) == 0);
     }
 };
 
 struct Entry
 {
-    NamePrefix prefix;
-    const kChar* name;
+    Name name;
     kXmlItem element;
 };
 
@@ -54,21 +71,25 @@ struct Entry
 struct ChildList
 {
     kXmlItem last = kNULL; // the last child scanned, of any kind; null before the first
+    bool parentValid = false;
     std::vector<Entry> entries;
 
-    void Reset()
+    void Reset(kXmlItem parent, bool document)
     {
         last = kNULL;
         entries.clear();
+        const pugi::xml_node_type type = BasisLib::Node(parent).type();
+        parentValid = type == (document ? pugi::node_document : pugi::node_element);
     }
 
     // The first element child named so: among those listed, else among those not scanned yet.
-    kXmlItem Find(kXmlItem parent, const kChar* name)
+    kXmlItem Find(kXmlItem parent, const Name& name)
     {
-        const NamePrefix prefix(name);
+        if (!parentValid)
+            return kNULL;
         for (const Entry& entry : entries)
         {
-            if (prefix.Names(entry.prefix, name, entry.name))
+            if (entry.name == name)
                 return entry.element;
         }
         for (;;)
@@ -84,52 +105,42 @@ struct ChildList
                 continue;
             }
             // Listed before it counts as scanned, so that a list that could not grow stays whole.
-            const kChar* childName = next.name();
-            entries.push_back(Entry{NamePrefix(childName), childName, child});
+            entries.push_back(Entry{Name(next.name(), false), child});
             last = child;
-            if (prefix.Names(entries.back().prefix, name, childName))
+            if (entries.back().name == name)
                 return child;
         }
     }
 };
 
-// The lists of the parents a thread looked in last; the least recently used one is taken for another parent.
+// The lists of the parents a thread looked in last, one place for each parent by its address: a parent takes
+// the place of the one before it there.
 struct ChildLists
 {
-    static constexpr kSize count = 16;
+    static constexpr kSize count = 64;
     kXmlItem parents[count] = {};
     k64u epochs[count] = {};
-    k64u used[count] = {};
     ChildList lists[count];
-    kSize recent = 0;
-    k64u uses = 0;
 
-    kXmlItem Find(kXmlItem parent, const kChar* name)
+    kXmlItem Find(kXmlItem parent, bool document, const Name& name)
     {
         const k64u now = epoch.load(std::memory_order_acquire);
-        kSize at = recent;
+        // Nodes are a few dozen bytes apart: the bits above the lowest five tell neighbours apart.
+        const kSize at = ((kSize)parent >> 5) % count;
         if (parents[at] != parent || epochs[at] != now)
         {
-            at = 0;
-            while (at < count && (parents[at] != parent || epochs[at] != now))
-                ++at;
-            if (at == count)
-            {
-                at = (kSize)(std::min_element(used, used + count) - used);
-                parents[at] = parent;
-                epochs[at] = now;
-                lists[at].Reset();
-            }
-            recent = at;
+            lists[at].Reset(parent, document);
+            parents[at] = parent;
+            epochs[at] = now;
         }
-        used[at] = ++uses;
         return lists[at].Find(parent, name);
     }
 };
 
-// The thread's lists, made at its first lookup and freed when it ends. Reached through a plain pointer, which
-// costs one thread-local access a lookup (an object with a constructor would cost a guard besides).
-thread_local ChildLists* threadLists = nullptr;
+// The thread's lists, made at its first lookup and freed when it ends. Reached through a plain pointer in the
+// static thread-local block (eight bytes, which the loader keeps room for even when the library is loaded late):
+// one load a lookup, where a dynamic access costs a call and an object with a constructor a guard besides.
+[[gnu::tls_model("initial-exec")]] thread_local ChildLists* threadLists = nullptr;
 pthread_key_t listsKey;
 pthread_once_t listsKeyOnce = PTHREAD_ONCE_INIT;
 
@@ -155,29 +166,57 @@ ChildLists* ThreadLists()
     threadLists = lists;
     return lists;
 }
-} // namespace
 
-namespace BasisLib
+// The first element child of that name as the children stand, without a list: for a thread that has no room
+// for one.
+kXmlItem ScanChildren(kXmlItem parent, bool document, const Name& name)
 {
-pugi::xml_node FirstNamedChild(pugi::xml_node parent, const kChar* name)
+    const pugi::xml_node node = BasisLib::Node(parent);
+    if (node.type() != (document ? pugi::node_document : pugi::node_element))
+        return kNULL;
+    for (pugi::xml_node child = node.first_child(); BasisLib::Item(child); child = child.next_sibling())
+    {
+        if (child.type() == pugi::node_element && Name(child.name(), false) == name)
+            return BasisLib::Item(child);
+    }
+    return kNULL;
+}
+
+kXmlItem FindChild(kXmlItem parent, bool document, const Name& name)
 {
-    const kXmlItem item = Item(parent);
-    if (!item)
-        return parent;
-    // Without room for a list, the children are scanned as they stand.
     ChildLists* lists = ThreadLists();
     try
     {
         if (lists)
-            return Node(lists->Find(item, name));
+            return lists->Find(parent, document, name);
     }
     catch (const std::bad_alloc&)
     {
     }
-    pugi::xml_node child = parent.child(name);
-    while (Item(child) && child.type() != pugi::node_element)
-        child = child.next_sibling(name);
-    return child;
+    return ScanChildren(parent, document, name);
+}
+} // namespace
+
+namespace BasisLib
+{
+pugi::xml_node FindPath(kXml xml, kXmlItem item, const kChar* path)
+{
+    if (!path || !*path)
+        return Node(kNULL);
+
+    bool document = !item;
+    kXmlItem at = document ? Item(Document(xml)) : item;
+    for (const kChar* part = path; at; document = false)
+    {
+        const Name name(part, true);
+        if (name.length == 0)
+            return Node(kNULL);
+        at = FindChild(at, document, name);
+        if (!part[name.length])
+            break;
+        part += name.length + 1;
+    }
+    return Node(at);
 }
 
 void ChildrenChanged()

@@ -142,16 +142,15 @@ pugi::xml_node ElementOrDocument(kXml xml, kXmlItem item)
     return item ? Element(item) : pugi::xml_node(Document(xml));
 }
 
-pugi::xml_node FindPath(pugi::xml_node node, const kChar* path)
-{
-    return WalkPath(node, path, [](pugi::xml_node at, const kChar* name) { return FirstNamedChild(at, name); });
-}
-
 pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path)
 {
     return WalkPath(node, path, [](pugi::xml_node at, const kChar* name) {
-        pugi::xml_node found = FirstNamedChild(at, name);
-        return found ? found : at.append_child(name);
+        // Mostly an element being written: few children, and the name among them seldom. pugixml's own scan
+        // answers that faster than a list made for the element.
+        pugi::xml_node found = at.child(name);
+        while (Item(found) && !IsElement(found))
+            found = found.next_sibling(name);
+        return Item(found) ? found : at.append_child(name);
     });
 }
 
@@ -380,7 +379,7 @@ kXmlItem kXml_Parent(kXml, kXmlItem item)
 
 kXmlItem kXml_Child(kXml xml, kXmlItem item, const kChar* path)
 {
-    return Item(FindPath(ElementOrDocument(xml, item), path));
+    return Item(FindPath(xml, item, path));
 }
 
 kBool kXml_ChildExists(kXml xml, kXmlItem item, const kChar* path)
@@ -443,14 +442,14 @@ kStatus kXml_SetItemText(kXml, kXmlItem item, const kChar* text)
 
 kStatus kXml_ChildText(kXml xml, kXmlItem item, const kChar* path, kChar* text, kSize capacity)
 {
-    pugi::xml_node child = FindPath(ElementOrDocument(xml, item), path);
+    pugi::xml_node child = FindPath(xml, item, path);
 
     return child ? CopyText(ElementText(child), text, capacity) : kERROR_NOT_FOUND;
 }
 
 kStatus kXml_ChildString(kXml xml, kXmlItem item, const kChar* path, kString text)
 {
-    pugi::xml_node child = FindPath(ElementOrDocument(xml, item), path);
+    pugi::xml_node child = FindPath(xml, item, path);
 
     return child ? kString_Set(text, ElementText(child)) : kERROR_NOT_FOUND;
 }

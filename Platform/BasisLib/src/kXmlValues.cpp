@@ -100,7 +100,7 @@ kStatus ItemValueText(kXml xml, kXmlItem item, const kChar** text)
 
 kStatus ChildValueText(kXml xml, kXmlItem item, const kChar* path, const kChar** text)
 {
-    pugi::xml_node child = FindPath(ElementOrDocument(xml, item), path);
+    pugi::xml_node child = FindPath(xml, item, path);
 
     if (!child)
         return kERROR_NOT_FOUND;
