@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -228,6 +232,56 @@ TEST(kXml, LookupsInManyElementsFindTheirOwn)
                     std::to_string(1000 * (round + 1) + 100 + i) + "\"/></p>";
         text += "</r>";
     }
+}
+
+// Doubles are written in the shortest text that reads back as the same double, exactly as std::to_chars writes
+// it: edge values, short decimals of every magnitude and their neighbours, whole numbers that are shorter in
+// exponent form, and random doubles.
+TEST(kXml, DoublesAreWrittenAsTheShortestTextThatReadsBack)
+{
+    std::vector<double> values = {0.0, -0.0, 1, -1, 0.5, 0.1, 0.2, 0.3, 0.1 + 0.2, 2.675, 1.005, 0.0001, 0.001,
+                                  -0.0001, 0.00015, 1e-5, 5e9, 1e15, 1e15 - 1, -(1e15 - 1), 1e15 + 2,
+                                  999999999999999.9, 99999999999999.99, 9999999999999.999, 999999999999.9999,
+                                  123456789012345.0, 1234567890123.456, 4503599627370495.5, 9007199254740993.0,
+                                  100, 1e5, 1e6, 123000, 1230000, 12300000, 1e21, 1e22, 1e23, 0.25, -5.5, 12.5,
+                                  DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, -DBL_TRUE_MIN, DBL_EPSILON,
+                                  HUGE_VAL, -HUGE_VAL, std::nan("")};
+    const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    std::mt19937_64 random(118);
+    for (int i = 0; i < 300000; ++i)
+    {
+        const k64u digits = 1 + random() % 17;
+        k64u limit = 1;
+        for (k64u d = 0; d < digits; ++d)
+            limit *= 10;
+        const double value = (double)(random() % limit) / powers[random() % 7];
+        values.push_back(random() % 2 ? value : -value);
+        if (i % 8 == 0)
+            values.push_back(std::nextafter(value, i % 16 ? HUGE_VAL : 0.0));
+    }
+    for (int i = 0; i < 100000; ++i)
+    {
+        const k64u bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof(value));
+        values.push_back(value);
+    }
+
+    Xml xml("<r/>");
+    const auto check = [&](double value) {
+        char expected[64];
+        const auto end = std::to_chars(expected, expected + sizeof(expected), value).ptr;
+        kChar text[64] = {};
+        return kXml_SetItem64f(xml, xml.Root(), value) == kOK &&
+               kXml_ItemText(xml, xml.Root(), text, sizeof(text)) == kOK && std::string(text) == std::string(expected, end);
+    };
+    for (const double value : values)
+        ASSERT_TRUE(check(value)) << std::hexfloat << value;
+    // While the processor rounds upwards, as while it rounds to nearest.
+    std::fesetround(FE_UPWARD);
+    for (size_t i = 0; i < 20000; ++i)
+        EXPECT_TRUE(check(values[i])) << std::hexfloat << values[i];
+    std::fesetround(FE_TONEAREST);
 }
 
 TEST(kXml, ReadsWholeNumbersOfTheirTypeOnly)
