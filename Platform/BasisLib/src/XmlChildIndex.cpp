@@ -14,6 +14,8 @@
 #include <cstring>
 #include <new>
 #include <pthread.h>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -61,23 +63,38 @@ struct Name
     }
 };
 
+struct NameHash
+{
+    kSize operator()(const Name& name) const
+    {
+        kSize hash = std::hash<k64u>()(name.prefix) ^ name.length;
+        if (name.length > 8)
+            hash ^= std::hash<std::string_view>()(std::string_view(name.chars + 8, name.length - 8)) * 31;
+        return hash;
+    }
+};
+
 struct Entry
 {
     Name name;
     kXmlItem element;
 };
 
-// A parent's element children in document order as far as they were scanned.
+// A parent's element children in document order as far as they were scanned. Beyond `hashedFrom` entries the
+// first child of each name is also kept by name, so that looking up each child of a wide element stays linear.
 struct ChildList
 {
+    static constexpr kSize hashedFrom = 32;
     kXmlItem last = kNULL; // the last child scanned, of any kind; null before the first
     bool parentValid = false;
     std::vector<Entry> entries;
+    std::unordered_map<Name, kXmlItem, NameHash> firstOfName;
 
     void Reset(kXmlItem parent, bool document)
     {
         last = kNULL;
         entries.clear();
+        firstOfName.clear();
         const pugi::xml_node_type type = BasisLib::Node(parent).type();
         parentValid = type == (document ? pugi::node_document : pugi::node_element);
     }
@@ -87,10 +104,19 @@ struct ChildList
     {
         if (!parentValid)
             return kNULL;
-        for (const Entry& entry : entries)
+        if (entries.size() < hashedFrom)
         {
-            if (entry.name == name)
-                return entry.element;
+            for (const Entry& entry : entries)
+            {
+                if (entry.name == name)
+                    return entry.element;
+            }
+        }
+        else
+        {
+            const auto found = firstOfName.find(name);
+            if (found != firstOfName.end())
+                return found->second;
         }
         for (;;)
         {
@@ -106,6 +132,13 @@ struct ChildList
             }
             // Listed before it counts as scanned, so that a list that could not grow stays whole.
             entries.push_back(Entry{Name(next.name(), false), child});
+            if (entries.size() == hashedFrom)
+            {
+                for (const Entry& entry : entries)
+                    firstOfName.emplace(entry.name, entry.element);
+            }
+            else if (entries.size() > hashedFrom)
+                firstOfName.emplace(entries.back().name, child);
             last = child;
             if (entries.back().name == name)
                 return child;
@@ -133,7 +166,16 @@ struct ChildLists
             parents[at] = parent;
             epochs[at] = now;
         }
-        return lists[at].Find(parent, name);
+        try
+        {
+            return lists[at].Find(parent, name);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // A list that could not grow whole is not kept.
+            parents[at] = kNULL;
+            throw;
+        }
     }
 };
 

@@ -202,9 +202,19 @@ TEST(kXml, LookupsFollowEveryChangeOfTheChildren)
     EXPECT_EQ(IdAt(xml, kNULL, "r/b"), 7);
 }
 
-// Lookups in many elements in turn, and in a document made where a destroyed one was, each find their own.
+// Lookups in many elements in turn, in a wide element, and in a document made where a destroyed one was, each
+// find their own.
 TEST(kXml, LookupsInManyElementsFindTheirOwn)
 {
+    std::string wide = "<r>";
+    for (int i = 0; i < 200; ++i)
+        wide += "<c" + std::to_string(i % 100) + " id=\"" + std::to_string(i) + "\"/>";
+    Xml wideXml((wide + "</r>").c_str());
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 99; i >= 0; --i)
+            EXPECT_EQ(IdAt(wideXml, wideXml.Root(), ("c" + std::to_string(i)).c_str()), i);
+    EXPECT_EQ(IdAt(wideXml, wideXml.Root(), "c100"), 0);
+
     std::string text = "<r>";
     for (int i = 1; i <= 40; ++i)
         text += "<p><x id=\"" + std::to_string(i) + "\"/><y id=\"" + std::to_string(100 + i) + "\"/></p>";
