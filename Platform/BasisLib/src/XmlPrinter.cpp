@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -131,89 +132,42 @@ private:
     char* end = nullptr;
 };
 
-bool Same(pugi::xml_node a, pugi::xml_node b)
-{
-    return BasisLib::Item(a) == BasisLib::Item(b);
-}
-
-bool Exists(pugi::xml_node node)
-{
-    return BasisLib::Item(node) != nullptr;
-}
-
-class Printer
+// Written as pugixml walks the tree (its own walk, without recursion, so depth costs no stack): each node as it
+// comes, in document order with its depth. Whether an element has content shows when the next node comes deeper
+// than it; the elements that end close when a node comes at their depth or above, or when the walk ends.
+class Printer : public pugi::xml_tree_walker
 {
 public:
     explicit Printer(std::string& text) : out(text)
     {
     }
 
-    // Walks the document without recursion, as pugixml's save does, so depth costs no stack.
     void Document(pugi::xml_node document)
     {
-        unsigned flags = indentFlag;
-        unsigned depth = 0;
-        pugi::xml_node node = document;
-
-        do
-        {
-            const pugi::xml_node_type type = node.type();
-            if (type == pugi::node_pcdata || type == pugi::node_cdata)
-            {
-                Simple(node, type);
-                flags = 0;
-            }
-            else
-            {
-                LineStart(flags, depth, depth);
-                pugi::xml_node first = BasisLib::Node(kNULL);
-                if (type == pugi::node_element)
-                {
-                    flags = newlineFlag | indentFlag;
-                    first = ElementStart(node, depth);
-                    depth += Exists(first) ? 1 : 0;
-                }
-                else if (type == pugi::node_document)
-                {
-                    flags = indentFlag;
-                    first = node.first_child();
-                }
-                else
-                {
-                    Simple(node, type);
-                    flags = newlineFlag | indentFlag;
-                }
-                if (Exists(first))
-                {
-                    node = first;
-                    continue;
-                }
-            }
-
-            while (!Same(node, document))
-            {
-                const pugi::xml_node next = node.next_sibling();
-                if (Exists(next))
-                {
-                    node = next;
-                    break;
-                }
-                node = node.parent();
-                if (node.type() == pugi::node_element)
-                {
-                    --depth;
-                    // The closing tag goes on a line of its own only when the content was indented.
-                    LineStart(flags, depth + 1, depth);
-                    Append("</", 2);
-                    Append(Name(node.name()));
-                    out += '>';
-                    flags = newlineFlag | indentFlag;
-                }
-            }
-        } while (!Same(node, document));
-
+        document.traverse(*this);
+        Settle(0);
         if (flags & newlineFlag)
             out += '\n';
+    }
+
+    bool for_each(pugi::xml_node& node) override
+    {
+        const unsigned at = (unsigned)depth();
+        Settle(at);
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+        {
+            Simple(node, type);
+            flags = 0;
+            return true;
+        }
+        LineStart(flags, at, at);
+        flags = newlineFlag | indentFlag;
+        if (type == pugi::node_element)
+            StartTag(node, at);
+        else
+            Simple(node, type);
+        return true;
     }
 
 private:
@@ -259,23 +213,45 @@ private:
             Append(indentation, 2 * (size_t)depth);
     }
 
-    // Writes the start tag; the element's first node when it has content to walk.
-    pugi::xml_node ElementStart(pugi::xml_node element, unsigned depth)
+    // Writes the start tag but its end, which waits for the next node.
+    void StartTag(pugi::xml_node element, unsigned at)
     {
+        const kChar* name = Name(element.name());
         out += '<';
-        Append(Name(element.name()));
+        Append(name);
         Attributes(element);
-        const pugi::xml_node first = element.first_child();
-        if (!Exists(first))
+        pending = name;
+        pendingDepth = at;
+    }
+
+    // Before a node at depth `at`, or at the end (0): the waiting start tag ends as the tag of an element with
+    // content or of an empty one, and the elements that end there close, the deepest first.
+    void Settle(unsigned at)
+    {
+        if (pending)
         {
-            if (Indented(depth))
+            if (at > pendingDepth)
+            {
+                out += '>';
+                open.push_back(pending);
+            }
+            else if (Indented(pendingDepth))
                 Append(" />", 3);
             else
                 Append("/>", 2);
-            return first;
+            pending = nullptr;
         }
-        out += '>';
-        return first;
+        while (open.size() > at)
+        {
+            const unsigned closing = (unsigned)open.size() - 1;
+            // The closing tag goes on a line of its own only when the content was indented.
+            LineStart(flags, closing + 1, closing);
+            Append("</", 2);
+            Append(open.back());
+            out += '>';
+            flags = newlineFlag | indentFlag;
+            open.pop_back();
+        }
     }
 
     void Attributes(pugi::xml_node node)
@@ -414,6 +390,12 @@ private:
     }
 
     Output out;
+    unsigned flags = indentFlag;
+    // The elements whose content is being written, by depth: their names.
+    std::vector<const kChar*> open;
+    // The element whose start tag waits for its end, and its depth.
+    const kChar* pending = nullptr;
+    unsigned pendingDepth = 0;
 };
 } // namespace
 
