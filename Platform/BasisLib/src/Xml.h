@@ -58,8 +58,9 @@ pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path);
 // The text of an element (of its first text child).
 const kChar* ElementText(pugi::xml_node element);
 kStatus SetElementText(pugi::xml_node element, const kChar* text);
-// Appends the document's saved text (XmlPrinter.cpp).
-void PrintDocument(pugi::xml_node document, std::string& out);
+// The document's saved text, its declaration first, in a terminated buffer of the allocator that the caller frees
+// (XmlPrinter.cpp); kERROR_MEMORY when there is no room for it.
+kStatus PrintDocument(pugi::xml_node document, kAlloc allocator, kByte** bytes, kSize* length);
 } // namespace BasisLib
 
 #endif

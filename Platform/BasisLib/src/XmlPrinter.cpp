@@ -10,11 +10,14 @@
 #include "Xml.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
 {
+const char* const declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 // Levels of nesting that are indented; an element this deep is written on one line with all it holds.
 constexpr unsigned indentedLevels = 64;
 // The indentation of the deepest indented level, two spaces a level.
@@ -62,20 +65,32 @@ bool IsBlank(unsigned char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The text being written, appended in place: the string grows by doubling and is cut to its length at the end.
+// The text being written, appended in place into a buffer of the caller's allocator that grows by doubling. Its
+// first size is a little more than the last text written had, so that a document saved again and again is written
+// without growing the buffer. A buffer that cannot grow throws std::bad_alloc, which the writer turns into a status.
 class Output
 {
 public:
-    explicit Output(std::string& text) : text(text)
+    explicit Output(kAlloc allocator) : allocator(allocator)
     {
-        Grow(std::max<size_t>(text.size(), 1 << 16));
+        Grow(std::max<size_t>(1 << 12, lastLength.load(std::memory_order_relaxed) / 8 * 9));
     }
     ~Output()
     {
-        text.resize((size_t)(at - text.data()));
+        kAlloc_Free(allocator, data);
     }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
+
+    // Hands the text over, terminated: the caller frees it with the allocator.
+    void Take(kByte** bytes, kSize* length)
+    {
+        *this += '\0';
+        *length = (kSize)(at - data) - 1;
+        lastLength.store(*length, std::memory_order_relaxed);
+        *bytes = (kByte*)data;
+        data = at = end = nullptr;
+    }
 
     void operator+=(char c)
     {
@@ -121,15 +136,26 @@ private:
     // Room for length more characters at least.
     [[gnu::noinline]] void Grow(size_t length)
     {
-        const size_t used = at ? (size_t)(at - text.data()) : text.size();
-        text.resize(std::max(2 * text.size(), used + length));
-        at = text.data() + used;
-        end = text.data() + text.size();
+        const size_t used = (size_t)(at - data);
+        const size_t capacity = std::max(2 * (size_t)(end - data), used + length);
+        kChar* grown = nullptr;
+        if (!kSuccess(kAlloc_Get(allocator, capacity, &grown)))
+            throw std::bad_alloc();
+        if (data)
+            std::memcpy(grown, data, used);
+        kAlloc_Free(allocator, data);
+        data = grown;
+        at = grown + used;
+        end = grown + capacity;
     }
 
-    std::string& text;
-    char* at = nullptr;
-    char* end = nullptr;
+    // The length of the last text written (by any thread: a guess only).
+    static inline std::atomic<size_t> lastLength{0};
+
+    kAlloc allocator;
+    kChar* data = nullptr;
+    kChar* at = nullptr;
+    kChar* end = nullptr;
 };
 
 // Written as pugixml walks the tree (its own walk, without recursion, so depth costs no stack): each node as it
@@ -138,16 +164,18 @@ private:
 class Printer : public pugi::xml_tree_walker
 {
 public:
-    explicit Printer(std::string& text) : out(text)
+    explicit Printer(kAlloc allocator) : out(allocator)
     {
     }
 
-    void Document(pugi::xml_node document)
+    void Document(pugi::xml_node document, kByte** bytes, kSize* length)
     {
+        Append(declaration);
         document.traverse(*this);
         Settle(0);
         if (flags & newlineFlag)
             out += '\n';
+        out.Take(bytes, length);
     }
 
     bool for_each(pugi::xml_node& node) override
@@ -401,8 +429,16 @@ private:
 
 namespace BasisLib
 {
-void PrintDocument(pugi::xml_node document, std::string& out)
+kStatus PrintDocument(pugi::xml_node document, kAlloc allocator, kByte** bytes, kSize* length)
 {
-    Printer(out).Document(document);
+    try
+    {
+        Printer(allocator).Document(document, bytes, length);
+        return kOK;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kERROR_MEMORY;
+    }
 }
 } // namespace BasisLib

@@ -19,7 +19,6 @@ namespace
 // Comments are kept so that a document written back keeps them; DOCTYPE is skipped and only the
 // predefined entities and character references are expanded, so nothing outside the text is read.
 constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments;
-const char* const declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 bool IsElement(pugi::xml_node node)
 {
@@ -71,12 +70,10 @@ pugi::xml_node WalkPath(pugi::xml_node node, const kChar* path, Step step)
     }
 }
 
-std::string Print(kXml xml)
+// The document's text, in a buffer of the application's allocator; kMemFree frees it.
+kStatus Print(kXml xml, kByte** bytes, kSize* length)
 {
-    std::string text = declaration;
-
-    PrintDocument(Document(xml), text);
-    return text;
+    return PrintDocument(Document(xml), kAlloc_App(), bytes, length);
 }
 
 kStatus Parse(kXml xml, const void* data, kSize size)
@@ -236,33 +233,40 @@ kStatus kXml_FromString(kXml xml, kString text)
 
 kStatus kXml_SaveBytes(kXml xml, void* data, kSize* size, kAlloc allocator)
 {
-    std::string text = Print(xml);
-    kByte* bytes = kNULL;
-
-    kCheck(kAlloc_Get(kAlloc_Fallback(allocator), text.size() + 1, &bytes));
-    kMemCopy(bytes, text.c_str(), text.size() + 1);
-    *(kByte**)data = bytes;
-    *size = text.size();
-    return kOK;
+    return PrintDocument(Document(xml), kAlloc_Fallback(allocator), (kByte**)data, size);
 }
 
 kStatus kXml_ToString(kXml xml, kString text)
 {
-    return kString_Set(text, Print(xml).c_str());
+    kByte* bytes = kNULL;
+    kSize length = 0;
+
+    kCheck(Print(xml, &bytes, &length));
+    const kStatus status = kString_Set(text, (const kChar*)bytes);
+    kMemFree(bytes);
+    return status;
 }
 
 kStatus kXml_Write(kXml xml, kStream stream)
 {
-    std::string text = Print(xml);
+    kByte* bytes = kNULL;
+    kSize length = 0;
 
-    return kStream_Write(stream, text.data(), text.size());
+    kCheck(Print(xml, &bytes, &length));
+    const kStatus status = kStream_Write(stream, bytes, length);
+    kMemFree(bytes);
+    return status;
 }
 
 kStatus kXml_Save(kXml xml, const kChar* fileName)
 {
-    std::string text = Print(xml);
+    kByte* bytes = kNULL;
+    kSize length = 0;
 
-    return kFile_Save(fileName, text.data(), text.size());
+    kCheck(Print(xml, &bytes, &length));
+    const kStatus status = kFile_Save(fileName, bytes, length);
+    kMemFree(bytes);
+    return status;
 }
 
 kXmlItem kXml_Root(kXml xml)

@@ -5,6 +5,7 @@
 #include <Basis/Data/kXml.h>
 #include <Basis/Io/kFile.h>
 #include <Basis/Utils/kMemory.h>
+#include <BasisTest/kTestAlloc.h>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -567,6 +568,41 @@ TEST(kXmlSave, DeepDocumentsAreWrittenInLinearSize)
         ++levels;
     EXPECT_EQ(levels, depth);
     EXPECT_EQ(bigAgain.Text(), bigWritten);
+}
+
+// A text that cannot be given room for is a status, whenever the allocator fails (the first buffer, or one of
+// those the growing text needs); nothing is left allocated.
+TEST(kXmlSave, ATextWithoutRoomIsAStatus)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 5000; ++i)
+        text += "<e a=\"" + std::to_string(i) + "\">text " + std::to_string(i) + "</e>";
+    Xml xml(text + "</r>");
+    const std::string written = xml.Text();
+    Xml small(std::string("<r/>"));
+
+    kAlloc alloc = kNULL;
+    ASSERT_EQ(kTestAlloc_Construct(&alloc, 0), kOK);
+    for (k64s successes = 0; successes < 12; ++successes)
+    {
+        SCOPED_TRACE(successes);
+        small.Text(); // the next text's buffer starts small and grows
+        const k64s gets = kTestAlloc_GetCount(alloc);
+        ASSERT_EQ(kTestAlloc_FailGetAfter(alloc, successes, kERROR_MEMORY), kOK);
+        kByte* bytes = kNULL;
+        kSize size = 0;
+        const kStatus status = kXml_SaveBytes(xml, &bytes, &size, alloc);
+        if (status == kOK)
+        {
+            EXPECT_EQ(std::string((const char*)bytes, size), written);
+            EXPECT_GT(kTestAlloc_GetCount(alloc) - gets, 2); // it did grow
+            kAlloc_Free(alloc, bytes);
+        }
+        else
+            EXPECT_EQ(status, kERROR_MEMORY);
+        EXPECT_EQ(BasisTest_LiveAllocations(alloc), 0);
+    }
+    kObject_Destroy(alloc);
 }
 
 // Names of elements and attributes must be XML names (XML 1.0, non-ASCII letters included); anything else is
