@@ -58,6 +58,8 @@ pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path);
 // The text of an element (of its first text child).
 const kChar* ElementText(pugi::xml_node element);
 kStatus SetElementText(pugi::xml_node element, const kChar* text);
+// Lets go of the text an element keeps in itself (its first text, as read), if any.
+void DropKeptText(pugi::xml_node element);
 // The document's saved text, its declaration first, in a terminated buffer of the allocator that the caller frees
 // (XmlPrinter.cpp); kERROR_MEMORY when there is no room for it.
 kStatus PrintDocument(pugi::xml_node document, kAlloc allocator, kByte** bytes, kSize* length);

@@ -241,15 +241,25 @@ private:
             Append(indentation, 2 * (size_t)depth);
     }
 
-    // Writes the start tag but its end, which waits for the next node.
+    // Writes the start tag but its end, which waits for the next node; an element that keeps its first text in
+    // itself (as read) has content, and that text is written as the text node it stands for.
     void StartTag(pugi::xml_node element, unsigned at)
     {
         const kChar* name = Name(element.name());
         out += '<';
         Append(name);
         Attributes(element);
-        pending = name;
-        pendingDepth = at;
+        const kChar* text = element.value();
+        if (!*text)
+        {
+            pending = name;
+            pendingDepth = at;
+            return;
+        }
+        out += '>';
+        open.push_back(name);
+        Text(text);
+        flags = 0;
     }
 
     // Before a node at depth `at`, or at the end (0): the waiting start tag ends as the tag of an element with

@@ -17,8 +17,10 @@ kDeclareCastFx(kXml, kXmlClass, "../../../Platform/Basis/Basis/Data/kXml.h")
 namespace
 {
 // Comments are kept so that a document written back keeps them; DOCTYPE is skipped and only the
-// predefined entities and character references are expanded, so nothing outside the text is read.
-constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments;
+// predefined entities and character references are expanded, so nothing outside the text is read. An element's
+// text that comes first is kept in the element itself rather than in a text node of its own (half the nodes of
+// a sensor's document, every value read one node nearer): the writers and the printer treat it as that node.
+constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata;
 
 bool IsElement(pugi::xml_node node)
 {
@@ -160,7 +162,20 @@ kStatus SetElementText(pugi::xml_node element, const kChar* text)
 {
     if (!element)
         return kERROR_PARAMETER;
+    // A text node emptied stays, so an element whose kept text is emptied gets an empty text node in its place.
+    if ((!text || !*text) && *element.value())
+    {
+        DropKeptText(element);
+        return Item(element.prepend_child(pugi::node_pcdata)) ? kOK : kERROR_MEMORY;
+    }
     return element.text().set(text ? text : "") ? kOK : kERROR_MEMORY;
+}
+
+void DropKeptText(pugi::xml_node element)
+{
+    // An emptied text is no text: pugixml lets the element go of it.
+    if (*element.value())
+        element.text().set("");
 }
 
 kStatus RegisterXmlType(kAssembly assembly)
@@ -309,6 +324,7 @@ kStatus kXml_ClearItem(kXml, kXmlItem item)
     ChildrenChanged();
     element.remove_children();
     element.remove_attributes();
+    DropKeptText(element);
     return kOK;
 }
 
@@ -351,9 +367,13 @@ kStatus kXml_OverwriteItem(kXml, kXmlItem item, kXml, kXmlItem sourceItem)
     ChildrenChanged();
     element.remove_children();
     element.remove_attributes();
+    DropKeptText(element);
     element.set_name(held.name());
     for (pugi::xml_attribute attr : held.attributes())
         element.append_copy(attr);
+    // The text the source keeps in itself comes first, as the text node it stands for.
+    if (*held.value())
+        element.text().set(held.value());
     for (pugi::xml_node child : held.children())
         element.append_copy(child);
     return kOK;

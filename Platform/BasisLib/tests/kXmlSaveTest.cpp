@@ -570,6 +570,28 @@ TEST(kXmlSave, DeepDocumentsAreWrittenInLinearSize)
     EXPECT_EQ(bigAgain.Text(), bigWritten);
 }
 
+// Texts of a document that was read, edited every way a text can be (emptied, replaced, cleared with their
+// element, overwritten, copied), are written as before.
+TEST(kXmlSave, EditedTextsOfAReadDocumentAreWrittenAsBefore)
+{
+    Xml xml(std::string("<r><a>x</a><b>y<c>w</c>z</b><d k=\"1\">t</d><e>u</e><f>v<g/></f><h>p</h><i><!--n-->q</i></r>"));
+    Xml other(std::string("<s k=\"2\">o<v>m</v></s>"));
+    const kXmlItem root = xml.Root();
+
+    ASSERT_EQ(kXml_SetItemText(xml, kXml_Child(xml, root, "a"), ""), kOK);
+    ASSERT_EQ(kXml_SetItemText(xml, kXml_Child(xml, root, "b"), "Y"), kOK);
+    ASSERT_EQ(kXml_ClearItem(xml, kXml_Child(xml, root, "d")), kOK);
+    ASSERT_EQ(kXml_OverwriteItem(xml, kXml_Child(xml, root, "e"), other, other.Root()), kOK);
+    ASSERT_EQ(kXml_CopyItem(xml, root, kNULL, xml, kXml_Child(xml, root, "f"), kNULL), kOK);
+    ASSERT_EQ(kXml_SetChildText(xml, root, "h", ""), kOK);
+    ASSERT_EQ(kXml_SetItemText(xml, kXml_Child(xml, root, "i"), ""), kOK);
+    ASSERT_EQ(kXml_SetChild32s(xml, kXml_Child(xml, root, "f"), "g", 5), kOK);
+
+    EXPECT_EQ(xml.Text(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <a></a>\n  <b>Y<c>w</c>z</b>\n  <d />\n"
+                          "  <s k=\"2\">o<v>m</v>\n  </s>\n  <f>v<g>5</g>\n  </f>\n  <h></h>\n  <i>\n    <!--n--></i>\n"
+                          "  <f>v<g />\n  </f>\n</r>\n");
+}
+
 // A text that cannot be given room for is a status, whenever the allocator fails (the first buffer, or one of
 // those the growing text needs); nothing is left allocated.
 TEST(kXmlSave, ATextWithoutRoomIsAStatus)
