@@ -160,7 +160,8 @@ k32s IdAt(kXml xml, kXmlItem item, const char* path)
 TEST(kXml, LookupsFollowEveryChangeOfTheChildren)
 {
     Xml xml("<r><a id=\"1\"/><b id=\"1\"/><a id=\"2\"/><DecisionMin id=\"1\"/><DecisionMax id=\"2\"/>"
-            "<Decision id=\"3\"/><!-- c --><q><a id=\"9\"/></q></r>");
+            "<Decision id=\"3\"/><!-- c --><q><a id=\"9\"/></q><SixteenCharacter id=\"4\"/>"
+            "<SixteenCharacters id=\"5\"/><SixteenCharactersB id=\"6\"/></r>");
     kXmlItem root = xml.Root();
     kXmlItem added = kNULL;
 
@@ -169,7 +170,8 @@ TEST(kXml, LookupsFollowEveryChangeOfTheChildren)
         const char* path;
         k32s id;
     } names[] = {{"a", 1}, {"b", 1}, {"c", 0}, {"DecisionMin", 1}, {"DecisionMax", 2}, {"Decision", 3},
-                 {"Decisio", 0}, {"DecisionMinimum", 0}, {"q/a", 9}, {"A", 0}};
+                 {"Decisio", 0}, {"DecisionMinimum", 0}, {"q/a", 9}, {"A", 0}, {"SixteenCharacter", 4},
+                 {"SixteenCharacters", 5}, {"SixteenCharactersB", 6}, {"SixteenCharactersC", 0}};
     for (const auto& name : names)
         EXPECT_EQ(IdAt(xml, root, name.path), name.id) << name.path;
 
