@@ -72,10 +72,17 @@ pugi::xml_node WalkPath(pugi::xml_node node, const kChar* path, Step step)
     }
 }
 
-// The document's text, in a buffer of the application's allocator; kMemFree frees it.
-kStatus Print(kXml xml, kByte** bytes, kSize* length)
+// Hands the document's text (in a buffer of the application's allocator, freed afterwards) to use(bytes, length).
+template <class UseFx>
+kStatus WithText(kXml xml, UseFx use)
 {
-    return PrintDocument(Document(xml), kAlloc_App(), bytes, length);
+    kByte* bytes = kNULL;
+    kSize length = 0;
+
+    kCheck(PrintDocument(Document(xml), kAlloc_App(), &bytes, &length));
+    const kStatus status = use(bytes, length);
+    kMemFree(bytes);
+    return status;
 }
 
 kStatus Parse(kXml xml, const void* data, kSize size)
@@ -253,35 +260,17 @@ kStatus kXml_SaveBytes(kXml xml, void* data, kSize* size, kAlloc allocator)
 
 kStatus kXml_ToString(kXml xml, kString text)
 {
-    kByte* bytes = kNULL;
-    kSize length = 0;
-
-    kCheck(Print(xml, &bytes, &length));
-    const kStatus status = kString_Set(text, (const kChar*)bytes);
-    kMemFree(bytes);
-    return status;
+    return WithText(xml, [&](const kByte* bytes, kSize) { return kString_Set(text, (const kChar*)bytes); });
 }
 
 kStatus kXml_Write(kXml xml, kStream stream)
 {
-    kByte* bytes = kNULL;
-    kSize length = 0;
-
-    kCheck(Print(xml, &bytes, &length));
-    const kStatus status = kStream_Write(stream, bytes, length);
-    kMemFree(bytes);
-    return status;
+    return WithText(xml, [&](const kByte* bytes, kSize length) { return kStream_Write(stream, bytes, length); });
 }
 
 kStatus kXml_Save(kXml xml, const kChar* fileName)
 {
-    kByte* bytes = kNULL;
-    kSize length = 0;
-
-    kCheck(Print(xml, &bytes, &length));
-    const kStatus status = kFile_Save(fileName, bytes, length);
-    kMemFree(bytes);
-    return status;
+    return WithText(xml, [&](const kByte* bytes, kSize length) { return kFile_Save(fileName, bytes, length); });
 }
 
 kXmlItem kXml_Root(kXml xml)
