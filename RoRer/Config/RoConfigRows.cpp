@@ -265,11 +265,13 @@ kStatus RoRows_Element(kXml xml, kXmlItem item, const kChar* path, kXmlItem* ele
     while (segment && *segment)
     {
         const kChar* end = strchr(segment, '/');
-        const std::string name = end ? std::string(segment, (kSize)(end - segment)) : std::string(segment);
-        kXmlItem child = kXml_Child(xml, current, name.c_str());
+        // The last segment is named where it stands; an inner one is copied out of the path.
+        const std::string inner = end ? std::string(segment, (kSize)(end - segment)) : std::string();
+        const kChar* name = end ? inner.c_str() : segment;
+        kXmlItem child = kXml_Child(xml, current, name);
 
         if (!child)
-            kCheck(kXml_AddItem(xml, current, name.c_str(), &child));
+            kCheck(kXml_AddItem(xml, current, name, &child));
         current = child;
         segment = end ? end + 1 : kNULL;
     }
