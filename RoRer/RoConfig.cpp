@@ -1,9 +1,7 @@
 // Configuration elements in XML, optional readers and the merge of what a writer did not produce.
 #include <RoRer/RoConfig.h>
 
-#include <algorithm>
 #include <new>
-#include <string_view>
 #include <vector>
 
 namespace
@@ -121,85 +119,40 @@ kStatus MergeAttributes(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dst
     return status;
 }
 
-// A child of either side under merge, in one sequence: the destination's first (order 0), then the source's in
-// their order. A source child is copied when no child of the destination has its name.
-struct MergeChild
-{
-    std::string_view name;
-    kSize order;
-    kXmlItem source;
-    bool copy;
-};
-
-// Up to this many children the sequence stays on the stack and each name is looked for among those before it;
-// beyond, the names are sorted once, so that the merge stays n log n in the number of children.
-constexpr kSize smallMerge = 32;
-
-void MarkMissingNamesByScan(MergeChild* begin, MergeChild* end)
-{
-    for (MergeChild* child = begin; child != end; ++child)
-        child->copy = child->source && std::none_of(begin, child, [&](const MergeChild& c) {
-                          return !c.source && c.name == child->name;
-                      });
-}
-
-// Sorted by name and order, a name's destination children (order 0) lead its run.
-void MarkMissingNamesBySort(MergeChild* begin, MergeChild* end)
-{
-    std::sort(begin, end, [](const MergeChild& a, const MergeChild& b) {
-        return a.name != b.name ? a.name < b.name : a.order < b.order;
-    });
-    bool written = false;
-    for (MergeChild* child = begin; child != end; ++child)
-    {
-        if (child == begin || child[-1].name != child->name)
-            written = !child->source;
-        child->copy = child->source && !written;
-    }
-    std::sort(begin, end, [](const MergeChild& a, const MergeChild& b) { return a.order < b.order; });
-}
-
 // Children of the source whose name no child of the destination had before the merge, copied whole in source
-// order, repeated names included (the copies made here do not count). The names are views of the elements'
-// own names, which the merge neither renames nor removes.
+// order, repeated names included (the copies made here do not count: every source child is judged before the
+// first is copied). A name is looked for among the destination's children as a child path: element names hold
+// no separator.
 kStatus MergeChildren(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstItem)
 {
-    MergeChild small[smallMerge];
-    std::vector<MergeChild> large;
+    // Up to this many children to copy the list stays on the stack.
+    constexpr kSize onStack = 16;
+    kXmlItem small[onStack];
+    std::vector<kXmlItem> large;
     kSize count = 0;
-    const auto add = [&](kXml xml, kXmlItem child, kSize order, kXmlItem source) {
-        const MergeChild entry = {kXml_ItemName(xml, child), order, source, false};
-        if (count == smallMerge)
-            large.assign(small, small + smallMerge);
-        if (count < smallMerge)
-            small[count] = entry;
-        else
-            large.push_back(entry);
-        ++count;
-    };
     try
     {
-        for (kXmlItem child = kXml_FirstChild(dstXml, dstItem); child != kNULL; child = kXml_NextSibling(dstXml, child))
-            add(dstXml, child, 0, kNULL);
-        kSize order = 0;
         for (kXmlItem child = kXml_FirstChild(srcXml, srcItem); child != kNULL; child = kXml_NextSibling(srcXml, child))
-            add(srcXml, child, ++order, child);
+        {
+            if (kXml_ChildExists(dstXml, dstItem, kXml_ItemName(srcXml, child)))
+                continue;
+            if (count == onStack)
+                large.assign(small, small + onStack);
+            if (count < onStack)
+                small[count] = child;
+            else
+                large.push_back(child);
+            ++count;
+        }
     }
     catch (const std::bad_alloc&)
     {
         return kERROR_MEMORY;
     }
 
-    MergeChild* begin = count <= smallMerge ? small : large.data();
-    if (count <= smallMerge)
-        MarkMissingNamesByScan(begin, begin + count);
-    else
-        MarkMissingNamesBySort(begin, begin + count);
-    for (MergeChild* child = begin; child != begin + count; ++child)
-    {
-        if (child->copy)
-            kCheck(kXml_CopyItem(dstXml, dstItem, kNULL, srcXml, child->source, kNULL));
-    }
+    const kXmlItem* copies = count <= onStack ? small : large.data();
+    for (kSize i = 0; i < count; ++i)
+        kCheck(kXml_CopyItem(dstXml, dstItem, kNULL, srcXml, copies[i], kNULL));
     return kOK;
 }
 } // namespace

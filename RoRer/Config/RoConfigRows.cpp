@@ -1,6 +1,7 @@
 // The interpreter of the configuration classes' read and write tables.
 #include <RoRer/Config/RoConfigRows.h>
 
+#include <RoRer/Config/RoXmlText.h>
 #include <RoRer/RoOptionList.h>
 
 #include <cstring>
@@ -86,24 +87,15 @@ kStatus StoreDefault(const RoRow& row, void* field)
 // default value) bounds it, terminator included.
 kStatus ReadList(RoRowKind kind, kXml xml, kXmlItem element, const kChar* attr, kArrayList list, k64f capacity)
 {
-    kString text = kNULL;
-    kStatus status = kString_Construct(&text, kNULL, kObject_Alloc(list));
-
-    if (kSuccess(status))
-        status = attr ? kXml_AttrString(xml, element, attr, text) : kXml_ItemString(xml, element, text);
-    if (kSuccess(status) && capacity > 0 && (k64f)kString_Length(text) >= capacity)
-        status = kERROR_INCOMPLETE;
-    if (kSuccess(status))
-    {
+    return RoXmlText_Use(xml, element, attr, kObject_Alloc(list), [&](const kChar* text, kSize length) {
+        if (capacity > 0 && (k64f)length >= capacity)
+            return kERROR_INCOMPLETE;
         if (kind == RoRowKind::Options32s)
-            status = RoOptionList_ParseList32s(kString_Chars(text), list);
-        else if (kind == RoRowKind::Options32u || kind == RoRowKind::Selection32u)
-            status = RoOptionList_ParseList32u(kString_Chars(text), list);
-        else
-            status = RoOptionList_ParseList64f(kString_Chars(text), list);
-    }
-    kObject_Destroy(text);
-    return status;
+            return RoOptionList_ParseList32s(text, list);
+        if (kind == RoRowKind::Options32u || kind == RoRowKind::Selection32u)
+            return RoOptionList_ParseList32u(text, list);
+        return RoOptionList_ParseList64f(text, list);
+    });
 }
 
 // Reads the row's value from element (its child at the row's path, or item itself).
@@ -273,11 +265,13 @@ kStatus RoRows_Element(kXml xml, kXmlItem item, const kChar* path, kXmlItem* ele
     while (segment && *segment)
     {
         const kChar* end = strchr(segment, '/');
-        const std::string name = end ? std::string(segment, (kSize)(end - segment)) : std::string(segment);
-        kXmlItem child = kXml_Child(xml, current, name.c_str());
+        // The last segment is named where it stands; an inner one is copied out of the path.
+        const std::string inner = end ? std::string(segment, (kSize)(end - segment)) : std::string();
+        const kChar* name = end ? inner.c_str() : segment;
+        kXmlItem child = kXml_Child(xml, current, name);
 
         if (!child)
-            kCheck(kXml_AddItem(xml, current, name.c_str(), &child));
+            kCheck(kXml_AddItem(xml, current, name, &child));
         current = child;
         segment = end ? end + 1 : kNULL;
     }

@@ -3,6 +3,7 @@
 
 #include <RoRer/Config/RoConfigRows.h>
 #include <RoRer/Config/RoNumberText.h>
+#include <RoRer/Config/RoXmlText.h>
 #include <RoRer/Config/RoSetup.h>
 
 #include <algorithm>
@@ -21,18 +22,11 @@ RoSetupNodeClass* NodeOf(kObject node)
     return xRoSetupNode_CastRaw(node);
 }
 
-// Reads the element's text into a string of the node's allocator and hands it to use.
+// Hands the element's text (or its attribute's) to use; a long one is read into a string of the node's allocator.
 template <class UseFx>
 kStatus WithText(kObject node, kXml xml, kXmlItem element, const kChar* attr, UseFx use)
 {
-    kString text = kNULL;
-
-    kCheck(kString_Construct(&text, kNULL, kObject_Alloc(node)));
-    kStatus status = attr ? kXml_AttrString(xml, element, attr, text) : kXml_ItemString(xml, element, text);
-    if (kSuccess(status))
-        status = use(kString_Chars(text), kString_Length(text));
-    kObject_Destroy(text);
-    return status;
+    return RoXmlText_Use(xml, element, attr, kObject_Alloc(node), use);
 }
 
 // Comma-separated doubles into the array: at most capacity kept, count set.

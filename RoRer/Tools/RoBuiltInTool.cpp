@@ -3,6 +3,7 @@
 #include <RoRer/Tools/ViZovar.h>
 
 #include <RoRer/Config/RoAccessors.h>
+#include <RoRer/Config/RoXmlText.h>
 #include <RoRer/RoOptionList.h>
 
 #include <algorithm>
@@ -157,7 +158,8 @@ kStatus RunSteps(const RoToolDescriptor& d, const kChar* const* steps, kSize cou
         kSize matched = 0;
         for (kSize s = 0; s < d.settingCount; ++s)
         {
-            if (strcmp(d.settings[s].xml, steps[i]) != 0)
+            const kChar* xml = d.settings[s].xml;
+            if (xml[0] != steps[i][0] || strcmp(xml, steps[i]) != 0)
                 continue;
             kCheck(step(d.settings[s]));
             ++matched;
@@ -291,18 +293,11 @@ kStatus CheckAnchorFromZero(kArrayList options, k32s id)
 kStatus ReadOptions(kXml xml, kXmlItem item, const kChar* path, kArrayList list)
 {
     kXmlItem child = kXml_Child(xml, item, path);
-    kString text = kNULL;
 
     if (!child)
         return kERROR_NOT_FOUND;
-
-    kStatus status = kString_Construct(&text, kNULL, kObject_Alloc(list));
-    if (kSuccess(status))
-        status = kXml_AttrString(xml, child, "options", text);
-    if (kSuccess(status))
-        status = RoOptionList_ParseList32u(kString_Chars(text), list);
-    kObject_Destroy(text);
-    return status;
+    return RoXmlText_Use(xml, child, "options", kObject_Alloc(list),
+                         [&](const kChar* text, kSize) { return RoOptionList_ParseList32u(text, list); });
 }
 
 kStatus ReadAnchor(kXml xml, kXmlItem anchor, const kChar* name, k32s* field, kArrayList list)

@@ -11,6 +11,7 @@
 #include <RoRer/Tools/RoPositionMatch.h>
 #include <RoRer/Tools/ViZovar.h>
 #include <RoRer/Config/RoAccessors.h>
+#include <RoRer/Config/RoXmlText.h>
 #include <Basis/Data/kString.h>
 #include <Basis/Utils/kParse.h>
 
@@ -310,8 +311,6 @@ kStatus RoToolUtil_ParseStreamOptions(RoTool, kXml xml, kXmlItem item, kArrayLis
 
     kCheck(kArrayList_Clear(list));
 
-    kString ids = kNULL;
-    kCheck(kString_Construct(&ids, "", kNULL));
     kStatus status = kOK;
     for (kXmlItem child = kXml_FirstChild(xml, options); kSuccess(status) && child; child = kXml_NextSibling(xml, child))
     {
@@ -319,19 +318,18 @@ kStatus RoToolUtil_ParseStreamOptions(RoTool, kXml xml, kXmlItem item, kArrayLis
 
         status = kXml_Attr32s(xml, child, "step", &stream.step);
         if (kSuccess(status))
-            status = kXml_AttrString(xml, child, "ids", ids);
-        // Every piece between commas, an empty one too, must read as a number; each is read where it stands,
-        // since a number ends before a comma.
-        for (const kChar* piece = kString_Chars(ids); kSuccess(status); ++piece)
-        {
-            status = k32s_Parse(&stream.id, piece);
-            if (kSuccess(status))
-                status = kArrayList_Add(list, &stream);
-            if (!(piece = strchr(piece, ',')))
-                break;
-        }
+            status = RoXmlText_Use(xml, child, "ids", kNULL, [&](const kChar* ids, kSize) {
+                // Every piece between commas, an empty one too, must read as a number; each is read where it
+                // stands, since a number ends before a comma.
+                for (const kChar* piece = ids;; ++piece)
+                {
+                    kCheck(k32s_Parse(&stream.id, piece));
+                    kCheck(kArrayList_Add(list, &stream));
+                    if (!(piece = strchr(piece, ',')))
+                        return kOK;
+                }
+            });
     }
-    kObject_Destroy(ids);
     return status;
 }
 

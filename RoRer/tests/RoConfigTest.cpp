@@ -2,6 +2,7 @@
 // optional readers, and the merge, whose output a second XML library reads back and compares with
 // the source document.
 #include <RoRer/RoUtils.h>
+#include <RoRer/Config/RoXmlText.h>
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -501,4 +502,34 @@ TEST(RoUtils, MergedDocumentReadByAnotherXmlLibraryHoldsEverySourceItemTheWriter
     EXPECT_STREQ(ChildNamed(mergedRoot, "Gain")->GetText(), "3");
     for (const char* name : {"Future", "Notes"})
         EXPECT_EQ(Describe(ChildNamed(mergedRoot, name)), Describe(ChildNamed(sourceRoot, name))) << name;
+}
+
+// Texts handed to a reader's code whole, short ones and long ones alike (a long one is read apart), and a
+// missing attribute's status with the code not called.
+TEST(RoXmlText, HandsEveryTextWholeAndTheReadersFailure)
+{
+    for (const kSize length : {0, 1, 254, 255, 256, 257, 5000})
+    {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'x');
+        Doc doc(("<r a=\"" + text + "\">" + text + "</r>").c_str());
+        for (const kChar* attr : {"a", (const kChar*)kNULL})
+        {
+            std::string handed = "not called";
+            EXPECT_EQ(RoXmlText_Use(doc.xml, doc.Root(), attr, kNULL, [&](const kChar* chars, kSize size) {
+                          handed.assign(chars, size);
+                          return size == strlen(chars) ? kERROR_ABORT : kERROR;
+                      }),
+                      kERROR_ABORT);
+            EXPECT_EQ(handed, text);
+        }
+    }
+    Doc doc("<r/>");
+    bool called = false;
+    EXPECT_EQ(RoXmlText_Use(doc.xml, doc.Root(), "missing", kNULL, [&](const kChar*, kSize) {
+                  called = true;
+                  return kOK;
+              }),
+              kERROR_NOT_FOUND);
+    EXPECT_FALSE(called);
 }

@@ -293,7 +293,7 @@ int main(int argc, char** argv)
             if (!reporter.Has(name))
                 return;
         }
-        std::printf("(B3b + B4) / B1: %.2f (goal 1.5)\n",
+        std::printf("(B3b + B4) / B1: %.2f (aim 3.0; B3b alone aim 1.3)\n",
                     (reporter.Median("ReadAgain") + reporter.Median("Write")) / reporter.Median("PugixmlLoadSave"));
     });
 }

@@ -7,6 +7,10 @@
 
 #include <pugixml.hpp>
 
+#include <bit>
+#include <string>
+#include <type_traits>
+
 namespace BasisLib
 {
 struct kXmlClass
@@ -15,30 +19,50 @@ struct kXmlClass
     pugi::xml_document* document;
 };
 
+// An xml_node is its one node pointer (pugixml.hpp): items and nodes convert, and nodes compare and test, as
+// those pointers, without a call into the library.
+static_assert(sizeof(pugi::xml_node) == sizeof(kXmlItem) && std::is_trivially_copyable_v<pugi::xml_node>);
+static_assert(sizeof(pugi::xml_attribute) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_attribute>);
+
 inline pugi::xml_node Node(kXmlItem item)
 {
-    return pugi::xml_node((pugi::xml_node_struct*)item);
+    return std::bit_cast<pugi::xml_node>(item);
 }
 
 inline kXmlItem Item(pugi::xml_node node)
 {
-    return (kXmlItem)node.internal_object();
+    return std::bit_cast<kXmlItem>(node);
 }
 
-// An XML 1.0 Name (fifth edition), read as UTF-8: what an element or attribute may be called.
+inline bool Exists(pugi::xml_attribute attr)
+{
+    return std::bit_cast<void*>(attr) != nullptr;
+}
+
+// An XML 1.0 Name (fifth edition), read as UTF-8: what an element or attribute may be called (XmlNames.cpp).
 bool IsXmlName(const kChar* name);
+// Every part of a path ("a/b", "a\\b") an XML name.
+bool IsNamePath(const kChar* path);
+// To be called by whatever removes, inserts before another, renames or frees elements (appending needs not).
+void ChildrenChanged();
 // The document of the handle (a verifying cast).
 pugi::xml_document& Document(kXml xml);
 // The element, or the document node for a null item.
 pugi::xml_node ElementOrDocument(kXml xml, kXmlItem item);
-// The element at the path below the node; empty when absent.
-pugi::xml_node FindPath(pugi::xml_node node, const kChar* path);
+// The element at the path below the element item, or below the document for a null item (the first element of
+// each part's name); empty when absent or when item is no element (XmlChildIndex.cpp).
+pugi::xml_node FindPath(kXml xml, kXmlItem item, const kChar* path);
 // The element at the path below the node, appending the elements that are missing; empty when one
 // could not be made.
 pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path);
 // The text of an element (of its first text child).
 const kChar* ElementText(pugi::xml_node element);
 kStatus SetElementText(pugi::xml_node element, const kChar* text);
+// Lets go of the text an element keeps in itself (its first text, as read), if any.
+void DropKeptText(pugi::xml_node element);
+// The document's saved text, its declaration first, in a terminated buffer of the allocator that the caller frees
+// (XmlPrinter.cpp); kERROR_MEMORY when there is no room for it.
+kStatus PrintDocument(pugi::xml_node document, kAlloc allocator, kByte** bytes, kSize* length);
 } // namespace BasisLib
 
 #endif

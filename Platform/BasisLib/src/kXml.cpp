@@ -4,7 +4,6 @@
 
 #include <Basis/Io/kFile.h>
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -18,11 +17,10 @@ kDeclareCastFx(kXml, kXmlClass, "../../../Platform/Basis/Basis/Data/kXml.h")
 namespace
 {
 // Comments are kept so that a document written back keeps them; DOCTYPE is skipped and only the
-// predefined entities and character references are expanded, so nothing outside the text is read.
-constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments;
-const char* const declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-// Levels of nesting that are indented; an element this deep is written on one line with all it holds.
-constexpr unsigned indentedLevels = 64;
+// predefined entities and character references are expanded, so nothing outside the text is read. An element's
+// text that comes first is kept in the element itself rather than in a text node of its own (half the nodes of
+// a sensor's document, every value read one node nearer): the writers and the printer treat it as that node.
+constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata;
 
 bool IsElement(pugi::xml_node node)
 {
@@ -45,16 +43,6 @@ pugi::xml_node NextElement(pugi::xml_node node)
     while (next && !IsElement(next))
         next = next.next_sibling();
     return next;
-}
-
-// The first element child of that name (pugixml's own search; only elements count).
-pugi::xml_node FirstNamed(pugi::xml_node node, const kChar* name)
-{
-    pugi::xml_node child = node.child(name);
-
-    while (child && !IsElement(child))
-        child = child.next_sibling(name);
-    return child;
 }
 
 // Calls step(node, part) for each part of a path; stops at the first part that yields an empty node. An empty
@@ -84,299 +72,22 @@ pugi::xml_node WalkPath(pugi::xml_node node, const kChar* path, Step step)
     }
 }
 
-// The saved text: the form of pugixml's indented save (two spaces a level, format_indent without its
-// declaration), with two changes. A text's line feeds and carriage returns, and every character of a text
-// made of blanks only, are written as character references, which a reader gives back as they are (a reader
-// turns a raw carriage return into a line feed and drops a blank-only text). Indentation stops at
-// `indentedLevels`: an element at that depth is written on its line with everything it holds, without line
-// breaks or indentation, so the saved size stays linear in the document's however deep it is nested.
-class Printer
+// Hands the document's text (in a buffer of the application's allocator, freed afterwards) to use(bytes, length).
+template <class UseFx>
+kStatus WithText(kXml xml, UseFx use)
 {
-public:
-    explicit Printer(std::string& out) : out(out)
-    {
-    }
+    kByte* bytes = kNULL;
+    kSize length = 0;
 
-    // Walks the document without recursion, as pugixml's save does, so depth costs no stack.
-    void Document(pugi::xml_node document)
-    {
-        unsigned flags = indentFlag;
-        unsigned depth = 0;
-        pugi::xml_node node = document;
-
-        do
-        {
-            const pugi::xml_node_type type = node.type();
-            if (type == pugi::node_pcdata || type == pugi::node_cdata)
-            {
-                Simple(node);
-                flags = 0;
-            }
-            else
-            {
-                LineStart(flags, depth, depth);
-                if (type == pugi::node_element)
-                {
-                    flags = newlineFlag | indentFlag;
-                    if (ElementStart(node, depth))
-                    {
-                        node = node.first_child();
-                        ++depth;
-                        continue;
-                    }
-                }
-                else if (type == pugi::node_document)
-                {
-                    flags = indentFlag;
-                    if (node.first_child())
-                    {
-                        node = node.first_child();
-                        continue;
-                    }
-                }
-                else
-                {
-                    Simple(node);
-                    flags = newlineFlag | indentFlag;
-                }
-            }
-
-            while (node != document)
-            {
-                if (node.next_sibling())
-                {
-                    node = node.next_sibling();
-                    break;
-                }
-                node = node.parent();
-                if (node.type() == pugi::node_element)
-                {
-                    --depth;
-                    // The closing tag goes on a line of its own only when the content was indented.
-                    LineStart(flags, depth + 1, depth);
-                    out += "</";
-                    out += Name(node.name());
-                    out += '>';
-                    flags = newlineFlag | indentFlag;
-                }
-            }
-        } while (node != document);
-
-        if (flags & newlineFlag)
-            out += '\n';
-    }
-
-private:
-    enum : unsigned
-    {
-        newlineFlag = 1,
-        indentFlag = 2
-    };
-
-    static bool Indented(unsigned depth)
-    {
-        return depth <= indentedLevels;
-    }
-
-    static const kChar* Name(const kChar* name)
-    {
-        return *name ? name : ":anonymous";
-    }
-
-    // The line break and indentation before a node, when the level `at` is indented.
-    void LineStart(unsigned flags, unsigned at, unsigned depth)
-    {
-        if (!Indented(at))
-            return;
-        if (flags & newlineFlag)
-            out += '\n';
-        if (flags & indentFlag)
-            out.append(2 * (size_t)depth, ' ');
-    }
-
-    // Writes the start tag; true when the element has content to walk.
-    bool ElementStart(pugi::xml_node element, unsigned depth)
-    {
-        const kChar* name = Name(element.name());
-
-        out += '<';
-        out += name;
-        Attributes(element);
-        if (!element.first_child())
-        {
-            out += Indented(depth) ? " />" : "/>";
-            return false;
-        }
-        out += '>';
-        return true;
-    }
-
-    void Attributes(pugi::xml_node node)
-    {
-        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
-        {
-            out += ' ';
-            out += Name(attr.name());
-            out += "=\"";
-            AttributeText(attr.value());
-            out += '"';
-        }
-    }
-
-    void Reference(unsigned char c, bool twoDigits)
-    {
-        char text[8];
-        if (twoDigits)
-            std::snprintf(text, sizeof(text), "&#%c%c;", '0' + c / 10, '0' + c % 10);
-        else
-            std::snprintf(text, sizeof(text), "&#%u;", (unsigned)c);
-        out += text;
-    }
-
-    void AttributeText(const kChar* text)
-    {
-        for (const kChar* at = text; *at; ++at)
-        {
-            const unsigned char c = (unsigned char)*at;
-            switch (c)
-            {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '"': out += "&quot;"; break;
-            default:
-                if (c < 32)
-                    Reference(c, true);
-                else
-                    out += (char)c;
-            }
-        }
-    }
-
-    static bool IsBlank(unsigned char c)
-    {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-    }
-
-    void Text(const kChar* text)
-    {
-        const kChar* at = text;
-        while (*at && IsBlank((unsigned char)*at))
-            ++at;
-        if (*text && !*at)
-        {
-            for (at = text; *at; ++at)
-                Reference((unsigned char)*at, false);
-            return;
-        }
-
-        for (at = text; *at; ++at)
-        {
-            const unsigned char c = (unsigned char)*at;
-            switch (c)
-            {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\t': out += '\t'; break;
-            case '\n':
-            case '\r': Reference(c, false); break;
-            default:
-                if (c < 32)
-                    Reference(c, true);
-                else
-                    out += (char)c;
-            }
-        }
-    }
-
-    // "]]>" cannot stand in a CDATA section: the section is closed after "]]" and another opened.
-    void Cdata(const kChar* text)
-    {
-        const kChar* at = text;
-        do
-        {
-            out += "<![CDATA[";
-            const kChar* start = at;
-            while (*at && !(at[0] == ']' && at[1] == ']' && at[2] == '>'))
-                ++at;
-            if (*at)
-                at += 2;
-            out.append(start, (size_t)(at - start));
-            out += "]]>";
-        } while (*at);
-    }
-
-    // "--" cannot stand in a comment, nor "-" at its end: a space follows such a "-".
-    void Comment(const kChar* text)
-    {
-        out += "<!--";
-        for (const kChar* at = text; *at; ++at)
-        {
-            out += *at;
-            if (at[0] == '-' && (at[1] == '-' || at[1] == 0))
-                out += ' ';
-        }
-        out += "-->";
-    }
-
-    void Simple(pugi::xml_node node)
-    {
-        switch (node.type())
-        {
-        case pugi::node_pcdata: Text(node.value()); break;
-        case pugi::node_cdata: Cdata(node.value()); break;
-        case pugi::node_comment: Comment(node.value()); break;
-        case pugi::node_pi:
-            out += "<?";
-            out += Name(node.name());
-            if (*node.value())
-            {
-                out += ' ';
-                for (const kChar* at = node.value(); *at; ++at)
-                {
-                    if (at[0] == '?' && at[1] == '>')
-                    {
-                        out += "? >";
-                        ++at;
-                    }
-                    else
-                        out += *at;
-                }
-            }
-            out += "?>";
-            break;
-        case pugi::node_declaration:
-            out += "<?";
-            out += Name(node.name());
-            Attributes(node);
-            out += "?>";
-            break;
-        case pugi::node_doctype:
-            out += "<!DOCTYPE";
-            if (*node.value())
-            {
-                out += ' ';
-                out += node.value();
-            }
-            out += '>';
-            break;
-        default: break;
-        }
-    }
-
-    std::string& out;
-};
-
-std::string Print(kXml xml)
-{
-    std::string text = declaration;
-
-    Printer(text).Document(Document(xml));
-    return text;
+    kCheck(PrintDocument(Document(xml), kAlloc_App(), &bytes, &length));
+    const kStatus status = use(bytes, length);
+    kMemFree(bytes);
+    return status;
 }
 
 kStatus Parse(kXml xml, const void* data, kSize size)
 {
+    ChildrenChanged();
     pugi::xml_parse_result result = Document(xml).load_buffer(data, size, parseOptions, pugi::encoding_utf8);
 
     // A document has exactly one root element; a failed parse leaves the document empty.
@@ -389,76 +100,6 @@ kStatus Parse(kXml xml, const void* data, kSize size)
     return kOK;
 }
 
-// One character of UTF-8 text: its code point, or false for a byte sequence that is not UTF-8 (cut,
-// overlong, a surrogate, past U+10FFFF).
-bool NextCodePoint(const unsigned char*& at, char32_t& code)
-{
-    const unsigned char lead = *at++;
-    int more = 0;
-    char32_t least = 0;
-
-    if (lead < 0x80)
-    {
-        code = lead;
-        return true;
-    }
-    if ((lead & 0xE0) == 0xC0)
-        more = 1, least = 0x80, code = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0)
-        more = 2, least = 0x800, code = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0)
-        more = 3, least = 0x10000, code = lead & 0x07;
-    else
-        return false;
-
-    for (; more > 0; --more, ++at)
-    {
-        if ((*at & 0xC0) != 0x80)
-            return false;
-        code = (code << 6) | (*at & 0x3F);
-    }
-    return code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-}
-
-// NameStartChar of XML 1.0 (fifth edition).
-bool IsNameStart(char32_t c)
-{
-    return c == ':' || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
-           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
-           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
-           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
-}
-
-// NameChar of XML 1.0 (fifth edition).
-bool IsNameChar(char32_t c)
-{
-    return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
-           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
-}
-
-// Every part of a path ("a/b", "a\\b") an XML name.
-bool IsNamePath(const kChar* path)
-{
-    if (!path || !*path)
-        return false;
-
-    std::string part;
-    for (const kChar* at = path;; ++at)
-    {
-        if (*at == '/' || *at == '\\' || *at == 0)
-        {
-            if (!IsXmlName(part.c_str()))
-                return false;
-            if (*at == 0)
-                return true;
-            part.clear();
-        }
-        else
-            part += *at;
-    }
-}
-
 kStatus CopyText(const kChar* source, kChar* text, kSize capacity)
 {
     if (!text || capacity == 0)
@@ -469,13 +110,14 @@ kStatus CopyText(const kChar* source, kChar* text, kSize capacity)
 pugi::xml_node Element(kXmlItem item)
 {
     pugi::xml_node node = Node(item);
-    return IsElement(node) ? node : pugi::xml_node();
+    return (item && IsElement(node)) ? node : Node(kNULL);
 }
 
 kStatus XmlVRelease(kXml xml)
 {
     kXmlClass* obj = kCast(kXml, xml);
 
+    ChildrenChanged();
     delete obj->document;
     obj->document = kNULL;
     return kObject_VRelease(xml);
@@ -496,23 +138,6 @@ kStatus XmlVInitClone(kXml xml, kXml source, kAlloc)
 
 namespace BasisLib
 {
-bool IsXmlName(const kChar* name)
-{
-    if (!name || !*name)
-        return false;
-
-    const unsigned char* at = (const unsigned char*)name;
-    char32_t code = 0;
-    if (!NextCodePoint(at, code) || !IsNameStart(code))
-        return false;
-    while (*at)
-    {
-        if (!NextCodePoint(at, code) || !IsNameChar(code))
-            return false;
-    }
-    return true;
-}
-
 pugi::xml_document& Document(kXml xml)
 {
     return *kCast(kXml, xml)->document;
@@ -523,16 +148,15 @@ pugi::xml_node ElementOrDocument(kXml xml, kXmlItem item)
     return item ? Element(item) : pugi::xml_node(Document(xml));
 }
 
-pugi::xml_node FindPath(pugi::xml_node node, const kChar* path)
-{
-    return WalkPath(node, path, [](pugi::xml_node at, const kChar* name) { return FirstNamed(at, name); });
-}
-
 pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path)
 {
     return WalkPath(node, path, [](pugi::xml_node at, const kChar* name) {
-        pugi::xml_node found = FirstNamed(at, name);
-        return found ? found : at.append_child(name);
+        // Mostly an element being written: few children, and the name among them seldom. pugixml's own scan
+        // answers that faster than a list made for the element.
+        pugi::xml_node found = at.child(name);
+        while (Item(found) && !IsElement(found))
+            found = found.next_sibling(name);
+        return Item(found) ? found : at.append_child(name);
     });
 }
 
@@ -545,7 +169,20 @@ kStatus SetElementText(pugi::xml_node element, const kChar* text)
 {
     if (!element)
         return kERROR_PARAMETER;
+    // A text node emptied stays, so an element whose kept text is emptied gets an empty text node in its place.
+    if ((!text || !*text) && *element.value())
+    {
+        DropKeptText(element);
+        return Item(element.prepend_child(pugi::node_pcdata)) ? kOK : kERROR_MEMORY;
+    }
     return element.text().set(text ? text : "") ? kOK : kERROR_MEMORY;
+}
+
+void DropKeptText(pugi::xml_node element)
+{
+    // An emptied text is no text: pugixml lets the element go of it.
+    if (*element.value())
+        element.text().set("");
 }
 
 kStatus RegisterXmlType(kAssembly assembly)
@@ -618,33 +255,22 @@ kStatus kXml_FromString(kXml xml, kString text)
 
 kStatus kXml_SaveBytes(kXml xml, void* data, kSize* size, kAlloc allocator)
 {
-    std::string text = Print(xml);
-    kByte* bytes = kNULL;
-
-    kCheck(kAlloc_Get(kAlloc_Fallback(allocator), text.size() + 1, &bytes));
-    kMemCopy(bytes, text.c_str(), text.size() + 1);
-    *(kByte**)data = bytes;
-    *size = text.size();
-    return kOK;
+    return PrintDocument(Document(xml), kAlloc_Fallback(allocator), (kByte**)data, size);
 }
 
 kStatus kXml_ToString(kXml xml, kString text)
 {
-    return kString_Set(text, Print(xml).c_str());
+    return WithText(xml, [&](const kByte* bytes, kSize) { return kString_Set(text, (const kChar*)bytes); });
 }
 
 kStatus kXml_Write(kXml xml, kStream stream)
 {
-    std::string text = Print(xml);
-
-    return kStream_Write(stream, text.data(), text.size());
+    return WithText(xml, [&](const kByte* bytes, kSize length) { return kStream_Write(stream, bytes, length); });
 }
 
 kStatus kXml_Save(kXml xml, const kChar* fileName)
 {
-    std::string text = Print(xml);
-
-    return kFile_Save(fileName, text.data(), text.size());
+    return WithText(xml, [&](const kByte* bytes, kSize length) { return kFile_Save(fileName, bytes, length); });
 }
 
 kXmlItem kXml_Root(kXml xml)
@@ -673,6 +299,7 @@ kStatus kXml_DeleteItem(kXml, kXmlItem item)
 {
     pugi::xml_node element = Element(item);
 
+    ChildrenChanged();
     return (element && element.parent().remove_child(element)) ? kOK : kERROR_PARAMETER;
 }
 
@@ -683,8 +310,10 @@ kStatus kXml_ClearItem(kXml, kXmlItem item)
     if (!element)
         return kERROR_PARAMETER;
 
+    ChildrenChanged();
     element.remove_children();
     element.remove_attributes();
+    DropKeptText(element);
     return kOK;
 }
 
@@ -699,6 +328,8 @@ kStatus kXml_CopyItem(kXml xml, kXmlItem parent, kXmlItem before, kXml, kXmlItem
     if (!parent && Document(xml).document_element())
         return kERROR_ALREADY_EXISTS;
 
+    if (next)
+        ChildrenChanged();
     pugi::xml_node copied = next ? at.insert_copy_before(source, next) : at.append_copy(source);
     if (!copied)
         return kERROR_MEMORY;
@@ -722,11 +353,16 @@ kStatus kXml_OverwriteItem(kXml, kXmlItem item, kXml, kXmlItem sourceItem)
     if (!held)
         return kERROR_MEMORY;
 
+    ChildrenChanged();
     element.remove_children();
     element.remove_attributes();
+    DropKeptText(element);
     element.set_name(held.name());
     for (pugi::xml_attribute attr : held.attributes())
         element.append_copy(attr);
+    // The text the source keeps in itself comes first, as the text node it stands for.
+    if (*held.value())
+        element.text().set(held.value());
     for (pugi::xml_node child : held.children())
         element.append_copy(child);
     return kOK;
@@ -743,6 +379,7 @@ kStatus kXml_SetItemName(kXml, kXmlItem item, const kChar* name)
 
     if (!element || !IsXmlName(name))
         return kERROR_PARAMETER;
+    ChildrenChanged();
     return element.set_name(name) ? kOK : kERROR_MEMORY;
 }
 
@@ -755,7 +392,7 @@ kXmlItem kXml_Parent(kXml, kXmlItem item)
 
 kXmlItem kXml_Child(kXml xml, kXmlItem item, const kChar* path)
 {
-    return Item(FindPath(ElementOrDocument(xml, item), path));
+    return Item(FindPath(xml, item, path));
 }
 
 kBool kXml_ChildExists(kXml xml, kXmlItem item, const kChar* path)
@@ -818,14 +455,14 @@ kStatus kXml_SetItemText(kXml, kXmlItem item, const kChar* text)
 
 kStatus kXml_ChildText(kXml xml, kXmlItem item, const kChar* path, kChar* text, kSize capacity)
 {
-    pugi::xml_node child = FindPath(ElementOrDocument(xml, item), path);
+    pugi::xml_node child = FindPath(xml, item, path);
 
     return child ? CopyText(ElementText(child), text, capacity) : kERROR_NOT_FOUND;
 }
 
 kStatus kXml_ChildString(kXml xml, kXmlItem item, const kChar* path, kString text)
 {
-    pugi::xml_node child = FindPath(ElementOrDocument(xml, item), path);
+    pugi::xml_node child = FindPath(xml, item, path);
 
     return child ? kString_Set(text, ElementText(child)) : kERROR_NOT_FOUND;
 }

@@ -2,7 +2,9 @@
 // type of the value table.
 #include "Xml.h"
 
+#include <cfenv>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -83,6 +85,62 @@ std::string FormatNumber(T value)
     return std::string(text, result.ptr);
 }
 
+// The shortest text of a double that is a short decimal: a whole number, or one of at most four decimals, below
+// 10^15 in size, whose fixed form is not longer than its exponent form; empty for any other double. It is the
+// text std::to_chars writes, found without its general search. The decimal m / 10^k with the fewest places k
+// that reads back (the division of two exact doubles rounds as reading the decimal does) has the fewest digits
+// of any that does, since doubles below 10^15 / 10^k lie closer together than 10^-k; to_chars writes those
+// digits in fixed form when that is not longer than the exponent form.
+std::string FormatShortDecimal(double value)
+{
+    static const double powers[] = {1, 10, 100, 1000, 10000};
+
+    // Reading rounds to nearest: so must the check.
+    if (!(std::fabs(value) < 1e15) || value == 0 || std::fegetround() != FE_TONEAREST)
+        return {};
+    for (kSize places = 0; places < kCountOf(powers); ++places)
+    {
+        const double scaled = std::nearbyint(value * powers[places]);
+        if (!(std::fabs(scaled) < 1e15))
+            return {};
+        if (scaled / powers[places] != value)
+            continue;
+
+        char digits[24];
+        const kSize count =
+            (kSize)(std::to_chars(digits, digits + sizeof(digits), (k64u)std::fabs(scaled)).ptr - digits);
+        kSize significant = count;
+        while (significant > 1 && digits[significant - 1] == '0')
+            --significant;
+        const k64s exponent = (k64s)count - 1 - (k64s)places;
+        const kSize exponentForm = significant + (significant > 1 ? 1 : 0) + 2 + (exponent <= -100 || exponent >= 100 ? 3 : 2);
+        const kSize fixedForm = places == 0 ? count : count > places ? count + 1 : places + 2;
+        if (fixedForm > exponentForm)
+            return {};
+
+        std::string text = value < 0 ? "-" : "";
+        if (places == 0)
+            text.append(digits, count);
+        else if (count > places)
+            text.append(digits, count - places).append(1, '.').append(digits + count - places, places);
+        else
+            text.append("0.").append(places - count, '0').append(digits, count);
+        return text;
+    }
+    return {};
+}
+
+template <>
+std::string FormatNumber(double value)
+{
+    std::string text = FormatShortDecimal(value);
+    if (!text.empty())
+        return text;
+
+    char chars[64];
+    return std::string(chars, std::to_chars(chars, chars + sizeof(chars), value).ptr);
+}
+
 std::string FormatBool(kBool value)
 {
     return value ? "1" : "0";
@@ -100,7 +158,7 @@ kStatus ItemValueText(kXml xml, kXmlItem item, const kChar** text)
 
 kStatus ChildValueText(kXml xml, kXmlItem item, const kChar* path, const kChar** text)
 {
-    pugi::xml_node child = FindPath(ElementOrDocument(xml, item), path);
+    pugi::xml_node child = FindPath(xml, item, path);
 
     if (!child)
         return kERROR_NOT_FOUND;

@@ -5,6 +5,7 @@
 #include <Basis/Data/kXml.h>
 #include <Basis/Io/kFile.h>
 #include <Basis/Utils/kMemory.h>
+#include <BasisTest/kTestAlloc.h>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -439,6 +440,100 @@ TEST(kXmlSave, ControlCharactersAreStillWritten)
     EXPECT_EQ(xml.Text(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <t>esc&#27;</t>\n</r>\n");
 }
 
+namespace
+{
+// A random document text with what the writer writes its own way: texts with line breaks (raw and as references),
+// blank-only texts, control characters, mixed content, CDATA and comments, elements nested past the bound.
+class SpecialDocument
+{
+public:
+    explicit SpecialDocument(unsigned seed) : random(seed)
+    {
+    }
+
+    std::string Make()
+    {
+        text.clear();
+        if (Pick(3) == 0)
+            text += "<!--" + Piece(commentPieces) + "-->";
+        Element(0, Pick(3) == 0 ? 60 + Pick(15) : 0);
+        return text;
+    }
+
+private:
+    unsigned Pick(unsigned count)
+    {
+        return std::uniform_int_distribution<unsigned>(0, count - 1)(random);
+    }
+
+    template <size_t N>
+    std::string Piece(const char* const (&pool)[N])
+    {
+        std::string piece;
+        for (unsigned n = Pick(4) + 1; n > 0; --n)
+            piece += pool[Pick(N)];
+        return piece;
+    }
+
+    void Element(unsigned depth, unsigned spine)
+    {
+        static const char* const names[] = {"a", "Tool", "x-y.z", "_u", "ns:e", "\xC3\xA9t\xC3\xA9"};
+        static const char* const values[] = {"v", "&#10;", "&#13;", "&#9;", " ", "&quot;", "&lt;&gt;&amp;", "'",
+                                             "&#27;", "\xE2\x82\xAC"};
+        static const char* const texts[] = {"x", "a b", "&#10;", "&#13;", "\n", "\r\n", "&#9;", "\t", "&#27;",
+                                            "&amp;&lt;&gt;", "\"'", "]]&gt;", "\xC3\xA9"};
+        static const char* const blanks[] = {" ", "&#32;", "&#9;", "&#10;", "&#13;"};
+        const std::string name = names[Pick(6)];
+
+        text += "<" + name;
+        for (unsigned n = Pick(3); n > 0; --n)
+            text += " at" + std::to_string(n) + "=\"" + Piece(values) + "\"";
+        text += ">";
+        const unsigned children = depth > 8 ? Pick(2) : Pick(5);
+        const unsigned spineAt = depth < spine ? Pick(children + 1) : children + 1;
+        for (unsigned i = 0; i <= children; ++i)
+        {
+            if (i == spineAt)
+                Element(depth + 1, spine);
+            if (i == children)
+                break;
+            switch (Pick(7))
+            {
+            case 0: text += Piece(texts); break;
+            case 1: text += Piece(blanks) + "&#32;"; break;
+            case 2: text += "<![CDATA[" + Piece(texts) + "]]>"; break;
+            case 3: text += "<!--" + Piece(commentPieces) + "-->"; break;
+            default: Element(depth + 1, 0);
+            }
+        }
+        text += "</" + name + ">";
+    }
+
+    static constexpr const char* commentPieces[] = {"c", " - ", "\n", "x-"};
+    std::mt19937 random;
+    std::string text;
+};
+} // namespace
+
+// Documents with what the writer writes its own way, written byte for byte as before: total size and fingerprint
+// over a set of random ones, each of which reads back to the same text.
+TEST(kXmlSave, SpecialDocumentsAreWrittenAsBefore)
+{
+    std::string all;
+    for (unsigned seed = 1; seed <= 400; ++seed)
+    {
+        const std::string text = SpecialDocument(seed).Make();
+        SCOPED_TRACE(text.substr(0, 200));
+        Xml xml(text);
+        const std::string written = xml.Text();
+        Xml again(written);
+        EXPECT_EQ(again.Text(), written);
+        all += written;
+    }
+    EXPECT_EQ(all.size(), 2060963u);
+    EXPECT_EQ(Fingerprint(all), 15487315718324348165ull);
+}
+
 // Below the bound of 64 indented levels an element is written on its line with all it holds: the saved size
 // stays linear in the document's, and a 200,000-deep document is written back in less than twice its size.
 TEST(kXmlSave, DeepDocumentsAreWrittenInLinearSize)
@@ -473,6 +568,63 @@ TEST(kXmlSave, DeepDocumentsAreWrittenInLinearSize)
         ++levels;
     EXPECT_EQ(levels, depth);
     EXPECT_EQ(bigAgain.Text(), bigWritten);
+}
+
+// Texts of a document that was read, edited every way a text can be (emptied, replaced, cleared with their
+// element, overwritten, copied), are written as before.
+TEST(kXmlSave, EditedTextsOfAReadDocumentAreWrittenAsBefore)
+{
+    Xml xml(std::string("<r><a>x</a><b>y<c>w</c>z</b><d k=\"1\">t</d><e>u</e><f>v<g/></f><h>p</h><i><!--n-->q</i></r>"));
+    Xml other(std::string("<s k=\"2\">o<v>m</v></s>"));
+    const kXmlItem root = xml.Root();
+
+    ASSERT_EQ(kXml_SetItemText(xml, kXml_Child(xml, root, "a"), ""), kOK);
+    ASSERT_EQ(kXml_SetItemText(xml, kXml_Child(xml, root, "b"), "Y"), kOK);
+    ASSERT_EQ(kXml_ClearItem(xml, kXml_Child(xml, root, "d")), kOK);
+    ASSERT_EQ(kXml_OverwriteItem(xml, kXml_Child(xml, root, "e"), other, other.Root()), kOK);
+    ASSERT_EQ(kXml_CopyItem(xml, root, kNULL, xml, kXml_Child(xml, root, "f"), kNULL), kOK);
+    ASSERT_EQ(kXml_SetChildText(xml, root, "h", ""), kOK);
+    ASSERT_EQ(kXml_SetItemText(xml, kXml_Child(xml, root, "i"), ""), kOK);
+    ASSERT_EQ(kXml_SetChild32s(xml, kXml_Child(xml, root, "f"), "g", 5), kOK);
+
+    EXPECT_EQ(xml.Text(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <a></a>\n  <b>Y<c>w</c>z</b>\n  <d />\n"
+                          "  <s k=\"2\">o<v>m</v>\n  </s>\n  <f>v<g>5</g>\n  </f>\n  <h></h>\n  <i>\n    <!--n--></i>\n"
+                          "  <f>v<g />\n  </f>\n</r>\n");
+}
+
+// A text that cannot be given room for is a status, whenever the allocator fails (the first buffer, or one of
+// those the growing text needs); nothing is left allocated.
+TEST(kXmlSave, ATextWithoutRoomIsAStatus)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 5000; ++i)
+        text += "<e a=\"" + std::to_string(i) + "\">text " + std::to_string(i) + "</e>";
+    Xml xml(text + "</r>");
+    const std::string written = xml.Text();
+    Xml small(std::string("<r/>"));
+
+    kAlloc alloc = kNULL;
+    ASSERT_EQ(kTestAlloc_Construct(&alloc, 0), kOK);
+    for (k64s successes = 0; successes < 12; ++successes)
+    {
+        SCOPED_TRACE(successes);
+        small.Text(); // the next text's buffer starts small and grows
+        const k64s gets = kTestAlloc_GetCount(alloc);
+        ASSERT_EQ(kTestAlloc_FailGetAfter(alloc, successes, kERROR_MEMORY), kOK);
+        kByte* bytes = kNULL;
+        kSize size = 0;
+        const kStatus status = kXml_SaveBytes(xml, &bytes, &size, alloc);
+        if (status == kOK)
+        {
+            EXPECT_EQ(std::string((const char*)bytes, size), written);
+            EXPECT_GT(kTestAlloc_GetCount(alloc) - gets, 2); // it did grow
+            kAlloc_Free(alloc, bytes);
+        }
+        else
+            EXPECT_EQ(status, kERROR_MEMORY);
+        EXPECT_EQ(BasisTest_LiveAllocations(alloc), 0);
+    }
+    kObject_Destroy(alloc);
 }
 
 // Names of elements and attributes must be XML names (XML 1.0, non-ASCII letters included); anything else is

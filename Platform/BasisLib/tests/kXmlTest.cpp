@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +139,161 @@ TEST(kXml, NavigatesElementsOnlyAndFollowsPaths)
     k32u id = 0;
     ASSERT_EQ(kXml_Attr32u(xml, kXml_Child(xml, root, "Tools/Tool"), "id", &id), kOK);
     EXPECT_EQ(id, 1u); // each part takes the first element of its name
+}
+
+namespace
+{
+// The "id" attribute of the element at the path below item: 0 when there is none, -1 when it has no id.
+k32s IdAt(kXml xml, kXmlItem item, const char* path)
+{
+    const kXmlItem found = kXml_Child(xml, item, path);
+    k32s id = -1;
+    if (!found)
+        return 0;
+    kXml_Attr32s(xml, found, "id", &id);
+    return id;
+}
+} // namespace
+
+// Lookups by name give the first element of the name as the children stand, after every kind of change, and
+// tell names apart that share their first characters.
+TEST(kXml, LookupsFollowEveryChangeOfTheChildren)
+{
+    Xml xml("<r><a id=\"1\"/><b id=\"1\"/><a id=\"2\"/><DecisionMin id=\"1\"/><DecisionMax id=\"2\"/>"
+            "<Decision id=\"3\"/><!-- c --><q><a id=\"9\"/></q><SixteenCharacter id=\"4\"/>"
+            "<SixteenCharacters id=\"5\"/><SixteenCharactersB id=\"6\"/></r>");
+    kXmlItem root = xml.Root();
+    kXmlItem added = kNULL;
+
+    const struct
+    {
+        const char* path;
+        k32s id;
+    } names[] = {{"a", 1}, {"b", 1}, {"c", 0}, {"DecisionMin", 1}, {"DecisionMax", 2}, {"Decision", 3},
+                 {"Decisio", 0}, {"DecisionMinimum", 0}, {"q/a", 9}, {"A", 0}, {"SixteenCharacter", 4},
+                 {"SixteenCharacters", 5}, {"SixteenCharactersB", 6}, {"SixteenCharactersC", 0}};
+    for (const auto& name : names)
+        EXPECT_EQ(IdAt(xml, root, name.path), name.id) << name.path;
+
+    ASSERT_EQ(kXml_DeleteItem(xml, kXml_Child(xml, root, "a")), kOK);
+    EXPECT_EQ(IdAt(xml, root, "a"), 2);
+    ASSERT_EQ(kXml_AddItem(xml, root, "c", &added), kOK);
+    ASSERT_EQ(kXml_SetAttr32s(xml, added, "id", 4), kOK);
+    EXPECT_EQ(IdAt(xml, root, "c"), 4);
+    ASSERT_EQ(kXml_SetChildText(xml, root, "d/e", "x"), kOK);
+    EXPECT_TRUE(kXml_ChildExists(xml, root, "d/e"));
+
+    Xml other("<b id=\"5\"/>");
+    ASSERT_EQ(kXml_CopyItem(xml, root, kXml_Child(xml, root, "b"), other, other.Root(), &added), kOK);
+    EXPECT_EQ(IdAt(xml, root, "b"), 5);
+    ASSERT_EQ(kXml_SetItemName(xml, added, "z"), kOK);
+    EXPECT_EQ(IdAt(xml, root, "b"), 1);
+    EXPECT_EQ(IdAt(xml, root, "z"), 5);
+    ASSERT_EQ(kXml_OverwriteItem(xml, kXml_Child(xml, root, "q"), other, other.Root()), kOK);
+    EXPECT_EQ(IdAt(xml, root, "q/a"), 0);
+    EXPECT_EQ(IdAt(xml, root, "q"), 0);
+    EXPECT_EQ(IdAt(xml, root, "b"), 1);
+
+    ASSERT_EQ(kXml_ClearItem(xml, root), kOK);
+    EXPECT_EQ(IdAt(xml, root, "b"), 0);
+    kString text = kNULL;
+    ASSERT_EQ(kString_Construct(&text, "<r><b id=\"7\"/></r>", kNULL), kOK);
+    ASSERT_EQ(kXml_FromString(xml, text), kOK);
+    kObject_Destroy(text);
+    EXPECT_EQ(IdAt(xml, xml.Root(), "b"), 7);
+    EXPECT_EQ(IdAt(xml, kNULL, "r/b"), 7);
+}
+
+// Lookups in many elements in turn, in a wide element, and in a document made where a destroyed one was, each
+// find their own.
+TEST(kXml, LookupsInManyElementsFindTheirOwn)
+{
+    std::string wide = "<r>";
+    for (int i = 0; i < 200; ++i)
+        wide += "<c" + std::to_string(i % 100) + " id=\"" + std::to_string(i) + "\"/>";
+    Xml wideXml((wide + "</r>").c_str());
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 99; i >= 0; --i)
+            EXPECT_EQ(IdAt(wideXml, wideXml.Root(), ("c" + std::to_string(i)).c_str()), i);
+    EXPECT_EQ(IdAt(wideXml, wideXml.Root(), "c100"), 0);
+
+    std::string text = "<r>";
+    for (int i = 1; i <= 40; ++i)
+        text += "<p><x id=\"" + std::to_string(i) + "\"/><y id=\"" + std::to_string(100 + i) + "\"/></p>";
+    text += "</r>";
+
+    for (int round = 0; round < 3; ++round)
+    {
+        Xml xml(text.c_str());
+        std::vector<kXmlItem> parents;
+        for (kXmlItem p = kXml_FirstChild(xml, xml.Root()); p; p = kXml_NextSibling(xml, p))
+            parents.push_back(p);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (size_t i = 0; i < parents.size(); ++i)
+            {
+                const size_t at = pass == 0 ? i : (i * 7) % parents.size();
+                EXPECT_EQ(IdAt(xml, parents[at], "y"), (k32s)(101 + at + 1000 * round));
+                EXPECT_EQ(IdAt(xml, parents[at], "x"), (k32s)(at + 1 + 1000 * round));
+            }
+        }
+        // The next document holds other ids at the same places.
+        text = std::string("<r>");
+        for (int i = 1; i <= 40; ++i)
+            text += "<p><x id=\"" + std::to_string(1000 * (round + 1) + i) + "\"/><y id=\"" +
+                    std::to_string(1000 * (round + 1) + 100 + i) + "\"/></p>";
+        text += "</r>";
+    }
+}
+
+// Doubles are written in the shortest text that reads back as the same double, exactly as std::to_chars writes
+// it: edge values, short decimals of every magnitude and their neighbours, whole numbers that are shorter in
+// exponent form, and random doubles.
+TEST(kXml, DoublesAreWrittenAsTheShortestTextThatReadsBack)
+{
+    std::vector<double> values = {0.0, -0.0, 1, -1, 0.5, 0.1, 0.2, 0.3, 0.1 + 0.2, 2.675, 1.005, 0.0001, 0.001,
+                                  -0.0001, 0.00015, 1e-5, 5e9, 1e15, 1e15 - 1, -(1e15 - 1), 1e15 + 2,
+                                  999999999999999.9, 99999999999999.99, 9999999999999.999, 999999999999.9999,
+                                  123456789012345.0, 1234567890123.456, 4503599627370495.5, 9007199254740993.0,
+                                  100, 1e5, 1e6, 123000, 1230000, 12300000, 1e21, 1e22, 1e23, 0.25, -5.5, 12.5,
+                                  DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, -DBL_TRUE_MIN, DBL_EPSILON,
+                                  HUGE_VAL, -HUGE_VAL, std::nan("")};
+    const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    std::mt19937_64 random(118);
+    for (int i = 0; i < 300000; ++i)
+    {
+        const k64u digits = 1 + random() % 17;
+        k64u limit = 1;
+        for (k64u d = 0; d < digits; ++d)
+            limit *= 10;
+        const double value = (double)(random() % limit) / powers[random() % 7];
+        values.push_back(random() % 2 ? value : -value);
+        if (i % 8 == 0)
+            values.push_back(std::nextafter(value, i % 16 ? HUGE_VAL : 0.0));
+    }
+    for (int i = 0; i < 100000; ++i)
+    {
+        const k64u bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof(value));
+        values.push_back(value);
+    }
+
+    Xml xml("<r/>");
+    const auto check = [&](double value) {
+        char expected[64];
+        const auto end = std::to_chars(expected, expected + sizeof(expected), value).ptr;
+        kChar text[64] = {};
+        return kXml_SetItem64f(xml, xml.Root(), value) == kOK &&
+               kXml_ItemText(xml, xml.Root(), text, sizeof(text)) == kOK && std::string(text) == std::string(expected, end);
+    };
+    for (const double value : values)
+        ASSERT_TRUE(check(value)) << std::hexfloat << value;
+    // While the processor rounds upwards, as while it rounds to nearest.
+    std::fesetround(FE_UPWARD);
+    for (size_t i = 0; i < 20000; ++i)
+        EXPECT_TRUE(check(values[i])) << std::hexfloat << values[i];
+    std::fesetround(FE_TONEAREST);
 }
 
 TEST(kXml, ReadsWholeNumbersOfTheirTypeOnly)

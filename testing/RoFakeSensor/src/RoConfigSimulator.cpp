@@ -1,5 +1,6 @@
 // Re-decoration of written configuration documents with the attributes the sensor owns.
 #include <RoFakeSensor/RoConfigSimulator.h>
+#include <Basis/Utils/kMemory.h>
 
 #include <SensorEmulator/ConfigDecoration.h>
 
@@ -94,14 +95,14 @@ kStatus RoConfigSimulator::Accept(kXml written)
     return ToText(written, text_);
 }
 
+// Saved as a sensor's file is (kXml_SaveBytes, as the SDK sends it).
 kStatus RoConfigSimulator::ToText(kXml xml, std::string& text)
 {
-    kString string = kNULL;
+    kChar* bytes = kNULL;
+    kSize size = 0;
 
-    kCheck(kString_Construct(&string, kNULL, kNULL));
-    kStatus status = kXml_ToString(xml, string);
-    if (kSuccess(status))
-        text = kString_Chars(string);
-    kObject_Destroy(string);
-    return status;
+    kCheck(kXml_SaveBytes(xml, &bytes, &size, kNULL));
+    text.assign(bytes, size);
+    kMemFree(bytes);
+    return kOK;
 }

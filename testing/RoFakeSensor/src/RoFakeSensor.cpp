@@ -79,9 +79,10 @@ void RoFakeSensor::DropConfig()
     configValid = kFALSE;
 }
 
+// Loaded as a sensor's file is (kXml_LoadBytes of the file's bytes, as the SDK reads it).
 kStatus RoFakeSensor::LoadFile(const std::string& text, kXml* xml)
 {
-    return kXml_FromText(xml, text.c_str(), alloc_);
+    return kXml_LoadBytes(xml, text.data(), text.size(), alloc_);
 }
 
 kStatus RoFakeSensor::SyncConfig()
