@@ -275,14 +275,16 @@ TEST(XmlSerializer, WhatIsWrittenReadsBackAndAFailedReadLeavesTheContainer)
         {"<Item childId=\"3\"/><It\xFF" "em childId=\"7\"/>", kERROR_PARAMETER},
         {tooMany, kERROR_PARAMETER},
     };
-    for (const auto& [body, status] : cases)
+    for (const auto& entry : cases)
     {
+        // Named copies: clang does not let a lambda capture a structured binding.
+        const std::string& body = entry.first;
         SCOPED_TRACE(body.substr(0, 120));
         Tree tree;
         tree.d.Add(std::make_unique<Setting>("Item", "zero"), 0);
         tree.d.Add(std::make_unique<Setting>("Item", "three"), 3);
 
-        EXPECT_EQ(StatusOf([&] { Read(tree, Document("<D>" + body + "</D>")); }), status);
+        EXPECT_EQ(StatusOf([&] { Read(tree, Document("<D>" + body + "</D>")); }), entry.second);
 
         EXPECT_EQ(Ids(tree.d), (std::vector<int>{0, 3}));
         EXPECT_EQ(tree.d.Item(0).Get(), "zero");
