@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace
@@ -99,6 +100,11 @@ inline k64f RoundAway(k64f v)
     return Truncate(v > 0 ? v + 0.5 : v - 0.5);
 }
 
+// Rounding a place to its nearest whole number without a division (GridAxis::NearestClear): adding and taking
+// away 1.5 x 2^52 rounds to a whole number; the product with the reciprocal decides below a million pixels and more
+// than 1e-6 clear of a half step.
+constexpr k64f wholeShift = 6755399441055744.0, clearReach = 1e6, clearMargin = 0.5 - 1e-6;
+
 // One axis of the surface's grid.
 struct GridAxis
 {
@@ -123,11 +129,10 @@ struct GridAxis
     // step or far out, where the place itself must decide.
     bool NearestClear(k64f value, k64f& nearest) const
     {
-        constexpr k64f shift = 6755399441055744.0; // 1.5 x 2^52: adding and taking it away rounds to a whole number
         const k64f q = (value - offset) * reciprocal;
 
-        nearest = (q + shift) - shift;
-        return std::fabs(q) < 1e6 && std::fabs(q - nearest) < 0.5 - 1e-6;
+        nearest = (q + wholeShift) - wholeShift;
+        return std::fabs(q) < clearReach && std::fabs(q - nearest) < clearMargin;
     }
 };
 
@@ -190,32 +195,62 @@ struct Landing
 {
     k64s column, row;           // the pixel read
     k64f pixelColumn, pixelRow; // the point's pixel
+    bool pixelOnSurface;
 };
 
 // The landing with each place divided out, as the helper and the pixel list work it out; false off the surface.
-inline bool LandExactly(const SurfaceGrid& grid, k64f X, k64f Y, Landing& at)
+bool LandExactly(const SurfaceGrid& grid, k64f X, k64f Y, Landing& at)
 {
     const k64f column = grid.x.Place(X), row = grid.y.Place(Y);
     const k64f nearestColumn = std::round(column), nearestRow = std::round(row);
 
     if (!grid.x.Holds(nearestColumn) || !grid.y.Holds(nearestRow))
         return false;
-    at = {(k64s)nearestColumn, (k64s)nearestRow, RoundAway(column), RoundAway(row)};
+    at = {(k64s)nearestColumn, (k64s)nearestRow, RoundAway(column), RoundAway(row), false};
+    at.pixelOnSurface = grid.x.Holds(at.pixelColumn) && grid.y.Holds(at.pixelRow);
     return true;
 }
 
-// The same landing without a division, where both places lie clear of a half step; onSurface tells whether it lies
-// on the surface. False near a half step, where LandExactly decides.
-inline bool LandQuickly(const SurfaceGrid& grid, k64f X, k64f Y, Landing& at, bool& onSurface)
+// A place's x and y worked out side by side: each lane takes the IEEE operation of its scalar, so every value is the
+// one the scalar gives, in about half the instructions.
+typedef k64f Pair __attribute__((vector_size(16)));
+typedef k64s PairTest __attribute__((vector_size(16)));
+
+inline Pair PairAt(const kPoint64f& point)
 {
-    k64f column, row;
-
-    if (!grid.x.NearestClear(X, column) || !grid.y.NearestClear(Y, row))
-        return false;
-    at = {(k64s)column, (k64s)row, column, row};
-    onSurface = grid.x.Holds(column) && grid.y.Holds(row);
-    return true;
+    Pair pair;
+    std::memcpy(&pair, &point, sizeof(pair));
+    return pair;
 }
+
+// The grid's x and y axes side by side.
+struct PairGrid
+{
+    Pair offset, reciprocal, count;
+
+    explicit PairGrid(const SurfaceGrid& g)
+        : offset{g.x.offset, g.y.offset}, reciprocal{g.x.reciprocal, g.y.reciprocal}, count{g.x.count, g.y.count}
+    {
+    }
+
+    // The landing of a place, as GridAxis::NearestClear rounds each coordinate; onSurface tells whether it lies on
+    // the surface. False unless both coordinates lie clear of a half step, where LandExactly decides.
+    bool LandQuickly(Pair place, Landing& at, bool& onSurface) const
+    {
+        const Pair shift = {wholeShift, wholeShift}, reach = {clearReach, clearReach};
+        const Pair margin = {clearMargin, clearMargin}, zero = {0, 0};
+        const Pair q = (place - offset) * reciprocal;
+        const Pair nearest = (q + shift) - shift, off = q - nearest;
+        const PairTest clear = (q < reach) & (-q < reach) & (off < margin) & (-off < margin);
+        const PairTest inside = (nearest >= zero) & (nearest < count);
+
+        if (!(clear[0] && clear[1]))
+            return false;
+        at = {(k64s)nearest[0], (k64s)nearest[1], nearest[0], nearest[1], true};
+        onSurface = inside[0] && inside[1];
+        return true;
+    }
+};
 
 // The turned region's points on one surface, gathered as the helper library gathers a turned region's points
 // (every pixel step of the region's unturned box, carried into place by the transform, takes the height of the
@@ -261,21 +296,23 @@ kStatus TbxSurfaceEllipseFit_GatherTurned(TbxSurfaceEllipseFitClass* obj, const 
 
     // The terms of the height (0) and the shifts, kept apart from the transform, which the stores below might
     // reach as far as the compiler knows.
-    const k64f heightX = t.xz * 0.0, heightY = t.yz * 0.0, shiftX = t.xt, shiftY = t.yt;
+    const Pair heightTerm = {t.xz * 0.0, t.yz * 0.0}, shiftTerm = {t.xt, t.yt};
     const SurfaceGrid grid(g);
+    const PairGrid pairGrid(grid);
     Accumulator::Near near;
     ResetAccumulator(obj, sums);
     for (kSize i = 0; i < rows; ++i)
     {
         const k64f y = (k64f)(steps.firstRow + (k64s)i) * g.scale.y + g.offset.y;
-        const k64f rowX = t.xy * y, rowY = t.yy * y;
+        const Pair rowTerm = {t.xy * y, t.yy * y};
         for (kSize j = 0; j < columns; ++j)
         {
-            const k64f X = columnTerm[j].x + rowX + heightX + shiftX;
-            const k64f Y = columnTerm[j].y + rowY + heightY + shiftY;
+            // (X, Y) = x term + y term + height term + shift, added in that order as for each coordinate alone.
+            const Pair place = PairAt(columnTerm[j]) + rowTerm + heightTerm + shiftTerm;
+            const k64f X = place[0], Y = place[1];
             Landing at;
             bool onSurface;
-            if (!LandQuickly(grid, X, Y, at, onSurface))
+            if (!pairGrid.LandQuickly(place, at, onSurface))
                 onSurface = LandExactly(grid, X, Y, at);
             if (!onSurface)
                 continue;
@@ -288,7 +325,7 @@ kStatus TbxSurfaceEllipseFit_GatherTurned(TbxSurfaceEllipseFitClass* obj, const 
                 continue;
 
             point[count++] = {X, Y, z};
-            if (grid.x.Holds(at.pixelColumn) && grid.y.Holds(at.pixelRow))
+            if (at.pixelOnSurface)
                 sums.AddPixel((k32s)at.pixelColumn, (k32s)at.pixelRow, (k16s)grid.RawHeight(z), near);
         }
     }
