@@ -17,6 +17,7 @@ using EllipseMoments::Accumulator;
 
 constexpr k64f invalid = -DBL_MAX;
 constexpr kSize pixelListCapacity = 5000;
+constexpr kSize stripColumns = 32; // steps across a strip of a turned region's walk
 
 // A list of the fit's own, destroyed with it.
 struct LocalList
@@ -255,10 +256,13 @@ struct PairGrid
 // The turned region's points on one surface, gathered as the helper library gathers a turned region's points
 // (every pixel step of the region's unturned box, carried into place by the transform, takes the height of the
 // nearest pixel; steps off the surface, without height or outside the region's heights are left out), and each
-// point's pixel added to the sums as the list of their pixels would add it: the same points and pixels, in the
-// same order. The turned grid is worked out once (a term per column and per row), places clear of a half step are
-// rounded without a division, each row of heights is looked up once, and only the steps that can land on the
-// surface are walked.
+// point's pixel added to the sums as the list of their pixels would add it: the same points and pixels. The turned
+// grid is worked out once (a term per column and per row), places clear of a half step are rounded without a
+// division, each row of heights is looked up once, and only the steps that can land on the surface are walked.
+// The steps are walked in strips of a few columns, row by row: a whole row of steps crosses the surface on a slant
+// and touches more lines of heights than the first-level cache holds before the next row comes back to them, while
+// a strip's rows reuse them at once. The walk's order changes no result: the sums are exact integers, and the
+// height range and the points' extents are minima and maxima.
 kStatus TbxSurfaceEllipseFit_GatherTurned(TbxSurfaceEllipseFitClass* obj, const kL3dTransform3d& t,
                                           kArrayList* points, Accumulator& sums)
 {
@@ -301,32 +305,38 @@ kStatus TbxSurfaceEllipseFit_GatherTurned(TbxSurfaceEllipseFitClass* obj, const 
     const PairGrid pairGrid(grid);
     Accumulator::Near near;
     ResetAccumulator(obj, sums);
-    for (kSize i = 0; i < rows; ++i)
+    // One step at its place (X, Y).
+    auto visit = [&](Pair place) {
+        const k64f X = place[0], Y = place[1];
+        Landing at;
+        bool onSurface;
+        if (!pairGrid.LandQuickly(place, at, onSurface))
+            onSurface = LandExactly(grid, X, Y, at);
+        if (!onSurface)
+            return;
+
+        if (!heightRow[at.row])
+            heightRow[at.row] = TbxSurfaceInput_RangeRowAt(obj->surface, (kSize)at.row);
+        const k16s h = heightRow[at.row] ? heightRow[at.row][at.column] : THL_INVALID_HEIGHT;
+        const k64f z = h * grid.z.scale + grid.z.offset;
+        if (h == THL_INVALID_HEIGHT || !(z >= zLow && z <= zHigh))
+            return;
+
+        point[count++] = {X, Y, z};
+        if (at.pixelOnSurface)
+            sums.AddPixel((k32s)at.pixelColumn, (k32s)at.pixelRow, (k16s)grid.RawHeight(z), near);
+    };
+
+    for (kSize first = 0; first < columns; first += stripColumns)
     {
-        const k64f y = (k64f)(steps.firstRow + (k64s)i) * g.scale.y + g.offset.y;
-        const Pair rowTerm = {t.xy * y, t.yy * y};
-        for (kSize j = 0; j < columns; ++j)
+        const kSize end = std::min(columns, first + stripColumns);
+        for (kSize i = 0; i < rows; ++i)
         {
+            const k64f y = (k64f)(steps.firstRow + (k64s)i) * g.scale.y + g.offset.y;
+            const Pair rowTerm = {t.xy * y, t.yy * y};
             // (X, Y) = x term + y term + height term + shift, added in that order as for each coordinate alone.
-            const Pair place = PairAt(columnTerm[j]) + rowTerm + heightTerm + shiftTerm;
-            const k64f X = place[0], Y = place[1];
-            Landing at;
-            bool onSurface;
-            if (!pairGrid.LandQuickly(place, at, onSurface))
-                onSurface = LandExactly(grid, X, Y, at);
-            if (!onSurface)
-                continue;
-
-            if (!heightRow[at.row])
-                heightRow[at.row] = TbxSurfaceInput_RangeRowAt(obj->surface, (kSize)at.row);
-            const k16s h = heightRow[at.row] ? heightRow[at.row][at.column] : THL_INVALID_HEIGHT;
-            const k64f z = h * grid.z.scale + grid.z.offset;
-            if (h == THL_INVALID_HEIGHT || !(z >= zLow && z <= zHigh))
-                continue;
-
-            point[count++] = {X, Y, z};
-            if (at.pixelOnSurface)
-                sums.AddPixel((k32s)at.pixelColumn, (k32s)at.pixelRow, (k16s)grid.RawHeight(z), near);
+            for (kSize j = first; j < end; ++j)
+                visit(PairAt(columnTerm[j]) + rowTerm + heightTerm + shiftTerm);
         }
     }
     sums.Take(near);
