@@ -181,14 +181,6 @@ kStatus TbxSurfaceEllipseFit_ToPixelList(TbxSurfaceEllipseFitClass* obj, kArrayL
     return kOK;
 }
 
-// The transform applied to (x, y, 0), term by term in the order kL3dTransform3d_Apply adds them, so that every
-// place is the one it gives.
-inline void ApplyAtZeroHeight(const kL3dTransform3d& t, k64f x, k64f y, k64f& X, k64f& Y)
-{
-    X = t.xx * x + t.xy * y + t.xz * 0.0 + t.xt;
-    Y = t.yx * x + t.yy * y + t.yz * 0.0 + t.yt;
-}
-
 // Where a sample at (X, Y) lands on the surface's grid: the pixel whose height it takes (the helper library rounds
 // its place with std::round) and the pixel its point becomes in the pixel list (rounded half away from zero after
 // adding a half); the two differ only for a place within an ulp of a half step.
@@ -445,24 +437,31 @@ void TbxSurfaceEllipseFit_StoreEllipse(TbxSurfaceEllipseFitClass* obj, const Acc
     }
 }
 
-// The extents of points as a transform carries them.
+// The extents of points as a transform carries them, x and y side by side.
 struct Extents
 {
-    k64f minX = DBL_MAX, maxX = -DBL_MAX, minY = DBL_MAX, maxY = -DBL_MAX;
+    Pair xTerm, yTerm, heightTerm, shift; // the transform's terms of (x, y, 0)
+    Pair low = {DBL_MAX, DBL_MAX}, high = {-DBL_MAX, -DBL_MAX};
 
-    void Add(const kL3dTransform3d& transform, k64f x, k64f y)
+    explicit Extents(const kL3dTransform3d& t)
+        : xTerm{t.xx, t.yx}, yTerm{t.xy, t.yy}, heightTerm{t.xz * 0.0, t.yz * 0.0}, shift{t.xt, t.yt}
     {
-        k64f X, Y;
-        ApplyAtZeroHeight(transform, x, y, X, Y);
-        minX = std::min(minX, X);
-        maxX = std::max(maxX, X);
-        minY = std::min(minY, Y);
-        maxY = std::max(maxY, Y);
+    }
+
+    // The place of (x, y, 0) term by term in the order kL3dTransform3d_Apply adds them, so that it is the place
+    // that gives; each extent takes it as std::min and std::max would (only a place below the least or above the
+    // greatest replaces it).
+    void Add(k64f x, k64f y)
+    {
+        const Pair place = xTerm * Pair{x, x} + yTerm * Pair{y, y} + heightTerm + shift;
+
+        low = place < low ? place : low;
+        high = high < place ? place : high;
     }
 
     bool Found() const
     {
-        return minX != DBL_MAX && maxX != -DBL_MAX && minY != DBL_MAX && maxY != -DBL_MAX;
+        return low[0] != DBL_MAX && high[0] != -DBL_MAX && low[1] != DBL_MAX && high[1] != -DBL_MAX;
     }
 };
 } // namespace
@@ -504,7 +503,7 @@ kStatus TbxSurfaceEllipseFit_BoundingBox(TbxSurfaceEllipseFitClass* obj, kArrayL
     const kPoint3d64f& centre = obj->ellipseCentre;
     const ThlInputData& g = obj->geometry;
     const kL3dTransform3d toEllipse = ThlGetRotationAroundPoint(&centre, -obj->ellipseAngle);
-    Extents e; // in the ellipse's frame
+    Extents e(toEllipse); // in the ellipse's frame
 
     obj->boxCentre = {invalid, invalid, invalid};
     obj->boxSize[0] = obj->boxSize[1] = obj->boxSize[2] = invalid;
@@ -515,27 +514,27 @@ kStatus TbxSurfaceEllipseFit_BoundingBox(TbxSurfaceEllipseFitClass* obj, kArrayL
     if (!Turned(obj->anchoredRegion))
     {
         ForEachWindowPixel(obj, [&](k32s c, k32s r, k16s) {
-            e.Add(toEllipse, c * g.scale.x + g.offset.x, r * g.scale.y + g.offset.y);
+            e.Add(c * g.scale.x + g.offset.x, r * g.scale.y + g.offset.y);
         });
     }
     else if (points)
     {
         const kPoint3d64f* p = kArrayList_DataT(points, kPoint3d64f);
         for (const kPoint3d64f* end = p + kArrayList_Count(points); p != end; ++p)
-            e.Add(toEllipse, p->x, p->y);
+            e.Add(p->x, p->y);
     }
     if (!e.Found())
         return kOK;
 
     const kL3dTransform3d fromEllipse = ThlGetRotationAroundPoint(&centre, obj->ellipseAngle);
-    const k64f corners[5][2] = {
-        {e.minX, e.minY}, {e.maxX, e.minY}, {e.maxX, e.maxY}, {e.minX, e.maxY}, {e.minX, e.minY}};
+    const k64f minX = e.low[0], minY = e.low[1], maxX = e.high[0], maxY = e.high[1];
+    const k64f corners[5][2] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}, {minX, minY}};
 
-    kCheck(kL3dTransform3d_Apply(&fromEllipse, (e.minX + e.maxX) * 0.5, (e.minY + e.maxY) * 0.5, 0, &obj->boxCentre.x,
+    kCheck(kL3dTransform3d_Apply(&fromEllipse, (minX + maxX) * 0.5, (minY + maxY) * 0.5, 0, &obj->boxCentre.x,
                                  &obj->boxCentre.y, &obj->boxCentre.z));
     obj->boxCentre.z = centre.z;
-    obj->boxSize[0] = e.maxY - e.minY;
-    obj->boxSize[1] = e.maxX - e.minX;
+    obj->boxSize[0] = maxY - minY;
+    obj->boxSize[1] = maxX - minX;
     obj->boxSize[2] = obj->ellipseAxes[2];
     for (const auto& corner : corners)
     {
