@@ -127,6 +127,19 @@ k64f Skew(const Central& m, k64f c, k64f s)
 }
 } // namespace
 
+void Accumulator::Take(Near& near)
+{
+    count += near.count;
+    x += near.x, y += near.y, xx += near.xx, yy += near.yy, xy += near.xy;
+    xxx += near.xxx, yyy += near.yyy, xyy += near.xyy, xxy += near.xxy;
+    near = Near();
+}
+
+void Accumulator::AddFarPixel(k32s column, k32s row, k32s height)
+{
+    AddPixel(column, row, height);
+}
+
 Ellipse MomentEllipse(const Accumulator& sums, const kPoint3d64f& scale, const kPoint3d64f& offset, bool skew)
 {
     const k64f invalid = -DBL_MAX;

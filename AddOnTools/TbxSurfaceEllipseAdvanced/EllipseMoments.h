@@ -59,7 +59,8 @@ struct Accumulator
 
     // Sums of up to 2^15 pixels within 2^16 of the origin in 64 bits (no product passes 2^48, no sum 2^63), added
     // to the 128-bit sums when full and at the end (Take): the same sums, gathered with fewer operations. A pixel
-    // farther out goes to the 128-bit sums at once.
+    // farther out goes to the 128-bit sums at once. Both rare steps are calls, so that the common one stays small
+    // enough to be inlined into the loops that gather pixels.
     struct Near
     {
         static constexpr k64s reach = (k64s)1 << 16, capacity = (k64s)1 << 15;
@@ -72,7 +73,7 @@ struct Accumulator
 
         if (!(dx > -Near::reach && dx < Near::reach && dy > -Near::reach && dy < Near::reach))
         {
-            AddPixel(column, row, height);
+            AddFarPixel(column, row, height);
             return;
         }
         const k64s dxx = dx * dx, dyy = dy * dy;
@@ -94,13 +95,8 @@ struct Accumulator
             Take(near);
     }
 
-    void Take(Near& near)
-    {
-        count += near.count;
-        x += near.x, y += near.y, xx += near.xx, yy += near.yy, xy += near.xy;
-        xxx += near.xxx, yyy += near.yyy, xyy += near.xyy, xxy += near.xxy;
-        near = Near();
-    }
+    void Take(Near& near);
+    void AddFarPixel(k32s column, k32s row, k32s height);
 
     // A pixel valid on two surfaces: its position counts once, both heights count for the height range.
     void AddPixelPair(k32s column, k32s row, k32s height, k32s secondHeight)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace
@@ -16,6 +17,7 @@ using EllipseMoments::Accumulator;
 
 constexpr k64f invalid = -DBL_MAX;
 constexpr kSize pixelListCapacity = 5000;
+constexpr kSize stripColumns = 32; // steps across a strip of a turned region's walk
 
 // A list of the fit's own, destroyed with it.
 struct LocalList
@@ -99,6 +101,11 @@ inline k64f RoundAway(k64f v)
     return Truncate(v > 0 ? v + 0.5 : v - 0.5);
 }
 
+// Rounding a place to its nearest whole number without a division (GridAxis::NearestClear): adding and taking
+// away 1.5 x 2^52 rounds to a whole number; the product with the reciprocal decides below a million pixels and more
+// than 1e-6 clear of a half step.
+constexpr k64f wholeShift = 6755399441055744.0, clearReach = 1e6, clearMargin = 0.5 - 1e-6;
+
 // One axis of the surface's grid.
 struct GridAxis
 {
@@ -123,11 +130,10 @@ struct GridAxis
     // step or far out, where the place itself must decide.
     bool NearestClear(k64f value, k64f& nearest) const
     {
-        constexpr k64f shift = 6755399441055744.0; // 1.5 x 2^52: adding and taking it away rounds to a whole number
         const k64f q = (value - offset) * reciprocal;
 
-        nearest = (q + shift) - shift;
-        return std::fabs(q) < 1e6 && std::fabs(q - nearest) < 0.5 - 1e-6;
+        nearest = (q + wholeShift) - wholeShift;
+        return std::fabs(q) < clearReach && std::fabs(q - nearest) < clearMargin;
     }
 };
 
@@ -175,14 +181,6 @@ kStatus TbxSurfaceEllipseFit_ToPixelList(TbxSurfaceEllipseFitClass* obj, kArrayL
     return kOK;
 }
 
-// The transform applied to (x, y, 0), term by term in the order kL3dTransform3d_Apply adds them, so that every
-// place is the one it gives.
-inline void ApplyAtZeroHeight(const kL3dTransform3d& t, k64f x, k64f y, k64f& X, k64f& Y)
-{
-    X = t.xx * x + t.xy * y + t.xz * 0.0 + t.xt;
-    Y = t.yx * x + t.yy * y + t.yz * 0.0 + t.yt;
-}
-
 // Where a sample at (X, Y) lands on the surface's grid: the pixel whose height it takes (the helper library rounds
 // its place with std::round) and the pixel its point becomes in the pixel list (rounded half away from zero after
 // adding a half); the two differ only for a place within an ulp of a half step.
@@ -190,40 +188,73 @@ struct Landing
 {
     k64s column, row;           // the pixel read
     k64f pixelColumn, pixelRow; // the point's pixel
+    bool pixelOnSurface;
 };
 
 // The landing with each place divided out, as the helper and the pixel list work it out; false off the surface.
-inline bool LandExactly(const SurfaceGrid& grid, k64f X, k64f Y, Landing& at)
+bool LandExactly(const SurfaceGrid& grid, k64f X, k64f Y, Landing& at)
 {
     const k64f column = grid.x.Place(X), row = grid.y.Place(Y);
     const k64f nearestColumn = std::round(column), nearestRow = std::round(row);
 
     if (!grid.x.Holds(nearestColumn) || !grid.y.Holds(nearestRow))
         return false;
-    at = {(k64s)nearestColumn, (k64s)nearestRow, RoundAway(column), RoundAway(row)};
+    at = {(k64s)nearestColumn, (k64s)nearestRow, RoundAway(column), RoundAway(row), false};
+    at.pixelOnSurface = grid.x.Holds(at.pixelColumn) && grid.y.Holds(at.pixelRow);
     return true;
 }
 
-// The same landing without a division, where both places lie clear of a half step; onSurface tells whether it lies
-// on the surface. False near a half step, where LandExactly decides.
-inline bool LandQuickly(const SurfaceGrid& grid, k64f X, k64f Y, Landing& at, bool& onSurface)
+// A place's x and y worked out side by side: each lane takes the IEEE operation of its scalar, so every value is the
+// one the scalar gives, in about half the instructions.
+typedef k64f Pair __attribute__((vector_size(16)));
+typedef k64s PairTest __attribute__((vector_size(16)));
+
+inline Pair PairAt(const kPoint64f& point)
 {
-    k64f column, row;
-
-    if (!grid.x.NearestClear(X, column) || !grid.y.NearestClear(Y, row))
-        return false;
-    at = {(k64s)column, (k64s)row, column, row};
-    onSurface = grid.x.Holds(column) && grid.y.Holds(row);
-    return true;
+    Pair pair;
+    std::memcpy(&pair, &point, sizeof(pair));
+    return pair;
 }
+
+// The grid's x and y axes side by side.
+struct PairGrid
+{
+    Pair offset, reciprocal, count;
+
+    explicit PairGrid(const SurfaceGrid& g)
+        : offset{g.x.offset, g.y.offset}, reciprocal{g.x.reciprocal, g.y.reciprocal}, count{g.x.count, g.y.count}
+    {
+    }
+
+    // The landing of a place, as GridAxis::NearestClear rounds each coordinate; onSurface tells whether it lies on
+    // the surface. False unless both coordinates lie clear of a half step, where LandExactly decides.
+    bool LandQuickly(Pair place, Landing& at, bool& onSurface) const
+    {
+        const Pair shift = {wholeShift, wholeShift}, reach = {clearReach, clearReach};
+        const Pair margin = {clearMargin, clearMargin}, zero = {0, 0};
+        const Pair q = (place - offset) * reciprocal;
+        const Pair nearest = (q + shift) - shift, off = q - nearest;
+        const PairTest clear = (q < reach) & (-q < reach) & (off < margin) & (-off < margin);
+        const PairTest inside = (nearest >= zero) & (nearest < count);
+
+        if (!(clear[0] && clear[1]))
+            return false;
+        at = {(k64s)nearest[0], (k64s)nearest[1], nearest[0], nearest[1], true};
+        onSurface = inside[0] && inside[1];
+        return true;
+    }
+};
 
 // The turned region's points on one surface, gathered as the helper library gathers a turned region's points
 // (every pixel step of the region's unturned box, carried into place by the transform, takes the height of the
 // nearest pixel; steps off the surface, without height or outside the region's heights are left out), and each
-// point's pixel added to the sums as the list of their pixels would add it: the same points and pixels, in the
-// same order. The turned grid is worked out once (a term per column and per row), places clear of a half step are
-// rounded without a division, each row of heights is looked up once, and only the steps that can land on the
-// surface are walked.
+// point's pixel added to the sums as the list of their pixels would add it: the same points and pixels. The turned
+// grid is worked out once (a term per column and per row), places clear of a half step are rounded without a
+// division, each row of heights is looked up once, and only the steps that can land on the surface are walked.
+// The steps are walked in strips of a few columns, row by row: a whole row of steps crosses the surface on a slant
+// and touches more lines of heights than the first-level cache holds before the next row comes back to them, while
+// a strip's rows reuse them at once. The walk's order changes no result: the sums are exact integers, and the
+// height range and the points' extents are minima and maxima.
 kStatus TbxSurfaceEllipseFit_GatherTurned(TbxSurfaceEllipseFitClass* obj, const kL3dTransform3d& t,
                                           kArrayList* points, Accumulator& sums)
 {
@@ -261,35 +292,43 @@ kStatus TbxSurfaceEllipseFit_GatherTurned(TbxSurfaceEllipseFitClass* obj, const 
 
     // The terms of the height (0) and the shifts, kept apart from the transform, which the stores below might
     // reach as far as the compiler knows.
-    const k64f heightX = t.xz * 0.0, heightY = t.yz * 0.0, shiftX = t.xt, shiftY = t.yt;
+    const Pair heightTerm = {t.xz * 0.0, t.yz * 0.0}, shiftTerm = {t.xt, t.yt};
     const SurfaceGrid grid(g);
+    const PairGrid pairGrid(grid);
     Accumulator::Near near;
     ResetAccumulator(obj, sums);
-    for (kSize i = 0; i < rows; ++i)
+    // One step at its place (X, Y).
+    auto visit = [&](Pair place) {
+        const k64f X = place[0], Y = place[1];
+        Landing at;
+        bool onSurface;
+        if (!pairGrid.LandQuickly(place, at, onSurface))
+            onSurface = LandExactly(grid, X, Y, at);
+        if (!onSurface)
+            return;
+
+        if (!heightRow[at.row])
+            heightRow[at.row] = TbxSurfaceInput_RangeRowAt(obj->surface, (kSize)at.row);
+        const k16s h = heightRow[at.row] ? heightRow[at.row][at.column] : THL_INVALID_HEIGHT;
+        const k64f z = h * grid.z.scale + grid.z.offset;
+        if (h == THL_INVALID_HEIGHT || !(z >= zLow && z <= zHigh))
+            return;
+
+        point[count++] = {X, Y, z};
+        if (at.pixelOnSurface)
+            sums.AddPixel((k32s)at.pixelColumn, (k32s)at.pixelRow, (k16s)grid.RawHeight(z), near);
+    };
+
+    for (kSize first = 0; first < columns; first += stripColumns)
     {
-        const k64f y = (k64f)(steps.firstRow + (k64s)i) * g.scale.y + g.offset.y;
-        const k64f rowX = t.xy * y, rowY = t.yy * y;
-        for (kSize j = 0; j < columns; ++j)
+        const kSize end = std::min(columns, first + stripColumns);
+        for (kSize i = 0; i < rows; ++i)
         {
-            const k64f X = columnTerm[j].x + rowX + heightX + shiftX;
-            const k64f Y = columnTerm[j].y + rowY + heightY + shiftY;
-            Landing at;
-            bool onSurface;
-            if (!LandQuickly(grid, X, Y, at, onSurface))
-                onSurface = LandExactly(grid, X, Y, at);
-            if (!onSurface)
-                continue;
-
-            if (!heightRow[at.row])
-                heightRow[at.row] = TbxSurfaceInput_RangeRowAt(obj->surface, (kSize)at.row);
-            const k16s h = heightRow[at.row] ? heightRow[at.row][at.column] : THL_INVALID_HEIGHT;
-            const k64f z = h * grid.z.scale + grid.z.offset;
-            if (h == THL_INVALID_HEIGHT || !(z >= zLow && z <= zHigh))
-                continue;
-
-            point[count++] = {X, Y, z};
-            if (grid.x.Holds(at.pixelColumn) && grid.y.Holds(at.pixelRow))
-                sums.AddPixel((k32s)at.pixelColumn, (k32s)at.pixelRow, (k16s)grid.RawHeight(z), near);
+            const k64f y = (k64f)(steps.firstRow + (k64s)i) * g.scale.y + g.offset.y;
+            const Pair rowTerm = {t.xy * y, t.yy * y};
+            // (X, Y) = x term + y term + height term + shift, added in that order as for each coordinate alone.
+            for (kSize j = first; j < end; ++j)
+                visit(PairAt(columnTerm[j]) + rowTerm + heightTerm + shiftTerm);
         }
     }
     sums.Take(near);
@@ -398,24 +437,31 @@ void TbxSurfaceEllipseFit_StoreEllipse(TbxSurfaceEllipseFitClass* obj, const Acc
     }
 }
 
-// The extents of points as a transform carries them.
+// The extents of points as a transform carries them, x and y side by side.
 struct Extents
 {
-    k64f minX = DBL_MAX, maxX = -DBL_MAX, minY = DBL_MAX, maxY = -DBL_MAX;
+    Pair xTerm, yTerm, heightTerm, shift; // the transform's terms of (x, y, 0)
+    Pair low = {DBL_MAX, DBL_MAX}, high = {-DBL_MAX, -DBL_MAX};
 
-    void Add(const kL3dTransform3d& transform, k64f x, k64f y)
+    explicit Extents(const kL3dTransform3d& t)
+        : xTerm{t.xx, t.yx}, yTerm{t.xy, t.yy}, heightTerm{t.xz * 0.0, t.yz * 0.0}, shift{t.xt, t.yt}
     {
-        k64f X, Y;
-        ApplyAtZeroHeight(transform, x, y, X, Y);
-        minX = std::min(minX, X);
-        maxX = std::max(maxX, X);
-        minY = std::min(minY, Y);
-        maxY = std::max(maxY, Y);
+    }
+
+    // The place of (x, y, 0) term by term in the order kL3dTransform3d_Apply adds them, so that it is the place
+    // that gives; each extent takes it as std::min and std::max would (only a place below the least or above the
+    // greatest replaces it).
+    void Add(k64f x, k64f y)
+    {
+        const Pair place = xTerm * Pair{x, x} + yTerm * Pair{y, y} + heightTerm + shift;
+
+        low = place < low ? place : low;
+        high = high < place ? place : high;
     }
 
     bool Found() const
     {
-        return minX != DBL_MAX && maxX != -DBL_MAX && minY != DBL_MAX && maxY != -DBL_MAX;
+        return low[0] != DBL_MAX && high[0] != -DBL_MAX && low[1] != DBL_MAX && high[1] != -DBL_MAX;
     }
 };
 } // namespace
@@ -457,7 +503,7 @@ kStatus TbxSurfaceEllipseFit_BoundingBox(TbxSurfaceEllipseFitClass* obj, kArrayL
     const kPoint3d64f& centre = obj->ellipseCentre;
     const ThlInputData& g = obj->geometry;
     const kL3dTransform3d toEllipse = ThlGetRotationAroundPoint(&centre, -obj->ellipseAngle);
-    Extents e; // in the ellipse's frame
+    Extents e(toEllipse); // in the ellipse's frame
 
     obj->boxCentre = {invalid, invalid, invalid};
     obj->boxSize[0] = obj->boxSize[1] = obj->boxSize[2] = invalid;
@@ -468,27 +514,27 @@ kStatus TbxSurfaceEllipseFit_BoundingBox(TbxSurfaceEllipseFitClass* obj, kArrayL
     if (!Turned(obj->anchoredRegion))
     {
         ForEachWindowPixel(obj, [&](k32s c, k32s r, k16s) {
-            e.Add(toEllipse, c * g.scale.x + g.offset.x, r * g.scale.y + g.offset.y);
+            e.Add(c * g.scale.x + g.offset.x, r * g.scale.y + g.offset.y);
         });
     }
     else if (points)
     {
         const kPoint3d64f* p = kArrayList_DataT(points, kPoint3d64f);
         for (const kPoint3d64f* end = p + kArrayList_Count(points); p != end; ++p)
-            e.Add(toEllipse, p->x, p->y);
+            e.Add(p->x, p->y);
     }
     if (!e.Found())
         return kOK;
 
     const kL3dTransform3d fromEllipse = ThlGetRotationAroundPoint(&centre, obj->ellipseAngle);
-    const k64f corners[5][2] = {
-        {e.minX, e.minY}, {e.maxX, e.minY}, {e.maxX, e.maxY}, {e.minX, e.maxY}, {e.minX, e.minY}};
+    const k64f minX = e.low[0], minY = e.low[1], maxX = e.high[0], maxY = e.high[1];
+    const k64f corners[5][2] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}, {minX, minY}};
 
-    kCheck(kL3dTransform3d_Apply(&fromEllipse, (e.minX + e.maxX) * 0.5, (e.minY + e.maxY) * 0.5, 0, &obj->boxCentre.x,
+    kCheck(kL3dTransform3d_Apply(&fromEllipse, (minX + maxX) * 0.5, (minY + maxY) * 0.5, 0, &obj->boxCentre.x,
                                  &obj->boxCentre.y, &obj->boxCentre.z));
     obj->boxCentre.z = centre.z;
-    obj->boxSize[0] = e.maxY - e.minY;
-    obj->boxSize[1] = e.maxX - e.minX;
+    obj->boxSize[0] = maxY - minY;
+    obj->boxSize[1] = maxX - minX;
     obj->boxSize[2] = obj->ellipseAxes[2];
     for (const auto& corner : corners)
     {

@@ -137,11 +137,13 @@ TEST_F(EllipseFrame, TurnedRegionAroundTheShapeMeasuresWithinAPixelStep)
 
 namespace
 {
-// The region parameter of a box from (x, y) over width by length surface units, turned by zAngle degrees.
-std::string RegionText(k64f x, k64f y, k64f width, k64f length, k64f zAngle)
+// The region parameter of a box from (x, y, z) over width by length by height surface units, turned by zAngle
+// degrees.
+std::string RegionText(k64f x, k64f y, k64f width, k64f length, k64f zAngle, k64f z = -300, k64f height = 600)
 {
     char text[256];
-    std::snprintf(text, sizeof(text), "%.17g,%.17g,-300,%.17g,%.17g,600,%.17g", x, y, width, length, zAngle);
+    std::snprintf(text, sizeof(text), "%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", x, y, z, width, length, height,
+                  zAngle);
     return text;
 }
 
@@ -199,6 +201,55 @@ TEST_F(EllipseFrame, TurnedRegionsKeepTheirResults)
         for (kSize i = 0; i < c.expected.size(); ++i)
             EXPECT_EQ(Value(record, measurementNames[i]), c.expected[i]) << measurementNames[i];
         EXPECT_LT(took.count(), 1.0);
+    }
+}
+
+namespace
+{
+// A surface whose shape pixels hold heights sloping along x and y.
+Frame SlopedFrame(int columns, int rows, const Shape& shape)
+{
+    std::vector<k16s> heights((kSize)columns * rows, TBX_INVALID_RANGE);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            if (shape(c, r))
+                heights[(kSize)r * columns + c] = (k16s)(100 + 3 * c - 2 * r);
+    return SurfaceFrame(columns, rows, std::move(heights), testScale, testOffset);
+}
+} // namespace
+
+TEST_F(EllipseFrame, TurnedRegionsOverSlopedHeightsKeepTheirResults)
+{
+    // Heights that vary over the shape and a height window that leaves part of them out: the points kept, their
+    // raw heights and the height range in the centre's z, pinned with the values the tool gave. The larger shape
+    // keeps about 40,000 pixels, more than the 64-bit sums take at once.
+    const struct
+    {
+        const char* name;
+        Frame frame;
+        std::string region;
+        Values expected;
+        double centreZ;
+    } cases[] = {
+        {"an ellipse, turned by 30", SlopedFrame(120, 140, Ellipse(60, 70, 3.0, 1.5, 20)),
+         RegionText(testOffset.x + 1.95, testOffset.y + 0.95, 8, 7, 30, 1.5, 1.5),
+         {3.3461675579322643, 1.3823306595365419, 5.8900163328500703, 2.4869784835654047, -152.49778502084968,
+          3.1392799088717274, 1.3059835787402201, 5.933617140812375, 2.6129484112855215},
+         2.1150000000000002},
+        {"a large ellipse, turned by -30", SlopedFrame(320, 300, Ellipse(160, 150, 12.0, 6.0, 20)),
+         RegionText(testOffset.x + 1, testOffset.y - 7.5, 30, 30, -30, 1, 6),
+         {13.688668680468577, 5.2555870723740759, 23.909471057773306, 10.970851989346547, -155.4009874170639,
+          13.120892493315571, 5.2359358699316534, 23.966478654380957, 11.560810912888158},
+         3.8250000000000002},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const FrameRecord record = Measure(c.frame, c.region);
+        for (kSize i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(Value(record, measurementNames[i]), c.expected[i]) << measurementNames[i];
+        EXPECT_EQ(Feature(record, "Ellipse Center Point").feature.frame.origin.z, c.centreZ);
     }
 }
 
