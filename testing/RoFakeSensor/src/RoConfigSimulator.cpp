@@ -26,26 +26,39 @@ std::string AttrText(kXml xml, kXmlItem item, const char* name)
     return result;
 }
 
-// The child of master's item that stands where `child` stands among written's children; for an element the
-// master has fewer of (one the model added), the master's first of that name.
+// Siblings of one kind: the same name and the same "type" (a parameter's class), so that a writer that puts
+// its typed parameters before the unclassed elements it carries still meets each at its own counterpart.
+bool SameKind(kXml aXml, kXmlItem a, kXml bXml, kXmlItem b)
+{
+    return strcmp(kXml_ItemName(aXml, a), kXml_ItemName(bXml, b)) == 0 &&
+           AttrText(aXml, a, "type") == AttrText(bXml, b, "type");
+}
+
+// The child of master's item that stands where `child` stands among written's children of its kind, else of its
+// name; for an element the master has fewer of (one the model added), the master's first of that name.
 kXmlItem Counterpart(kXml written, kXmlItem writtenParent, kXmlItem child, kXml master, kXmlItem masterParent)
 {
     const char* name = kXml_ItemName(written, child);
-    kSize occurrence = 0;
+    kSize ofKind = 0, ofName = 0;
 
     for (kXmlItem it = kXml_FirstChild(written, writtenParent); it != child; it = kXml_NextSibling(written, it))
-        occurrence += (strcmp(kXml_ItemName(written, it), name) == 0) ? 1 : 0;
+    {
+        ofKind += SameKind(written, it, written, child) ? 1 : 0;
+        ofName += strcmp(kXml_ItemName(written, it), name) == 0 ? 1 : 0;
+    }
 
-    kXmlItem first = kNULL;
+    kXmlItem first = kNULL, byName = kNULL;
     for (kXmlItem it = kXml_FirstChild(master, masterParent); it; it = kXml_NextSibling(master, it))
     {
         if (strcmp(kXml_ItemName(master, it), name) != 0)
             continue;
-        if (occurrence-- == 0)
-            return it;
         first = first ? first : it;
+        if (SameKind(master, it, written, child) && ofKind-- == 0)
+            return it;
+        if (ofName-- == 0)
+            byName = it;
     }
-    return first;
+    return byName ? byName : first;
 }
 
 kStatus Decorate(kXml written, kXmlItem item, kXml master, kXmlItem masterItem)

@@ -15,20 +15,35 @@ bool Parse(pugi::xml_document& document, const Bytes& bytes)
     return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_declaration);
 }
 
-// The element of master's parent that stands where `child` stands among its own siblings.
+// Siblings of one kind: the same name and the same "type" (a parameter's class), so that a writer that puts
+// its typed parameters before the unclassed elements it carries still meets each at its own counterpart.
+bool SameKind(pugi::xml_node a, pugi::xml_node b)
+{
+    return std::strcmp(a.name(), b.name()) == 0 &&
+           std::strcmp(a.attribute("type").value(), b.attribute("type").value()) == 0;
+}
+
+// The element of master's parent that stands where `child` stands among its own siblings of its kind, else
+// among its siblings of its name.
 pugi::xml_node Counterpart(pugi::xml_node child, pugi::xml_node masterParent)
 {
-    size_t occurrence = 0;
+    size_t ofKind = 0, ofName = 0;
     for (pugi::xml_node it = child.parent().child(child.name()); it != child; it = it.next_sibling(child.name()))
-        ++occurrence;
+    {
+        ofKind += SameKind(it, child) ? 1 : 0;
+        ++ofName;
+    }
 
     pugi::xml_node first = masterParent.child(child.name());
+    pugi::xml_node byName;
     for (pugi::xml_node it = first; it; it = it.next_sibling(child.name()))
     {
-        if (occurrence-- == 0)
+        if (SameKind(it, child) && ofKind-- == 0)
             return it;
+        if (ofName-- == 0)
+            byName = it;
     }
-    return first;
+    return byName ? byName : first;
 }
 
 // Adds what item lacks of master's sensor-owned attributes and elements, down the tree; true when anything

@@ -71,3 +71,16 @@ TEST(ConfigDecoration, GivesBackTheOwnedElementsAWrittenElementLacks)
     EXPECT_NE(decorated.find(R"(<Coefficients sum="1" userValue="0.5,0.5">2</Coefficients>)"), std::string::npos)
         << decorated;
 }
+
+// A writer puts its typed parameters before the unclassed elements it carries: an element meets the stored one of
+// its name and "type" at its occurrence, not the one that stood at its place.
+TEST(ConfigDecoration, MatchesSiblingsOfOneNameByTheirType)
+{
+    const std::string master = R"(<Parameters><Area label="Area"><X>1</X></Area>)"
+                               R"(<Area type="Region" label="Area"><ZAngle used="1">30</ZAngle></Area></Parameters>)";
+    const std::string written = R"(<Parameters><Area type="Region"><ZAngle>30</ZAngle></Area>)"
+                                R"(<Area><X>1</X></Area></Parameters>)";
+    const std::string decorated = Text(DecorateConfiguration(Of(master), Of(written)));
+
+    EXPECT_NE(decorated.find(R"(<ZAngle used="1">30</ZAngle>)"), std::string::npos) << decorated;
+}
