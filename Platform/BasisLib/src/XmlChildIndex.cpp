@@ -31,29 +31,15 @@ struct Name
     k64u prefix = 0;
 
     // The name up to its end or to a path separator, when `path`.
-    Name(const kChar* name, bool path) : chars(name)
+    Name(const kChar* name, bool path) : chars(name), length(path ? std::strcspn(name, "/\\") : std::strlen(name))
     {
-        kSize at = 0;
-        k64u bytes = 0;
-        for (; at < 8; ++at)
+        if (length >= 8)
+            std::memcpy(&prefix, name, 8);
+        else
         {
-            const kChar c = name[at];
-            if (c == 0 || (path && (c == '/' || c == '\\')))
-                break;
-            bytes |= (k64u)(unsigned char)c << (8 * at);
+            for (kSize at = 0; at < length; ++at)
+                prefix |= (k64u)(unsigned char)name[at] << (8 * at);
         }
-        if (at == 8)
-        {
-            if (!path)
-                at += std::strlen(name + 8);
-            else
-            {
-                while (name[at] && name[at] != '/' && name[at] != '\\')
-                    ++at;
-            }
-        }
-        length = at;
-        prefix = bytes;
     }
 
     bool operator==(const Name& other) const
