@@ -11,6 +11,7 @@
 #include "Xml.h"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <pthread.h>
@@ -35,12 +36,22 @@ struct Name
     {
         if (length >= 8)
             std::memcpy(&prefix, name, 8);
-        else
+        else if (length >= 4)
         {
-            for (kSize at = 0; at < length; ++at)
-                prefix |= (k64u)(unsigned char)name[at] << (8 * at);
+            // Its first four bytes and its last four, which overlap on the same bytes at the same places (bytes
+            // read in memory order, first byte lowest).
+            static_assert(std::endian::native == std::endian::little);
+            k32u first = 0, last = 0;
+            std::memcpy(&first, name, 4);
+            std::memcpy(&last, name + length - 4, 4);
+            prefix = first | (k64u)last << (8 * (length - 4));
         }
+        else if (length > 0)
+            prefix = Byte(name, 0) | Byte(name, length / 2) | Byte(name, length - 1);
     }
+
+    // The byte at that place of the name, at its place in a prefix.
+    static k64u Byte(const kChar* name, kSize at) { return (k64u)(unsigned char)name[at] << (8 * at); }
 
     bool operator==(const Name& other) const
     {
