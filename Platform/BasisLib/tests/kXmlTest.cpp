@@ -362,15 +362,19 @@ TEST(kXml, ReadsWholeNumbersOfTheirTypeOnly)
         }
     }
     kBool flag = 0;
-    for (const char* text : {"0", "FALSE", " false "})
+    for (const char* text : {"0", "00", "0 ", "FALSE", " false "})
     {
         ASSERT_EQ(kXml_SetItemText(xml, xml.Root(), text), kOK);
         ASSERT_EQ(kXml_ItemBool(xml, xml.Root(), &flag), kOK);
         EXPECT_EQ(flag, kFALSE) << text;
     }
-    ASSERT_EQ(kXml_SetItemText(xml, xml.Root(), "7"), kOK);
-    ASSERT_EQ(kXml_ItemBool(xml, xml.Root(), &flag), kOK);
-    EXPECT_EQ(flag, kTRUE);
+    for (const char* text : {"1", "7", "10", "01", " 1"})
+    {
+        flag = kFALSE;
+        ASSERT_EQ(kXml_SetItemText(xml, xml.Root(), text), kOK);
+        ASSERT_EQ(kXml_ItemBool(xml, xml.Root(), &flag), kOK);
+        EXPECT_EQ(flag, kTRUE) << text;
+    }
 }
 
 TEST(kXml, WritesValuesThatReadBackExactly)
