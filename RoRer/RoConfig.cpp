@@ -1,6 +1,7 @@
 // Configuration elements in XML, optional readers and the merge of what a writer did not produce.
 #include <RoRer/RoConfig.h>
 
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -119,10 +120,19 @@ kStatus MergeAttributes(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dst
     return status;
 }
 
+// The destination's child of that name: the one expected next when it has the name (a writer mostly writes
+// the children in the order they were read), else the first one found among all of them. Element names hold
+// no separator, so a name is looked for as a child path.
+kXmlItem PresentChild(kXml dstXml, kXmlItem dstItem, kXmlItem expected, const kChar* name)
+{
+    if (expected && strcmp(kXml_ItemName(dstXml, expected), name) == 0)
+        return expected;
+    return kXml_Child(dstXml, dstItem, name);
+}
+
 // Children of the source whose name no child of the destination had before the merge, copied whole in source
 // order, repeated names included (the copies made here do not count: every source child is judged before the
-// first is copied). A name is looked for among the destination's children as a child path: element names hold
-// no separator.
+// first is copied).
 kStatus MergeChildren(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstItem)
 {
     // Up to this many children to copy the list stays on the stack.
@@ -130,12 +140,17 @@ kStatus MergeChildren(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstIt
     kXmlItem small[onStack];
     std::vector<kXmlItem> large;
     kSize count = 0;
+    kXmlItem expected = kXml_FirstChild(dstXml, dstItem);
     try
     {
         for (kXmlItem child = kXml_FirstChild(srcXml, srcItem); child != kNULL; child = kXml_NextSibling(srcXml, child))
         {
-            if (kXml_ChildExists(dstXml, dstItem, kXml_ItemName(srcXml, child)))
+            const kXmlItem present = PresentChild(dstXml, dstItem, expected, kXml_ItemName(srcXml, child));
+            if (present)
+            {
+                expected = kXml_NextSibling(dstXml, present);
                 continue;
+            }
             if (count == onStack)
                 large.assign(small, small + onStack);
             if (count < onStack)

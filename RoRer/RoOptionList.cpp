@@ -46,27 +46,29 @@ kStatus ParseHelper(const kChar* text, kSize length, T* value)
     return Element<T>::Parse(value, text);
 }
 
-// A piece of plain decimal digits, short enough for no integer type of a list to overflow, read without the
-// platform's parser (which gives the same value): option lists of thousands of ids are read at every re-read.
+// A piece of plain decimal digits, short enough for no integer type of a list to overflow, is read as its end
+// is looked for, without the platform's parser (which gives the same value): option lists of thousands of ids
+// are read at every re-read.
 constexpr kSize plainDigitsMax = 9;
 
+// The end of the piece that starts at `piece` (the next comma or the end of the text); a piece of plain digits
+// is read into `value`, and `plain` tells whether it was.
 template <class T>
-bool ReadPlainDigits(const kChar* piece, kSize length, T* value)
+const kChar* PieceEnd(const kChar* piece, const kChar* end, T* value, bool* plain)
 {
-    if constexpr (std::is_floating_point_v<T>)
-        return false;
-    if (length == 0 || length > plainDigitsMax)
-        return false;
-
     k32u number = 0;
-    for (kSize i = 0; i < length; ++i)
+    const kChar* at = piece;
+
+    for (; at != end && *at >= '0' && *at <= '9'; ++at)
+        number = number * 10 + (k32u)(*at - '0');
+    *plain = !std::is_floating_point_v<T> && at != piece && (kSize)(at - piece) <= plainDigitsMax &&
+             (at == end || *at == ',');
+    if (*plain)
     {
-        if (piece[i] < '0' || piece[i] > '9')
-            return false;
-        number = number * 10 + (k32u)(piece[i] - '0');
+        *value = (T)number;
+        return at;
     }
-    *value = (T)number;
-    return true;
+    return std::find(at, end, ',');
 }
 
 // The pieces between commas that read as numbers, in order; the others are left out. The list gets room for
@@ -85,10 +87,10 @@ kStatus ParseList(const kChar* text, kArrayList list)
     kSize count = 0;
     for (const kChar* position = text;;)
     {
-        const kChar* comma = std::find(position, end, ',');
-        const kSize length = (kSize)(comma - position);
+        bool plain = false;
+        const kChar* comma = PieceEnd(position, end, &values[count], &plain);
 
-        if (ReadPlainDigits(position, length, &values[count]) || kSuccess(ParseHelper(position, length, &values[count])))
+        if (plain || kSuccess(ParseHelper(position, (kSize)(comma - position), &values[count])))
             ++count;
         if (comma == end)
             break;

@@ -398,6 +398,39 @@ TEST(RoUtils, MergeOfAnElementWithManyChildrenKeepsEveryChildOfTheMissingNamesIn
     EXPECT_EQ(Children(written, written.Root()), expected);
 }
 
+// The written element's children in the source's order, with gaps, reversed, repeated, or before any source
+// child: whichever order they stand in, a source child is copied exactly when its name is not among them.
+TEST(RoUtils, MergeJudgesEachSourceChildByNameWhateverOrderTheWrittenChildrenStandIn)
+{
+    struct Case
+    {
+        const char* source;
+        const char* written;
+        std::vector<std::string> children;
+    };
+    const Case cases[] = {
+        {"<E><A id='s1'/><U id='1'/><B id='s2'/><V id='2'/><C id='s3'/></E>",
+         "<E><A id='w1'/><B id='w2'/><C id='w3'/></E>",
+         {"A[w1]", "B[w2]", "C[w3]", "U[1]", "V[2]"}},
+        {"<E><A/><B id='s'/><C/><D/></E>", "<E><A/><C/><D/></E>", {"A", "C", "D", "B[s]"}},
+        {"<E><A/><B/><C/><X id='1'/></E>", "<E><C/><B/><A/></E>", {"C", "B", "A", "X[1]"}},
+        {"<E><A id='s1'/><A id='s2'/><B id='s3'/><U id='1'/><A id='s4'/></E>",
+         "<E><A id='w1'/><B id='w2'/></E>",
+         {"A[w1]", "B[w2]", "U[1]"}},
+        {"<E><U id='1'/><A id='s'/><U id='2'/></E>", "<E><A id='w'/></E>", {"A[w]", "U[1]", "U[2]"}},
+        {"<E><A id='s'/><U id='1'/></E>", "<E><Z id='w1'/><A id='w2'/></E>", {"Z[w1]", "A[w2]", "U[1]"}},
+        {"<E><A id='1'/><B id='2'/></E>", "<E/>", {"A[1]", "B[2]"}},
+    };
+    for (const Case& c : cases)
+    {
+        Doc source(c.source);
+        Doc written(c.written);
+
+        ASSERT_EQ(RoUtils_XmlMerge(source.xml, source.Root(), written.xml, written.Root()), kOK) << c.source;
+        EXPECT_EQ(Children(written, written.Root()), c.children) << c.source << " into " << c.written;
+    }
+}
+
 TEST(RoUtils, MergeWithNothingToMergeFromChangesNothing)
 {
     Doc source("<E a='1'><X/></E>");

@@ -69,9 +69,9 @@ TEST(RoOptionList, ListParsersRefillAndRetypeTheList)
     EXPECT_EQ(kArrayList_ItemType(list.list), kTypeOf(k32u));
     EXPECT_EQ(Items<k32u>(list.list), (std::vector<k32u>{3, 4294967295u}));
 
-    ASSERT_EQ(RoOptionList_ParseList64f("0.5,x,-1.25,1e3", list.list), kOK);
+    ASSERT_EQ(RoOptionList_ParseList64f("0.5,x,-1.25,1e3,2", list.list), kOK);
     EXPECT_EQ(kArrayList_ItemType(list.list), kTypeOf(k64f));
-    EXPECT_EQ(Items<k64f>(list.list), (std::vector<k64f>{0.5, -1.25, 1000.0}));
+    EXPECT_EQ(Items<k64f>(list.list), (std::vector<k64f>{0.5, -1.25, 1000.0, 2.0}));
 }
 
 TEST(RoOptionList, ListParserReturnsTheStatusOfAListThatCannotGrow)

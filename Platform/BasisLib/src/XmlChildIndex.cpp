@@ -11,6 +11,7 @@
 #include "Xml.h"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <pthread.h>
@@ -31,30 +32,26 @@ struct Name
     k64u prefix = 0;
 
     // The name up to its end or to a path separator, when `path`.
-    Name(const kChar* name, bool path) : chars(name)
+    Name(const kChar* name, bool path) : chars(name), length(path ? std::strcspn(name, "/\\") : std::strlen(name))
     {
-        kSize at = 0;
-        k64u bytes = 0;
-        for (; at < 8; ++at)
+        if (length >= 8)
+            std::memcpy(&prefix, name, 8);
+        else if (length >= 4)
         {
-            const kChar c = name[at];
-            if (c == 0 || (path && (c == '/' || c == '\\')))
-                break;
-            bytes |= (k64u)(unsigned char)c << (8 * at);
+            // Its first four bytes and its last four, which overlap on the same bytes at the same places (bytes
+            // read in memory order, first byte lowest).
+            static_assert(std::endian::native == std::endian::little);
+            k32u first = 0, last = 0;
+            std::memcpy(&first, name, 4);
+            std::memcpy(&last, name + length - 4, 4);
+            prefix = first | (k64u)last << (8 * (length - 4));
         }
-        if (at == 8)
-        {
-            if (!path)
-                at += std::strlen(name + 8);
-            else
-            {
-                while (name[at] && name[at] != '/' && name[at] != '\\')
-                    ++at;
-            }
-        }
-        length = at;
-        prefix = bytes;
+        else if (length > 0)
+            prefix = Byte(name, 0) | Byte(name, length / 2) | Byte(name, length - 1);
     }
+
+    // The byte at that place of the name, at its place in a prefix.
+    static k64u Byte(const kChar* name, kSize at) { return (k64u)(unsigned char)name[at] << (8 * at); }
 
     bool operator==(const Name& other) const
     {

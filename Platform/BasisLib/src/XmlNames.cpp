@@ -84,16 +84,19 @@ const unsigned char* NameEnd(const unsigned char* at)
     const unsigned char* const start = at;
     for (;;)
     {
-        const unsigned char c = *at;
-        if (c < 0x80)
+        const bool first = at == start;
+        if (*at < 0x80)
         {
-            const unsigned need = at == start ? nameStart : nameChar;
-            if ((ascii.kind[c] & need) != need)
-                return at == start ? nullptr : at;
+            if (first ? (ascii.kind[*at] & nameStart) != nameStart : !(ascii.kind[*at] & nameChar))
+                return first ? nullptr : at;
+            // The rest of a run of ASCII characters, judged by the table alone.
             ++at;
+            while (*at < 0x80 && (ascii.kind[*at] & nameChar))
+                ++at;
+            if (*at < 0x80)
+                return at;
             continue;
         }
-        const bool first = at == start;
         char32_t code = 0;
         if (!NextCodePoint(at, code) || !(first ? IsNameStart(code) : IsNameChar(code)))
             return nullptr;

@@ -58,9 +58,7 @@ pugi::xml_node WalkPath(pugi::xml_node node, const kChar* path, Step step)
 
     for (const kChar* part = path;;)
     {
-        const kChar* end = part;
-        while (*end && *end != '/' && *end != '\\')
-            ++end;
+        const kChar* end = part + std::strcspn(part, "/\\");
         if (end == part)
             return pugi::xml_node();
         if (*end)

@@ -63,6 +63,13 @@ kStatus ParseNumber(const kChar* text, T* value)
 
 kStatus ParseBool(const kChar* text, kBool* value)
 {
+    // Most texts are a bare "0" or "1".
+    if ((text[0] == '0' || text[0] == '1') && text[1] == 0)
+    {
+        *value = text[0] == '1' ? kTRUE : kFALSE;
+        return kOK;
+    }
+
     std::string_view view = Trimmed(text);
     k64s number = 0;
 

@@ -633,9 +633,11 @@ TEST(kXmlSave, RefusesNamesThatAreNotXmlNames)
 {
     const std::vector<std::string> bad = {"",      "a<b",     "a b",      "1abc",         "a&b",       "x\"y",
                                           "a>b",   "a[0]",    "-a",       ".a",           "a=b",
-                                          "a\tb",  "a\xC3\x97" "b", "\xC3", "a\xFF" "b", "\xC0\xA1", "\xED\xA0\x80"};
+                                          "a\tb",  "a\xC3\x97" "b", "\xC3", "a\xFF" "b", "\xC0\xA1", "\xED\xA0\x80",
+                                          "\xC3\xA9<b", "a\xC3\xA9 b"};
     const std::vector<std::string> good = {"a", "_a", ":a", "ns:a", "a-b.c1", "\xC3\xA9t\xC3\xA9", "a\xC2\xB7" "b",
-                                           "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x90\x80\x80"};
+                                           "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x90\x80\x80",
+                                           "a\xC3\xA9" "b1\xC3\xA9"};
 
     for (const std::string& name : bad)
     {

@@ -204,6 +204,32 @@ TEST(kXml, LookupsFollowEveryChangeOfTheChildren)
     EXPECT_EQ(IdAt(xml, kNULL, "r/b"), 7);
 }
 
+// Names of every length up to nine, each beside the names that differ from it in one byte at any place, are
+// told apart: each lookup finds its own, and a name that differs from them all in one byte finds none.
+TEST(kXml, LookupsTellApartNamesThatDifferInOneByteAnywhere)
+{
+    std::vector<std::string> names;
+    for (size_t length = 1; length <= 9; ++length)
+    {
+        const std::string base = std::string("abcdefghi").substr(0, length);
+        names.push_back(base);
+        for (size_t at = 0; at < length; ++at)
+            names.push_back(base.substr(0, at) + "Z" + base.substr(at + 1));
+    }
+    std::string text = "<r>";
+    for (size_t i = 0; i < names.size(); ++i)
+        text += "<" + names[i] + " id=\"" + std::to_string(i + 1) + "\"/>";
+    Xml xml((text + "</r>").c_str());
+
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        EXPECT_EQ(IdAt(xml, xml.Root(), names[i].c_str()), (k32s)(i + 1)) << names[i];
+        std::string absent = names[i];
+        absent[absent.size() / 2] = 'Y';
+        EXPECT_EQ(IdAt(xml, xml.Root(), absent.c_str()), 0) << absent;
+    }
+}
+
 // Lookups in many elements in turn, in a wide element, and in a document made where a destroyed one was, each
 // find their own.
 TEST(kXml, LookupsInManyElementsFindTheirOwn)
@@ -336,15 +362,19 @@ TEST(kXml, ReadsWholeNumbersOfTheirTypeOnly)
         }
     }
     kBool flag = 0;
-    for (const char* text : {"0", "FALSE", " false "})
+    for (const char* text : {"0", "00", "0 ", "FALSE", " false "})
     {
         ASSERT_EQ(kXml_SetItemText(xml, xml.Root(), text), kOK);
         ASSERT_EQ(kXml_ItemBool(xml, xml.Root(), &flag), kOK);
         EXPECT_EQ(flag, kFALSE) << text;
     }
-    ASSERT_EQ(kXml_SetItemText(xml, xml.Root(), "7"), kOK);
-    ASSERT_EQ(kXml_ItemBool(xml, xml.Root(), &flag), kOK);
-    EXPECT_EQ(flag, kTRUE);
+    for (const char* text : {"1", "7", "10", "01", " 1"})
+    {
+        flag = kFALSE;
+        ASSERT_EQ(kXml_SetItemText(xml, xml.Root(), text), kOK);
+        ASSERT_EQ(kXml_ItemBool(xml, xml.Root(), &flag), kOK);
+        EXPECT_EQ(flag, kTRUE) << text;
+    }
 }
 
 TEST(kXml, WritesValuesThatReadBackExactly)
