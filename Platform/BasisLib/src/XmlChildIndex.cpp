@@ -11,6 +11,7 @@
 #include "Xml.h"
 
 #include <atomic>
+#include <mutex>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -148,6 +149,8 @@ struct ChildList
 struct ChildLists
 {
     static constexpr kSize count = 64;
+    ChildLists* previous = nullptr; // the neighbours in the list of every thread's lists
+    ChildLists* next = nullptr;
     kXmlItem parents[count] = {};
     k64u epochs[count] = {};
     ChildList lists[count];
@@ -179,13 +182,25 @@ struct ChildLists
 // The thread's lists, made at its first lookup and freed when it ends. Reached through a plain pointer in the
 // static thread-local block (eight bytes, which the loader keeps room for even when the library is loaded late):
 // one load a lookup, where a dynamic access costs a call and an object with a constructor a guard besides.
+// Every thread's lists are also linked from `allLists`, so that those of a thread still running when the
+// process exits stay reachable (a leak checker does not see into the thread-local block of a library loaded
+// late).
 [[gnu::tls_model("initial-exec")]] thread_local ChildLists* threadLists = nullptr;
 pthread_key_t listsKey;
 pthread_once_t listsKeyOnce = PTHREAD_ONCE_INIT;
+std::mutex allListsLock;
+ChildLists* allLists = nullptr;
 
-void FreeThreadLists(void* lists)
+void FreeThreadLists(void* item)
 {
-    delete (ChildLists*)lists;
+    ChildLists* lists = (ChildLists*)item;
+    {
+        std::lock_guard<std::mutex> hold(allListsLock);
+        (lists->previous ? lists->previous->next : allLists) = lists->next;
+        if (lists->next)
+            lists->next->previous = lists->previous;
+    }
+    delete lists;
     threadLists = nullptr;
 }
 
@@ -201,6 +216,14 @@ ChildLists* ThreadLists()
     {
         delete lists;
         lists = nullptr;
+    }
+    if (lists)
+    {
+        std::lock_guard<std::mutex> hold(allListsLock);
+        lists->next = allLists;
+        if (allLists)
+            allLists->previous = lists;
+        allLists = lists;
     }
     threadLists = lists;
     return lists;
