@@ -28,10 +28,15 @@ std::string AttrText(kXml xml, kXmlItem item, const char* name)
 
 // Siblings of one kind: the same name and the same "type" (a parameter's class), so that a writer that puts
 // its typed parameters before the unclassed elements it carries still meets each at its own counterpart.
-bool SameKind(kXml aXml, kXmlItem a, kXml bXml, kXmlItem b)
+bool SameKind(kXml xml, kXmlItem item, const char* name, const std::string& type)
 {
-    return strcmp(kXml_ItemName(aXml, a), kXml_ItemName(bXml, b)) == 0 &&
-           AttrText(aXml, a, "type") == AttrText(bXml, b, "type");
+    if (strcmp(kXml_ItemName(xml, item), name) != 0)
+        return false;
+    if (!kXml_AttrExists(xml, item, "type"))
+        return type.empty();
+    kChar text[64];
+    const kStatus status = kXml_AttrText(xml, item, "type", text, sizeof(text));
+    return status == kERROR_INCOMPLETE ? AttrText(xml, item, "type") == type : kSuccess(status) && type == text;
 }
 
 // The child of master's item that stands where `child` stands among written's children of its kind, else of its
@@ -39,11 +44,13 @@ bool SameKind(kXml aXml, kXmlItem a, kXml bXml, kXmlItem b)
 kXmlItem Counterpart(kXml written, kXmlItem writtenParent, kXmlItem child, kXml master, kXmlItem masterParent)
 {
     const char* name = kXml_ItemName(written, child);
+    const std::string type =
+        kXml_AttrExists(written, child, "type") ? AttrText(written, child, "type") : std::string();
     kSize ofKind = 0, ofName = 0;
 
     for (kXmlItem it = kXml_FirstChild(written, writtenParent); it != child; it = kXml_NextSibling(written, it))
     {
-        ofKind += SameKind(written, it, written, child) ? 1 : 0;
+        ofKind += SameKind(written, it, name, type) ? 1 : 0;
         ofName += strcmp(kXml_ItemName(written, it), name) == 0 ? 1 : 0;
     }
 
@@ -53,7 +60,7 @@ kXmlItem Counterpart(kXml written, kXmlItem writtenParent, kXmlItem child, kXml 
         if (strcmp(kXml_ItemName(master, it), name) != 0)
             continue;
         first = first ? first : it;
-        if (SameKind(master, it, written, child) && ofKind-- == 0)
+        if (SameKind(master, it, name, type) && ofKind-- == 0)
             return it;
         if (ofName-- == 0)
             byName = it;
