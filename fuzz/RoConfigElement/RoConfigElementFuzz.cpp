@@ -30,12 +30,17 @@ using ConstructFx = std::function<kStatus(kObject*)>;
 using ReadFx = std::function<kStatus(kObject, kXml, kXmlItem)>;
 using WriteFx = kStatus (*)(kObject, kXml, kXmlItem);
 
-// A new document holding one empty element of the name.
+// A new document holding one empty element of the name, or null when the name is not an XML name (the reader
+// takes such a name from bytes that are not UTF-8; no writer can make an element of it).
 kXml NewDocument(const kChar* name, kXmlItem* root)
 {
     kXml xml = kNULL;
     Require(kXml_Construct(&xml, kNULL) == kOK);
-    Require(kXml_AddItem(xml, kNULL, name, root) == kOK);
+    if (kXml_AddItem(xml, kNULL, name, root) != kOK)
+    {
+        kObject_Destroy(xml);
+        return kNULL;
+    }
     return xml;
 }
 
@@ -53,7 +58,7 @@ void ReadWriteRead(const ConstructFx& construct, const ReadFx& read, WriteFx wri
 
     Require(construct(&object) == kOK);
     read(object, xml, item);
-    if (kSuccess(write(object, written, root)) && kSuccess(sensor.Accept(written)))
+    if (written && kSuccess(write(object, written, root)) && kSuccess(sensor.Accept(written)))
     {
         Require(construct(&again) == kOK);
         if (kSuccess(read(again, written, root)))
