@@ -2,6 +2,8 @@
 // byte with the length and the sender, then the datagram): every event code of the process interface and an
 // unknown one for each accelerated sensor and for an unknown sensor, the stop from the manager's own endpoint and
 // from a process, and datagrams of 0, 7, 9, 16 and 63 bytes.
+#include "RoSeedFile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -28,11 +30,7 @@ Bytes Event(uint32_t sensorId, uint16_t code)
 
 bool Write(const std::string& path, const Bytes& bytes)
 {
-    FILE* file = fopen(path.c_str(), "wb");
-    const bool written = file && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (file)
-        fclose(file);
-    return written;
+    return RoFuzz::WriteSeed(path, bytes.data(), bytes.size());
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // default configuration, for a manual first network and for a setup with every field changed (its passwords
 // then given in clear, which the reader takes as they are).
 #include "RoScratchFolder.h"
+#include "RoSeedFile.h"
 
 #include <RoBridge/RoBridge.h>
 #include <RoBridge/RoBridgeCfgFiles.h>
@@ -14,11 +15,7 @@ namespace
 {
 bool Write(const std::string& path, const std::string& text)
 {
-    FILE* file = fopen(path.c_str(), "wb");
-    const bool written = file && fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (file)
-        fclose(file);
-    return written;
+    return RoFuzz::WriteSeed(path, text.data(), text.size());
 }
 
 std::string Taken(char* text)

@@ -1,5 +1,7 @@
 // Seeds of the surface file fuzz target: small files of the stream form (versions 1 and 2, with and without
 // intensity) and of the data-tree form.
+#include "RoSeedFile.h"
+
 #include <Basis/Data/kArray2.h>
 #include <Basis/Io/kDat6Serializer.h>
 #include <Cadence/kDataTree.h>
@@ -40,11 +42,7 @@ std::vector<uint8_t> Stream(int32_t version, uint32_t intensity)
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    FILE* file = fopen(path.c_str(), "wb");
-    bool written = file && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (file)
-        fclose(file);
-    return written;
+    return RoFuzz::WriteSeed(path, bytes.data(), bytes.size());
 }
 
 bool WriteTree(const std::string& path)

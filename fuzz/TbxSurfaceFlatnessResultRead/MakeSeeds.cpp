@@ -1,6 +1,8 @@
 // Writes the seeds of the flatness result corpus into the folder given, each written by the record's writer:
 // records of 0, 1, 2 and 40 elements, the longest record its 16-bit section holds, elements holding no result
 // (-32768), and elements of extreme and non-finite values.
+#include "RoSeedFile.h"
+
 #include <Result/TbxSurfaceFlatnessAdvancedResult.h>
 
 #include <cstdio>
@@ -25,10 +27,7 @@ bool Write(const std::string& path, const std::vector<Element>& elements, kSize 
     kArray1 bytes = kNULL;
     if (TbxSurfaceFlatnessAdvancedResult_Write(elements, count, &bytes) != kOK)
         return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    const bool written = file && std::fwrite(kArray1_Data(bytes), 1, kArray1_Count(bytes), file) == kArray1_Count(bytes);
-    if (file)
-        std::fclose(file);
+    const bool written = RoFuzz::WriteSeed(path, kArray1_Data(bytes), kArray1_Count(bytes));
     kObject_Destroy(bytes);
     return written;
 }
