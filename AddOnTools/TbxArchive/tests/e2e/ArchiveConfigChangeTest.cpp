@@ -104,9 +104,10 @@ TEST_F(ArchiveConfigChange, RulePasswordDropWindowAndSensorUpdate)
     ASSERT_EQ(session->Start(), kOK);
     ASSERT_TRUE(WaitUntilReady(&dashboard)) << dashboard.Text();
 
-    // Two updates 0.1 s apart, more than a second after the last: the first (prefix "a") is posted, the
-    // second (prefix "b") is dropped. The frame after them is named with "a" (not recorded for the
-    // verifier, which would take the parameters as they stand).
+    // Two updates 0.1 s apart, more than a second after the last: the first (prefix "a") is posted at once, the
+    // second (prefix "b") waits for the end of the one-second window and is posted at the first frame after it.
+    // The frame after them comes just past the window, so it is named with "a" or, when the post reaches the
+    // bridge first, with "b" (not recorded for the verifier, which would take the parameters as they stand).
     std::this_thread::sleep_for(1100ms);
     Set(*session, "ftpUploadFileNamePrefix", "a");
     std::this_thread::sleep_for(100ms);
@@ -115,6 +116,8 @@ TEST_F(ArchiveConfigChange, RulePasswordDropWindowAndSensorUpdate)
     ASSERT_TRUE(sensor.Publish(SmallFrame(5, {{1, {fail}}})));
     ASSERT_TRUE(WaitForDashboard([](const Dashboard& d) { return d[Dashboard::SuccessCount] == 4; }, 20s, &dashboard))
         << dashboard.Text();
-    EXPECT_TRUE(FilesIn(ftp.dir / "up").count("a_5_5001_data.rec")) << ::testing::PrintToString(FilesIn(ftp.dir / "up"));
+    const auto files = FilesIn(ftp.dir / "up");
+    EXPECT_TRUE(files.count("a_5_5001_data.rec") + files.count("b_5_5001_data.rec") == 1)
+        << ::testing::PrintToString(files);
     EXPECT_EQ(Connections(), connections) << ftp.process.Log();
 }
