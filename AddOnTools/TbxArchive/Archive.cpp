@@ -63,7 +63,12 @@ kStatus Archive_VInit(TbxTool tool, kType type, kAlloc alloc)
 kStatus Archive_VRelease(TbxTool tool)
 {
     ArchiveClass* obj = kCast(Archive, tool);
-    // The timer goes first: its destruction waits for a callback under way, which takes the instance's lock.
+    // A held configuration is not posted any more: the bridge is about to lose its owner. The timer goes
+    // first; its destruction waits for a callback under way, which takes the instance's lock.
+    {
+        ArchiveLocked locked(tool);
+        obj->cfgWaiting = kFALSE;
+    }
     kObject_Destroy(obj->heldTimer);
     obj->heldTimer = kNULL;
     {

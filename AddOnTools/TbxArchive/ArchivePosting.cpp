@@ -30,14 +30,17 @@ kStatus OnHeldTimer(kPointer receiver, kPeriodic timer)
 }
 } // namespace
 
+// An instance whose initialisation could not make its lock has no timer either: nothing to guard.
 ArchiveLocked::ArchiveLocked(TbxTool tool) : lock(kCast(Archive, tool)->lock)
 {
-    kLock_Enter(lock);
+    if (lock)
+        kLock_Enter(lock);
 }
 
 ArchiveLocked::~ArchiveLocked()
 {
-    kLock_Exit(lock);
+    if (lock)
+        kLock_Exit(lock);
 }
 
 // The first update of the process creates the bridge, which starts from its own defaults. Later ones post

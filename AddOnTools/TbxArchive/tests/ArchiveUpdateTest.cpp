@@ -333,6 +333,9 @@ TEST_F(ArchiveUpdate, TypedPasswordServesEveryUpdateWithoutASettingsFolder)
             Update(*session, 2 * second, "ftpServerUsername", test.name + " " + user);
             ASSERT_TRUE(WaitForLogin(test.name + " " + user));
         }
+        // The last login's password line follows its user line.
+        for (int i = 0; i < 500 && Received("PASS").size() < before + 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const std::vector<std::string> passwords = Received("PASS");
         EXPECT_EQ(std::vector<std::string>(passwords.begin() + (long)before, passwords.end()),
                   std::vector<std::string>(3, server.password));
