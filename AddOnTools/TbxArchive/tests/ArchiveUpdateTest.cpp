@@ -463,6 +463,13 @@ TEST_F(ArchiveUpdate, UpdateSensorsAndOutputsMakesTheNextStopEnableTheOutputs)
     ASSERT_TRUE(offered);
     std::unique_ptr<ToolSession> session = OpenStored(Stored("stored"));
     ASSERT_TRUE(session);
+    // The first start posts the stored configuration with a job refresh of its own, which the bridge reads
+    // with the stop's or apart from it. Both are read once a later configuration has been applied (its login
+    // shows it); from then on each stop gives exactly one.
+    ASSERT_EQ(session->Start(), kOK);
+    ASSERT_EQ(session->Stop(), kOK);
+    Update(*session, 2 * second, "ftpEnable", "1");
+    ASSERT_TRUE(WaitForLogin("stored"));
     sensor.Control().ClearRequests();
 
     const std::vector<bool> chosenBefore = {false, true, false, false}; // the last stop closes the sequence
