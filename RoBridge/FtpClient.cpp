@@ -121,6 +121,8 @@ kStatus FtpWriteData(FtpClient* client, const void* data, kSize size, const kCha
     kStatus status = OpenDataConnection(client, &dataConnection);
     if (kSuccess(status))
         status = Ftp_SendCommand(client, "STOR", remotePath);
+    // From the STOR on, the server may create or cut the file, whatever it answers.
+    client->uploadReachedFile = kSuccess(status);
     if (kSuccess(status))
         status = Ftp_WaitForPreliminaryReply(client, kNULL, client->lastReply, sizeof(client->lastReply));
     if (!kSuccess(status))
@@ -154,6 +156,7 @@ kStatus Ftp_Connect(FtpClient* client, const kChar* serverAddress, k32u port, Ft
     client->connectionType = type;
     client->maxQueueSize = queueSize;
     client->serverAddress = address;
+    client->fsyncUnsupported = kFALSE;
 
     if (kSuccess(status))
     {
@@ -212,6 +215,8 @@ kStatus Ftp_Ping(FtpClient* client)
 
 kStatus Ftp_WriteData(FtpClient* client, const void* data, kSize size, const kChar* remotePath, kBool suppressLog)
 {
+    if (client)
+        client->uploadReachedFile = kFALSE;
     kCheck(StartOnRemotePath(client, remotePath));
     if (IsSftp(client))
         return FtpSftp_WriteData(client, data, size, remotePath, suppressLog);
@@ -234,6 +239,7 @@ kStatus Ftp_Write(FtpClient* client, const kChar* localPath, const kChar* remote
     if (!client)
         return kERROR;
     client->lastReply[0] = 0;
+    client->uploadReachedFile = kFALSE;
     if (!client->connected)
         return kERROR;
 

@@ -46,12 +46,19 @@ typedef struct FtpClient
     LIBSSH2_SFTP_HANDLE* sftp_handle;
     kIpAddress serverAddress; /* address connected to: FTP data connections go there */
     FtpClientStop* stop;      /* lets another thread stop the client (the upload service's); null: none */
+    kBool uploadReachedFile;  /* the last upload may have written its remote file: FTP STOR was sent, SFTP
+                                 the file was opened */
+    kBool fsyncUnsupported;   /* the server answered an SFTP fsync as unsupported on this connection */
 } FtpClient;
 
 kStatus Ftp_Connect(FtpClient* client, const kChar* serverAddress, k32u port, FtpClientConnectionType type,
                     k32u queueSize);
 kStatus Ftp_Login(FtpClient* client, const kChar* userName, const kChar* password);
 kStatus Ftp_Ping(FtpClient* client);
+/* Uploads the bytes to the path; uploadReachedFile tells afterwards whether the remote file may have been
+   written. An SFTP server that answers fsync as unsupported (status 8, a server without the extension)
+   does not fail the upload: it counts on its writes and its close, and fsyncUnsupported is set until
+   the next connect. */
 kStatus Ftp_WriteData(FtpClient* client, const void* data, kSize size, const kChar* remotePath, kBool suppressLog);
 kStatus Ftp_Write(FtpClient* client, const kChar* localPath, const kChar* remotePath, kBool suppressLog);
 /* Deletes the file at the path on the server (FTP DELE, SFTP remove). kOK once deleted; kERROR_COMMAND

@@ -2,6 +2,8 @@
 #include <RoBridge/FtpClientLeftovers.h>
 #include <RoBridge/FtpClientServiceThread.h>
 
+#include <algorithm>
+
 namespace
 {
 // True when the delete is settled: the file is deleted, or the server's answer says it will not be.
@@ -38,6 +40,16 @@ void FtpClientLeftovers_UploadFailed(FtpClientService* service, const char* remo
         return;
     leftovers->connectionSilent = true;
     Keep(service, name);
+}
+
+void FtpClientLeftovers_UploadSucceeded(FtpClientService* service, const char* remoteFilename)
+{
+    std::vector<std::string>& names = service->leftovers->names;
+    auto waiting = std::remove(names.begin(), names.end(), std::string(remoteFilename));
+    if (waiting == names.end())
+        return;
+    names.erase(waiting, names.end());
+    FtpClientService_Log(service, kFALSE, "FTP Client no longer deletes %s: uploaded again\r\n", remoteFilename);
 }
 
 void FtpClientLeftovers_Connected(FtpClientService* service, bool quiet)

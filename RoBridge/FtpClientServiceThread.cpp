@@ -136,16 +136,41 @@ void HandleDestroy(FtpClientService* service)
     Locked(service, [&] { service->ftpServerConnected = kFALSE; });
 }
 
-// A failed upload's line ignores suppressLog; it is written before the upload is counted. An upload that
-// reached the server may have left a file under its name, deleted before the count too: whoever sees the
-// count finds no such file, or the service waiting for the next connection to delete it.
+// A failed upload's line ignores suppressLog; it is written before the upload is counted. A failed upload
+// that may have written its remote file (the server may have made or cut it) has that file deleted before
+// the count too: whoever sees the count finds no such file, or the service waiting for the next connection
+// to delete it.
 void UploadFailed(FtpClientService* service, const RoFtpClientCommandClass* command, const kChar* reason,
-                  bool reachedServer)
+                  bool reachedFile)
 {
     FtpClientService_Log(service, kFALSE, "FTP Client write failed, %s, %s\r\n", command->remoteFilename, reason);
-    if (reachedServer)
+    if (reachedFile)
         FtpClientLeftovers_UploadFailed(service, command->remoteFilename, command->suppressLog);
     CountUpload(service, false);
+}
+
+// Runs write(client) on the connected client and settles its outcome: a failure as above; a success takes
+// the name off the files waiting for deletion before it is counted. The first upload of a connection that
+// finds the server unable to sync files to disk says so, to the operator too. True on success.
+template <typename Write>
+bool Upload(FtpClientService* service, const RoFtpClientCommandClass* command, Write write)
+{
+    FtpClient* client = &service->ftpClient;
+    kBool knownUnsynced = client->fsyncUnsupported;
+    kStatus status = write(client);
+    if (client->fsyncUnsupported && !knownUnsynced)
+    {
+        FtpClientService_Log(service, kFALSE, "%s\n", FTP_CLIENT_TEXT_NO_FSYNC);
+        RoBridgeLogOperator("%s", FTP_CLIENT_TEXT_NO_FSYNC);
+    }
+    if (!kSuccess(status))
+    {
+        UploadFailed(service, command, client->lastReply, client->uploadReachedFile);
+        return false;
+    }
+    FtpClientLeftovers_UploadSucceeded(service, command->remoteFilename);
+    CountUpload(service, true);
+    return true;
 }
 
 void HandleArchiveMemory(FtpClientService* service, const RoFtpClientCommandClass* command)
@@ -157,17 +182,13 @@ void HandleArchiveMemory(FtpClientService* service, const RoFtpClientCommandClas
         return;
     }
 
-    FtpClient* client = &service->ftpClient;
     kMemory memory = command->streamMemory;
     const void* data = memory ? kMemory_At(memory, 0) : kNULL;
     kSize size = memory ? kMemory_Length(memory) : 0;
-    if (!kSuccess(Ftp_WriteData(client, data, size, command->remoteFilename, command->suppressLog)))
-    {
-        UploadFailed(service, command, client->lastReply, true);
-        return;
-    }
-    CountUpload(service, true);
-    RoBridgeLogNull("FTP Client write success, %s\r\n", command->remoteFilename);
+    if (Upload(service, command, [&](FtpClient* client) {
+            return Ftp_WriteData(client, data, size, command->remoteFilename, command->suppressLog);
+        }))
+        RoBridgeLogNull("FTP Client write success, %s\r\n", command->remoteFilename);
 }
 
 // The local file is the only copy until the server has it: it is deleted after a successful upload
@@ -181,13 +202,10 @@ void HandleArchiveFile(FtpClientService* service, const RoFtpClientCommandClass*
         return;
     }
 
-    FtpClient* client = &service->ftpClient;
-    if (!kSuccess(Ftp_Write(client, command->localFilename, command->remoteFilename, command->suppressLog)))
-    {
-        UploadFailed(service, command, client->lastReply, true);
+    if (!Upload(service, command, [&](FtpClient* client) {
+            return Ftp_Write(client, command->localFilename, command->remoteFilename, command->suppressLog);
+        }))
         return;
-    }
-    CountUpload(service, true);
     RoBridgeLogNull("FTP Client write success\r\n");
     if (command->localFilename[0])
         kFile_Delete(command->localFilename);

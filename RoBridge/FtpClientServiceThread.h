@@ -10,6 +10,9 @@
 #define FTP_CLIENT_LINE_CONNECTED "FTP Client connected to server %s success\n"
 #define FTP_CLIENT_LINE_LOGIN_SUCCESS "FTP Client login success, user %s\n"
 #define FTP_CLIENT_LINE_LOGIN_FAILED "FTP Client login failed, user %s, %s\n"
+/* Once per connection, when the SFTP server answers fsync as unsupported (the text, without its line end). */
+#define FTP_CLIENT_TEXT_NO_FSYNC                                                                           \
+    "FTP Client: the server cannot sync files to disk (no fsync); uploads count once written and closed"
 
 /* A line to the service log, and to the bridge log unless quiet. */
 void FtpClientService_Log(FtpClientService* service, kBool quiet, const kChar* format, ...)

@@ -172,6 +172,7 @@ kStatus FtpSftp_WriteData(FtpClient* client, const void* data, kSize size, const
                                                kWriteCreateTruncate, 0777, LIBSSH2_SFTP_OPENFILE);
     if (!client->sftp_handle)
         return SftpFailure(client);
+    client->uploadReachedFile = kTRUE;
 
     const char* next = static_cast<const char*>(data);
     kSize remaining = size;
@@ -192,8 +193,15 @@ kStatus FtpSftp_WriteData(FtpClient* client, const void* data, kSize size, const
     if (!suppressLog)
         RoBridgeLog("File write complete, %s, %lld\n", remotePath, (long long)size);
 
-    // The upload counts only once the server has the bytes on disk and the file is closed.
-    kStatus status = Ftp_LibsshIsError(client, libssh2_sftp_fsync(client->sftp_handle));
+    // The upload counts only once the server has the bytes on disk and the file is closed. A server without
+    // the fsync extension answers it as unsupported: its file is whole once closed, so the close decides.
+    kStatus status = kOK;
+    int synced = libssh2_sftp_fsync(client->sftp_handle);
+    if (synced == LIBSSH2_ERROR_SFTP_PROTOCOL &&
+        libssh2_sftp_last_error(client->sftp_session) == LIBSSH2_FX_OP_UNSUPPORTED)
+        client->fsyncUnsupported = kTRUE;
+    else
+        status = Ftp_LibsshIsError(client, synced);
     if (kSuccess(status))
     {
         status = Ftp_LibsshIsError(client, libssh2_sftp_close_handle(client->sftp_handle));

@@ -31,11 +31,13 @@ kBool Archive_StartBridge(TbxTool tool)
     if (archiveStarted)
         return kFALSE;
     archiveStarted = kTRUE;
-    // The new bridge starts from its own defaults: the tool's configuration waits for the next posting.
+    // The new bridge starts from its own defaults: the tool's configuration waits for the next start, frame
+    // or stop.
     ArchiveClass* obj = kCast(Archive, tool);
     memset(&obj->postedCfg, 0, sizeof(obj->postedCfg));
     RoBridge_CfgDefault(&obj->postedCfg);
     obj->cfgWaiting = kTRUE;
+    obj->heldUntil = 0;
     // The bridge lives as long as the process and its threads use the assembly's types (the upload
     // command above all), so the bridge holds a reference to the assembly that the kit cannot give back.
     kObject_Share(xxAxTools_TbxArchive_assembly);
@@ -50,6 +52,7 @@ kStatus Archive_VInit(TbxTool tool, kType type, kAlloc alloc)
     ArchiveClass* obj = kCast(Archive, tool);
     memset(kPointer_ByteOffset(obj, sizeof(TbxToolClass)), 0, sizeof(ArchiveClass) - sizeof(TbxToolClass));
     RoBridge_CfgDefault(&obj->cfg);
+    kCheck(kLock_Construct(&obj->lock, alloc));
 
     std::lock_guard<std::mutex> guard(archiveLock);
     if (archiveStarted)
@@ -59,11 +62,21 @@ kStatus Archive_VInit(TbxTool tool, kType type, kAlloc alloc)
 
 kStatus Archive_VRelease(TbxTool tool)
 {
-    kCast(Archive, tool);
+    ArchiveClass* obj = kCast(Archive, tool);
+    // A held configuration is not posted any more: the bridge is about to lose its owner. The timer goes
+    // first; its destruction waits for a callback under way, which takes the instance's lock.
+    {
+        ArchiveLocked locked(tool);
+        obj->cfgWaiting = kFALSE;
+    }
+    kObject_Destroy(obj->heldTimer);
+    obj->heldTimer = kNULL;
     {
         std::lock_guard<std::mutex> guard(archiveLock);
         RoBridge_Disconnect(tool);
     }
+    kObject_Destroy(obj->lock);
+    obj->lock = kNULL;
     return TbxTool_VRelease(tool);
 }
 
@@ -77,6 +90,7 @@ kStatus Archive_VNewToolConfigInstanced(TbxTool tool, TbxToolCfg config)
 kStatus Archive_VStart(TbxTool tool)
 {
     ArchiveClass* obj = kCast(Archive, tool);
+    ArchiveLocked locked(tool);
     Archive_StartBridge(tool);
     Archive_PostWaitingConfig(tool);
     obj->inputPresent = kTRUE;
@@ -86,6 +100,7 @@ kStatus Archive_VStart(TbxTool tool)
 kStatus Archive_VStop(TbxTool tool)
 {
     ArchiveClass* obj = kCast(Archive, tool);
+    ArchiveLocked locked(tool);
     if (!ArchiveStarted())
         return kOK;
 
@@ -119,7 +134,10 @@ kStatus Archive_OutputValue(TbxToolCfg config, kSize index, TbxToolOutput output
 kStatus Archive_VProcess(TbxTool tool, TbxToolInput input, TbxToolOutput output)
 {
     (void)input;
-    Archive_PostWaitingConfig(tool);
+    {
+        ArchiveLocked locked(tool);
+        Archive_PostWaitingConfig(tool);
+    }
     TbxToolCfg config = TbxTool_Config(tool);
     RoBridgeDashboard dashboard;
 

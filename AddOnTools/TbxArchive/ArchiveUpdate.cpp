@@ -1,10 +1,9 @@
 // The configuration update: parameters into the bridge configuration, which parameters are shown, the
-// stored password, the operation chosen, and posting to the bridge.
+// stored password and the operation chosen; then the posting to the bridge (ArchivePosting.cpp).
 #include "Archive.h"
 
 #include <RoBridge/FtpClientService.h>
 #include <RoBridge/RoBridgeCore.h>
-#include <Basis/Threads/kTimer.h>
 #include <RoBridge/RoBridgeSecret.h>
 #include <RoBridge/RoBridgeUtils.h>
 #include <Tbx/TbxLog.h>
@@ -237,66 +236,12 @@ void RunOperation(const Params& p, ArchiveClass* obj)
     }
     TbxParam_SetInt(p("ftpServerTest"), 0);
 }
-
-bool InDropWindow(const ArchiveClass* obj, k64u now)
-{
-    return obj->lastUpdate != 0 && now - obj->lastUpdate <= ARCHIVE_UPDATE_DROP_WINDOW;
-}
-
-// The first update of the process creates the bridge, which starts from its own defaults. Later ones
-// post the configuration unless they follow the previous update within the drop window; the window
-// moves with every update, posted or not. A configuration not posted waits for Archive_PostWaitingConfig.
-void PostToBridge(TbxTool tool, ArchiveClass* obj)
-{
-    if (Archive_StartBridge(tool))
-        return;
-
-    k64u now = kTimer_Now();
-    kBool dropped = InDropWindow(obj, now);
-    obj->lastUpdate = now;
-    if (dropped)
-        obj->cfgWaiting = kTRUE;
-    else
-        Archive_PostConfig(tool);
-}
 } // namespace
-
-void Archive_PostConfig(TbxTool tool)
-{
-    ArchiveClass* obj = kCast(Archive, tool);
-    RoBridge* bridge = RoBridge_Bridge(tool);
-
-    RoBridge_QueueCfgUpdate(bridge, &obj->cfg);
-    if (!obj->inputPresent)
-        RoBridge_QueueJobUpdate(bridge);
-    obj->inputPresent = kFALSE;
-    obj->cfgWaiting = kFALSE;
-    memcpy(&obj->postedCfg, &obj->cfg, sizeof(obj->cfg));
-}
-
-// The posting moves the window as an update does, so the bridge still gets at most one configuration a
-// second.
-void Archive_PostWaitingConfig(TbxTool tool)
-{
-    ArchiveClass* obj = kCast(Archive, tool);
-    if (!obj->cfgWaiting)
-        return;
-
-    k64u now = kTimer_Now();
-    if (InDropWindow(obj, now))
-        return;
-    if (memcmp(&obj->cfg, &obj->postedCfg, sizeof(obj->cfg)) == 0)
-    {
-        obj->cfgWaiting = kFALSE;
-        return;
-    }
-    obj->lastUpdate = now;
-    Archive_PostConfig(tool);
-}
 
 kStatus Archive_VUpdateConfigInstanced(TbxTool tool, TbxToolCfg config)
 {
     ArchiveClass* obj = kCast(Archive, tool);
+    ArchiveLocked locked(tool);
     Params p{TbxToolCfg_Parameters(config)};
 
     p.Show("toolVersion", kFALSE);
@@ -308,7 +253,7 @@ kStatus Archive_VUpdateConfigInstanced(TbxTool tool, TbxToolCfg config)
     ReadUploads(p, &obj->cfg, toolVersion);
     ReadLogAndColors(p, &obj->cfg);
     RunOperation(p, obj);
-    PostToBridge(tool, obj);
+    Archive_PostUpdate(tool);
 
     TbxParam_SetInt(p("toolVersion"), ARCHIVE_TOOL_VERSION);
     return kOK;

@@ -367,6 +367,60 @@ TEST(FtpClientServiceUpload, NoAcceptedFileIsLost)
     }
 }
 
+// A failed upload whose data connection failed before the STOR (passive mode refused, or a data port where
+// nothing listens) has not touched the server's file: an older file of that name stays, on that connection
+// and after the next one's login. The server behaves normally after the fault.
+TEST(FtpClientServiceUpload, FailureBeforeTheStorLeavesTheOlderFile)
+{
+    for (const char* mode : {"pasv-refused", "pasv-closed-port"})
+    {
+        SCOPED_TRACE(mode);
+        BridgeLogLines log;
+        ScriptedFtpServer server;
+        ASSERT_TRUE(server.Start(mode, {"--fault-count", "1"}));
+        WriteFile(server.dir / "frame_7.rec", "older");
+        TestUploadService service;
+        ConnectTo(service, server);
+        ASSERT_TRUE(service.Connected());
+
+        ASSERT_EQ(service.Archive("frame_7.rec", "newer"), kOK);
+        ASSERT_EQ(service.Archive("frame_8.rec", "next"), kOK);
+        ASSERT_TRUE(service.WaitForOutcomes(2));
+        EXPECT_EQ(FailedUploads(log), std::set<std::string>{"frame_7.rec"});
+        EXPECT_EQ(ReadFile(server.dir / "frame_8.rec"), "next");
+        ConnectTo(service, server);
+        ASSERT_TRUE(service.Connected());
+        EXPECT_EQ(ReadFile(server.dir / "frame_7.rec"), "older");
+        EXPECT_EQ(server.process.Log().find("DELE"), std::string::npos) << server.process.Log();
+    }
+}
+
+// A cut upload's delete meets a transient refusal (450), so the name waits for the next connection; then an
+// upload of the same name succeeds (a restarted sensor or a replayed recording repeats names). The good file
+// is no longer deleted: it stays after the next connection's login.
+TEST(FtpClientServiceUpload, GoodUploadOfANameWaitingForDeletionKeepsIt)
+{
+    ScriptedFtpServer server;
+    ASSERT_TRUE(server.Start("cut-data", {"--fault-count", "1", "--cut-after", "1000", "--busy-deletes", "1"}));
+    TestUploadService service;
+    ConnectTo(service, server);
+    ASSERT_TRUE(service.Connected());
+
+    const std::string good = PatternBytes(5000);
+    ASSERT_EQ(service.Archive("frame_7.rec", PatternBytes(4000)), kOK);
+    ASSERT_TRUE(service.WaitForOutcomes(1));
+    ASSERT_EQ(service.Failures(), 1u);
+    ASSERT_TRUE(WaitForLog(server.process, "busy ")) << server.process.Log();
+    ASSERT_EQ(service.Archive("frame_7.rec", good), kOK);
+    ASSERT_TRUE(service.WaitForOutcomes(2));
+    EXPECT_EQ(service.Successes(), 1u);
+
+    ConnectTo(service, server);
+    ASSERT_TRUE(service.Connected());
+    EXPECT_TRUE(ReadFile(server.dir / "frame_7.rec") == good) << server.process.Log();
+    EXPECT_EQ(CountInLog(server.process, "received b'DELE"), 1u) << server.process.Log();
+}
+
 TEST(FtpClientServiceUpload, NoSpaceOnTheSftpServerCountsEveryUploadFailed)
 {
     TestDrive drive;

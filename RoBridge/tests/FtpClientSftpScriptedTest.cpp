@@ -37,16 +37,34 @@ kStatus ConnectAndLogin(TestFtpClient& client, ScriptedPeer& peer)
 }
 } // namespace
 
-TEST(FtpClientSftpScripted, OpenAsksToTruncateAndWithoutFsyncTheUploadFails)
+// The open asks to truncate. A server without the fsync extension (the scripted server unless told
+// otherwise) answers fsync with status 8: the file is whole once closed, so the upload succeeds and the
+// client notes the server for this connection only; a server that syncs is not noted.
+TEST(FtpClientSftpScripted, OpenAsksToTruncateAndFsyncAnsweredUnsupportedStillUploads)
 {
-    ScriptedPeer peer("");
-    ASSERT_TRUE(peer.started) << peer.server.process.Log();
-    TestFtpClient client;
-    ASSERT_EQ(ConnectAndLogin(client, peer), kOK) << client->lastReply;
+    for (bool fsync : {false, true})
+    {
+        SCOPED_TRACE(fsync ? "with fsync" : "without fsync");
+        TestDrive drive;
+        ScriptedSftpServer server;
+        ASSERT_TRUE(sshLibrary == 0 && server.Start("", fsync ? std::vector<std::string>{"--fsync"}
+                                                              : std::vector<std::string>{}));
+        drive.Write("C:/ViZovar/Settings/known_hosts", server.KnownHosts());
+        TestFtpClient client;
+        for (int connection = 0; connection < 2; ++connection)
+        {
+            ASSERT_EQ(Ftp_Connect(client.get(), "127.0.0.1", server.port, FTP_CLIENT_CONNECTION_TYPE_SFTP, 100), kOK);
+            EXPECT_FALSE(client->fsyncUnsupported);
+            ASSERT_EQ(Ftp_Login(client.get(), server.user.c_str(), server.password.c_str()), kOK) << client->lastReply;
 
-    EXPECT_EQ(Ftp_WriteData(client.get(), "abc", 3, "/x.bin", 1), kERROR);
-    EXPECT_TRUE(WaitForLog(peer.server.process, "open /x.bin flags 0x1a mode 0777")) << peer.server.process.Log();
-    EXPECT_NE(client.Log().find("File write complete, /x.bin, 3\n"), std::string::npos);
+            EXPECT_EQ(Ftp_WriteData(client.get(), "abc", 3, "/x.bin", 1), kOK) << client->lastReply;
+            EXPECT_TRUE(client->uploadReachedFile);
+            EXPECT_EQ(client->fsyncUnsupported, fsync ? kFALSE : kTRUE);
+            EXPECT_TRUE(WaitForLog(server.process, "open /x.bin flags 0x1a mode 0777")) << server.process.Log();
+            EXPECT_EQ(ReadFile(server.dir / "files" / "x.bin"), "abc");
+        }
+        EXPECT_NE(client.Log().find("File write complete, /x.bin, 3\n"), std::string::npos);
+    }
 }
 
 TEST(FtpClientSftpScripted, RootNotOpenableFailsEveryPing)

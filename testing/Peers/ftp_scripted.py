@@ -15,10 +15,13 @@ there is none; logged as "deleted <path>"). Every line received is logged as
   cut-data            the data connection is reset once --cut-after bytes (1 MiB) have come; the file
                       keeps exactly those
   slow-data           the data is read 64 KiB at a time, 20 ms apart
+  pasv-refused        PASV is answered with 425, so no data connection is made
+  pasv-closed-port    the PASV reply names a port of its address where nothing listens
 A refused transfer (452, 552) keeps no file; a cut one keeps what arrived. --fault-count N limits
-late-greeting to the first N connections, and stor-550, disk-full-* and cut-data to the first N STOR
-commands; after them the server behaves normally. --rate B reads the data at most B bytes a
-second, whatever the mode.
+late-greeting to the first N connections, stor-550, disk-full-* and cut-data to the first N STOR
+commands, and pasv-* to the first N PASV commands; after them the server behaves normally. --rate B
+reads the data at most B bytes a second, whatever the mode. --busy-deletes N answers the first N DELE
+commands with 450 (file busy) and keeps the file, whatever the mode.
 Prints "ready" once listening.
 """
 import argparse
@@ -39,6 +42,7 @@ parser.add_argument("--delay", type=float, default=1.5)
 parser.add_argument("--cut-after", type=int, default=1 << 20)
 parser.add_argument("--fault-count", type=int, default=0)
 parser.add_argument("--rate", type=int, default=0)
+parser.add_argument("--busy-deletes", type=int, default=0)
 args = parser.parse_args()
 if not ipaddress.ip_address(args.address).is_loopback:
     sys.exit("loopback addresses only")
@@ -126,10 +130,16 @@ def session(conn):
         elif word == "PWD":
             reply(conn, '257 "/" is the current directory')
         elif word == "PASV":
+            if fault("pasv-refused"):
+                reply(conn, "425 Cannot open passive connection")
+                continue
             data_listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
             data_listener.bind((args.address, 0))
             data_listener.listen(1)
             port = data_listener.getsockname()[1]
+            if fault("pasv-closed-port"):
+                data_listener.close()
+                data_listener = None
             host = "192,168,1,20" if args.mode == "pasv-foreign" else args.address.replace(".", ",")
             reply(conn, "227 Entering Passive Mode (%s,%d,%d)." % (host, port >> 8, port & 255))
         elif word == "STOR":
@@ -152,6 +162,11 @@ def session(conn):
                 reply(conn, "226 Transfer complete")
         elif word == "DELE":
             path = os.path.join(args.root, argument.lstrip("/"))
+            if args.busy_deletes:
+                args.busy_deletes -= 1
+                log("busy %s" % path)
+                reply(conn, "450 File busy")
+                continue
             try:
                 os.remove(path)
             except OSError:

@@ -112,22 +112,29 @@ protected:
 };
 } // namespace
 
-// Each step moves the clock and changes the login's user name; a step that is posted logs in with it.
-// The first posted update is the one that switches uploads on.
-TEST_F(ArchiveUpdate, UpdatesWithinTheDropWindowAreNotPosted)
+// Each step moves the clock and may change the login's user name; whatever is posted logs in with the user
+// name it carries. An update within the window is held, and the window moves with every update; a held
+// update is posted when the window that held it ends, one second after the update (or posting) before it,
+// with no start, frame or stop: the newest configuration then. The first posted update is the one that
+// switches uploads on.
+TEST_F(ArchiveUpdate, UpdatesWithinTheDropWindowAreHeldUntilItEnds)
 {
     struct Step
     {
         k64u advance;
-        std::string user;
-        bool posted;
+        std::string user;   // "": the clock alone moves
+        std::string posted; // the login this step brings at once, or "": none
     };
     const std::vector<Step> steps = {
-        {second / 2, "half", false}, // 0.5 s after the one before
-        {second / 2, "one", false},  // 0.5 s after the dropped one: the window moves with every update
-        {3 * second / 2, "later", true},
-        {second, "just-past", true}, // 1,000,000 us: one past the window
-        {second - 1, "within", false}, // 999,999 us: the window's last microsecond
+        {second / 2, "half", ""},       // 0.5 s after the posted one
+        {second * 4 / 10, "one", ""},   // 0.4 s after the held one: its window ends 1 s after "half"
+        {second * 3 / 10, "moved", ""}, // 1.2 s after the posted one, 0.3 s after "one": the window moves
+        {second * 7 / 10 - 1, "", ""},  // the last microsecond of the window that held "moved"
+        {1, "", "moved"},               // one second after "one": posted without a frame
+        {second, "just-past", "just-past"}, // 1,000,000 us after that posting
+        {3 * second / 2, "later", "later"},
+        {second - 1, "within", ""},     // 999,999 us: the window's last microsecond
+        {1, "", "within"},
     };
 
     std::unique_ptr<ToolSession> session = OpenStored(Stored("stored"));
@@ -138,19 +145,27 @@ TEST_F(ArchiveUpdate, UpdatesWithinTheDropWindowAreNotPosted)
     std::vector<std::string> expected = {"stored"};
     for (const Step& step : steps)
     {
-        Update(*session, step.advance, "ftpServerUsername", step.user);
-        if (step.posted)
+        SCOPED_TRACE("advance " + std::to_string(step.advance) + ", user " + step.user);
+        ASSERT_EQ(BasisTest_AdvanceClock(step.advance), kOK);
+        if (!step.user.empty())
+            Set(*session, "ftpServerUsername", step.user);
+        if (step.posted.empty())
         {
-            expected.push_back(step.user);
-            ASSERT_TRUE(WaitForLogin(step.user)) << step.user << "\n" << server.process.Log();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(Received("USER"), expected) << server.process.Log();
+            continue;
         }
+        expected.push_back(step.posted);
+        ASSERT_TRUE(WaitForLogin(step.posted)) << server.process.Log();
+        EXPECT_EQ(Received("USER"), expected) << server.process.Log();
     }
     expected.push_back("sentinel");
     EXPECT_EQ(LoginsAfterSentinel(*session), expected);
 }
 
-// A dropped update is not lost: the first start, frame or stop after the window posts the newest
-// configuration, once; those within the window post nothing.
+// A held update is not lost: the first start, frame or stop after the window posts the newest
+// configuration, once, unless the timer at the window's end came first; those within the window post
+// nothing.
 enum class Operation
 {
     Start,
@@ -198,7 +213,7 @@ TEST_P(ArchiveDroppedUpdate, IsPostedAfterTheWindow)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(Received("USER"), std::vector<std::string>{"stored"}) << server.process.Log();
 
-    ASSERT_EQ(BasisTest_AdvanceClock(second), kOK); // 1,000,000 us after the dropped update
+    ASSERT_EQ(BasisTest_AdvanceClock(second), kOK); // past the end of the window that held it
     ASSERT_NO_FATAL_FAILURE(Run(*session, operation));
     ASSERT_TRUE(WaitForLogin("dropped")) << server.process.Log();
     EXPECT_EQ(LoginsAfterSentinel(*session), (std::vector<std::string>{"stored", "dropped", "sentinel"}));
@@ -318,6 +333,9 @@ TEST_F(ArchiveUpdate, TypedPasswordServesEveryUpdateWithoutASettingsFolder)
             Update(*session, 2 * second, "ftpServerUsername", test.name + " " + user);
             ASSERT_TRUE(WaitForLogin(test.name + " " + user));
         }
+        // The last login's password line follows its user line.
+        for (int i = 0; i < 500 && Received("PASS").size() < before + 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const std::vector<std::string> passwords = Received("PASS");
         EXPECT_EQ(std::vector<std::string>(passwords.begin() + (long)before, passwords.end()),
                   std::vector<std::string>(3, server.password));
@@ -445,6 +463,13 @@ TEST_F(ArchiveUpdate, UpdateSensorsAndOutputsMakesTheNextStopEnableTheOutputs)
     ASSERT_TRUE(offered);
     std::unique_ptr<ToolSession> session = OpenStored(Stored("stored"));
     ASSERT_TRUE(session);
+    // The first start posts the stored configuration with a job refresh of its own, which the bridge reads
+    // with the stop's or apart from it. Both are read once a later configuration has been applied (its login
+    // shows it); from then on each stop gives exactly one.
+    ASSERT_EQ(session->Start(), kOK);
+    ASSERT_EQ(session->Stop(), kOK);
+    Update(*session, 2 * second, "ftpEnable", "1");
+    ASSERT_TRUE(WaitForLogin("stored"));
     sensor.Control().ClearRequests();
 
     const std::vector<bool> chosenBefore = {false, true, false, false}; // the last stop closes the sequence

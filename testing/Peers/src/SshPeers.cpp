@@ -18,7 +18,9 @@ std::string KnownHostsLine(uint16_t port, const std::filesystem::path& publicKey
     return "[127.0.0.1]:" + std::to_string(port) + " " + key.substr(0, comment) + "\n";
 }
 
-bool Sshd::Start()
+const char* const kSftpServerProgram = "/usr/lib/openssh/sftp-server";
+
+bool Sshd::Start(const std::string& sftpSubsystem)
 {
     if (!EnsureTestUser() || !MakeKey(dir.Path(), "hostkey"))
         return false;
@@ -28,10 +30,19 @@ bool Sshd::Start()
     WriteFile(config, "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " +
                           (dir / "hostkey").string() +
                           "\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\nUsePAM yes\n"
-                          "PermitRootLogin no\nSubsystem sftp internal-sftp\nPidFile " +
+                          "PermitRootLogin no\nSubsystem sftp " + sftpSubsystem + "\nPidFile " +
                           (dir / "sshd.pid").string() + "\nAuthorizedKeysFile " +
                           (dir / "authorized_keys").string() + "\nStrictModes no\n");
     return Launch();
+}
+
+std::string Sshd::FsyncUnsupportedSubsystem()
+{
+    const std::filesystem::path wrapper = dir / "sftp_fsync_unsupported.py";
+    WriteFile(wrapper, ReadFile(ScriptDir() / "sftp_fsync_unsupported.py"));
+    std::filesystem::permissions(wrapper, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                              std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    return std::string(SystemPython()) + " " + wrapper.string() + " " + kSftpServerProgram;
 }
 
 bool Sshd::Launch()

@@ -292,3 +292,35 @@ TEST(RealServerFaults, ASmallTmpfsRefusesWhatDoesNotFit)
         EXPECT_EQ(ReadFile(small), Pattern(100 << 10)) << name;
     }
 }
+
+// sshd's SFTP subsystems answer fsync as each says: its own syncs; OpenSSH's SFTP server behind the wrapper
+// answers "operation unsupported" and offers no fsync extension; the server with fsync banned refuses it
+// ("permission denied"). The file's bytes arrive whole in every case.
+TEST(RealServerFaults, SshdSftpSubsystemsAnswerFsyncAsTheySay)
+{
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "sshd needs root";
+    struct Case
+    {
+        const char* name;
+        std::function<std::string(Sshd&)> subsystem;
+        const char* refusal; // "" when fsync succeeds
+    };
+    const std::vector<Case> cases = {
+        {"internal-sftp", [](Sshd&) { return std::string("internal-sftp"); }, ""},
+        {"without the extension", [](Sshd& sshd) { return sshd.FsyncUnsupportedSubsystem(); }, "Operation unsupported"},
+        {"fsync banned", [](Sshd&) { return std::string(kSftpServerProgram) + " -P fsync"; }, "Permission denied"},
+    };
+    TestUserDir folder;
+    for (const Case& test : cases)
+    {
+        Sshd sshd;
+        ASSERT_TRUE(sshd.Start(test.subsystem(sshd))) << test.name;
+        const std::filesystem::path path = folder.Path() / (std::string(test.name) + ".bin");
+        const Server server{"sftp", sshd.port, kTestUser, kTestPassword, sshd.KnownHosts()};
+        const Upload upload = UploadFiles(server, 100 << 10, {path.string()}, true)[0];
+        EXPECT_EQ(upload.ok, !*test.refusal) << test.name << ": " << upload.line;
+        EXPECT_NE(upload.line.find(test.refusal), std::string::npos) << test.name << ": " << upload.line;
+        EXPECT_EQ(ReadFile(path), Pattern(100 << 10)) << test.name;
+    }
+}

@@ -1,7 +1,8 @@
 // Configuration changes while the archive runs, as the server and the sensor see them: a change of the
 // upload rule keeps the one server session; a password change connects again (a wrong one gives reason 3);
-// of updates less than a second apart only the first is posted; "Update Sensors and Outputs" makes the
-// next stop read the job and write the sensor's configuration, a stop without it only reads the job.
+// of updates less than a second apart the first is posted at once and the last when the window ends;
+// "Update Sensors and Outputs" makes the next stop read the job and write the sensor's configuration, a
+// stop without it only reads the job.
 #include "ScenarioSupport.h"
 
 #include <RoPeers/DnsPeers.h>
@@ -105,19 +106,20 @@ TEST_F(ArchiveConfigChange, RulePasswordDropWindowAndSensorUpdate)
     ASSERT_TRUE(WaitUntilReady(&dashboard)) << dashboard.Text();
 
     // Two updates 0.1 s apart, more than a second after the last: the first (prefix "a") is posted at once, the
-    // second (prefix "b") waits for the end of the one-second window and is posted at the first frame after it.
-    // The frame after them comes just past the window, so it is named with "a" or, when the post reaches the
-    // bridge first, with "b" (not recorded for the verifier, which would take the parameters as they stand).
+    // second (prefix "b") is held by the one-second window and posted when it ends, though no frame comes and the
+    // dashboard is not read meanwhile. The frame after that is named with "b" (not recorded for the verifier,
+    // which would take the parameters as they stand).
     std::this_thread::sleep_for(1100ms);
     Set(*session, "ftpUploadFileNamePrefix", "a");
     std::this_thread::sleep_for(100ms);
     Set(*session, "ftpUploadFileNamePrefix", "b");
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(900ms); // the window ends
+    LetTheBridgeApply();
     ASSERT_TRUE(sensor.Publish(SmallFrame(5, {{1, {fail}}})));
     ASSERT_TRUE(WaitForDashboard([](const Dashboard& d) { return d[Dashboard::SuccessCount] == 4; }, 20s, &dashboard))
         << dashboard.Text();
     const auto files = FilesIn(ftp.dir / "up");
-    EXPECT_TRUE(files.count("a_5_5001_data.rec") + files.count("b_5_5001_data.rec") == 1)
-        << ::testing::PrintToString(files);
+    EXPECT_TRUE(files.count("b_5_5001_data.rec")) << ::testing::PrintToString(files);
+    EXPECT_FALSE(files.count("a_5_5001_data.rec")) << ::testing::PrintToString(files);
     EXPECT_EQ(Connections(), connections) << ftp.process.Log();
 }

@@ -1,7 +1,8 @@
 // The archive run from the command line, as a user runs it: tbx-run applies each --param as one update,
 // so all but the first come within the tool's drop window. Whatever their order, the configuration they
-// make reaches the bridge, which logs in to the server; and with --json, standard output is one JSON
-// document even though the DNS resolver prints its dump while the archive connects.
+// make reaches the bridge when that window ends, before any frame, and the bridge logs in to the server;
+// and with --json, standard output is one JSON document even though the DNS resolver prints its dump
+// while the archive connects.
 #include "ArchiveRun.h"
 
 #include <RoPeers/DnsPeers.h>
@@ -34,12 +35,13 @@ protected:
         UseScriptedFtp(ftp, "/up");
     }
 
-    // tbx-run on the archive with the run's parameters, `last` after all others in its order. It waits
-    // past the drop window before its frames, which last long enough for the bridge to log in.
-    TbxRunOutput Run(const std::vector<std::string>& last)
+    // tbx-run on the archive with the run's parameters, `last` after all others in its order. By default
+    // it waits past the drop window before its frames, which last long enough for the bridge to log in.
+    TbxRunOutput Run(const std::vector<std::string>& last, const std::string& waitMs = "1500",
+                     const std::string& frames = "4000")
     {
         std::vector<std::string> argv = {TBX_RUN_PROGRAM, ARCHIVE_PLUGIN, "--json",    "--loopback", "--input",
-                                         "dome",          "--wait",       "1500",      "--frames",   "4000"};
+                                         "dome",          "--wait",       waitMs,      "--frames",   frames};
         for (const auto& [name, value] : params)
             if (std::find(last.begin(), last.end(), name) == last.end())
                 argv.insert(argv.end(), {"--param", name + "=" + value});
@@ -71,21 +73,29 @@ protected:
         return run;
     }
 
-    // The value of the output in the last frame of tbx-run's JSON.
-    static double LastFrameValue(const nlohmann::json& report, const std::string& output)
+    // The value of the output in the first or the last frame of tbx-run's JSON.
+    static double FrameValue(const nlohmann::json& frame, const std::string& output)
     {
-        for (const nlohmann::json& value : report.at("frames").back().at("outputs"))
+        for (const nlohmann::json& value : frame.at("outputs"))
             if (value.at("name") == output)
                 return value.at("value").get<double>();
         return -1;
+    }
+    static double FirstFrameValue(const nlohmann::json& report, const std::string& output)
+    {
+        return FrameValue(report.at("frames").front(), output);
+    }
+    static double LastFrameValue(const nlohmann::json& report, const std::string& output)
+    {
+        return FrameValue(report.at("frames").back(), output);
     }
 
     RoPeers::ScriptedFtpServer ftp;
 };
 } // namespace
 
-// Uploads are switched on by the last two parameters in either order: the second is dropped at first and
-// posted at the first frame after the window.
+// Uploads are switched on by the last two parameters in either order: the second is held at first and
+// posted when the window ends.
 TEST_F(ArchiveTbxRun, TheLastTwoParametersSwitchUploadsOnInEitherOrder)
 {
     ASSERT_NO_FATAL_FAILURE(StartPeers());
@@ -99,6 +109,25 @@ TEST_F(ArchiveTbxRun, TheLastTwoParametersSwitchUploadsOnInEitherOrder)
         const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
         ASSERT_FALSE(report.is_discarded()) << run.out.substr(0, 400);
         EXPECT_EQ(LastFrameValue(report, "FTP State"), Connected);
+    }
+}
+
+// The configuration the last two parameters make reaches the bridge while tbx-run waits, with no frame
+// yet: the first frame, 3 s after the start, shows uploads on and the server connected.
+TEST_F(ArchiveTbxRun, UploadsAreOnAtTheFirstFrameAfterTheWait)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPeers());
+    const std::vector<std::vector<std::string>> orders = {{"ftpServerIp", "ftpEnable"}, {"ftpEnable", "ftpServerIp"}};
+    for (size_t i = 0; i < orders.size(); ++i)
+    {
+        SCOPED_TRACE(orders[i][0] + " then " + orders[i][1]);
+        const TbxRunOutput run = Run(orders[i], std::to_string(3000 * slowdown), "1");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_FALSE(report.is_discarded()) << run.out.substr(0, 400);
+        ASSERT_EQ(report.at("frames").size(), 1u);
+        EXPECT_EQ(FirstFrameValue(report, "FTP State"), Connected) << run.err;
+        EXPECT_EQ(FirstFrameValue(report, "FTP State Reason"), 0);
     }
 }
 

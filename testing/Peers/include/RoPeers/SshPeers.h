@@ -12,11 +12,19 @@ bool MakeKey(const std::filesystem::path& dir, const std::string& name);
 // "[127.0.0.1]:port <type> <base64>" for the public key file.
 std::string KnownHostsLine(uint16_t port, const std::filesystem::path& publicKey);
 
-// sshd in the foreground on 127.0.0.1 and a port of its own, internal-sftp, password login. Needs root.
+// OpenSSH's SFTP server program, which sshd may run as its SFTP subsystem.
+extern const char* const kSftpServerProgram;
+
+// sshd in the foreground on 127.0.0.1 and a port of its own, password login. Needs root.
 class Sshd
 {
 public:
-    bool Start();
+    // sftpSubsystem: the command sshd runs for SFTP sessions (as the logged-in user); its own by default.
+    bool Start(const std::string& sftpSubsystem = "internal-sftp");
+    // A subsystem command: OpenSSH's SFTP server behind sftp_fsync_unsupported.py, which acts as a server
+    // without the fsync extension (fsync answered with status 8). The wrapper is copied into the server's
+    // folder, which the test user can read.
+    std::string FsyncUnsupportedSubsystem();
     // Lets the test user log in with the key (for the batch-mode anchors of benchmarks); the server's
     // own authorized-keys file, in its folder, so the account's home is not touched.
     bool AuthorizeKey(const std::filesystem::path& publicKey);
