@@ -12,6 +12,7 @@
 
 #include <RatioReporter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +116,8 @@ void PrintTable(const Bench::RatioReporter& reporter, const std::vector<Scaled>&
             anchor.push_back(NanosecondsPerElement(reporter, scaled.anchor, size, options));
             ratio.push_back(ours.back() > 0 && anchor.back() > 0 ? ours.back() / anchor.back() : -1);
         }
+        if (*std::max_element(ours.begin(), ours.end()) < 0)
+            continue; // filtered out
         std::printf("\n%s (anchor %s)\n  %-18s", scaled.name, scaled.anchor, "elements");
         for (int64_t size : sizes)
             std::printf(" %10lld", (long long)size);
