@@ -4,10 +4,9 @@
 // the cost per element of ours and of the anchor, their ratio, and the cost per element at the largest size
 // over that at the smallest: about 1 when the work grows linearly, about the size ratio when quadratically.
 //
-// Options of its own, besides Google Benchmark's:
-//   --max_elements=N  leave out the sizes above N
-//   --once            one pass per benchmark (for code where the large sizes take minutes)
-// e.g. XmlScalingBench --once --max_elements=30000 --benchmark_filter=Script
+// Its own option, besides Google Benchmark's: --max_elements=N leaves out the sizes above N. Where the large
+// sizes take seconds a pass, a short minimum time runs each of them once and the small ones a few times, e.g.
+//   XmlScalingBench --benchmark_min_time=0.1 --max_elements=30000 --benchmark_filter=Script
 #include "Scaling.h"
 
 #include <RatioReporter.h>
@@ -24,29 +23,21 @@ using namespace XmlScaling;
 
 const int64_t sizes[] = {1000, 3000, 10000, 30000, 100000};
 
-struct Options
+// Takes --max_elements out of the arguments, leaving Google Benchmark's; the largest size when absent.
+int64_t TakeMaxElements(int& argc, char** argv)
 {
+    const char* prefix = "--max_elements=";
     int64_t maxElements = sizes[std::size(sizes) - 1];
-    bool once = false;
-};
-
-// Takes this program's options out of the arguments, leaving Google Benchmark's.
-Options TakeOptions(int& argc, char** argv)
-{
-    Options options;
     int kept = 1;
     for (int i = 1; i < argc; ++i)
     {
-        const char* maxPrefix = "--max_elements=";
-        if (std::strncmp(argv[i], maxPrefix, std::strlen(maxPrefix)) == 0)
-            options.maxElements = std::atoll(argv[i] + std::strlen(maxPrefix));
-        else if (std::strcmp(argv[i], "--once") == 0)
-            options.once = true;
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
+            maxElements = std::atoll(argv[i] + std::strlen(prefix));
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
-    return options;
+    return maxElements;
 }
 
 std::vector<Scaled> AllCases()
@@ -57,27 +48,24 @@ std::vector<Scaled> AllCases()
     return all;
 }
 
-void Register(const std::vector<Scaled>& all, const Options& options)
+void Register(const std::vector<Scaled>& all, int64_t maxElements)
 {
     for (const Scaled& scaled : all)
     {
         benchmark::internal::Benchmark* bench = benchmark::RegisterBenchmark(scaled.name, scaled.body);
         bench->Unit(benchmark::kMicrosecond);
-        if (options.once)
-            bench->Iterations(1);
         for (int64_t size : sizes)
         {
-            if (size <= options.maxElements)
+            if (size <= maxElements)
                 bench->Arg(size);
         }
     }
 }
 
 // Nanoseconds per element of the named benchmark at the size, or a negative value when it did not run.
-double NanosecondsPerElement(const Bench::RatioReporter& reporter, const std::string& name, int64_t size,
-                             const Options& options)
+double NanosecondsPerElement(const Bench::RatioReporter& reporter, const std::string& name, int64_t size)
 {
-    const std::string run = name + "/" + std::to_string(size) + (options.once ? "/iterations:1" : "");
+    const std::string run = name + "/" + std::to_string(size);
     return reporter.Has(run) ? reporter.Median(run) * 1e9 / (double)size : -1;
 }
 
@@ -101,7 +89,7 @@ void PrintRow(const char* label, const std::vector<double>& values, bool withGro
     std::printf("\n");
 }
 
-void PrintTable(const Bench::RatioReporter& reporter, const std::vector<Scaled>& all, const Options& options)
+void PrintTable(const Bench::RatioReporter& reporter, const std::vector<Scaled>& all)
 {
     std::printf("\nCost per element in ns (CPU time of one pass / elements); largest/smallest = the cost per element"
                 "\nat the largest size run over that at the smallest (linear work: about 1, aim at most 2):\n");
@@ -112,8 +100,8 @@ void PrintTable(const Bench::RatioReporter& reporter, const std::vector<Scaled>&
         std::vector<double> ours, anchor, ratio;
         for (int64_t size : sizes)
         {
-            ours.push_back(NanosecondsPerElement(reporter, scaled.name, size, options));
-            anchor.push_back(NanosecondsPerElement(reporter, scaled.anchor, size, options));
+            ours.push_back(NanosecondsPerElement(reporter, scaled.name, size));
+            anchor.push_back(NanosecondsPerElement(reporter, scaled.anchor, size));
             ratio.push_back(ours.back() > 0 && anchor.back() > 0 ? ours.back() / anchor.back() : -1);
         }
         if (*std::max_element(ours.begin(), ours.end()) < 0)
@@ -136,14 +124,14 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
 
-    const Options options = TakeOptions(argc, argv);
+    const int64_t maxElements = TakeMaxElements(argc, argv);
     const std::vector<Scaled> all = AllCases();
-    Register(all, options);
+    Register(all, maxElements);
 
     benchmark::Initialize(&argc, argv);
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintTable(reporter, all, options);
+    PrintTable(reporter, all);
     benchmark::Shutdown();
     return 0;
 }
