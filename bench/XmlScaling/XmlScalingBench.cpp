@@ -4,9 +4,9 @@
 // the cost per element of ours and of the anchor, their ratio, and the cost per element at the largest size
 // over that at the smallest: about 1 when the work grows linearly, about the size ratio when quadratically.
 //
-// Its own option, besides Google Benchmark's: --max_elements=N leaves out the sizes above N. Where the large
-// sizes take seconds a pass, a short minimum time runs each of them once and the small ones a few times, e.g.
-//   XmlScalingBench --benchmark_min_time=0.1 --max_elements=30000 --benchmark_filter=Script
+// Its own option, besides Google Benchmark's: --max_elements=N leaves out the sizes above N. Each run takes at
+// least 0.2 s unless --benchmark_min_time says otherwise; a size whose one pass takes longer runs once, e.g.
+//   XmlScalingBench --max_elements=30000 --benchmark_filter=Script
 #include "Scaling.h"
 
 #include <RatioReporter.h>
@@ -23,22 +23,28 @@ using namespace XmlScaling;
 
 const int64_t sizes[] = {1000, 3000, 10000, 30000, 100000};
 
-// Takes --max_elements out of the arguments, leaving Google Benchmark's; the largest size when absent.
-int64_t TakeMaxElements(int& argc, char** argv)
+// The arguments for Google Benchmark: a minimum time of 0.2 s a run first (a large size runs long enough on one
+// or two passes), which one given later overrides, then the caller's without --max_elements (the largest size
+// when absent).
+struct Arguments
 {
-    const char* prefix = "--max_elements=";
-    int64_t maxElements = sizes[std::size(sizes) - 1];
-    int kept = 1;
-    for (int i = 1; i < argc; ++i)
+    Arguments(int argc, char** argv)
     {
-        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
-            maxElements = std::atoll(argv[i] + std::strlen(prefix));
-        else
-            argv[kept++] = argv[i];
+        const char* prefix = "--max_elements=";
+        forBenchmark = {argv[0], minTime};
+        for (int i = 1; i < argc; ++i)
+        {
+            if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
+                maxElements = std::atoll(argv[i] + std::strlen(prefix));
+            else
+                forBenchmark.push_back(argv[i]);
+        }
     }
-    argc = kept;
-    return maxElements;
-}
+
+    char minTime[32] = "--benchmark_min_time=0.2";
+    std::vector<char*> forBenchmark;
+    int64_t maxElements = sizes[std::size(sizes) - 1];
+};
 
 std::vector<Scaled> AllCases()
 {
@@ -115,6 +121,14 @@ void PrintTable(const Bench::RatioReporter& reporter, const std::vector<Scaled>&
         PrintRow("ours / anchor", ratio, false);
     }
 }
+// Touches that much heap once and gives it back, kept by the process (see main): otherwise the first pass at a
+// large size pays for faulting its pages in, and a size whose one pass outlasts the minimum time is timed on
+// that pass alone.
+void Prefault(size_t bytes)
+{
+    std::vector<char> block(bytes, 1);
+    benchmark::DoNotOptimize(block.data());
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,12 +137,14 @@ int main(int argc, char** argv)
     // faulted in again by the next pass, does not depend on which benchmark ran before.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    Prefault(512u << 20);
 
-    const int64_t maxElements = TakeMaxElements(argc, argv);
+    Arguments arguments(argc, argv);
     const std::vector<Scaled> all = AllCases();
-    Register(all, maxElements);
+    Register(all, arguments.maxElements);
 
-    benchmark::Initialize(&argc, argv);
+    int count = (int)arguments.forBenchmark.size();
+    benchmark::Initialize(&count, arguments.forBenchmark.data());
     Bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable(reporter, all);
