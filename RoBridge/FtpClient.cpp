@@ -118,13 +118,18 @@ kStatus FtpWriteData(FtpClient* client, const void* data, kSize size, const kCha
 {
     kTcpClient dataConnection = kNULL;
 
+    k32u storReply = 0;
+
     kStatus status = OpenDataConnection(client, &dataConnection);
     if (kSuccess(status))
         status = Ftp_SendCommand(client, "STOR", remotePath);
-    // From the STOR on, the server may create or cut the file, whatever it answers.
+    // From the STOR on, the server may create or cut the file, whatever it answers, except when it refuses the
+    // file itself (550 unavailable, 553 name not allowed): it has not opened it, and an older file stays.
     client->uploadReachedFile = kSuccess(status);
     if (kSuccess(status))
-        status = Ftp_WaitForPreliminaryReply(client, kNULL, client->lastReply, sizeof(client->lastReply));
+        status = Ftp_WaitForPreliminaryReply(client, &storReply, client->lastReply, sizeof(client->lastReply));
+    if (storReply == 550 || storReply == 553)
+        client->uploadReachedFile = kFALSE;
     if (!kSuccess(status))
     {
         CloseTcp(client, &dataConnection);

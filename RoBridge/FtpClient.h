@@ -46,8 +46,8 @@ typedef struct FtpClient
     LIBSSH2_SFTP_HANDLE* sftp_handle;
     kIpAddress serverAddress; /* address connected to: FTP data connections go there */
     FtpClientStop* stop;      /* lets another thread stop the client (the upload service's); null: none */
-    kBool uploadReachedFile;  /* the last upload may have written its remote file: FTP STOR was sent, SFTP
-                                 the file was opened */
+    kBool uploadReachedFile;  /* the last upload may have written its remote file: FTP STOR was sent and not
+                                 refused with 550 or 553, SFTP the file was opened */
     kBool fsyncUnsupported;   /* the server answered an SFTP fsync as unsupported on this connection */
 } FtpClient;
 

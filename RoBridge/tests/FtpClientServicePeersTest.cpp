@@ -152,13 +152,12 @@ TEST(FtpClientServicePeers, FsyncAnsweredUnsupportedCountsTheUploadAndKeepsItsFi
     }
 }
 
-// An SFTP upload whose open the server refuses (an older file of that name that the user may not write) has
+// An upload whose file the server refuses to open (an older file of that name that the user may not write) has
 // written nothing: the older file stays, now and after the next connection.
-TEST(FtpClientServicePeers, RefusedSftpOpenLeavesTheOlderFile)
+namespace
 {
-    SKIP_UNLESS_ROOT();
-    KnownSshd peer;
-    ASSERT_TRUE(peer.started) << peer.server.process.Log();
+void RefusedOpenLeavesTheOlderFile(k32u port, FtpClientConnectionType type, const std::string& refusal)
+{
     TestUserDir target;
     const std::filesystem::path older = target.Path() / "frame_7.rec";
     WriteFile(older, "older");
@@ -167,15 +166,32 @@ TEST(FtpClientServicePeers, RefusedSftpOpenLeavesTheOlderFile)
 
     BridgeLogLines log;
     TestUploadService service;
-    service.Connect("127.0.0.1", peer.server.port, FTP_CLIENT_CONNECTION_TYPE_SFTP, kTestUser, kTestPassword);
+    service.Connect("127.0.0.1", port, type, kTestUser, kTestPassword);
     ASSERT_TRUE(service.Connected()) << service.Log();
     ASSERT_EQ(service.Archive(older.string(), "newer"), kOK);
     ASSERT_TRUE(service.WaitForOutcomes(1));
     EXPECT_EQ(service.Failures(), 1u);
-    EXPECT_TRUE(log.Contains("FTP Client write failed, " + older.string() + ", SFTP Permission denied\n"))
-        << service.Log();
+    EXPECT_TRUE(log.Contains("FTP Client write failed, " + older.string() + ", " + refusal)) << service.Log();
+    EXPECT_EQ(ReadFile(older), "older") << service.Log();
 
-    service.Connect("127.0.0.1", peer.server.port, FTP_CLIENT_CONNECTION_TYPE_SFTP, kTestUser, kTestPassword);
+    service.Connect("127.0.0.1", port, type, kTestUser, kTestPassword);
     ASSERT_TRUE(service.Connected()) << service.Log();
     EXPECT_EQ(ReadFile(older), "older") << service.Log();
+}
+} // namespace
+
+TEST(FtpClientServicePeers, RefusedSftpOpenLeavesTheOlderFile)
+{
+    SKIP_UNLESS_ROOT();
+    KnownSshd peer;
+    ASSERT_TRUE(peer.started) << peer.server.process.Log();
+    RefusedOpenLeavesTheOlderFile(peer.server.port, FTP_CLIENT_CONNECTION_TYPE_SFTP, "SFTP Permission denied\n");
+}
+
+TEST(FtpClientServicePeers, RefusedFtpStorLeavesTheOlderFile)
+{
+    SKIP_UNLESS_ROOT();
+    Vsftpd server;
+    ASSERT_TRUE(server.Start()) << server.process.Log();
+    RefusedOpenLeavesTheOlderFile(server.port, FTP_CLIENT_CONNECTION_TYPE_STANDARD, "Could not create file.");
 }
