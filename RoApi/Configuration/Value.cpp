@@ -1,5 +1,6 @@
 #include <Basis/Utils/kParse.h>
 #include <RoApi/Configuration/Value.h>
+#include <RoApi/Configuration/XmlName.h>
 
 namespace Ro::Configuration
 {
@@ -22,12 +23,20 @@ std::string Value<std::string>::Format() const
 template <>
 void Value<std::string>::Parse(const std::string& text)
 {
+    CheckXmlText(text);
     if (text == value)
         return;
     value = text;
     PropagateDirty();
     changed = true;
     valueUpdated = true;
+}
+
+template <>
+Model::Property<std::string>& Value<std::string>::Set(const std::string& newValue)
+{
+    CheckXmlText(newValue);
+    return Model::Property<std::string>::Set(newValue);
 }
 
 template class Value<std::string>;

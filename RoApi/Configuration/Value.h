@@ -21,6 +21,12 @@ public:
 
     using Model::Property<T>::operator=;
 
+    // Assignment goes through here. Value<std::string> refuses a text XML cannot hold (see Parse).
+    Model::Property<T>& Set(const T& newValue) override
+    {
+        return Model::Property<T>::Set(newValue);
+    }
+
     std::string Format() const override;
     void Parse(const std::string& text) override;
 };
@@ -30,10 +36,14 @@ template <>
 RoApiExport std::string Value<double>::Format() const;
 template <>
 RoApiExport std::string Value<std::string>::Format() const;
-// A different text is stored, marks the dependents and sets `changed` and `valueUpdated`; the same text
-// changes nothing.
+// A text that is not UTF-8 or holds NUL or a control character XML forbids (all but tab, line feed and carriage
+// return) throws Ro::Exception(kERROR_PARAMETER), the value unchanged. Otherwise a different text is stored,
+// marks the dependents and sets `changed` and `valueUpdated`; the same text changes nothing.
 template <>
 RoApiExport void Value<std::string>::Parse(const std::string& text);
+// The same refusal, then the property's assignment.
+template <>
+RoApiExport Model::Property<std::string>& Value<std::string>::Set(const std::string& newValue);
 
 extern template class Value<std::string>;
 } // namespace Ro::Configuration
