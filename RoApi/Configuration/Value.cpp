@@ -21,22 +21,21 @@ std::string Value<std::string>::Format() const
 }
 
 template <>
-void Value<std::string>::Parse(const std::string& text)
+void Value<std::string>::Check(const std::string& text)
 {
     CheckXmlText(text);
+}
+
+template <>
+void Value<std::string>::Parse(const std::string& text)
+{
+    Check(text);
     if (text == value)
         return;
     value = text;
     PropagateDirty();
     changed = true;
     valueUpdated = true;
-}
-
-template <>
-Model::Property<std::string>& Value<std::string>::Set(const std::string& newValue)
-{
-    CheckXmlText(newValue);
-    return Model::Property<std::string>::Set(newValue);
 }
 
 template class Value<std::string>;

@@ -16,19 +16,28 @@ public:
     Value() = default;
     explicit Value(const std::string& name, const T& value = T()) : ValueBase(name), Model::Property<T>(value)
     {
+        Check(value);
     }
     Value(Value&& other) noexcept = default;
 
     using Model::Property<T>::operator=;
 
-    // Assignment goes through here. Value<std::string> refuses a text XML cannot hold (see Parse).
+    // Assignment goes through here. Value<std::string> refuses a text XML cannot hold, here and in its
+    // constructor, as in Parse.
     Model::Property<T>& Set(const T& newValue) override
     {
+        Check(newValue);
         return Model::Property<T>::Set(newValue);
     }
 
     std::string Format() const override;
     void Parse(const std::string& text) override;
+
+private:
+    // What a value must be before it is stored: anything, except for texts (specialized below).
+    static void Check(const T&)
+    {
+    }
 };
 
 // The text the platform formatter writes with 10 significant digits (xkStrFormat64f into 32 characters).
@@ -41,9 +50,8 @@ RoApiExport std::string Value<std::string>::Format() const;
 // marks the dependents and sets `changed` and `valueUpdated`; the same text changes nothing.
 template <>
 RoApiExport void Value<std::string>::Parse(const std::string& text);
-// The same refusal, then the property's assignment.
 template <>
-RoApiExport Model::Property<std::string>& Value<std::string>::Set(const std::string& newValue);
+RoApiExport void Value<std::string>::Check(const std::string& text);
 
 extern template class Value<std::string>;
 } // namespace Ro::Configuration

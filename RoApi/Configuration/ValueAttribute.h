@@ -15,8 +15,9 @@ namespace Ro::Configuration
  * Format and Parse use the standard text streams in the C locale (an int as plain decimal digits; a text that
  * starts with no number parses as 0); the text form is the text itself. Parse stores the value and marks
  * the dependents dirty every time (a text only when it differs); it neither marks the attribute pending nor
- * tells the owner nor calls the callback. A text attribute refuses, in Parse, assignment and Set, a text that
- * is not UTF-8 or holds NUL or a control character XML forbids: Ro::Exception(kERROR_PARAMETER), unchanged.
+ * tells the owner nor calls the callback. A text attribute refuses, in its constructor, Parse, assignment and
+ * Set, a text that is not UTF-8 or holds NUL or a control character XML forbids: Ro::Exception(kERROR_PARAMETER),
+ * unchanged.
  */
 template <typename T>
 class RoApiExport ValueAttribute : public Attribute, public Model::Property<T>
@@ -26,6 +27,7 @@ public:
     explicit ValueAttribute(const std::string& name, const T& value = T())
         : Attribute(name), Model::Property<T>(value)
     {
+        Check(value);
     }
     ValueAttribute(ValueAttribute&& other) noexcept = default;
 

@@ -186,8 +186,8 @@ Object<kXml> kXmlConfigurationSerializer::BuildkXml(std::string text, kAlloc all
 
 kXmlItem kXmlConfigurationSerializer::FindChild(kXml document, const ChildIndex& index, Key key)
 {
-    auto [first, last] =
-        std::equal_range(index.children.begin(), index.children.end(), ChildIndex::Named{key.name, kNULL}, ChildIndex::ByName);
+    auto [first, last] = std::equal_range(index.children.begin(), index.children.end(),
+                                          ChildIndex::Named{key.name, kNULL}, ChildIndex::ByName);
     for (auto candidate = first; candidate != last; ++candidate)
     {
         kXmlItem child = candidate->second;

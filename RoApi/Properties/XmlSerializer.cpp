@@ -137,7 +137,8 @@ public:
 
         structure.SetIsRead(source != kNULL);
         children.clear();
-        for (kXmlItem child = source ? kXml_FirstChild(xml, source) : kNULL; child; child = kXml_NextSibling(xml, child))
+        kXmlItem child = source ? kXml_FirstChild(xml, source) : kNULL;
+        for (; child; child = kXml_NextSibling(xml, child))
             children.push_back({kXml_ItemName(xml, child), child});
         std::stable_sort(children.begin(), children.end(), ByName);
         for (auto& [name, member] : structure)

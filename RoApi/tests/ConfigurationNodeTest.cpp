@@ -240,22 +240,27 @@ TEST(ConfigurationValue, TextsXmlCannotHoldAreRefusedWhereTheyEnter)
         "caf\xe9", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82",
     };
     const std::string taken[] = {"", "\t\n\r", "caf\xc3\xa9", "\xef\xbf\xbd", "\xf0\x9f\x98\x80", "\x7f"};
-    const std::pair<const char*, std::function<void(Value<std::string>&, TextAttribute&, const std::string&)>>
-        entries[] = {
-            {"value Parse", [](Value<std::string>& v, TextAttribute&, const std::string& t) { v.Parse(t); }},
-            {"value assignment", [](Value<std::string>& v, TextAttribute&, const std::string& t) { v = t; }},
-            {"value Set", [](Value<std::string>& v, TextAttribute&, const std::string& t) { v.Set(t); }},
-            {"attribute Parse", [](Value<std::string>&, TextAttribute& a, const std::string& t) { a.Parse(t); }},
-            {"attribute assignment", [](Value<std::string>&, TextAttribute& a, const std::string& t) { a = t; }},
-            {"attribute Set", [](Value<std::string>&, TextAttribute& a, const std::string& t) { a.Set(t); }},
-        };
+    // Each gives the text one way and returns what was stored.
+    using TextValue = Value<std::string>;
+    using Give = std::function<std::string(TextValue&, TextAttribute&, const std::string&)>;
+    const std::pair<const char*, Give> entries[] = {
+        {"value constructor", [](TextValue&, TextAttribute&, const std::string& t) { return TextValue("W", t).Get(); }},
+        {"value Parse", [](TextValue& v, TextAttribute&, const std::string& t) { v.Parse(t); return v.Get(); }},
+        {"value assignment", [](TextValue& v, TextAttribute&, const std::string& t) { v = t; return v.Get(); }},
+        {"value Set", [](TextValue& v, TextAttribute&, const std::string& t) { v.Set(t); return v.Get(); }},
+        {"attribute constructor",
+         [](TextValue&, TextAttribute&, const std::string& t) { return TextAttribute("u", t).Get(); }},
+        {"attribute Parse", [](TextValue&, TextAttribute& a, const std::string& t) { a.Parse(t); return a.Get(); }},
+        {"attribute assignment", [](TextValue&, TextAttribute& a, const std::string& t) { a = t; return a.Get(); }},
+        {"attribute Set", [](TextValue&, TextAttribute& a, const std::string& t) { a.Set(t); return a.Get(); }},
+    };
 
     for (const auto& [entry, give] : entries)
     {
         for (const std::string& text : refused)
         {
             SCOPED_TRACE(std::string(entry) + " of a text of " + std::to_string(text.size()) + " bytes");
-            Value<std::string> value("V", "old");
+            TextValue value("V", "old");
             TextAttribute attribute("unit", "old");
             value.RegisterAttribute(attribute);
             value.SetSerialized();
@@ -269,10 +274,9 @@ TEST(ConfigurationValue, TextsXmlCannotHoldAreRefusedWhereTheyEnter)
         }
         for (const std::string& text : taken)
         {
-            Value<std::string> value("V", "old");
+            TextValue value("V", "old");
             TextAttribute attribute("unit", "old");
-            give(value, attribute, text);
-            EXPECT_TRUE(value.Get() == text || attribute.Get() == text) << entry;
+            EXPECT_EQ(give(value, attribute, text), text) << entry;
         }
     }
 }
