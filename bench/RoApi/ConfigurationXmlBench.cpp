@@ -1,7 +1,6 @@
 // Writing and reading a configuration tree of a full list (Key::MaxId + 1 children, the most a container
 // holds) with 3 attributes each through the XML serializer, beside building, printing and parsing the same
-// document with pugixml directly; and reading one new child of 1,000 to 64,000 attributes, whose cost per
-// attribute stays flat when the attributes are read in linear time.
+// document with pugixml directly.
 #include <RoApi/Configuration/Container.h>
 #include <RoApi/Configuration/DynamicContainerBase.h>
 #include <RoApi/Configuration/Value.h>
@@ -10,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,56 +167,11 @@ void PugiParseAndRead(benchmark::State& state)
     }
     Items(state);
 }
-// A document whose list holds one child of `count` attributes besides its id.
-std::vector<unsigned char> WideChild(size_t count)
-{
-    std::string text = "<Configuration><Items><Item childId=\"0\"";
-    for (size_t i = 0; i < count; ++i)
-        text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
-    text += "/></Items></Configuration>";
-    return std::vector<unsigned char>(text.begin(), text.end());
-}
-
-// The child is new to the tree, so its attributes are all collected for Create.
-void WideChildRead(benchmark::State& state)
-{
-    const std::vector<unsigned char> document = WideChild((size_t)state.range(0));
-    kXmlConfigurationSerializer xml(kNULL);
-
-    for (auto _ : state)
-    {
-        RootContainer root;
-        class Items items;
-        root.Register(items);
-        xml.DeSerialize(root, document);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-// The anchor: the same text parsed and every attribute taken in order.
-void PugiWideChildRead(benchmark::State& state)
-{
-    const std::vector<unsigned char> text = WideChild((size_t)state.range(0));
-    std::map<std::string, std::string> attributes;
-
-    for (auto _ : state)
-    {
-        pugi::xml_document document;
-        document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-        attributes.clear();
-        for (pugi::xml_attribute attribute : document.document_element().first_child().first_child().attributes())
-            attributes[attribute.name()] = attribute.value();
-        benchmark::DoNotOptimize(attributes.size());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
 } // namespace
 
 BENCHMARK(PugiBuildAndPrint)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreeWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(PugiParseAndRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreeRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(PugiWideChildRead)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
-BENCHMARK(WideChildRead)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,11 +1,15 @@
 // Reading one delta line whose path has 10^3 to 10^6 parts ("/A/V/V/.../V::=x", refused when applied: V holds
 // no children), beside its anchor in the same run: the same line split at every "/" by hand. Both report the
 // cost per part (items per second), which stays flat with the length when the path is read in linear time.
+// Each runs one pass before it is timed and freed memory stays with the process, so that a size timed on one
+// pass is not timed on faulting in fresh pages.
 #include "ConfigurationFixture.h"
 
 #include <RoApi/Configuration/DeltaConfigSerializer.h>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <string>
@@ -23,14 +27,23 @@ std::vector<unsigned char> Line(size_t parts)
     return Bytes(line + "::=x\r\n");
 }
 
+// Runs pass once untimed, then once per timed iteration; counts the parts.
+template <typename Pass>
+void Timed(benchmark::State& state, Pass pass)
+{
+    pass();
+    for (auto _ : state)
+        pass();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void DeltaPathRead(benchmark::State& state)
 {
     const std::vector<unsigned char> line = Line((size_t)state.range(0));
     Tree tree;
     DeltaConfigSerializer delta(kNULL);
 
-    for (auto _ : state)
-    {
+    Timed(state, [&] {
         try
         {
             delta.DeSerialize(tree.root, line);
@@ -38,8 +51,7 @@ void DeltaPathRead(benchmark::State& state)
         catch (const Ro::Exception&)
         {
         }
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
 }
 
 // The anchor: every part of the same line copied out once.
@@ -48,8 +60,7 @@ void SplitByHand(benchmark::State& state)
     const std::vector<unsigned char> bytes = Line((size_t)state.range(0));
     const std::string line(bytes.begin(), bytes.end());
 
-    for (auto _ : state)
-    {
+    Timed(state, [&] {
         std::vector<std::string> parts;
         const size_t end = line.find("::");
         for (size_t at = 1; at < end;)
@@ -59,12 +70,18 @@ void SplitByHand(benchmark::State& state)
             at = slash + 1;
         }
         benchmark::DoNotOptimize(parts.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
 }
 } // namespace
 
 BENCHMARK(SplitByHand)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeltaPathRead)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
