@@ -17,8 +17,10 @@ namespace Ro::Configuration
 namespace
 {
 // The element's attributes other than its id, by name, each text one XML can hold (else kERROR_PARAMETER, as
-// the tree refuses such a text). Of two attributes of one name (a document the platform reads as it is) the
-// first is kept, as a look-up by name finds it.
+// the tree refuses such a text). The attributes are walked by position and each value is read by the name just
+// listed: the walk is linear where the platform answers the next position, and a look-up by name in a wide
+// element, in constant time. Of two attributes of one name (a document the platform reads as it is) the first
+// is kept, as a look-up by name finds it.
 template <typename State, typename Entry>
 void ReadOtherAttributes(State& state, Entry& entry, const std::string& idName)
 {
