@@ -23,6 +23,20 @@ void Apply(Tree& tree, const std::string& delta)
     EXPECT_TRUE(DeltaConfigSerializer(kNULL).DeSerialize(tree.root, Bytes(delta)));
 }
 
+// The status of the Ro::Exception that reading the delta raises, kOK when it raises none.
+int StatusOfApply(Tree& tree, const std::string& delta)
+{
+    try
+    {
+        Apply(tree, delta);
+    }
+    catch (const Ro::Exception& error)
+    {
+        return error.Status();
+    }
+    return kOK;
+}
+
 // A tree whose first delta has been written.
 struct WrittenTree : Tree
 {
@@ -240,15 +254,7 @@ TEST(DeltaSerializer, RefusesTextsXmlCannotHoldBeforeApplyingAnything)
     {
         SCOPED_TRACE(line);
         WrittenTree tree;
-        try
-        {
-            Apply(tree, "/A/V::=applied\r\n" + line + "\r\n");
-            ADD_FAILURE() << "nothing refused";
-        }
-        catch (const Ro::Exception& error)
-        {
-            EXPECT_EQ(error.Status(), kERROR_PARAMETER);
-        }
+        EXPECT_EQ(StatusOfApply(tree, "/A/V::=applied\r\n" + line + "\r\n"), kERROR_PARAMETER);
         EXPECT_EQ(tree.v.Get(), "5");
         EXPECT_EQ(tree.a.unit.Get(), "mm");
         EXPECT_EQ(tree.d.Count(), 0u);
@@ -277,16 +283,7 @@ TEST(DeltaSerializer, ReadsPathsOfAnyLength)
     {
         SCOPED_TRACE(line.substr(0, 40));
         WrittenTree tree;
-        int raised = kOK;
-        try
-        {
-            Apply(tree, line);
-        }
-        catch (const Ro::Exception& error)
-        {
-            raised = error.Status();
-        }
-        EXPECT_EQ(raised, status);
+        EXPECT_EQ(StatusOfApply(tree, line), status);
         EXPECT_EQ(tree.v.Get(), status == kOK ? "applied" : "5");
     }
 }
@@ -360,29 +357,13 @@ TEST(DeltaSerializer, RefusesChildNamesThatAreNotXmlNames)
     {
         SCOPED_TRACE(name);
         WrittenTree tree;
-        try
-        {
-            Apply(tree, "/A/V::=applied\r\n/D::+" + name + "[@childId=\"0\"]\r\n");
-            ADD_FAILURE() << "nothing refused";
-        }
-        catch (const Ro::Exception& error)
-        {
-            EXPECT_EQ(error.Status(), kERROR_PARAMETER);
-        }
+        EXPECT_EQ(StatusOfApply(tree, "/A/V::=applied\r\n/D::+" + name + "[@childId=\"0\"]\r\n"), kERROR_PARAMETER);
         EXPECT_EQ(tree.v.Get(), "5");
         EXPECT_EQ(tree.d.Count(), 0u);
     }
 
     WrittenTree tree;
-    try
-    {
-        Apply(tree, "/A/V::=applied\r\n::=x\r\n");
-        ADD_FAILURE() << "nothing refused";
-    }
-    catch (const Ro::Exception& error)
-    {
-        EXPECT_EQ(error.Status(), kERROR_NOT_FOUND);
-    }
+    EXPECT_EQ(StatusOfApply(tree, "/A/V::=applied\r\n::=x\r\n"), kERROR_NOT_FOUND);
     EXPECT_EQ(tree.v.Get(), "applied");
 }
 
