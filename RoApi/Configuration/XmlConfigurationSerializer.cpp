@@ -123,7 +123,7 @@ std::vector<unsigned char> kXmlConfigurationSerializer::Serialize(RootContainer&
     kXmlItem rootElement = kNULL;
 
     Test(kXml_Construct(&state.document, allocator));
-    Test(kXml_AddItem(state.document.Get(), kNULL, root.Name().c_str(), &rootElement));
+    Test(kXml_AddItem(state.document.Get(), kNULL, CheckedXmlName(root.Name()).c_str(), &rootElement));
     state.stack.push_back({&root, rootElement});
     while (!state.stack.empty())
     {
@@ -340,7 +340,10 @@ void kXmlConfigurationSerializer::WriteValue(WriteState& state, Node& node, kXml
     for (const Attribute* attribute : node.Attributes())
     {
         if (attribute->IsActive())
-            Test(kXml_SetAttrText(document, element, attribute->Name().c_str(), attribute->Format().c_str()));
+        {
+            const std::string& name = CheckedXmlName(attribute->Name());
+            Test(kXml_SetAttrText(document, element, name.c_str(), attribute->Format().c_str()));
+        }
     }
     if (KindsOf(node) & ValueKind)
         Test(kXml_SetItemText(document, element, static_cast<ValueBase&>(node).Format().c_str()));
@@ -353,7 +356,7 @@ void kXmlConfigurationSerializer::WriteContainer(WriteState& state, ContainerBas
         Node& child = container.At(index);
         kXmlItem childElement = kNULL;
 
-        Test(kXml_AddItem(state.document.Get(), element, child.Name().c_str(), &childElement));
+        Test(kXml_AddItem(state.document.Get(), element, CheckedXmlName(child.Name()).c_str(), &childElement));
         state.stack.push_back({&child, childElement});
     }
 }

@@ -74,6 +74,13 @@ bool IsXmlName(const std::string& name)
     return true;
 }
 
+const std::string& CheckedXmlName(const std::string& name)
+{
+    if (!IsXmlName(name))
+        throw Exception(kERROR_PARAMETER, "A name that is not an XML name");
+    return name;
+}
+
 bool IsDeltaName(const std::string& name)
 {
     return IsXmlName(name) && name.find("::") == std::string::npos;

@@ -16,6 +16,11 @@ bool IsXmlName(const std::string& name);
 // An XML name holding no "::", the separator of a delta line: such a name reads back from a delta as written.
 bool IsDeltaName(const std::string& name);
 
+// The name, when it is an XML name; else throws Ro::Exception(kERROR_PARAMETER). The XML writers check every
+// name they write with it, whatever names the platform's writer takes, so what they write stays a document
+// every conforming reader reads.
+const std::string& CheckedXmlName(const std::string& name);
+
 // A text XML 1.0 can hold, read as UTF-8: every character a Char of the rule, so no NUL, none of the control
 // characters U+0001-U+0008, U+000B, U+000C, U+000E-U+001F, and neither U+FFFE nor U+FFFF. Tab, line feed and
 // carriage return are Chars. A byte sequence that is not UTF-8 is no such text.

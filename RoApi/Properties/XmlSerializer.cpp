@@ -1,3 +1,4 @@
+#include <RoApi/Configuration/XmlName.h>
 #include <RoApi/Properties/ArrayBase.h>
 #include <RoApi/Properties/ReferenceArray.h>
 #include <RoApi/Properties/Structure.h>
@@ -49,7 +50,7 @@ public:
         kXmlItem parent = stack.Current().item;
 
         for (const auto& [name, member] : structure)
-            stack.Push(member, {AddChild(parent, name.c_str()), &name});
+            stack.Push(member, {AddChild(parent, Configuration::CheckedXmlName(name).c_str()), &name});
     }
 
 private:

@@ -295,9 +295,12 @@ TEST(XmlSerializer, WhatIsWrittenReadsBackAndAFailedReadLeavesTheContainer)
 }
 
 // A name that is not an XML name, the root's included, fails the write: never a document that does not read.
+// The writer checks the names itself: the platform's writer also takes names that only it reads back (x×y,
+// Gain², bytes that are not UTF-8).
 TEST(XmlSerializer, NamesThatAreNotXmlNamesFailTheWrite)
 {
-    for (const std::string name : {"a<b", "a b", "1abc", "a&b", "x\"y", "a>b"})
+    for (const std::string name :
+         {"a<b", "a b", "1abc", "a&b", "x\"y", "a>b", "x\xC3\x97y", "Gain\xC2\xB2", "a\xFF" "b"})
     {
         SCOPED_TRACE(name);
         Tree tree;

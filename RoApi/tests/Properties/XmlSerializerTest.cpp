@@ -293,6 +293,22 @@ TEST(RoPropertiesXml, SchemaWritesPropertiesAndTypeOrClearsTheItem)
     EXPECT_EQ(filled.Text(), "<Root />\n");
 }
 
+// Member names become element names: one that is not an XML name fails the write, whatever names the
+// platform's writer takes (it also takes names only it reads back, such as x×y or bytes that are not UTF-8).
+TEST(RoPropertiesXml, MemberNamesThatAreNotXmlNamesFailTheWrite)
+{
+    for (const std::string name : {"a b", "1a", "x\xC3\x97y", "Gain\xC2\xB2", "a\xFF" "b"})
+    {
+        SCOPED_TRACE(name);
+        Structure structure(false);
+        TextValue value("1");
+        structure.Register(name, value);
+        Document document;
+        EXPECT_EQ(StatusOf([&] { serializer.Serialize(structure, document.Xml(), document.Root()); }),
+                  kERROR_PARAMETER);
+    }
+}
+
 // A member reads the first child of its name, wherever it stands among the others.
 TEST(RoPropertiesXml, MembersReadTheFirstChildOfTheirName)
 {
