@@ -154,6 +154,8 @@ Change ParseLine(const std::string& line, Path (*convertFromXPath)(std::string))
             operand = operand.substr(1, operand.size() - 2);
         }
         change.value = operation[0] == '#' ? Unescape(operand) : operand;
+        // Refused here, before anything is applied, as the value or attribute would refuse it.
+        CheckXmlText(change.value);
         break;
     }
     case '+':
@@ -221,9 +223,9 @@ std::vector<unsigned char> DeltaConfigSerializer::Serialize(RootContainer& root)
         if (dynamic != nullptr && dynamic->ChildrenUpdated())
         {
             const std::string path = ConvertToXPath(node->GetPath());
-            for (const Key& key : dynamic->RemovedNodes())
+            for (const Key& key : dynamic->RemovedSinceSerialized())
                 text += path + "::-" + Checked(key.name) + IdPart(key) + LINE_ENDING;
-            for (const Key& key : dynamic->NewNodes())
+            for (const Key& key : dynamic->AddedSinceSerialized())
                 text += path + "::+" + Checked(key.name) + IdPart(key) + LINE_ENDING;
         }
         written.push_back(node);
@@ -295,23 +297,23 @@ std::string DeltaConfigSerializer::ConvertPathToXPath(Path path)
     return ConvertToXPath(path) + "/@" + Checked(attribute.name);
 }
 
-// An empty text is one segment, the empty name, as any other text without "/": the line "::=x" looks up a
-// child without a name (kERROR_NOT_FOUND).
+// The text before the first "/" is dropped; each "/" then starts a segment that runs to the next "/" or the
+// end. The text is walked with an index, so a path reads in time linear in its length. An empty text is one
+// segment, the empty name, as any other text without "/": the line "::=x" looks up a child without a name
+// (kERROR_NOT_FOUND).
 Path DeltaConfigSerializer::ConvertFromXPath(std::string text)
 {
     Path path;
+    const size_t first = text.find('/');
+    size_t start = first == std::string::npos ? 0 : first + 1;
 
     for (;;)
     {
-        const size_t slash = text.find('/');
-        if (slash != std::string::npos)
-            text.erase(0, slash + 1);
-
-        const size_t next = text.find('/');
-        path.PushBack(KeyOf(text.substr(0, next), "[@"));
+        const size_t next = text.find('/', start);
+        path.PushBack(KeyOf(text.substr(start, next == std::string::npos ? std::string::npos : next - start), "[@"));
         if (next == std::string::npos)
             break;
-        text.erase(0, next);
+        start = next + 1;
     }
     return path;
 }

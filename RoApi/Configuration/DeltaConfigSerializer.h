@@ -16,6 +16,8 @@ namespace Ro::Configuration
  *   PATH/@name::="TEXT"        an attribute
  *   PATH::+name[@idName="id"]  a child added to the dynamic container at PATH
  *   PATH::-name[@idName="id"]  a child removed from it
+ * Children are written by their net change since the last write: none for a child added and removed again,
+ * a removed line before an added line for one replaced under its key.
  * A value or attribute text holding a line break or a carriage return is written with "::#" in place of "::="
  * and its backslashes, line breaks and carriage returns as "\\", "\n" and "\r"; every other text is written
  * as it is. Names are written as XML names holding no "::"; a tree with any other name on a line to write
@@ -23,9 +25,10 @@ namespace Ro::Configuration
  * Reading takes every form the writer writes, lines ended by "\n" alone too; the path ends at the first "::"
  * (at the last two colons of a longer run of them). A malformed line fails before anything is applied (no
  * "::": kERROR_MALFORMED; an unknown operation: kERROR_UNIMPLEMENTED; an added child whose name is not an XML
- * name: kERROR_PARAMETER; an empty line or nothing after "::": std::out_of_range); a change that cannot be
- * applied fails with the errors of the tree or kERROR_MALFORMED "Can not apply configuration change", the
- * changes before it staying applied. An empty path is the path of a child without a name (kERROR_NOT_FOUND).
+ * name, or a set text XML cannot hold: kERROR_PARAMETER; an empty line or nothing after "::":
+ * std::out_of_range); a change that cannot be applied fails with the errors of the tree or kERROR_MALFORMED
+ * "Can not apply configuration change", the changes before it staying applied. An empty path is the path of a
+ * child without a name (kERROR_NOT_FOUND).
  */
 class RoApiExport DeltaConfigSerializer : public ISerializer
 {

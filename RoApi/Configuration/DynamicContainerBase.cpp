@@ -23,19 +23,26 @@ void DynamicContainerBase::SetSerialized()
     ContainerBase::SetSerialized();
     removedNodes.clear();
     newNodes.clear();
+    absentAtSerialization.clear();
 }
 
 Node& DynamicContainerBase::Add(std::unique_ptr<Node> node, const int& id)
 {
     ownedChildren.reserve(ownedChildren.size() + 1);
     const Key key = Register(*node, id);
+    // A key without a change since the last serialization was not held then: it is added now.
+    const bool absent = removedNodes.count(key) == 0 && newNodes.count(key) == 0;
 
     try
     {
+        if (absent)
+            absentAtSerialization.insert(key);
         newNodes.insert(key);
     }
     catch (...)
     {
+        if (absent)
+            absentAtSerialization.erase(key);
         DeregisterInternal(key);
         idPool.Recycle(key.id);
         throw;
@@ -90,6 +97,32 @@ void DynamicContainerBase::Clear()
 bool DynamicContainerBase::ChildrenUpdated() const
 {
     return !removedNodes.empty() || !newNodes.empty();
+}
+
+std::vector<Key> DynamicContainerBase::RemovedSinceSerialized() const
+{
+    std::vector<Key> removed;
+    for (const Key& key : removedNodes)
+    {
+        if (absentAtSerialization.count(key) == 0)
+            removed.push_back(key);
+    }
+    return removed;
+}
+
+std::vector<Key> DynamicContainerBase::AddedSinceSerialized() const
+{
+    std::set<Key> held;
+    for (const std::unique_ptr<Node>& child : ownedChildren)
+        held.insert(child->GetKey());
+
+    std::vector<Key> added;
+    for (const Key& key : newNodes)
+    {
+        if (held.count(key) != 0)
+            added.push_back(key);
+    }
+    return added;
 }
 
 void DynamicContainerBase::SetChildIdName(const std::string& name)

@@ -69,6 +69,13 @@ public:
         return removedNodes;
     }
 
+    // The changes since the last serialization as the delta writer reports them, each in key order: the keys
+    // of RemovedNodes that the container held at that serialization, and the keys of NewNodes that it holds
+    // now. A child added and removed in between is in neither; a child removed and added again under its key
+    // (replaced) is in both.
+    std::vector<Key> RemovedSinceSerialized() const;
+    std::vector<Key> AddedSinceSerialized() const;
+
     const std::string& ChildIdName() const
     {
         return childIdName;
@@ -98,6 +105,7 @@ private:
     std::vector<std::unique_ptr<Node>> ownedChildren;
     std::set<Key> removedNodes;
     std::set<Key> newNodes;
+    std::set<Key> absentAtSerialization; // keys first added since the last serialization, not held then
     IdPool idPool;
 };
 } // namespace Ro::Configuration

@@ -1,5 +1,6 @@
 #include <Basis/Utils/kParse.h>
 #include <RoApi/Configuration/Value.h>
+#include <RoApi/Configuration/XmlName.h>
 
 namespace Ro::Configuration
 {
@@ -20,8 +21,15 @@ std::string Value<std::string>::Format() const
 }
 
 template <>
+void Value<std::string>::Check(const std::string& text)
+{
+    CheckXmlText(text);
+}
+
+template <>
 void Value<std::string>::Parse(const std::string& text)
 {
+    Check(text);
     if (text == value)
         return;
     value = text;

@@ -1,4 +1,5 @@
 #include <RoApi/Configuration/ValueAttribute.h>
+#include <RoApi/Configuration/XmlName.h>
 
 namespace Ro::Configuration
 {
@@ -9,8 +10,15 @@ std::string ValueAttribute<std::string>::Format() const
 }
 
 template <>
+void ValueAttribute<std::string>::Check(const std::string& text)
+{
+    CheckXmlText(text);
+}
+
+template <>
 void ValueAttribute<std::string>::Parse(const std::string& text)
 {
+    Check(text);
     if (text == value)
         return;
     value = text;

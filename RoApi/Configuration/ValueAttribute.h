@@ -15,7 +15,9 @@ namespace Ro::Configuration
  * Format and Parse use the standard text streams in the C locale (an int as plain decimal digits; a text that
  * starts with no number parses as 0); the text form is the text itself. Parse stores the value and marks
  * the dependents dirty every time (a text only when it differs); it neither marks the attribute pending nor
- * tells the owner nor calls the callback.
+ * tells the owner nor calls the callback. A text attribute refuses, in its constructor, Parse, assignment and
+ * Set, a text that is not UTF-8 or holds NUL or a control character XML forbids: Ro::Exception(kERROR_PARAMETER),
+ * unchanged.
  */
 template <typename T>
 class RoApiExport ValueAttribute : public Attribute, public Model::Property<T>
@@ -25,12 +27,14 @@ public:
     explicit ValueAttribute(const std::string& name, const T& value = T())
         : Attribute(name), Model::Property<T>(value)
     {
+        Check(value);
     }
     ValueAttribute(ValueAttribute&& other) noexcept = default;
 
     // Pending, stored, dependents marked, owner told, then the update callback when one is bound.
     ValueAttribute& operator=(const T& newValue) override
     {
+        Check(newValue);
         pending = true;
         this->value = newValue;
         this->PropagateDirty();
@@ -38,6 +42,12 @@ public:
         if (updateCallback)
             updateCallback();
         return *this;
+    }
+
+    Model::Property<T>& Set(const T& newValue) override
+    {
+        Check(newValue);
+        return Model::Property<T>::Set(newValue);
     }
 
     std::string Format() const override
@@ -55,7 +65,16 @@ public:
         input >> this->value;
         this->PropagateDirty();
     }
+
+private:
+    // What a value must be before it is stored: anything, except for texts (specialized below).
+    static void Check(const T&)
+    {
+    }
 };
+
+template <>
+RoApiExport void ValueAttribute<std::string>::Check(const std::string& text);
 
 template <>
 RoApiExport std::string ValueAttribute<std::string>::Format() const;

@@ -2,11 +2,13 @@
 #include <RoApi/Configuration/NodeKind.h>
 #include <RoApi/Configuration/ValueBase.h>
 #include <RoApi/Configuration/XmlConfigurationSerializer.h>
+#include <RoApi/Configuration/XmlName.h>
 #include <RoApi/Exceptions/Exception.h>
 #include <RoApi/Logging/Profile.h>
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -14,6 +16,28 @@ namespace Ro::Configuration
 {
 namespace
 {
+// The element's attributes other than its id, by name, each text one XML can hold (else kERROR_PARAMETER, as
+// the tree refuses such a text). The attributes are walked by position and each value is read by the name just
+// listed: the walk is linear where the platform answers the next position, and a look-up by name in a wide
+// element, in constant time. Of two attributes of one name (a document the platform reads as it is) the first
+// is kept, as a look-up by name finds it.
+template <typename State, typename Entry>
+void ReadOtherAttributes(State& state, Entry& entry, const std::string& idName)
+{
+    kXml document = state.document.Get();
+    const kSize count = kXml_AttrCount(document, entry.element);
+
+    for (kSize at = 0; at < count; ++at)
+    {
+        const kChar* name = kXml_AttrNameAt(document, entry.element, at);
+        if (idName == name || entry.attributes.count(name) != 0)
+            continue;
+        Test(kXml_AttrString(document, entry.element, name, state.text.Get()));
+        CheckXmlText(state.Text());
+        entry.attributes.emplace(name, state.Text());
+    }
+}
+
 void CallIfSet(const std::function<void()>& handler)
 {
     if (handler)
@@ -49,6 +73,28 @@ struct Entry
 };
 } // namespace
 
+// An element's child elements sorted by name, each name's in document order: the children of a container look
+// their elements up in it rather than each walking the element's children.
+struct kXmlConfigurationSerializer::ChildIndex
+{
+    using Named = std::pair<std::string_view, kXmlItem>;
+
+    ChildIndex(kXml document, kXmlItem element)
+    {
+        for (kXmlItem child = kXml_FirstChild(document, element); child != kNULL;
+             child = kXml_NextSibling(document, child))
+            children.push_back({kXml_ItemName(document, child), child});
+        std::stable_sort(children.begin(), children.end(), ByName);
+    }
+
+    static bool ByName(const Named& first, const Named& second)
+    {
+        return first.first < second.first;
+    }
+
+    std::vector<Named> children;
+};
+
 struct kXmlConfigurationSerializer::WriteState
 {
     Object<kXml> document;
@@ -77,7 +123,7 @@ std::vector<unsigned char> kXmlConfigurationSerializer::Serialize(RootContainer&
     kXmlItem rootElement = kNULL;
 
     Test(kXml_Construct(&state.document, allocator));
-    Test(kXml_AddItem(state.document.Get(), kNULL, root.Name().c_str(), &rootElement));
+    Test(kXml_AddItem(state.document.Get(), kNULL, CheckedXmlName(root.Name()).c_str(), &rootElement));
     state.stack.push_back({&root, rootElement});
     while (!state.stack.empty())
     {
@@ -140,20 +186,15 @@ Object<kXml> kXmlConfigurationSerializer::BuildkXml(std::string text, kAlloc all
     return document;
 }
 
-kXmlItem kXmlConfigurationSerializer::FindChild(kXml document, kXmlItem parent, Key key)
+kXmlItem kXmlConfigurationSerializer::FindChild(kXml document, const ChildIndex& index, Key key)
 {
-    if (key.id == Key::NoId)
+    auto [first, last] = std::equal_range(index.children.begin(), index.children.end(),
+                                          ChildIndex::Named{key.name, kNULL}, ChildIndex::ByName);
+    for (auto candidate = first; candidate != last; ++candidate)
     {
-        kXmlItem child = kNULL;
-        if (kXml_ChildExists(document, parent, key.name.c_str()))
-            Test(kXml_FindChild(document, parent, key.name.c_str(), &child));
-        return child;
-    }
-
-    for (kXmlItem child = kXml_FirstChild(document, parent); child != kNULL; child = kXml_NextSibling(document, child))
-    {
-        if (kStrCompare(kXml_ItemName(document, child), key.name.c_str()) != 0)
-            continue;
+        kXmlItem child = candidate->second;
+        if (key.id == Key::NoId)
+            return child;
 
         k64u readable = 0;
         if (kXml_Attr64u(document, child, key.idName.c_str(), &readable) != kOK)
@@ -189,12 +230,14 @@ void kXmlConfigurationSerializer::ParseValue(ParseState& state, Node& node, kXml
 
 void kXmlConfigurationSerializer::ParseContainer(ParseState& state, ContainerBase& container, kXmlItem element)
 {
+    const ChildIndex children(state.document.Get(), element);
+
     for (size_t index = 0; index < container.Count(); ++index)
     {
         Node& child = container.At(index);
 
         child.SetIsRead(false);
-        kXmlItem childElement = FindChild(state.document.Get(), element, child.GetKey());
+        kXmlItem childElement = FindChild(state.document.Get(), children, child.GetKey());
         if (child.WriteOnly() || childElement == kNULL)
             MarkNotRead(child);
         else
@@ -258,12 +301,15 @@ void kXmlConfigurationSerializer::ParseDynamicContainer(ParseState& state, Dynam
     }
 
     // Nothing changes unless the container can take every element: names that are not XML names, ids out of
-    // range or taken twice, or more children than ids fail the read here, the container as it was.
+    // range or taken twice, more children than ids, or an attribute text XML cannot hold fail the read here,
+    // the container as it was. Only the entries handed to Create need their other attributes.
     std::vector<Key> additions;
     for (size_t index = 0; index < entries.size(); ++index)
     {
-        if (!matched[index])
-            additions.push_back(entries[index].key);
+        if (matched[index])
+            continue;
+        additions.push_back(entries[index].key);
+        ReadOtherAttributes(state, entries[index], idName);
     }
     container.CheckChanges(unmatched, additions);
 
@@ -275,17 +321,7 @@ void kXmlConfigurationSerializer::ParseDynamicContainer(ParseState& state, Dynam
     {
         if (matched[index])
             continue;
-        // The element's attributes other than its id, by name: only the entries handed to Create need them.
         Entry& entry = entries[index];
-        const kSize attributeCount = kXml_AttrCount(document, entry.element);
-        for (kSize at = 0; at < attributeCount; ++at)
-        {
-            const kChar* name = kXml_AttrNameAt(document, entry.element, at);
-            if (idName == name)
-                continue;
-            Test(kXml_AttrString(document, entry.element, name, state.text.Get()));
-            entry.attributes[name] = state.Text();
-        }
         Profile::ProbeScope creating(Profile::xmlSerializer_create);
         Node& created = container.Create(entry.key.name, entry.key.id, std::move(entry.attributes));
         state.stack.push_back({&created, entry.element});
@@ -304,7 +340,10 @@ void kXmlConfigurationSerializer::WriteValue(WriteState& state, Node& node, kXml
     for (const Attribute* attribute : node.Attributes())
     {
         if (attribute->IsActive())
-            Test(kXml_SetAttrText(document, element, attribute->Name().c_str(), attribute->Format().c_str()));
+        {
+            const std::string& name = CheckedXmlName(attribute->Name());
+            Test(kXml_SetAttrText(document, element, name.c_str(), attribute->Format().c_str()));
+        }
     }
     if (KindsOf(node) & ValueKind)
         Test(kXml_SetItemText(document, element, static_cast<ValueBase&>(node).Format().c_str()));
@@ -317,7 +356,7 @@ void kXmlConfigurationSerializer::WriteContainer(WriteState& state, ContainerBas
         Node& child = container.At(index);
         kXmlItem childElement = kNULL;
 
-        Test(kXml_AddItem(state.document.Get(), element, child.Name().c_str(), &childElement));
+        Test(kXml_AddItem(state.document.Get(), element, CheckedXmlName(child.Name()).c_str(), &childElement));
         state.stack.push_back({&child, childElement});
     }
 }

@@ -35,11 +35,12 @@ public:
 private:
     struct WriteState;
     struct ParseState;
+    struct ChildIndex;
 
     static Object<kXml> BuildkXml(std::string text, kAlloc allocator);
-    // The element of the key below parent: the first of the key's name, and for a key with an id, the first
-    // of the name whose id attribute equals the id or cannot be read as a number. Null when none.
-    static kXmlItem FindChild(kXml document, kXmlItem parent, Key key);
+    // The element of the key among an element's children: the first of the key's name, and for a key with an
+    // id, the first of the name whose id attribute equals the id or cannot be read as a number. Null when none.
+    static kXmlItem FindChild(kXml document, const ChildIndex& children, Key key);
 
     void ParseValue(ParseState& state, Node& node, kXmlItem element);
     void ParseContainer(ParseState& state, ContainerBase& container, kXmlItem element);

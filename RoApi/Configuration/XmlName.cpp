@@ -1,4 +1,5 @@
 #include <RoApi/Configuration/XmlName.h>
+#include <RoApi/Exceptions/Exception.h>
 
 namespace Ro::Configuration
 {
@@ -6,7 +7,7 @@ namespace
 {
 // One character of UTF-8 text: its code point, or false for a byte sequence that is not UTF-8 (cut,
 // overlong, a surrogate, past U+10FFFF).
-bool NextCodePoint(std::string::const_iterator& at, std::string::const_iterator end, char32_t& code)
+bool NextCodePoint(const char*& at, const char* end, char32_t& code)
 {
     const unsigned char lead = (unsigned char)*at++;
     int more = 0;
@@ -44,6 +45,12 @@ bool IsNameStart(char32_t c)
            (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
+bool IsChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           c >= 0x10000;
+}
+
 bool IsNameChar(char32_t c)
 {
     return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
@@ -53,21 +60,48 @@ bool IsNameChar(char32_t c)
 
 bool IsXmlName(const std::string& name)
 {
-    auto at = name.begin();
+    const char* at = name.data();
+    const char* end = at + name.size();
     char32_t code = 0;
 
-    if (at == name.end() || !NextCodePoint(at, name.end(), code) || !IsNameStart(code))
+    if (at == end || !NextCodePoint(at, end, code) || !IsNameStart(code))
         return false;
-    while (at != name.end())
+    while (at != end)
     {
-        if (!NextCodePoint(at, name.end(), code) || !IsNameChar(code))
+        if (!NextCodePoint(at, end, code) || !IsNameChar(code))
             return false;
     }
     return true;
 }
 
+const std::string& CheckedXmlName(const std::string& name)
+{
+    if (!IsXmlName(name))
+        throw Exception(kERROR_PARAMETER, "A name that is not an XML name");
+    return name;
+}
+
 bool IsDeltaName(const std::string& name)
 {
     return IsXmlName(name) && name.find("::") == std::string::npos;
+}
+
+bool IsXmlText(std::string_view text)
+{
+    const char* end = text.data() + text.size();
+    char32_t code = 0;
+
+    for (const char* at = text.data(); at != end;)
+    {
+        if (!NextCodePoint(at, end, code) || !IsChar(code))
+            return false;
+    }
+    return true;
+}
+
+void CheckXmlText(std::string_view text)
+{
+    if (!IsXmlText(text))
+        throw Exception(kERROR_PARAMETER, "A text must be UTF-8 without NUL or control characters but tab, LF, CR");
 }
 } // namespace Ro::Configuration

@@ -13,20 +13,20 @@ namespace
 using json = nlohmann::json;
 
 // One Serialize call. Targets point into the result; they stay valid because a container gets all its
-// entries before any of them is pushed.
+// entries before any of them is pushed. Each target carries the name of its member, for the writer's refusals.
 class JsonSerializerImpl : public INodeVisitorConst
 {
 public:
     json Run(const Node& node)
     {
         json result;
-        stack.Run(node, &result, *this);
+        stack.Run(node, {&result, nullptr}, *this);
         return result;
     }
 
     void Visit(const Internal::ValueBase& value) override
     {
-        writer.SetTarget(*stack.Current());
+        writer.SetTarget(*stack.Current().value, stack.Current().member);
         value.Write(writer);
     }
 
@@ -42,24 +42,30 @@ public:
 
     void Visit(const Structure& structure) override
     {
-        json& object = *stack.Current() = json::object();
+        json& object = *stack.Current().value = json::object();
 
         for (const auto& [name, member] : structure)
-            stack.Push(member, &object[name]);
+            stack.Push(member, {&object[name], &name});
     }
 
 private:
+    struct Target
+    {
+        json* value;
+        const std::string* member;
+    };
+
     template <typename Array>
     void VisitArray(const Array& array)
     {
-        json& elements = *stack.Current() = json::array();
+        json& elements = *stack.Current().value = json::array();
 
         elements.get_ref<json::array_t&>().resize(array.Count());
         for (size_t i = 0; i < array.Count(); ++i)
-            stack.Push(array.At(i), &elements[i]);
+            stack.Push(array.At(i), {&elements[i], nullptr});
     }
 
-    NodeStack<const Node, json*> stack;
+    NodeStack<const Node, Target> stack;
     JsonValueWriter writer;
 };
 
@@ -69,6 +75,7 @@ class JsonDeserializerImpl : public INodeVisitor
 public:
     void Run(Node& node, const json& source)
     {
+        CheckTexts(source);
         stack.Run(node, &source, *this);
     }
 

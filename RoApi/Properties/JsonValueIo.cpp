@@ -5,12 +5,14 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace Ro::Properties
 {
-void JsonValueWriter::SetTarget(nlohmann::json& target)
+void JsonValueWriter::SetTarget(nlohmann::json& target, const std::string* member)
 {
     this->target = &target;
+    this->member = member;
     listMode = false;
 }
 
@@ -43,8 +45,12 @@ void JsonValueWriter::WriteUInt64(uint64_t value)
     Put((nlohmann::json::number_unsigned_t)value);
 }
 
+// Written as null, NaN or an infinity would come back as a value of the wrong kind: refused instead.
 void JsonValueWriter::WriteDouble(double value)
 {
+    if (!std::isfinite(value))
+        RoPropertiesRaiseMember(kERROR_PARAMETER, "Ro::Properties::JsonValueWriter::WriteDouble", member,
+                                "not a finite number");
     Put((nlohmann::json::number_float_t)value);
 }
 
@@ -55,7 +61,11 @@ void JsonValueWriter::WriteBool(bool value)
 
 void JsonValueWriter::WriteString(const char* value)
 {
-    Put(std::string(value));
+    std::string text(value);
+    if (!Configuration::IsXmlText(text))
+        RoPropertiesRaiseMember(kERROR_PARAMETER, "Ro::Properties::JsonValueWriter::WriteString", member,
+                                textXmlCannotHold);
+    Put(std::move(text));
 }
 
 void JsonValueWriter::BeginArray()
@@ -67,6 +77,24 @@ void JsonValueWriter::BeginArray()
 void JsonValueWriter::EndArray()
 {
     listMode = false;
+}
+
+void CheckTexts(const nlohmann::json& value)
+{
+    std::vector<const nlohmann::json*> pending{&value};
+
+    while (!pending.empty())
+    {
+        const nlohmann::json& next = *pending.back();
+        pending.pop_back();
+        if (next.is_string() && !Configuration::IsXmlText(next.get_ref<const std::string&>()))
+            RoPropertiesRaise(kERROR_FORMAT, "Ro::Properties::JsonSerializer::Deserialize");
+        if (next.is_structured())
+        {
+            for (const nlohmann::json& inner : next)
+                pending.push_back(&inner);
+        }
+    }
 }
 
 void JsonValueReader::SetSource(const nlohmann::json& source)

@@ -9,10 +9,13 @@
 namespace Ro::Properties
 {
 // Outside a list each write replaces the target; BeginArray makes it an empty array that writes append to.
+// A double that is not finite (JSON has no such number) and a text XML cannot hold are refused with
+// Ro::Exception(kERROR_PARAMETER) naming the member.
 class JsonValueWriter : public IValueWriter
 {
 public:
-    void SetTarget(nlohmann::json& target);
+    // member: the name of the member written (null for the node written itself), named in refusals.
+    void SetTarget(nlohmann::json& target, const std::string* member);
 
     void WriteInt32(int32_t value) override;
     void WriteUInt32(uint32_t value) override;
@@ -29,8 +32,13 @@ private:
     void Put(Value&& value);
 
     nlohmann::json* target = nullptr;
+    const std::string* member = nullptr;
     bool listMode = false;
 };
+
+// Throws Ro::Exception(kERROR_FORMAT) when a text anywhere in the value is one XML cannot hold, so that a
+// tree is never filled with such a text, nor partly filled from a value holding one.
+void CheckTexts(const nlohmann::json& value);
 
 /*
  * Conversions are the JSON library's typed getters: the 32-bit reads take any number or a boolean, the

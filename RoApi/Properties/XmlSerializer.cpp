@@ -1,3 +1,4 @@
+#include <RoApi/Configuration/XmlName.h>
 #include <RoApi/Properties/ArrayBase.h>
 #include <RoApi/Properties/ReferenceArray.h>
 #include <RoApi/Properties/Structure.h>
@@ -6,13 +7,16 @@
 #include "NodeStack.h"
 #include "XmlValueIo.h"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace Ro::Properties
 {
 namespace
 {
-// One Serialize call. A node's child elements are all added, in order, before any of them is filled.
+// One Serialize call. A node's child elements are all added, in order, before any of them is filled. Each
+// target carries the name of its member, for the writer's refusals.
 class XmlSerializerImpl : public INodeVisitorConst
 {
 public:
@@ -22,12 +26,12 @@ public:
 
     void Run(const Node& node, kXmlItem item)
     {
-        stack.Run(node, item, *this);
+        stack.Run(node, {item, nullptr}, *this);
     }
 
     void Visit(const Internal::ValueBase& value) override
     {
-        writer.SetTarget(xml, stack.Current());
+        writer.SetTarget(xml, stack.Current().item, stack.Current().member);
         value.Write(writer);
     }
 
@@ -43,20 +47,26 @@ public:
 
     void Visit(const Structure& structure) override
     {
-        kXmlItem parent = stack.Current();
+        kXmlItem parent = stack.Current().item;
 
         for (const auto& [name, member] : structure)
-            stack.Push(member, AddChild(parent, name.c_str()));
+            stack.Push(member, {AddChild(parent, Configuration::CheckedXmlName(name).c_str()), &name});
     }
 
 private:
+    struct Target
+    {
+        kXmlItem item;
+        const std::string* member;
+    };
+
     template <typename Array>
     void VisitArray(const Array& array)
     {
-        kXmlItem parent = stack.Current();
+        kXmlItem parent = stack.Current().item;
 
         for (size_t i = 0; i < array.Count(); ++i)
-            stack.Push(array.At(i), AddChild(parent, "Item"));
+            stack.Push(array.At(i), {AddChild(parent, "Item"), nullptr});
     }
 
     kXmlItem AddChild(kXmlItem parent, const char* name)
@@ -68,7 +78,7 @@ private:
     }
 
     kXml xml;
-    NodeStack<const Node, kXmlItem> stack;
+    NodeStack<const Node, Target> stack;
     XmlValueWriter writer;
 };
 
@@ -82,6 +92,7 @@ public:
 
     void Run(Node& node, kXmlItem item)
     {
+        reader.CheckTexts(xml, item);
         stack.Run(node, item, *this);
     }
 
@@ -119,19 +130,40 @@ public:
             stack.Push(array.At(i), i < children.size() ? children[i] : kNULL);
     }
 
+    // The children are walked once and sorted by name (document order kept among equal names), so each
+    // member finds the first child of its name without a walk of its own.
     void Visit(Structure& structure) override
     {
         kXmlItem source = stack.Current();
 
         structure.SetIsRead(source != kNULL);
+        children.clear();
+        kXmlItem child = source ? kXml_FirstChild(xml, source) : kNULL;
+        for (; child; child = kXml_NextSibling(xml, child))
+            children.push_back({kXml_ItemName(xml, child), child});
+        std::stable_sort(children.begin(), children.end(), ByName);
         for (auto& [name, member] : structure)
         {
             if (!member->WriteOnly())
-                stack.Push(member, source ? kXml_Child(xml, source, name.c_str()) : kNULL);
+                stack.Push(member, FirstNamed(name));
         }
     }
 
 private:
+    using NamedChild = std::pair<std::string_view, kXmlItem>;
+
+    static bool ByName(const NamedChild& first, const NamedChild& second)
+    {
+        return first.first < second.first;
+    }
+
+    kXmlItem FirstNamed(const std::string& name) const
+    {
+        auto found = std::lower_bound(children.begin(), children.end(), NamedChild{name, kNULL}, ByName);
+        return found != children.end() && found->first == name ? found->second : kNULL;
+    }
+
+    std::vector<NamedChild> children; // of the structure visited last, by name
     kXml xml;
     NodeStack<Node, kXmlItem> stack;
     XmlValueReader reader;

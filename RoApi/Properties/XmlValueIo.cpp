@@ -1,8 +1,8 @@
 #include "XmlValueIo.h"
-
-#include <RoApi/Exceptions/Exception.h>
+#include "PropertiesSupport.h"
 
 #include <locale>
+#include <vector>
 
 namespace Ro::Properties
 {
@@ -12,10 +12,11 @@ XmlValueWriter::XmlValueWriter()
     list.imbue(std::locale::classic());
 }
 
-void XmlValueWriter::SetTarget(kXml xml, kXmlItem item)
+void XmlValueWriter::SetTarget(kXml xml, kXmlItem item, const std::string* member)
 {
     this->xml = xml;
     this->item = item;
+    this->member = member;
     listMode = false;
 }
 
@@ -66,6 +67,9 @@ void XmlValueWriter::WriteBool(bool value)
 
 void XmlValueWriter::WriteString(const char* value)
 {
+    if (!Configuration::IsXmlText(value))
+        RoPropertiesRaiseMember(kERROR_PARAMETER, "Ro::Properties::XmlValueWriter::WriteString", member,
+                                textXmlCannotHold);
     Put(value, kXml_SetItemText);
 }
 
@@ -97,6 +101,24 @@ void XmlValueReader::SetSource(kXml xml, kXmlItem item)
     this->xml = xml;
     this->item = item;
     state = State::Idle;
+}
+
+void XmlValueReader::CheckTexts(kXml xml, kXmlItem item)
+{
+    std::vector<kXmlItem> pending;
+    if (item)
+        pending.push_back(item);
+
+    while (!pending.empty())
+    {
+        kXmlItem next = pending.back();
+        pending.pop_back();
+        Test(kXml_ItemString(xml, next, text.Get()));
+        if (!Configuration::IsXmlText(std::string_view(kString_Chars(text.Get()), kString_Length(text.Get()))))
+            RoPropertiesRaise(kERROR_FORMAT, "Ro::Properties::XmlSerializer::Deserialize");
+        for (kXmlItem child = kXml_FirstChild(xml, next); child; child = kXml_NextSibling(xml, child))
+            pending.push_back(child);
+    }
 }
 
 // Platform is the getter's type; a list element is parsed as Parsed (bool for booleans: 1 or 0 only).

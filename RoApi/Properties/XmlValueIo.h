@@ -12,13 +12,15 @@
 namespace Ro::Properties
 {
 // Outside a list each write sets the element's text with the platform's typed setter; between BeginArray
-// and EndArray the elements are collected, joined by ",", and set as the text by EndArray.
+// and EndArray the elements are collected, joined by ",", and set as the text by EndArray. A text XML cannot
+// hold is refused with Ro::Exception(kERROR_PARAMETER) naming the member.
 class XmlValueWriter : public IValueWriter
 {
 public:
     XmlValueWriter();
 
-    void SetTarget(kXml xml, kXmlItem item);
+    // member: the name of the member written (null for the node written itself), named in refusals.
+    void SetTarget(kXml xml, kXmlItem item, const std::string* member);
 
     void WriteInt32(int32_t value) override;
     void WriteUInt32(uint32_t value) override;
@@ -37,6 +39,7 @@ private:
 
     kXml xml = kNULL;
     kXmlItem item = kNULL;
+    const std::string* member = nullptr;
     bool listMode = false;
     bool first = false;
     std::ostringstream list;
@@ -56,6 +59,11 @@ public:
     XmlValueReader& operator=(const XmlValueReader&) = delete;
 
     void SetSource(kXml xml, kXmlItem item);
+
+    // Throws Ro::Exception(kERROR_FORMAT) when the text of the element or of any element below it is one XML
+    // cannot hold, so that a tree is never filled with such a text, nor partly filled from an element holding
+    // one.
+    void CheckTexts(kXml xml, kXmlItem item);
 
     uint32_t ReadUInt32() override;
     int32_t ReadInt32() override;

@@ -324,7 +324,8 @@ TEST(DynamicContainer, HandsOutNoIdPastTheBound)
 // destroyed and the container as it was. Names with non-ASCII letters are XML names.
 TEST(DynamicContainer, RefusesNamesThatAreNotXmlNames)
 {
-    for (const std::string name : {"a<b", "a b", "1abc", "a&b", "x\"y", "a>b", "a[0]", "-a", "a\xFF" "b", "a\xC3\x97"})
+    for (const std::string name : {"a<b", "a b", "1abc", "a&b", "x\"y", "a>b", "a[0]", "-a", "a\xFF" "b", "a\xC3\x97",
+                                   "a\x01" "b", "a\x1f", "a\xC3"})
     {
         SCOPED_TRACE(name);
         Items items("Items");

@@ -23,6 +23,20 @@ void Apply(Tree& tree, const std::string& delta)
     EXPECT_TRUE(DeltaConfigSerializer(kNULL).DeSerialize(tree.root, Bytes(delta)));
 }
 
+// The status of the Ro::Exception that reading the delta raises, kOK when it raises none.
+int StatusOfApply(Tree& tree, const std::string& delta)
+{
+    try
+    {
+        Apply(tree, delta);
+    }
+    catch (const Ro::Exception& error)
+    {
+        return error.Status();
+    }
+    return kOK;
+}
+
 // A tree whose first delta has been written.
 struct WrittenTree : Tree
 {
@@ -60,13 +74,64 @@ TEST(DeltaSerializer, AddedChildIsFollowedByItsOwnLines)
                            "/D/Item[@childId=\"0\"]::=x\r\n");
 }
 
-TEST(DeltaSerializer, ChildAddedAndRemovedBeforeAWriteIsRemovedFirst)
+// Between two writes a key is reported by what it was at the first and is at the second: a child added and
+// removed again was never there (no line), one replaced under its key is removed before it is added.
+TEST(DeltaSerializer, ChildrenAddedAndRemovedBetweenWritesGiveOnlyTheirNetChange)
 {
-    WrittenTree tree;
-    tree.d.Add(std::make_unique<Setting>("Item", "x"), 4);
-    tree.d.Remove(4);
+    struct Case
+    {
+        const char* name;
+        bool heldAtTheWrite;
+        std::function<void(SettingList&)> change;
+        const char* delta;
+    };
+    auto add = [](SettingList& d) { d.Add(std::make_unique<Setting>("Item", "x"), 4); };
+    const char* removed = "/D::-Item[@childId=\"4\"]\r\n";
+    const char* added = "/D::+Item[@childId=\"4\"]\r\n/D/Item[@childId=\"4\"]/@childId::=\"4\"\r\n"
+                        "/D/Item[@childId=\"4\"]/@unit::=\"\"\r\n/D/Item[@childId=\"4\"]::=x\r\n";
+    const std::string replaced = std::string(removed) + added;
+    const Case table[] = {
+        {"added, removed", false, [&](SettingList& d) { add(d), d.Remove(4); }, ""},
+        {"added, removed, added", false, [&](SettingList& d) { add(d), d.Remove(4), add(d); }, added},
+        {"added, cleared", false, [&](SettingList& d) { add(d), d.Clear(); }, ""},
+        {"removed, added", true, [&](SettingList& d) { d.Remove(4), add(d); }, replaced.c_str()},
+        {"removed, added, removed", true, [&](SettingList& d) { d.Remove(4), add(d), d.Remove(4); }, removed},
+    };
 
-    EXPECT_EQ(Delta(tree), "/D::-Item[@childId=\"4\"]\r\n/D::+Item[@childId=\"4\"]\r\n");
+    for (const Case& c : table)
+    {
+        SCOPED_TRACE(c.name);
+        WrittenTree tree;
+        if (c.heldAtTheWrite)
+        {
+            add(tree.d);
+            Delta(tree);
+        }
+        c.change(tree.d);
+
+        EXPECT_EQ(Delta(tree), c.delta);
+        EXPECT_EQ(Delta(tree), "");
+    }
+}
+
+// A replica that follows the deltas holds what the source holds, a child added and removed between two
+// writes included (it used to rebuild that child, or fail with kERROR_NOT_FOUND on its removal).
+TEST(DeltaSerializer, ReplicaFollowingTheDeltasHoldsTheSourcesTree)
+{
+    WrittenTree source, replica;
+    kXmlConfigurationSerializer xml(kNULL);
+    source.d.Add(std::make_unique<Setting>("Item", "kept"), Key::NoId);
+    Apply(replica, Delta(source));
+
+    source.d.Add(std::make_unique<Setting>("Item", "gone"), Key::NoId);
+    source.d.Remove(1);
+    source.d.Remove(0);
+    source.d.Add(std::make_unique<Setting>("Item", "back"), Key::NoId);
+    source.d.Add(std::make_unique<Setting>("Other", "new"), Key::NoId);
+    Apply(replica, Delta(source));
+
+    EXPECT_EQ(Text(xml.Serialize(replica.root)), Text(xml.Serialize(source.root)));
+    EXPECT_EQ(replica.d.Count(), 2u);
 }
 
 // Texts holding a line break or a carriage return take the escaped form; any other text is written as it is.
@@ -170,6 +235,59 @@ TEST(DeltaSerializer, RefusesWhatItCannotReadOrApply)
     }
 }
 
+// A set line whose text XML cannot hold (NUL, a control character other than tab, line feed and carriage
+// return, bytes that are not UTF-8) is refused with kERROR_PARAMETER while the text is read, before anything is
+// applied; the XML writer used to write such a value where no conforming reader takes it, or cut it at NUL.
+TEST(DeltaSerializer, RefusesTextsXmlCannotHoldBeforeApplyingAnything)
+{
+    const std::string refused[] = {
+        "/A/V::=a\x01" "b",
+        std::string("/A/V::=a\0b", 10),
+        "/A/V::=\x1f",
+        "/A/V::#a\\n\x0b",
+        "/A/@unit::=\"m\x0cm\"",
+        "/A/V::=caf\xe9",
+        "/D::+Item[@childId=\"0\"]\r\n/D/Item[@childId=\"0\"]::=\x02",
+        "/D::+Item\x01[@childId=\"0\"]",
+    };
+    for (const std::string& line : refused)
+    {
+        SCOPED_TRACE(line);
+        WrittenTree tree;
+        EXPECT_EQ(StatusOfApply(tree, "/A/V::=applied\r\n" + line + "\r\n"), kERROR_PARAMETER);
+        EXPECT_EQ(tree.v.Get(), "5");
+        EXPECT_EQ(tree.a.unit.Get(), "mm");
+        EXPECT_EQ(tree.d.Count(), 0u);
+    }
+
+    WrittenTree tree;
+    Apply(tree, "/A/V::=tab\there \xc3\xa9\r\n/A/V::#a\\r\\nb");
+    EXPECT_EQ(tree.v.Get(), "a\r\nb");
+}
+
+// Paths are read segment by segment from the first "/" on (the text before it is dropped), a path of a
+// million parts (2 MB) as any other: its look-up fails at the third part, which a value does not hold.
+TEST(DeltaSerializer, ReadsPathsOfAnyLength)
+{
+    std::string million = "/A";
+    for (int part = 1; part < 1000000; ++part)
+        million += "/V";
+    const std::vector<std::pair<std::string, int>> cases = {
+        {million + "::=x", kERROR_PARAMETER},
+        {"A/V::=x", kERROR_NOT_FOUND},
+        {"//A/V::=x", kERROR_NOT_FOUND},
+        {"/A/V/::=x", kERROR_PARAMETER},
+        {"x/A/V::=applied", kOK},
+    };
+    for (const auto& [line, status] : cases)
+    {
+        SCOPED_TRACE(line.substr(0, 40));
+        WrittenTree tree;
+        EXPECT_EQ(StatusOfApply(tree, line), status);
+        EXPECT_EQ(tree.v.Get(), status == kOK ? "applied" : "5");
+    }
+}
+
 // A child's id may be written again, never changed: the container's pool holds it.
 TEST(DeltaSerializer, RefusesToChangeAChildsId)
 {
@@ -239,29 +357,13 @@ TEST(DeltaSerializer, RefusesChildNamesThatAreNotXmlNames)
     {
         SCOPED_TRACE(name);
         WrittenTree tree;
-        try
-        {
-            Apply(tree, "/A/V::=applied\r\n/D::+" + name + "[@childId=\"0\"]\r\n");
-            ADD_FAILURE() << "nothing refused";
-        }
-        catch (const Ro::Exception& error)
-        {
-            EXPECT_EQ(error.Status(), kERROR_PARAMETER);
-        }
+        EXPECT_EQ(StatusOfApply(tree, "/A/V::=applied\r\n/D::+" + name + "[@childId=\"0\"]\r\n"), kERROR_PARAMETER);
         EXPECT_EQ(tree.v.Get(), "5");
         EXPECT_EQ(tree.d.Count(), 0u);
     }
 
     WrittenTree tree;
-    try
-    {
-        Apply(tree, "/A/V::=applied\r\n::=x\r\n");
-        ADD_FAILURE() << "nothing refused";
-    }
-    catch (const Ro::Exception& error)
-    {
-        EXPECT_EQ(error.Status(), kERROR_NOT_FOUND);
-    }
+    EXPECT_EQ(StatusOfApply(tree, "/A/V::=applied\r\n::=x\r\n"), kERROR_NOT_FOUND);
     EXPECT_EQ(tree.v.Get(), "applied");
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace Ro::Configuration;
@@ -227,6 +228,57 @@ TEST(ConfigurationValue, ParsingANewTextMarksTheValueChanged)
     value.SetSerialized();
     EXPECT_FALSE(value.ValueUpdated() || value.RequiresSerialization());
     EXPECT_TRUE(value.HasChanged());
+}
+
+// Every way a caller gives a text value or a text attribute refuses one XML cannot hold (NUL, a control
+// character other than tab, line feed and carriage return, U+FFFE, U+FFFF, bytes that are not UTF-8) with
+// kERROR_PARAMETER, leaving it as it was and unmarked; every other text is taken.
+TEST(ConfigurationValue, TextsXmlCannotHoldAreRefusedWhereTheyEnter)
+{
+    const std::string refused[] = {
+        "a\x01" "b", std::string("a\0b", 3), "\x08", "\x0b", "\x0c", "\x1f", "\xef\xbf\xbe", "\xef\xbf\xbf",
+        "caf\xe9", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82",
+    };
+    const std::string taken[] = {"", "\t\n\r", "caf\xc3\xa9", "\xef\xbf\xbd", "\xf0\x9f\x98\x80", "\x7f"};
+    // Each gives the text one way and returns what was stored.
+    using TextValue = Value<std::string>;
+    using Give = std::function<std::string(TextValue&, TextAttribute&, const std::string&)>;
+    const std::pair<const char*, Give> entries[] = {
+        {"value constructor", [](TextValue&, TextAttribute&, const std::string& t) { return TextValue("W", t).Get(); }},
+        {"value Parse", [](TextValue& v, TextAttribute&, const std::string& t) { v.Parse(t); return v.Get(); }},
+        {"value assignment", [](TextValue& v, TextAttribute&, const std::string& t) { v = t; return v.Get(); }},
+        {"value Set", [](TextValue& v, TextAttribute&, const std::string& t) { v.Set(t); return v.Get(); }},
+        {"attribute constructor",
+         [](TextValue&, TextAttribute&, const std::string& t) { return TextAttribute("u", t).Get(); }},
+        {"attribute Parse", [](TextValue&, TextAttribute& a, const std::string& t) { a.Parse(t); return a.Get(); }},
+        {"attribute assignment", [](TextValue&, TextAttribute& a, const std::string& t) { a = t; return a.Get(); }},
+        {"attribute Set", [](TextValue&, TextAttribute& a, const std::string& t) { a.Set(t); return a.Get(); }},
+    };
+
+    for (const auto& [entry, give] : entries)
+    {
+        for (const std::string& text : refused)
+        {
+            SCOPED_TRACE(std::string(entry) + " of a text of " + std::to_string(text.size()) + " bytes");
+            TextValue value("V", "old");
+            TextAttribute attribute("unit", "old");
+            value.RegisterAttribute(attribute);
+            value.SetSerialized();
+            value.SetNotChanged();
+
+            ExpectFailure([&] { give(value, attribute, text); }, kERROR_PARAMETER,
+                          "A text must be UTF-8 without NUL or control characters but tab, LF, CR");
+            EXPECT_EQ(value.Get(), "old");
+            EXPECT_EQ(attribute.Get(), "old");
+            EXPECT_FALSE(value.RequiresSerialization() || value.HasChanged() || attribute.RequiresSerialization());
+        }
+        for (const std::string& text : taken)
+        {
+            TextValue value("V", "old");
+            TextAttribute attribute("unit", "old");
+            EXPECT_EQ(give(value, attribute, text), text) << entry;
+        }
+    }
 }
 
 TEST(ConfigurationValue, DoubleFormatsTenSignificantDigits)

@@ -251,8 +251,8 @@ std::vector<int> Ids(SettingList& list)
 } // namespace
 
 // The most children a container holds (ids 0 to Key::MaxId) write and read back; a document asking for more,
-// or for ids out of range or twice, or for a child name that is not an XML name, fails before the container
-// changes: its children stay, none is created.
+// or for ids out of range or twice, or for a child name that is not an XML name, or handing Create an attribute
+// text XML cannot hold, fails before the container changes: its children stay, none is created.
 TEST(XmlSerializer, WhatIsWrittenReadsBackAndAFailedReadLeavesTheContainer)
 {
     Tree full;
@@ -273,6 +273,8 @@ TEST(XmlSerializer, WhatIsWrittenReadsBackAndAFailedReadLeavesTheContainer)
         {"<Item childId=\"3\"/><Item childId=\"7\"/><Item childId=\"7\"/>", kERROR_ALREADY_EXISTS},
         {"<Item childId=\"3\"/><Item childId=\"-4\"/>", kERROR_ALREADY_EXISTS},
         {"<Item childId=\"3\"/><It\xFF" "em childId=\"7\"/>", kERROR_PARAMETER},
+        {"<Item childId=\"3\"/><Item childId=\"7\" other=\"a&#1;b\"/>", kERROR_PARAMETER},
+        {"<Item childId=\"3\"/><Item childId=\"7\" other=\"caf\xE9\"/>", kERROR_PARAMETER},
         {tooMany, kERROR_PARAMETER},
     };
     for (const auto& entry : cases)
@@ -293,9 +295,12 @@ TEST(XmlSerializer, WhatIsWrittenReadsBackAndAFailedReadLeavesTheContainer)
 }
 
 // A name that is not an XML name, the root's included, fails the write: never a document that does not read.
+// The writer checks the names itself: the platform's writer also takes names that only it reads back (x×y,
+// Gain², bytes that are not UTF-8).
 TEST(XmlSerializer, NamesThatAreNotXmlNamesFailTheWrite)
 {
-    for (const std::string name : {"a<b", "a b", "1abc", "a&b", "x\"y", "a>b"})
+    for (const std::string name :
+         {"a<b", "a b", "1abc", "a&b", "x\"y", "a>b", "x\xC3\x97y", "Gain\xC2\xB2", "a\xFF" "b"})
     {
         SCOPED_TRACE(name);
         Tree tree;
@@ -337,5 +342,19 @@ TEST(XmlSerializer, TextsReadBackAsWritten)
         EXPECT_EQ(copy.d.Item(0).Get(), text);
         EXPECT_EQ(copy.d.Item(0).unit.Get(), text);
         EXPECT_EQ(Write(copy), written);
+    }
+}
+
+// A value text XML cannot hold (a control character other than tab, line feed and carriage return, as a
+// reference or as it is, or bytes that are not UTF-8) fails the read with kERROR_PARAMETER, the value as it
+// was: it used to be taken and written back where no conforming reader takes it.
+TEST(XmlSerializer, RefusesValueTextsXmlCannotHold)
+{
+    for (const std::string text : {"a&#1;b", "&#x1F;", "a\x02", "caf\xE9", "&#xFFFE;"})
+    {
+        SCOPED_TRACE(testing::PrintToString(text));
+        Tree tree;
+        EXPECT_EQ(StatusOf([&] { Read(tree, Document("<A><V>" + text + "</V></A>")); }), kERROR_PARAMETER);
+        EXPECT_EQ(tree.v.Get(), "5");
     }
 }

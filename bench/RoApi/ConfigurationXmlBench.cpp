@@ -1,5 +1,6 @@
-// Writing and reading a configuration tree of 10^4 nodes with 3 attributes each through the XML serializer,
-// beside building, printing and parsing the same document with pugixml directly.
+// Writing and reading a configuration tree of a full list (Key::MaxId + 1 children, the most a container
+// holds) with 3 attributes each through the XML serializer, beside building, printing and parsing the same
+// document with pugixml directly.
 #include <RoApi/Configuration/Container.h>
 #include <RoApi/Configuration/DynamicContainerBase.h>
 #include <RoApi/Configuration/Value.h>
@@ -16,7 +17,7 @@ namespace
 {
 using namespace Ro::Configuration;
 
-constexpr int itemCount = 10000;
+constexpr int itemCount = Key::MaxId + 1;
 
 class Item : public Value<std::string>
 {

@@ -2,19 +2,15 @@
 // either applies or fails with the reader's errors. Whatever the tree then holds must meet the serializers'
 // invariant, for both writers: its delta either throws or applies to a replica of the tree as it was before
 // the input and gives the same tree; its XML either throws or reads into a fresh tree and gives the same tree.
-// The one delta left out: a child added and removed between two writes (or removed and added again) has its
-// key among both the added and the removed ones, which the delta writes as a removal before an addition
-// (kept: so a child replaced under the same key reads back), and a replica that never had the child cannot
-// apply the removal. What "the same tree" takes in for a delta is told at Contents below.
+// A child added and removed between two writes is in neither form; one replaced under its key is removed, then
+// added. What "the same tree" takes in for a delta is told at Contents below.
 #include "ConfigurationFixture.h"
 
 #include <RoApi/Configuration/DeltaConfigSerializer.h>
 #include <RoApi/Exceptions/Exception.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -60,9 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
     }
 
-    std::vector<Key> both;
-    std::set_intersection(tree.d.NewNodes().begin(), tree.d.NewNodes().end(), tree.d.RemovedNodes().begin(),
-                          tree.d.RemovedNodes().end(), std::back_inserter(both));
     std::vector<unsigned char> lines;
     bool written = true;
     try
@@ -73,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         written = false; // a name the delta cannot carry
     }
-    if (written && both.empty())
+    if (written)
     {
         try
         {

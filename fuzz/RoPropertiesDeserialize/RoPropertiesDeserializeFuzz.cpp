@@ -1,8 +1,9 @@
 // Arbitrary bytes parsed by the JSON library and by the platform's XML loader (input that parses as
 // neither is skipped) and deserialized into a sample record, which is then written back. Only the
 // deserializers' own failures may come out: the JSON library's type errors 302 and 304, its range error
-// 401, and Ro::Exception; anything else ends the run. What the record writes as JSON must read into a fresh
-// record without failing and write the same JSON again.
+// 401, and Ro::Exception; anything else ends the run. What the record writes, in either form, must read into
+// a fresh record without failing and write the same again (the XML list form keeps six digits of a double and
+// ends a list at an empty element: what it writes is already in that form, so it too reads back as written).
 #include "SampleValues.h"
 
 #include <Basis/Data/kXml.h>
@@ -10,6 +11,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 using namespace RoPropertiesTest;
 
@@ -49,6 +52,21 @@ void FromJson(const uint8_t* data, size_t size)
         abort(); // what was written reads back into another record
 }
 
+// The record written into a new document, and that document's text.
+std::pair<Ro::Object<kXml>, std::string> Written(const Record& record)
+{
+    Ro::Object<kXml> written;
+    Ro::Test(kXml_Construct(&written, kNULL));
+    kXmlItem root = kNULL;
+    Ro::Test(kXml_AddItem(written.Get(), kNULL, "Record", &root));
+    XmlSerializer().Serialize(record, written.Get(), root);
+
+    Ro::Object<kString> text;
+    Ro::Test(kString_Construct(&text, "", kNULL));
+    Ro::Test(kXml_ToString(written.Get(), text.Get()));
+    return {written, std::string(kString_Chars(text.Get()), kString_Length(text.Get()))};
+}
+
 void FromXml(const uint8_t* data, size_t size)
 {
     Ro::Object<kXml> xml;
@@ -58,12 +76,12 @@ void FromXml(const uint8_t* data, size_t size)
     Record record;
     XmlSerializer serializer;
     Expected([&] { serializer.Deserialize(record, xml.Get(), kXml_Root(xml.Get())); });
+    const auto [written, text] = Written(record);
 
-    Ro::Object<kXml> written;
-    Ro::Test(kXml_Construct(&written, kNULL));
-    kXmlItem root = kNULL;
-    Ro::Test(kXml_AddItem(written.Get(), kNULL, "Record", &root));
-    serializer.Serialize(record, written.Get(), root);
+    Record again;
+    serializer.Deserialize(again, written.Get(), kXml_Root(written.Get()));
+    if (Written(again).second != text)
+        abort(); // what was written reads back into another record
 }
 } // namespace
 

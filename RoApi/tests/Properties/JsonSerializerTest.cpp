@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -380,4 +381,83 @@ TEST(RoPropertiesJson, SchemaOfStructureArrayAndNodeWithout)
     EXPECT_EQ(serializer.SerializeSchema(Array<Point>()), json::parse(R"({"type": "array"})"));
     EXPECT_EQ(serializer.SerializeSchema(TextValue()), json());
     EXPECT_EQ(serializer.SerializeSchema(Structure(false)), json());
+}
+
+// A text XML cannot hold (a control character other than tab, line feed and carriage return, NUL, U+FFFE or
+// U+FFFF, bytes that are not UTF-8), anywhere in the source, is refused with kERROR_FORMAT before anything is
+// read: the tree is left as it was, members read before it included.
+TEST(RoPropertiesJson, TextsXmlCannotHoldAreRefusedBeforeAnythingIsRead)
+{
+    struct Case
+    {
+        const char* name;
+        json source;
+        int status;
+    };
+    const std::string nul("a\0b", 3);
+    const Case table[] = {
+        {"backspace", json::parse(R"({"count": 7, "label": "a\bc"})"), kERROR_FORMAT},
+        {"U+0001 in a list", json::parse(R"({"count": 7, "tags": ["ok", "a\u0001b"]})"), kERROR_FORMAT},
+        {"U+001F in a point", json::parse(R"({"count": 7, "points": [{"name": "x\u001fy"}]})"), kERROR_FORMAT},
+        {"vertical tab under a key no member has", json::parse(R"({"count": 7, "other": "\u000b"})"), kERROR_FORMAT},
+        {"NUL", json{{"count", 7}, {"label", nul}}, kERROR_FORMAT},
+        {"U+FFFF", json::parse(R"({"count": 7, "label": "\uffff"})"), kERROR_FORMAT},
+        {"not UTF-8", json{{"count", 7}, {"label", "caf\xe9"}}, kERROR_FORMAT},
+        {"tab, line feed, carriage return and U+00E9", json::parse(R"({"count": 7, "label": "\t\n\r\u00e9"})"), kOK},
+    };
+
+    for (const Case& test : table)
+    {
+        SCOPED_TRACE(test.name);
+        Record record;
+        record.label.value = "old";
+        record.tags.values = {"old"};
+        record.points.Resize(1);
+        const json before = serializer.Serialize(record);
+
+        EXPECT_EQ(StatusOf([&] { serializer.Deserialize(record, test.source); }), test.status);
+        if (test.status != kOK)
+        {
+            EXPECT_EQ(serializer.Serialize(record), before);
+            EXPECT_FALSE(record.IsRead() || record.count.IsRead());
+        }
+        else
+        {
+            EXPECT_EQ(record.label.value, "\t\n\r\xc3\xa9");
+        }
+    }
+}
+
+// What the writer writes, its reader reads: a double that is not finite (JSON has no such number; it used to
+// be written as null, which the reader refuses) and a text XML cannot hold are refused with kERROR_PARAMETER,
+// the message naming the member.
+TEST(RoPropertiesJson, WriterRefusesNonFiniteNumbersAndTextsNamingTheMember)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Record&)> fill;
+        const char* member;
+    };
+    const Case table[] = {
+        {"NaN", [](Record& r) { r.scale.value = std::nan(""); }, "scale"},
+        {"infinity", [](Record& r) { r.scale.value = HUGE_VAL; }, "scale"},
+        {"minus infinity in a point", [](Record& r) { r.points.Resize(1), r.points[0].x.value = -HUGE_VAL; }, "x"},
+        {"NaN in a list", [](Record& r) { r.points.Resize(1), r.points[0].samples.values = {1, std::nan("")}; },
+         "samples"},
+        {"backspace", [](Record& r) { r.label.value = "a\bc"; }, "label"},
+        {"U+0001 in a list", [](Record& r) { r.tags.values = {"a", "\x01"}; }, "tags"},
+        {"not UTF-8", [](Record& r) { r.label.value = "caf\xe9"; }, "label"},
+    };
+
+    for (const Case& test : table)
+    {
+        SCOPED_TRACE(test.name);
+        Record record;
+        test.fill(record);
+
+        Raised raised = RaisedBy([&] { serializer.Serialize(record); });
+        EXPECT_EQ(raised.status, kERROR_PARAMETER);
+        EXPECT_NE(raised.message.find(std::string("\"") + test.member + "\""), std::string::npos) << raised.message;
+    }
 }

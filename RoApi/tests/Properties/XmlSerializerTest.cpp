@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 using namespace RoPropertiesTest;
 
 namespace
@@ -288,4 +291,115 @@ TEST(RoPropertiesXml, SchemaWritesPropertiesAndTypeOrClearsTheItem)
     Document filled("<Root a=\"1\">text<child/></Root>");
     serializer.SerializeSchema(Structure(false), filled.Xml(), filled.Root());
     EXPECT_EQ(filled.Text(), "<Root />\n");
+}
+
+// Member names become element names: one that is not an XML name fails the write, whatever names the
+// platform's writer takes (it also takes names only it reads back, such as x×y or bytes that are not UTF-8).
+TEST(RoPropertiesXml, MemberNamesThatAreNotXmlNamesFailTheWrite)
+{
+    for (const std::string name : {"a b", "1a", "x\xC3\x97y", "Gain\xC2\xB2", "a\xFF" "b"})
+    {
+        SCOPED_TRACE(name);
+        Structure structure(false);
+        TextValue value("1");
+        structure.Register(name, value);
+        Document document;
+        EXPECT_EQ(StatusOf([&] { serializer.Serialize(structure, document.Xml(), document.Root()); }),
+                  kERROR_PARAMETER);
+    }
+}
+
+// A member reads the first child of its name, wherever it stands among the others.
+TEST(RoPropertiesXml, MembersReadTheFirstChildOfTheirName)
+{
+    Record record;
+    Document document("<Root><scale>9</scale><label>first</label><count>4</count><label>second</label>"
+                      "<nested><scale>2</scale></nested><count>5</count></Root>");
+
+    serializer.Deserialize(record, document.Xml(), document.Root());
+    EXPECT_EQ(record.label.value, "first");
+    EXPECT_EQ(record.count.value, 4);
+    EXPECT_EQ(record.scale.value, 2);
+}
+
+// A text XML cannot hold (a control character other than tab, line feed and carriage return, U+FFFF, bytes
+// that are not UTF-8) in any element below the item is refused with kERROR_FORMAT before anything is read.
+TEST(RoPropertiesXml, TextsXmlCannotHoldAreRefusedBeforeAnythingIsRead)
+{
+    struct Case
+    {
+        const char* name;
+        std::string label;
+        int status;
+    };
+    const Case table[] = {
+        {"backspace as a reference", "a&#8;c", kERROR_FORMAT},
+        {"U+0001 as it is", "a\x01" "c", kERROR_FORMAT},
+        {"U+FFFF", "&#xFFFF;", kERROR_FORMAT},
+        {"not UTF-8", "caf\xe9", kERROR_FORMAT},
+        {"tab, line feed, carriage return and U+00E9", "&#9;&#10;&#13;\xc3\xa9", kOK},
+    };
+
+    for (const Case& test : table)
+    {
+        SCOPED_TRACE(test.name);
+        Record record;
+        record.label.value = "old";
+        Document document(("<Root><count>7</count><points><Item><name>" + test.label +
+                           "</name></Item></points><label>" + test.label + "</label></Root>")
+                              .c_str());
+
+        EXPECT_EQ(StatusOf([&] { serializer.Deserialize(record, document.Xml(), document.Root()); }), test.status);
+        if (test.status != kOK)
+        {
+            EXPECT_EQ(record.label.value, "old");
+            EXPECT_EQ(record.count.value, 0);
+            EXPECT_EQ(record.points.Count(), 0u);
+            EXPECT_FALSE(record.IsRead() || record.count.IsRead());
+        }
+        else
+        {
+            EXPECT_EQ(record.label.value, "\t\n\r\xc3\xa9");
+            EXPECT_EQ(record.points[0].name.value, record.label.value);
+        }
+    }
+}
+
+// The writer refuses a text XML cannot hold, naming the member, rather than writing a document no
+// conforming reader takes; a double that is not finite is written as the platform writes it and reads back.
+TEST(RoPropertiesXml, WriterRefusesTextsXmlCannotHoldAndKeepsNonFiniteNumbers)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Record&)> fill;
+        const char* member;
+    };
+    const Case table[] = {
+        {"backspace", [](Record& r) { r.label.value = "a\bc"; }, "label"},
+        {"U+001F in a list", [](Record& r) { r.tags.values = {"a", "\x1f"}; }, "tags"},
+        {"not UTF-8 in a point", [](Record& r) { r.points.Resize(1), r.points[0].name.value = "caf\xe9"; }, "name"},
+    };
+    for (const Case& test : table)
+    {
+        SCOPED_TRACE(test.name);
+        Record record;
+        test.fill(record);
+        Document document;
+
+        Raised raised = RaisedBy([&] { serializer.Serialize(record, document.Xml(), document.Root()); });
+        EXPECT_EQ(raised.status, kERROR_PARAMETER);
+        EXPECT_NE(raised.message.find(std::string("\"") + test.member + "\""), std::string::npos) << raised.message;
+    }
+
+    Record source, target;
+    source.scale.value = std::nan("");
+    source.count.value = 1;
+    source.points.Resize(1);
+    source.points[0].x.value = -HUGE_VAL;
+    Document document;
+    serializer.Serialize(source, document.Xml(), document.Root());
+    serializer.Deserialize(target, document.Xml(), document.Root());
+    EXPECT_TRUE(std::isnan(target.scale.value));
+    EXPECT_EQ(target.points[0].x.value, -HUGE_VAL);
 }
