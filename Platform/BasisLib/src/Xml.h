@@ -39,10 +39,11 @@ inline bool Exists(pugi::xml_attribute attr)
     return std::bit_cast<void*>(attr) != nullptr;
 }
 
-// An XML 1.0 Name (fifth edition), read as UTF-8: what an element or attribute may be called (XmlNames.cpp).
-bool IsXmlName(const kChar* name);
-// Every part of a path ("a/b", "a\\b") an XML name.
-bool IsNamePath(const kChar* path);
+// A name the reader reads back as the same name: what the writers let an element or attribute be called
+// (XmlNames.cpp).
+bool IsWritableName(const kChar* name);
+// Every part of a path ("a/b", "a\\b") such a name.
+bool IsWritableNamePath(const kChar* path);
 // To be called by whatever removes, inserts before another, renames or frees elements (appending needs not).
 void ChildrenChanged();
 // The document of the handle (a verifying cast).

@@ -280,7 +280,7 @@ kStatus kXml_AddItem(kXml xml, kXmlItem parent, const kChar* name, kXmlItem* ite
 {
     pugi::xml_node at = ElementOrDocument(xml, parent);
 
-    if (!at || !IsXmlName(name))
+    if (!at || !IsWritableName(name))
         return kERROR_PARAMETER;
     if (!parent && Document(xml).document_element())
         return kERROR_ALREADY_EXISTS;
@@ -375,7 +375,7 @@ kStatus kXml_SetItemName(kXml, kXmlItem item, const kChar* name)
 {
     pugi::xml_node element = Element(item);
 
-    if (!element || !IsXmlName(name))
+    if (!element || !IsWritableName(name))
         return kERROR_PARAMETER;
     ChildrenChanged();
     return element.set_name(name) ? kOK : kERROR_MEMORY;
@@ -470,7 +470,7 @@ kStatus kXml_SetChildText(kXml, kXmlItem item, const kChar* path, const kChar* t
     pugi::xml_node element = Element(item);
 
     // Every part is checked before any element is added, so a refused path adds none.
-    if (!element || !IsNamePath(path))
+    if (!element || !IsWritableNamePath(path))
         return kERROR_PARAMETER;
     return SetElementText(EnsurePath(element, path), text);
 }
@@ -493,7 +493,7 @@ kStatus kXml_SetAttrText(kXml, kXmlItem item, const kChar* name, const kChar* te
 {
     pugi::xml_node element = Element(item);
 
-    if (!element || !IsXmlName(name))
+    if (!element || !IsWritableName(name))
         return kERROR_PARAMETER;
 
     pugi::xml_attribute attr = element.attribute(name);

@@ -1,5 +1,5 @@
 // kXml's saved text: ordinary documents are written byte for byte as they always were (pinned here), what the
-// writer writes reads back, names that are not XML names are refused, and deep documents are written in
+// writer writes reads back, names that would not read back are refused, and deep documents are written in
 // linear size.
 #include <Basis/Data/kString.h>
 #include <Basis/Data/kXml.h>
@@ -627,19 +627,22 @@ TEST(kXmlSave, ATextWithoutRoomIsAStatus)
     kObject_Destroy(alloc);
 }
 
-// Names of elements and attributes must be XML names (XML 1.0, non-ASCII letters included); anything else is
-// refused with kERROR_PARAMETER and changes nothing.
-TEST(kXmlSave, RefusesNamesThatAreNotXmlNames)
+// Names of elements and attributes are written when the reader reads them back as the same name (non-ASCII
+// characters and bytes that are not UTF-8 included, as a sensor's document may hold them); a name the reader would
+// cut or refuse is refused with kERROR_PARAMETER and changes nothing.
+TEST(kXmlSave, WritesEveryNameThatReadsBackAndNoOther)
 {
-    const std::vector<std::string> bad = {"",      "a<b",     "a b",      "1abc",         "a&b",       "x\"y",
-                                          "a>b",   "a[0]",    "-a",       ".a",           "a=b",
-                                          "a\tb",  "a\xC3\x97" "b", "\xC3", "a\xFF" "b", "\xC0\xA1", "\xED\xA0\x80",
-                                          "\xC3\xA9<b", "a\xC3\xA9 b"};
-    const std::vector<std::string> good = {"a", "_a", ":a", "ns:a", "a-b.c1", "\xC3\xA9t\xC3\xA9", "a\xC2\xB7" "b",
-                                           "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x90\x80\x80",
-                                           "a\xC3\xA9" "b1\xC3\xA9"};
+    const std::vector<std::string> refused = {"",      "a<b",     "a b",  "1abc", "a&b",  "x\"y",  "a>b",   "a[0]",
+                                              "-a",    ".a",      "a=b",  "a\tb", "a\nb", "a'b",   "a?b",   "a!b",
+                                              "a;b",   "9",       "a\x7F", "\x01" "a", "a\x01", "\xC3\xA9<b", "a\xC3\xA9 b"};
+    const std::vector<std::string> written = {"a", "_a", ":a", "ns:a", "a-b.c1", "\xC3\xA9t\xC3\xA9", "a\xC2\xB7" "b",
+                                              "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x90\x80\x80", "a\xC3\xA9" "b1\xC3\xA9",
+                                              // not XML 1.0 Names, which the reader takes
+                                              "Gain\xC2\xB2", "x\xC3\x97y", "\xC3\x97", "\xC2\xB2" "1",
+                                              // bytes that are not UTF-8
+                                              "\xC3", "a\xFF" "b", "\xC0\xA1", "\xED\xA0\x80"};
 
-    for (const std::string& name : bad)
+    for (const std::string& name : refused)
     {
         SCOPED_TRACE(testing::PrintToString(name));
         Xml xml;
@@ -656,7 +659,7 @@ TEST(kXmlSave, RefusesNamesThatAreNotXmlNames)
         EXPECT_EQ(kXml_SetChild32s(xml, root, name.c_str(), 1), kERROR_PARAMETER);
         EXPECT_EQ(xml.Text(), before);
     }
-    for (const std::string& name : good)
+    for (const std::string& name : written)
     {
         SCOPED_TRACE(testing::PrintToString(name));
         Xml xml;
@@ -665,8 +668,15 @@ TEST(kXmlSave, RefusesNamesThatAreNotXmlNames)
         EXPECT_EQ(kXml_AddItem(xml, root, name.c_str(), &item), kOK);
         EXPECT_EQ(kXml_SetItemName(xml, item, name.c_str()), kOK);
         EXPECT_EQ(kXml_SetAttrText(xml, root, name.c_str(), "1"), kOK);
-        EXPECT_EQ(kXml_SetChildText(xml, root, ("ok/" + name).c_str(), "1"), kOK);
+        EXPECT_EQ(kXml_SetChildText(xml, root, ("ok/" + name).c_str(), "2"), kOK);
+
         Xml again(xml.Text());
         EXPECT_STREQ(kXml_ItemName(again, again.Root()), name.c_str());
+        EXPECT_STREQ(kXml_AttrNameAt(again, again.Root(), 0), name.c_str());
+        EXPECT_STREQ(kXml_ItemName(again, kXml_FirstChild(again, again.Root())), name.c_str());
+        kChar text[8] = {};
+        EXPECT_EQ(kXml_ChildText(again, again.Root(), ("ok/" + name).c_str(), text, sizeof(text)), kOK);
+        EXPECT_STREQ(text, "2");
+        EXPECT_EQ(again.Text(), xml.Text());
     }
 }
