@@ -34,6 +34,30 @@ inline kXmlItem Item(pugi::xml_node node)
     return std::bit_cast<kXmlItem>(node);
 }
 
+inline bool IsElement(pugi::xml_node node)
+{
+    return node.type() == pugi::node_element;
+}
+
+// The first element child of the node, and the element after the node among its siblings; empty when none.
+inline pugi::xml_node FirstElement(pugi::xml_node node)
+{
+    pugi::xml_node child = node.first_child();
+
+    while (child && !IsElement(child))
+        child = child.next_sibling();
+    return child;
+}
+
+inline pugi::xml_node NextElement(pugi::xml_node node)
+{
+    pugi::xml_node next = node.next_sibling();
+
+    while (next && !IsElement(next))
+        next = next.next_sibling();
+    return next;
+}
+
 inline bool Exists(pugi::xml_attribute attr)
 {
     return std::bit_cast<void*>(attr) != nullptr;
@@ -48,6 +72,9 @@ bool IsWritableNamePath(const kChar* path);
 void ChildrenChanged();
 // The document of the handle (a verifying cast).
 pugi::xml_document& Document(kXml xml);
+// Replaces the document's content by the tree of the text (XmlParse.cpp): kERROR_FORMAT for a text that is no
+// document with one root element, kERROR_MEMORY when there is no room, the document left empty either way.
+kStatus ParseDocument(pugi::xml_document& document, const void* data, kSize size);
 // The element, or the document node for a null item.
 pugi::xml_node ElementOrDocument(kXml xml, kXmlItem item);
 // The element at the path below the element item, or below the document for a null item (the first element of

@@ -16,35 +16,6 @@ kDeclareCastFx(kXml, kXmlClass, "../../../Platform/Basis/Basis/Data/kXml.h")
 
 namespace
 {
-// Comments are kept so that a document written back keeps them; DOCTYPE is skipped and only the
-// predefined entities and character references are expanded, so nothing outside the text is read. An element's
-// text that comes first is kept in the element itself rather than in a text node of its own (half the nodes of
-// a sensor's document, every value read one node nearer): the writers and the printer treat it as that node.
-constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata;
-
-bool IsElement(pugi::xml_node node)
-{
-    return node.type() == pugi::node_element;
-}
-
-pugi::xml_node FirstElement(pugi::xml_node node)
-{
-    pugi::xml_node child = node.first_child();
-
-    while (child && !IsElement(child))
-        child = child.next_sibling();
-    return child;
-}
-
-pugi::xml_node NextElement(pugi::xml_node node)
-{
-    pugi::xml_node next = node.next_sibling();
-
-    while (next && !IsElement(next))
-        next = next.next_sibling();
-    return next;
-}
-
 // Calls step(node, part) for each part of a path; stops at the first part that yields an empty node. An empty
 // part ("a//b", a leading or trailing separator) yields an empty node. The last part is passed in place, an
 // inner one as a copy.
@@ -86,16 +57,7 @@ kStatus WithText(kXml xml, UseFx use)
 kStatus Parse(kXml xml, const void* data, kSize size)
 {
     ChildrenChanged();
-    pugi::xml_parse_result result = Document(xml).load_buffer(data, size, parseOptions, pugi::encoding_utf8);
-
-    // A document has exactly one root element; a failed parse leaves the document empty.
-    pugi::xml_node root = FirstElement(Document(xml));
-    if (!result || !root || NextElement(root))
-    {
-        Document(xml).reset();
-        return result.status == pugi::status_out_of_memory ? kERROR_MEMORY : kERROR_FORMAT;
-    }
-    return kOK;
+    return ParseDocument(Document(xml), data, size);
 }
 
 kStatus CopyText(const kChar* source, kChar* text, kSize capacity)
@@ -160,7 +122,9 @@ pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path)
 
 const kChar* ElementText(pugi::xml_node element)
 {
-    return element.child_value();
+    // The first text node even when it is empty: a copied empty CDATA section holds no text at all, and the text
+    // after it is not the element's.
+    return element.text().get();
 }
 
 kStatus SetElementText(pugi::xml_node element, const kChar* text)

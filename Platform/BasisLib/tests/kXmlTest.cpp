@@ -553,6 +553,104 @@ TEST(kXml, RefusesBrokenDocuments)
     kObject_Destroy(text);
 }
 
+namespace
+{
+std::string ItemString(kXml xml, kXmlItem item)
+{
+    kString text = kNULL;
+    EXPECT_EQ(kString_Construct(&text, "", kNULL), kOK);
+    EXPECT_EQ(kXml_ItemString(xml, item, text), kOK);
+    std::string value = kString_Chars(text);
+    kObject_Destroy(text);
+    return value;
+}
+} // namespace
+
+// A reference to character 0 would cut its text or attribute there: the document is refused as malformed. Only
+// what the reader takes as a reference counts; the same characters where they are no reference, or a reference
+// the reader leaves as it stands, read as they are.
+TEST(kXml, RefusesReferencesToCharacterZero)
+{
+    for (const char* reference : {"&#0;", "&#x0;", "&#00;", "&#x000;", "&#xa0000000;&#4294967296;", "&#4294967296;",
+                                  "&#x100000000;"})
+    {
+        SCOPED_TRACE(reference);
+        for (const std::string& text : {"<a>a" + std::string(reference) + "b</a>",
+                                        "<a k=\"a" + std::string(reference) + "b\"/>",
+                                        "<a><b/>x" + std::string(reference) + "</a>",
+                                        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>" + std::string(reference) + "</a>"})
+        {
+            kXml xml = kNULL;
+            EXPECT_EQ(kXml_FromText(&xml, text.c_str(), kNULL), kERROR_FORMAT) << text;
+            EXPECT_EQ(xml, nullptr);
+        }
+    }
+    const struct
+    {
+        const char* text;
+        const char* value; // of the root
+    } kept[] = {
+        {"<a>&#;</a>", "&#;"}, {"<a>&#x;</a>", "&#x;"}, {"<a>&#X0;</a>", "&#X0;"}, {"<a>&#0 </a>", "&#0 "},
+        {"<a>&#0x;</a>", "&#0x;"}, {"<a>&#1;</a>", "\x01"}, {"<a>&#x30;&#48;</a>", "00"},
+        {"<a><![CDATA[&#0;]]></a>", "&#0;"}, {"<a><!--&#0;-->x</a>", "x"}, {"<a><?p &#0;?>x</a>", "x"},
+        {"<!--&#0;--><a>&amp;#0;</a>", "&#0;"},
+    };
+    for (const auto& row : kept)
+    {
+        Xml xml(row.text);
+        EXPECT_EQ(ItemString(xml, xml.Root()), row.value) << row.text;
+    }
+}
+
+// Processing instructions stay where they stand, so the text read before a write is the text read after it, and
+// the element's first text stays its text.
+TEST(kXml, KeepsProcessingInstructionsWhereTheyStand)
+{
+    const struct
+    {
+        const char* text;
+        const char* value; // of the root
+        const char* written;
+    } rows[] = {
+        {"<a>x<?p?>y</a>", "x", "<a>x<?p?>y</a>\n"},
+        {"<a><?p data?>y</a>", "y", "<a>\n  <?p data?>y</a>\n"},
+        {"<?top?><a>x<?p a b ?></a><?end?>", "x", "<?top?>\n<a>x<?p a b ?>\n</a>\n<?end?>\n"},
+        {"<a><b/><?xml-stylesheet href=\"s\"?></a>", "", "<a>\n  <b />\n  <?xml-stylesheet href=\"s\"?>\n</a>\n"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        Xml xml(row.text);
+        EXPECT_EQ(ItemString(xml, xml.Root()), row.value);
+        const std::string written = xml.Text();
+        EXPECT_EQ(written, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + row.written);
+        Xml again(written.c_str());
+        EXPECT_EQ(ItemString(again, again.Root()), row.value);
+        EXPECT_EQ(again.Text(), written);
+    }
+}
+
+// A copy reads as its source: an element whose first text is an empty CDATA section reads "" in either, and
+// keeps reading so after a write.
+TEST(kXml, CopiesReadAsTheirSource)
+{
+    for (const char* text : {"<D><![CDATA[]]>x</D>", "<D><![CDATA[]]><![CDATA[y]]>x</D>", "<D>x<![CDATA[]]></D>",
+                             "<D><!--c--><![CDATA[]]>x<e/></D>"})
+    {
+        SCOPED_TRACE(text);
+        Xml source(text), copied, overwritten("<O/>");
+        kXmlItem copy = kNULL;
+        ASSERT_EQ(kXml_CopyItem(copied, kNULL, kNULL, source, source.Root(), &copy), kOK);
+        ASSERT_EQ(kXml_OverwriteItem(overwritten, overwritten.Root(), source, source.Root()), kOK);
+
+        const std::string value = ItemString(source, source.Root());
+        EXPECT_EQ(ItemString(copied, copy), value);
+        EXPECT_EQ(ItemString(overwritten, overwritten.Root()), value);
+        Xml again(copied.Text().c_str());
+        EXPECT_EQ(ItemString(again, again.Root()), value);
+    }
+}
+
 TEST(kXml, ReadsNoExternalEntities)
 {
     TempFolder folder;
