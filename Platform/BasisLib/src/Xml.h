@@ -39,6 +39,13 @@ inline bool IsElement(pugi::xml_node node)
     return node.type() == pugi::node_element;
 }
 
+// The item's element; empty when the item is null or no element.
+inline pugi::xml_node Element(kXmlItem item)
+{
+    const pugi::xml_node node = Node(item);
+    return (item && IsElement(node)) ? node : Node(kNULL);
+}
+
 // The first element child of the node, and the element after the node among its siblings; empty when none.
 inline pugi::xml_node FirstElement(pugi::xml_node node)
 {
@@ -68,8 +75,13 @@ inline bool Exists(pugi::xml_attribute attr)
 bool IsWritableName(const kChar* name);
 // Every part of a path ("a/b", "a\\b") such a name.
 bool IsWritableNamePath(const kChar* path);
-// To be called by whatever removes, inserts before another, renames or frees elements (appending needs not).
+// To be called by whatever removes, inserts before another, renames or frees elements (appending needs not), and
+// by whatever removes attributes (XmlPerThread.h).
 void ChildrenChanged();
+void AttributesChanged();
+// The element's first attribute of that name; empty when it has none, or when the element is empty
+// (XmlAttrIndex.cpp).
+pugi::xml_attribute FindAttr(pugi::xml_node element, const kChar* name);
 // The document of the handle (a verifying cast).
 pugi::xml_document& Document(kXml xml);
 // Replaces the document's content by the tree of the text (XmlParse.cpp): kERROR_FORMAT for a text that is no
@@ -86,6 +98,8 @@ pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path);
 // The text of an element (of its first text child).
 const kChar* ElementText(pugi::xml_node element);
 kStatus SetElementText(pugi::xml_node element, const kChar* text);
+// Copies a text into the caller's buffer: kERROR_PARAMETER without one, kERROR_INCOMPLETE when it is cut.
+kStatus CopyText(const kChar* source, kChar* text, kSize capacity);
 // Lets go of the text an element keeps in itself (its first text, as read), if any.
 void DropKeptText(pugi::xml_node element);
 // The document's saved text, its declaration first, in a terminated buffer of the allocator that the caller frees

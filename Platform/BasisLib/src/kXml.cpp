@@ -60,19 +60,6 @@ kStatus Parse(kXml xml, const void* data, kSize size)
     return ParseDocument(Document(xml), data, size);
 }
 
-kStatus CopyText(const kChar* source, kChar* text, kSize capacity)
-{
-    if (!text || capacity == 0)
-        return kERROR_PARAMETER;
-    return kStrCopy(text, capacity, source);
-}
-
-pugi::xml_node Element(kXmlItem item)
-{
-    pugi::xml_node node = Node(item);
-    return (item && IsElement(node)) ? node : Node(kNULL);
-}
-
 kStatus XmlVRelease(kXml xml)
 {
     kXmlClass* obj = kCast(kXml, xml);
@@ -145,6 +132,13 @@ void DropKeptText(pugi::xml_node element)
     // An emptied text is no text: pugixml lets the element go of it.
     if (*element.value())
         element.text().set("");
+}
+
+kStatus CopyText(const kChar* source, kChar* text, kSize capacity)
+{
+    if (!text || capacity == 0)
+        return kERROR_PARAMETER;
+    return kStrCopy(text, capacity, source);
 }
 
 kStatus RegisterXmlType(kAssembly assembly)
@@ -368,24 +362,6 @@ kStatus kXml_FindChild(kXml xml, kXmlItem parent, const kChar* path, kXmlItem* i
     return *item ? kOK : kERROR_NOT_FOUND;
 }
 
-kSize kXml_ChildCount(kXml xml, kXmlItem item)
-{
-    kSize count = 0;
-
-    for (pugi::xml_node child = FirstElement(ElementOrDocument(xml, item)); child; child = NextElement(child))
-        ++count;
-    return count;
-}
-
-kXmlItem kXml_ChildAt(kXml xml, kXmlItem item, kSize index)
-{
-    pugi::xml_node child = FirstElement(ElementOrDocument(xml, item));
-
-    for (; child && index > 0; --index)
-        child = NextElement(child);
-    return Item(child);
-}
-
 kXmlItem kXml_FirstChild(kXml xml, kXmlItem item)
 {
     return Item(FirstElement(ElementOrDocument(xml, item)));
@@ -441,14 +417,14 @@ kStatus kXml_SetChildText(kXml, kXmlItem item, const kChar* path, const kChar* t
 
 kStatus kXml_AttrText(kXml, kXmlItem item, const kChar* name, kChar* text, kSize capacity)
 {
-    pugi::xml_attribute attr = Element(item).attribute(name);
+    pugi::xml_attribute attr = FindAttr(Element(item), name);
 
     return attr ? CopyText(attr.value(), text, capacity) : kERROR_NOT_FOUND;
 }
 
 kStatus kXml_AttrString(kXml, kXmlItem item, const kChar* name, kString text)
 {
-    pugi::xml_attribute attr = Element(item).attribute(name);
+    pugi::xml_attribute attr = FindAttr(Element(item), name);
 
     return attr ? kString_Set(text, attr.value()) : kERROR_NOT_FOUND;
 }
@@ -460,7 +436,7 @@ kStatus kXml_SetAttrText(kXml, kXmlItem item, const kChar* name, const kChar* te
     if (!element || !IsWritableName(name))
         return kERROR_PARAMETER;
 
-    pugi::xml_attribute attr = element.attribute(name);
+    pugi::xml_attribute attr = FindAttr(element, name);
     if (!attr)
         attr = element.append_attribute(name);
     return (attr && attr.set_value(text ? text : "")) ? kOK : kERROR_MEMORY;
@@ -468,28 +444,16 @@ kStatus kXml_SetAttrText(kXml, kXmlItem item, const kChar* name, const kChar* te
 
 kBool kXml_AttrExists(kXml, kXmlItem item, const kChar* name)
 {
-    return Element(item).attribute(name) ? kTRUE : kFALSE;
-}
-
-kSize kXml_AttrCount(kXml, kXmlItem item)
-{
-    kSize count = 0;
-
-    for (pugi::xml_attribute attr = Element(item).first_attribute(); attr; attr = attr.next_attribute())
-        ++count;
-    return count;
-}
-
-const kChar* kXml_AttrNameAt(kXml, kXmlItem item, kSize index)
-{
-    pugi::xml_attribute attr = Element(item).first_attribute();
-
-    for (; attr && index > 0; --index)
-        attr = attr.next_attribute();
-    return attr ? attr.name() : kNULL;
+    return Exists(FindAttr(Element(item), name)) ? kTRUE : kFALSE;
 }
 
 kStatus kXml_DeleteAttr(kXml, kXmlItem item, const kChar* name)
 {
-    return Element(item).remove_attribute(name) ? kOK : kERROR_NOT_FOUND;
+    pugi::xml_node element = Element(item);
+    pugi::xml_attribute attr = FindAttr(element, name);
+
+    if (!Exists(attr))
+        return kERROR_NOT_FOUND;
+    AttributesChanged();
+    return element.remove_attribute(attr) ? kOK : kERROR_NOT_FOUND;
 }
