@@ -14,11 +14,13 @@ namespace
 {
 // Comments and processing instructions are kept where they stand, so that a document written back keeps them and
 // its texts around them; DOCTYPE is skipped and only the predefined entities and character references are
-// expanded, so nothing outside the text is read. An element's text that comes first is kept in the element itself
+// expanded, so nothing outside the text is read. XML declarations are read so that one inside an element is
+// refused as the parser refuses it (skipped, it would leave the texts around it apart, which a write joins); those
+// outside the root are let go, since the document is written under a declaration of its own. An element's text that comes first is kept in the element itself
 // rather than in a text node of its own (half the nodes of a sensor's document, every value read one node nearer):
 // the writers and the printer treat it as that node.
 constexpr unsigned parseOptions =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_embed_pcdata;
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration | pugi::parse_embed_pcdata;
 
 // Whether the characters at `at` (just past a "&#") complete a character reference that the parser reads as
 // character 0: "x" and hexadecimal digits, or decimal digits, then ";", the number taken modulo 2^32 as the parser
@@ -140,6 +142,13 @@ kStatus ParseDocument(pugi::xml_document& document, const void* data, kSize size
     {
         document.reset();
         return result.status == pugi::status_out_of_memory ? kERROR_MEMORY : kERROR_FORMAT;
+    }
+    for (pugi::xml_node node = document.first_child(); node;)
+    {
+        const pugi::xml_node next = node.next_sibling();
+        if (node.type() == pugi::node_declaration)
+            document.remove_child(node);
+        node = next;
     }
     return kOK;
 }

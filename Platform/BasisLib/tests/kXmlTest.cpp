@@ -798,7 +798,9 @@ TEST(kXml, CopiesElementsBetweenDocuments)
 
 TEST(kXml, RefusesBrokenDocuments)
 {
-    for (const char* text : {"", "   ", "<a>", "<a></b>", "not xml", "<a/><b/>", "<a>&#xD800;</a>x<"})
+    for (const char* text : {"", "   ", "<a>", "<a></b>", "not xml", "<a/><b/>", "<a>&#xD800;</a>x<",
+                             // an XML declaration inside an element
+                             "<a>x<?xml version=\"1.0\"?>y</a>", "<a><b/><?XML?></a>"})
     {
         kXml xml = kNULL;
         EXPECT_EQ(kXml_FromText(&xml, text, kNULL), kERROR_FORMAT) << text;
@@ -875,6 +877,8 @@ TEST(kXml, KeepsProcessingInstructionsWhereTheyStand)
         {"<a><?p data?>y</a>", "y", "<a>\n  <?p data?>y</a>\n"},
         {"<?top?><a>x<?p a b ?></a><?end?>", "x", "<?top?>\n<a>x<?p a b ?>\n</a>\n<?end?>\n"},
         {"<a><b/><?xml-stylesheet href=\"s\"?></a>", "", "<a>\n  <b />\n  <?xml-stylesheet href=\"s\"?>\n</a>\n"},
+        // XML declarations outside the root are let go: the document is written under its own
+        {"<!--c--><?xml version=\"1.0\" encoding=\"UTF-8\"?><a>x</a><?xml version=\"1.0\"?>", "x", "<!--c-->\n<a>x</a>\n"},
     };
     for (const auto& row : rows)
     {
