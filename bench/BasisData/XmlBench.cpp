@@ -118,52 +118,47 @@ void Items(benchmark::State& state)
     state.SetItemsProcessed((int64_t)state.iterations() * state.range(0));
 }
 
-// for (i < kXml_ChildCount) kXml_ChildAt(i), and the child's name.
-void ChildAtLoop(benchmark::State& state)
+// In each iteration, for (i < count(xml, element)) body(xml, element, i) over the wide element.
+template <class Count, class Body>
+void IndexLoop(benchmark::State& state, Count count, Body body)
 {
     kXml xml = WideElement((kSize)state.range(0));
     const kXmlItem root = kXml_Root(xml);
     for (auto _ : state)
     {
-        for (kSize i = 0; i < kXml_ChildCount(xml, root); ++i)
-            benchmark::DoNotOptimize(kXml_ItemName(xml, kXml_ChildAt(xml, root, i)));
+        for (kSize i = 0; i < count(xml, root); ++i)
+            body(xml, root, i);
     }
     kObject_Destroy(xml);
     Items(state);
 }
 
+// for (i < kXml_ChildCount) kXml_ChildAt(i), and the child's name.
+void ChildAtLoop(benchmark::State& state)
+{
+    IndexLoop(state, kXml_ChildCount, [](kXml xml, kXmlItem root, kSize i) {
+        benchmark::DoNotOptimize(kXml_ItemName(xml, kXml_ChildAt(xml, root, i)));
+    });
+}
+
 // for (i < kXml_AttrCount) kXml_AttrNameAt(i) and kXml_AttrTextAt(i).
 void AttrAtLoop(benchmark::State& state)
 {
-    kXml xml = WideElement((kSize)state.range(0));
-    const kXmlItem root = kXml_Root(xml);
     kChar value[32];
-    for (auto _ : state)
-    {
-        for (kSize i = 0; i < kXml_AttrCount(xml, root); ++i)
-        {
-            benchmark::DoNotOptimize(kXml_AttrNameAt(xml, root, i));
-            benchmark::DoNotOptimize(kXml_AttrTextAt(xml, root, i, value, sizeof(value)));
-        }
-    }
-    kObject_Destroy(xml);
-    Items(state);
+    IndexLoop(state, kXml_AttrCount, [&](kXml xml, kXmlItem root, kSize i) {
+        benchmark::DoNotOptimize(kXml_AttrNameAt(xml, root, i));
+        benchmark::DoNotOptimize(kXml_AttrTextAt(xml, root, i, value, sizeof(value)));
+    });
 }
 
 // for (i < kXml_AttrCount) kXml_AttrNameAt(i), and the attribute's value by that name: a lookup by name inside the
 // loop, as callers not yet written over to the values by index do.
 void AttrByNameLoop(benchmark::State& state)
 {
-    kXml xml = WideElement((kSize)state.range(0));
-    const kXmlItem root = kXml_Root(xml);
     kChar value[32];
-    for (auto _ : state)
-    {
-        for (kSize i = 0; i < kXml_AttrCount(xml, root); ++i)
-            benchmark::DoNotOptimize(kXml_AttrText(xml, root, kXml_AttrNameAt(xml, root, i), value, sizeof(value)));
-    }
-    kObject_Destroy(xml);
-    Items(state);
+    IndexLoop(state, kXml_AttrCount, [&](kXml xml, kXmlItem root, kSize i) {
+        benchmark::DoNotOptimize(kXml_AttrText(xml, root, kXml_AttrNameAt(xml, root, i), value, sizeof(value)));
+    });
 }
 
 // Every attribute of the wide element that a new element lacks copied into it: the new element asked by name, the
