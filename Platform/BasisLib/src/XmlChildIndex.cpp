@@ -9,68 +9,18 @@
 // destroyed) moves the epoch on, which empties every thread's lists at their next use: a list never holds a node
 // that may have been freed, nor a name that may have changed.
 #include "Xml.h"
+#include "XmlNameKey.h"
+#include "XmlPerThread.h"
 
-#include <atomic>
-#include <mutex>
-#include <bit>
-#include <cstring>
 #include <new>
-#include <pthread.h>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+using namespace BasisLib;
+
 namespace
 {
-std::atomic<k64u> epoch{1};
-
-// A name (a part of a path, which need not end there): its first eight bytes, zero after its end, and its
-// length. Names of at most eight bytes are equal when these are; longer ones compare their rest.
-struct Name
-{
-    const kChar* chars;
-    kSize length = 0;
-    k64u prefix = 0;
-
-    // The name up to its end or to a path separator, when `path`.
-    Name(const kChar* name, bool path) : chars(name), length(path ? std::strcspn(name, "/\\") : std::strlen(name))
-    {
-        if (length >= 8)
-            std::memcpy(&prefix, name, 8);
-        else if (length >= 4)
-        {
-            // Its first four bytes and its last four, which overlap on the same bytes at the same places (bytes
-            // read in memory order, first byte lowest).
-            static_assert(std::endian::native == std::endian::little);
-            k32u first = 0, last = 0;
-            std::memcpy(&first, name, 4);
-            std::memcpy(&last, name + length - 4, 4);
-            prefix = first | (k64u)last << (8 * (length - 4));
-        }
-        else if (length > 0)
-            prefix = Byte(name, 0) | Byte(name, length / 2) | Byte(name, length - 1);
-    }
-
-    // The byte at that place of the name, at its place in a prefix.
-    static k64u Byte(const kChar* name, kSize at) { return (k64u)(unsigned char)name[at] << (8 * at); }
-
-    bool operator==(const Name& other) const
-    {
-        return prefix == other.prefix && length == other.length &&
-               (length <= 8 || std::memcmp(chars + 8, other.chars + 8, length - 8) == 0);
-    }
-};
-
-struct NameHash
-{
-    kSize operator()(const Name& name) const
-    {
-        kSize hash = std::hash<k64u>()(name.prefix) ^ name.length;
-        if (name.length > 8)
-            hash ^= std::hash<std::string_view>()(std::string_view(name.chars + 8, name.length - 8)) * 31;
-        return hash;
-    }
-};
+using Name = NameKey;
 
 struct Entry
 {
@@ -86,14 +36,14 @@ struct ChildList
     kXmlItem last = kNULL; // the last child scanned, of any kind; null before the first
     bool parentValid = false;
     std::vector<Entry> entries;
-    std::unordered_map<Name, kXmlItem, NameHash> firstOfName;
+    std::unordered_map<Name, kXmlItem, NameKeyHash> firstOfName;
 
     void Reset(kXmlItem parent, bool document)
     {
         last = kNULL;
         entries.clear();
         firstOfName.clear();
-        const pugi::xml_node_type type = BasisLib::Node(parent).type();
+        const pugi::xml_node_type type = Node(parent).type();
         parentValid = type == (document ? pugi::node_document : pugi::node_element);
     }
 
@@ -119,8 +69,8 @@ struct ChildList
         for (;;)
         {
             const pugi::xml_node next =
-                last ? BasisLib::Node(last).next_sibling() : BasisLib::Node(parent).first_child();
-            const kXmlItem child = BasisLib::Item(next);
+                last ? Node(last).next_sibling() : Node(parent).first_child();
+            const kXmlItem child = Item(next);
             if (!child)
                 return kNULL;
             if (next.type() != pugi::node_element)
@@ -149,15 +99,13 @@ struct ChildList
 struct ChildLists
 {
     static constexpr kSize count = 64;
-    ChildLists* previous = nullptr; // the neighbours in the list of every thread's lists
-    ChildLists* next = nullptr;
     kXmlItem parents[count] = {};
     k64u epochs[count] = {};
     ChildList lists[count];
 
     kXmlItem Find(kXmlItem parent, bool document, const Name& name)
     {
-        const k64u now = epoch.load(std::memory_order_acquire);
+        const k64u now = ChildrenEpoch();
         // Nodes are a few dozen bytes apart: the bits above the lowest five tell neighbours apart.
         const kSize at = ((kSize)parent >> 5) % count;
         if (parents[at] != parent || epochs[at] != now)
@@ -179,74 +127,24 @@ struct ChildLists
     }
 };
 
-// The thread's lists, made at its first lookup and freed when it ends. Reached through a plain pointer in the
-// static thread-local block (eight bytes, which the loader keeps room for even when the library is loaded late):
-// one load a lookup, where a dynamic access costs a call and an object with a constructor a guard besides.
-// Every thread's lists are also linked from `allLists`, so that those of a thread still running when the
-// process exits stay reachable (a leak checker does not see into the thread-local block of a library loaded
-// late).
-[[gnu::tls_model("initial-exec")]] thread_local ChildLists* threadLists = nullptr;
-pthread_key_t listsKey;
-pthread_once_t listsKeyOnce = PTHREAD_ONCE_INIT;
-std::mutex allListsLock;
-ChildLists* allLists = nullptr;
-
-void FreeThreadLists(void* item)
-{
-    ChildLists* lists = (ChildLists*)item;
-    {
-        std::lock_guard<std::mutex> hold(allListsLock);
-        (lists->previous ? lists->previous->next : allLists) = lists->next;
-        if (lists->next)
-            lists->next->previous = lists->previous;
-    }
-    delete lists;
-    threadLists = nullptr;
-}
-
-ChildLists* ThreadLists()
-{
-    ChildLists* lists = threadLists;
-    if (lists)
-        return lists;
-    if (pthread_once(&listsKeyOnce, [] { pthread_key_create(&listsKey, FreeThreadLists); }) != 0)
-        return nullptr;
-    lists = new (std::nothrow) ChildLists();
-    if (lists && pthread_setspecific(listsKey, lists) != 0)
-    {
-        delete lists;
-        lists = nullptr;
-    }
-    if (lists)
-    {
-        std::lock_guard<std::mutex> hold(allListsLock);
-        lists->next = allLists;
-        if (allLists)
-            allLists->previous = lists;
-        allLists = lists;
-    }
-    threadLists = lists;
-    return lists;
-}
-
 // The first element child of that name as the children stand, without a list: for a thread that has no room
 // for one.
 kXmlItem ScanChildren(kXmlItem parent, bool document, const Name& name)
 {
-    const pugi::xml_node node = BasisLib::Node(parent);
+    const pugi::xml_node node = Node(parent);
     if (node.type() != (document ? pugi::node_document : pugi::node_element))
         return kNULL;
-    for (pugi::xml_node child = node.first_child(); BasisLib::Item(child); child = child.next_sibling())
+    for (pugi::xml_node child = node.first_child(); Item(child); child = child.next_sibling())
     {
         if (child.type() == pugi::node_element && Name(child.name(), false) == name)
-            return BasisLib::Item(child);
+            return Item(child);
     }
     return kNULL;
 }
 
 kXmlItem FindChild(kXmlItem parent, bool document, const Name& name)
 {
-    ChildLists* lists = ThreadLists();
+    ChildLists* lists = PerThread<ChildLists>::Get();
     try
     {
         if (lists)
@@ -283,6 +181,11 @@ pugi::xml_node FindPath(kXml xml, kXmlItem item, const kChar* path)
 
 void ChildrenChanged()
 {
-    epoch.fetch_add(1, std::memory_order_acq_rel);
+    childrenEpoch.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void AttributesChanged()
+{
+    attributesEpoch.fetch_add(1, std::memory_order_acq_rel);
 }
 } // namespace BasisLib

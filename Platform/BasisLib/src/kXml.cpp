@@ -16,35 +16,6 @@ kDeclareCastFx(kXml, kXmlClass, "../../../Platform/Basis/Basis/Data/kXml.h")
 
 namespace
 {
-// Comments are kept so that a document written back keeps them; DOCTYPE is skipped and only the
-// predefined entities and character references are expanded, so nothing outside the text is read. An element's
-// text that comes first is kept in the element itself rather than in a text node of its own (half the nodes of
-// a sensor's document, every value read one node nearer): the writers and the printer treat it as that node.
-constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata;
-
-bool IsElement(pugi::xml_node node)
-{
-    return node.type() == pugi::node_element;
-}
-
-pugi::xml_node FirstElement(pugi::xml_node node)
-{
-    pugi::xml_node child = node.first_child();
-
-    while (child && !IsElement(child))
-        child = child.next_sibling();
-    return child;
-}
-
-pugi::xml_node NextElement(pugi::xml_node node)
-{
-    pugi::xml_node next = node.next_sibling();
-
-    while (next && !IsElement(next))
-        next = next.next_sibling();
-    return next;
-}
-
 // Calls step(node, part) for each part of a path; stops at the first part that yields an empty node. An empty
 // part ("a//b", a leading or trailing separator) yields an empty node. The last part is passed in place, an
 // inner one as a copy.
@@ -86,29 +57,7 @@ kStatus WithText(kXml xml, UseFx use)
 kStatus Parse(kXml xml, const void* data, kSize size)
 {
     ChildrenChanged();
-    pugi::xml_parse_result result = Document(xml).load_buffer(data, size, parseOptions, pugi::encoding_utf8);
-
-    // A document has exactly one root element; a failed parse leaves the document empty.
-    pugi::xml_node root = FirstElement(Document(xml));
-    if (!result || !root || NextElement(root))
-    {
-        Document(xml).reset();
-        return result.status == pugi::status_out_of_memory ? kERROR_MEMORY : kERROR_FORMAT;
-    }
-    return kOK;
-}
-
-kStatus CopyText(const kChar* source, kChar* text, kSize capacity)
-{
-    if (!text || capacity == 0)
-        return kERROR_PARAMETER;
-    return kStrCopy(text, capacity, source);
-}
-
-pugi::xml_node Element(kXmlItem item)
-{
-    pugi::xml_node node = Node(item);
-    return (item && IsElement(node)) ? node : Node(kNULL);
+    return ParseDocument(Document(xml), data, size);
 }
 
 kStatus XmlVRelease(kXml xml)
@@ -160,7 +109,9 @@ pugi::xml_node EnsurePath(pugi::xml_node node, const kChar* path)
 
 const kChar* ElementText(pugi::xml_node element)
 {
-    return element.child_value();
+    // The first text node even when it is empty: a copied empty CDATA section holds no text at all, and the text
+    // after it is not the element's.
+    return element.text().get();
 }
 
 kStatus SetElementText(pugi::xml_node element, const kChar* text)
@@ -181,6 +132,13 @@ void DropKeptText(pugi::xml_node element)
     // An emptied text is no text: pugixml lets the element go of it.
     if (*element.value())
         element.text().set("");
+}
+
+kStatus CopyText(const kChar* source, kChar* text, kSize capacity)
+{
+    if (!text || capacity == 0)
+        return kERROR_PARAMETER;
+    return kStrCopy(text, capacity, source);
 }
 
 kStatus RegisterXmlType(kAssembly assembly)
@@ -280,7 +238,7 @@ kStatus kXml_AddItem(kXml xml, kXmlItem parent, const kChar* name, kXmlItem* ite
 {
     pugi::xml_node at = ElementOrDocument(xml, parent);
 
-    if (!at || !IsXmlName(name))
+    if (!at || !IsWritableName(name))
         return kERROR_PARAMETER;
     if (!parent && Document(xml).document_element())
         return kERROR_ALREADY_EXISTS;
@@ -375,7 +333,7 @@ kStatus kXml_SetItemName(kXml, kXmlItem item, const kChar* name)
 {
     pugi::xml_node element = Element(item);
 
-    if (!element || !IsXmlName(name))
+    if (!element || !IsWritableName(name))
         return kERROR_PARAMETER;
     ChildrenChanged();
     return element.set_name(name) ? kOK : kERROR_MEMORY;
@@ -402,24 +360,6 @@ kStatus kXml_FindChild(kXml xml, kXmlItem parent, const kChar* path, kXmlItem* i
 {
     *item = kXml_Child(xml, parent, path);
     return *item ? kOK : kERROR_NOT_FOUND;
-}
-
-kSize kXml_ChildCount(kXml xml, kXmlItem item)
-{
-    kSize count = 0;
-
-    for (pugi::xml_node child = FirstElement(ElementOrDocument(xml, item)); child; child = NextElement(child))
-        ++count;
-    return count;
-}
-
-kXmlItem kXml_ChildAt(kXml xml, kXmlItem item, kSize index)
-{
-    pugi::xml_node child = FirstElement(ElementOrDocument(xml, item));
-
-    for (; child && index > 0; --index)
-        child = NextElement(child);
-    return Item(child);
 }
 
 kXmlItem kXml_FirstChild(kXml xml, kXmlItem item)
@@ -470,21 +410,21 @@ kStatus kXml_SetChildText(kXml, kXmlItem item, const kChar* path, const kChar* t
     pugi::xml_node element = Element(item);
 
     // Every part is checked before any element is added, so a refused path adds none.
-    if (!element || !IsNamePath(path))
+    if (!element || !IsWritableNamePath(path))
         return kERROR_PARAMETER;
     return SetElementText(EnsurePath(element, path), text);
 }
 
 kStatus kXml_AttrText(kXml, kXmlItem item, const kChar* name, kChar* text, kSize capacity)
 {
-    pugi::xml_attribute attr = Element(item).attribute(name);
+    pugi::xml_attribute attr = FindAttr(Element(item), name);
 
     return attr ? CopyText(attr.value(), text, capacity) : kERROR_NOT_FOUND;
 }
 
 kStatus kXml_AttrString(kXml, kXmlItem item, const kChar* name, kString text)
 {
-    pugi::xml_attribute attr = Element(item).attribute(name);
+    pugi::xml_attribute attr = FindAttr(Element(item), name);
 
     return attr ? kString_Set(text, attr.value()) : kERROR_NOT_FOUND;
 }
@@ -493,10 +433,10 @@ kStatus kXml_SetAttrText(kXml, kXmlItem item, const kChar* name, const kChar* te
 {
     pugi::xml_node element = Element(item);
 
-    if (!element || !IsXmlName(name))
+    if (!element || !IsWritableName(name))
         return kERROR_PARAMETER;
 
-    pugi::xml_attribute attr = element.attribute(name);
+    pugi::xml_attribute attr = FindAttr(element, name);
     if (!attr)
         attr = element.append_attribute(name);
     return (attr && attr.set_value(text ? text : "")) ? kOK : kERROR_MEMORY;
@@ -504,28 +444,16 @@ kStatus kXml_SetAttrText(kXml, kXmlItem item, const kChar* name, const kChar* te
 
 kBool kXml_AttrExists(kXml, kXmlItem item, const kChar* name)
 {
-    return Element(item).attribute(name) ? kTRUE : kFALSE;
-}
-
-kSize kXml_AttrCount(kXml, kXmlItem item)
-{
-    kSize count = 0;
-
-    for (pugi::xml_attribute attr = Element(item).first_attribute(); attr; attr = attr.next_attribute())
-        ++count;
-    return count;
-}
-
-const kChar* kXml_AttrNameAt(kXml, kXmlItem item, kSize index)
-{
-    pugi::xml_attribute attr = Element(item).first_attribute();
-
-    for (; attr && index > 0; --index)
-        attr = attr.next_attribute();
-    return attr ? attr.name() : kNULL;
+    return Exists(FindAttr(Element(item), name)) ? kTRUE : kFALSE;
 }
 
 kStatus kXml_DeleteAttr(kXml, kXmlItem item, const kChar* name)
 {
-    return Element(item).remove_attribute(name) ? kOK : kERROR_NOT_FOUND;
+    pugi::xml_node element = Element(item);
+    pugi::xml_attribute attr = FindAttr(element, name);
+
+    if (!Exists(attr))
+        return kERROR_NOT_FOUND;
+    AttributesChanged();
+    return element.remove_attribute(attr) ? kOK : kERROR_NOT_FOUND;
 }

@@ -175,7 +175,7 @@ kStatus ChildValueText(kXml xml, kXmlItem item, const kChar* path, const kChar**
 
 kStatus AttrValueText(kXml xml, kXmlItem item, const kChar* name, const kChar** text)
 {
-    pugi::xml_attribute attr = item ? ElementOrDocument(xml, item).attribute(name) : pugi::xml_attribute();
+    pugi::xml_attribute attr = item ? FindAttr(ElementOrDocument(xml, item), name) : pugi::xml_attribute();
 
     if (!attr)
         return kERROR_NOT_FOUND;

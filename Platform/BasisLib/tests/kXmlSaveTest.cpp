@@ -1,5 +1,5 @@
 // kXml's saved text: ordinary documents are written byte for byte as they always were (pinned here), what the
-// writer writes reads back, names that are not XML names are refused, and deep documents are written in
+// writer writes reads back, names that would not read back are refused, and deep documents are written in
 // linear size.
 #include <Basis/Data/kString.h>
 #include <Basis/Data/kXml.h>
@@ -366,22 +366,23 @@ std::string ItemText(kXml xml, kXmlItem item)
     return value;
 }
 
-// The text of /r/t as xmllint (libxml2, a conforming reader) reads the document; "refused" when it refuses it.
-std::string ConformingReaderText(const std::string& document)
+// The text of /r/t (or another path) as xmllint (libxml2, a conforming reader) reads the document; "refused" when
+// it refuses it.
+std::string ConformingReaderText(const std::string& document, const std::string& path = "/r/t")
 {
-    char path[] = "/tmp/kXmlSaveTest-XXXXXX";
-    const int fd = mkstemp(path);
+    char file[] = "/tmp/kXmlSaveTest-XXXXXX";
+    const int fd = mkstemp(file);
     EXPECT_GE(fd, 0);
     EXPECT_EQ(write(fd, document.data(), document.size()), (ssize_t)document.size());
     close(fd);
-    const std::string command = std::string("xmllint --xpath 'string(/r/t)' ") + path + " 2>/dev/null";
+    const std::string command = "xmllint --xpath 'string(" + path + ")' " + file + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::string text;
     char buffer[256];
     for (size_t got; pipe && (got = fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
         text.append(buffer, got);
     const int status = pipe ? pclose(pipe) : -1;
-    unlink(path);
+    unlink(file);
     if (status != 0)
         return "refused";
     if (!text.empty() && text.back() == '\n') // xmllint ends what it prints with a line feed
@@ -429,6 +430,128 @@ TEST(kXmlSave, TextsWithLineBreaksAndBlankOnlyTextsReadBack)
     ASSERT_EQ(kXml_SetChildText(xml, root, "padded", " a\t"), kOK);
     EXPECT_EQ(xml.Text(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <crlf>a&#13;&#10;b</crlf>\n"
                           "  <blanks>&#32;&#9;</blanks>\n  <padded> a\t</padded>\n</r>\n");
+}
+
+namespace
+{
+// The text in UTF-16 or UTF-32 of either byte order, with a byte order mark or without.
+std::string Encoded(const std::string& utf8, unsigned unitSize, bool bigEndian, bool mark)
+{
+    std::vector<uint32_t> units;
+    if (mark)
+        units.push_back(0xFEFF);
+    for (size_t at = 0; at < utf8.size();)
+    {
+        const unsigned char lead = (unsigned char)utf8[at];
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t i = 1; i < length; ++i)
+            code = code << 6 | ((unsigned char)utf8[at + i] & 0x3F);
+        at += length;
+        if (unitSize == 2 && code >= 0x10000)
+        {
+            units.push_back(0xD800 | (code - 0x10000) >> 10);
+            units.push_back(0xDC00 | (code & 0x3FF));
+        }
+        else
+            units.push_back(code);
+    }
+    std::string bytes;
+    for (uint32_t unit : units)
+        for (unsigned i = 0; i < unitSize; ++i)
+            bytes += (char)(unit >> 8 * (bigEndian ? unitSize - 1 - i : i));
+    return bytes;
+}
+} // namespace
+
+// A document is read in its own encoding (a byte order mark, UTF-16 or UTF-32, a declared ISO-8859-1) and written
+// as UTF-8 under the UTF-8 declaration, which a conforming reader reads as the same text.
+TEST(kXmlSave, DocumentsOfOtherEncodingsAreWrittenAsUtf8)
+{
+    const std::string body = "<Configuration><Tools><Tool name=\"Caf\xC3\xA9\"><Name>Caf\xC3\xA9 \xF0\x9F\x98\x80</Name>"
+                             "</Tool></Tools></Configuration>";
+    const std::string latin1Body = "<Configuration><Tools><Tool name=\"Caf\xE9\"><Name>Caf\xE9 &#x1F600;</Name>"
+                                   "</Tool></Tools></Configuration>";
+    const std::string utf16Declared = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool xmllintReads = true; // xmllint reads no UTF-32
+    } documents[] = {
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + latin1Body},
+        {"latin1", "<?xml version='1.0' encoding='latin1'?>" + latin1Body},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + body},
+        {"UTF-16LE with its mark", Encoded(body, 2, false, true)},
+        {"UTF-16BE with its mark", Encoded(body, 2, true, true)},
+        {"UTF-16BE declared", Encoded(utf16Declared, 2, true, false)},
+        {"UTF-16LE declared", Encoded(utf16Declared, 2, false, false)},
+        {"UTF-32LE with its mark", Encoded(body, 4, false, true), false},
+        {"UTF-32BE with its mark", Encoded(body, 4, true, true), false},
+    };
+    const std::string written = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration>\n  <Tools>\n"
+                                "    <Tool name=\"Caf\xC3\xA9\">\n      <Name>Caf\xC3\xA9 \xF0\x9F\x98\x80</Name>\n"
+                                "    </Tool>\n  </Tools>\n</Configuration>\n";
+    const bool haveXmllint = std::system("xmllint --version >/dev/null 2>&1") == 0;
+    for (const auto& document : documents)
+    {
+        SCOPED_TRACE(document.name);
+        Xml xml(document.bytes);
+        ASSERT_NE(xml.handle, kNULL);
+        const kXmlItem tool = kXml_Child(xml, xml.Root(), "Tools/Tool");
+        EXPECT_EQ(ItemText(xml, kXml_Child(xml, tool, "Name")), "Caf\xC3\xA9 \xF0\x9F\x98\x80");
+        EXPECT_EQ(xml.Text(), written);
+        if (haveXmllint)
+        {
+            const std::string path = "/Configuration/Tools/Tool/Name";
+            if (document.xmllintReads)
+                EXPECT_EQ(ConformingReaderText(document.bytes, path), "Caf\xC3\xA9 \xF0\x9F\x98\x80");
+            EXPECT_EQ(ConformingReaderText(xml.Text(), path), "Caf\xC3\xA9 \xF0\x9F\x98\x80");
+            EXPECT_EQ(ConformingReaderText(xml.Text(), "/Configuration/Tools/Tool/@name"), "Caf\xC3\xA9");
+        }
+    }
+}
+
+// Bytes that are not valid under the document's declaration are written back as they came; a UTF-16 or UTF-32 unit
+// that the reader would drop or change (half of a surrogate pair alone, a value past U+10FFFF) makes the document
+// malformed.
+TEST(kXmlSave, InvalidBytesAreWrittenBackAsTheyCame)
+{
+    for (const std::string& declaration :
+         {std::string(), std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+          std::string("<?xml version=\"1.0\" encoding=\"windows-1252\"?>")})
+    {
+        SCOPED_TRACE(declaration);
+        Xml xml(declaration + "<r><t k=\"\xE9\xFF\">Caf\xE9 \xC3</t></r>");
+        EXPECT_EQ(xml.Text(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <t k=\"\xE9\xFF\">Caf\xE9 \xC3</t>\n</r>\n");
+    }
+    const struct
+    {
+        unsigned unitSize;
+        std::vector<uint32_t> units;
+    } refused[] = {
+        {2, {0xD800}}, {2, {0xDC00}}, {2, {0xDC00, 0xD800}}, {2, {0xD83D, 0x41}},
+        {4, {0xD800}}, {4, {0xDFFF}}, {4, {0x110000}}, {4, {0xFFFFFFFF}},
+    };
+    for (const auto& row : refused)
+    {
+        for (bool bigEndian : {false, true})
+        {
+            for (bool atEnd : {false, true})
+            {
+                std::string units;
+                for (uint32_t unit : row.units)
+                    for (unsigned i = 0; i < row.unitSize; ++i)
+                        units += (char)(unit >> 8 * (bigEndian ? row.unitSize - 1 - i : i));
+                const std::string bytes = Encoded("<r>a", row.unitSize, bigEndian, true) + units +
+                                          (atEnd ? "" : Encoded("b</r>", row.unitSize, bigEndian, false));
+                SCOPED_TRACE(testing::PrintToString(bytes));
+                kXml xml = kNULL;
+                EXPECT_EQ(kXml_LoadBytes(&xml, bytes.data(), bytes.size(), kNULL), kERROR_FORMAT);
+                EXPECT_EQ(xml, kNULL);
+            }
+        }
+    }
 }
 
 // The platform writes what it holds: a control character that XML forbids is still written as a reference (the
@@ -627,19 +750,22 @@ TEST(kXmlSave, ATextWithoutRoomIsAStatus)
     kObject_Destroy(alloc);
 }
 
-// Names of elements and attributes must be XML names (XML 1.0, non-ASCII letters included); anything else is
-// refused with kERROR_PARAMETER and changes nothing.
-TEST(kXmlSave, RefusesNamesThatAreNotXmlNames)
+// Names of elements and attributes are written when the reader reads them back as the same name (non-ASCII
+// characters and bytes that are not UTF-8 included, as a sensor's document may hold them); a name the reader would
+// cut or refuse is refused with kERROR_PARAMETER and changes nothing.
+TEST(kXmlSave, WritesEveryNameThatReadsBackAndNoOther)
 {
-    const std::vector<std::string> bad = {"",      "a<b",     "a b",      "1abc",         "a&b",       "x\"y",
-                                          "a>b",   "a[0]",    "-a",       ".a",           "a=b",
-                                          "a\tb",  "a\xC3\x97" "b", "\xC3", "a\xFF" "b", "\xC0\xA1", "\xED\xA0\x80",
-                                          "\xC3\xA9<b", "a\xC3\xA9 b"};
-    const std::vector<std::string> good = {"a", "_a", ":a", "ns:a", "a-b.c1", "\xC3\xA9t\xC3\xA9", "a\xC2\xB7" "b",
-                                           "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x90\x80\x80",
-                                           "a\xC3\xA9" "b1\xC3\xA9"};
+    const std::vector<std::string> refused = {"",      "a<b",     "a b",  "1abc", "a&b",  "x\"y",  "a>b",   "a[0]",
+                                              "-a",    ".a",      "a=b",  "a\tb", "a\nb", "a'b",   "a?b",   "a!b",
+                                              "a;b",   "9",       "a\x7F", "\x01" "a", "a\x01", "\xC3\xA9<b", "a\xC3\xA9 b"};
+    const std::vector<std::string> written = {"a", "_a", ":a", "ns:a", "a-b.c1", "\xC3\xA9t\xC3\xA9", "a\xC2\xB7" "b",
+                                              "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x90\x80\x80", "a\xC3\xA9" "b1\xC3\xA9",
+                                              // not XML 1.0 Names, which the reader takes
+                                              "Gain\xC2\xB2", "x\xC3\x97y", "\xC3\x97", "\xC2\xB2" "1",
+                                              // bytes that are not UTF-8
+                                              "\xC3", "a\xFF" "b", "\xC0\xA1", "\xED\xA0\x80"};
 
-    for (const std::string& name : bad)
+    for (const std::string& name : refused)
     {
         SCOPED_TRACE(testing::PrintToString(name));
         Xml xml;
@@ -656,7 +782,7 @@ TEST(kXmlSave, RefusesNamesThatAreNotXmlNames)
         EXPECT_EQ(kXml_SetChild32s(xml, root, name.c_str(), 1), kERROR_PARAMETER);
         EXPECT_EQ(xml.Text(), before);
     }
-    for (const std::string& name : good)
+    for (const std::string& name : written)
     {
         SCOPED_TRACE(testing::PrintToString(name));
         Xml xml;
@@ -665,8 +791,15 @@ TEST(kXmlSave, RefusesNamesThatAreNotXmlNames)
         EXPECT_EQ(kXml_AddItem(xml, root, name.c_str(), &item), kOK);
         EXPECT_EQ(kXml_SetItemName(xml, item, name.c_str()), kOK);
         EXPECT_EQ(kXml_SetAttrText(xml, root, name.c_str(), "1"), kOK);
-        EXPECT_EQ(kXml_SetChildText(xml, root, ("ok/" + name).c_str(), "1"), kOK);
+        EXPECT_EQ(kXml_SetChildText(xml, root, ("ok/" + name).c_str(), "2"), kOK);
+
         Xml again(xml.Text());
         EXPECT_STREQ(kXml_ItemName(again, again.Root()), name.c_str());
+        EXPECT_STREQ(kXml_AttrNameAt(again, again.Root(), 0), name.c_str());
+        EXPECT_STREQ(kXml_ItemName(again, kXml_FirstChild(again, again.Root())), name.c_str());
+        kChar text[8] = {};
+        EXPECT_EQ(kXml_ChildText(again, again.Root(), ("ok/" + name).c_str(), text, sizeof(text)), kOK);
+        EXPECT_STREQ(text, "2");
+        EXPECT_EQ(again.Text(), xml.Text());
     }
 }

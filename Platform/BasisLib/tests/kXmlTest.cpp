@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cfloat>
 #include <charconv>
@@ -272,6 +273,257 @@ TEST(kXml, LookupsInManyElementsFindTheirOwn)
     }
 }
 
+namespace
+{
+// Two elements of a document and what they should hold: their element children's names, and their attributes in
+// order (several of one name only as read), beside what index access and lookups by name give.
+class IndexModel
+{
+public:
+    explicit IndexModel(unsigned seed) : random(seed)
+    {
+        Load();
+    }
+    ~IndexModel()
+    {
+        kObject_Destroy(xml);
+    }
+
+    // A random change or read, then every place checked.
+    void Step()
+    {
+        const size_t which = Pick(2);
+        const kXmlItem item = items[which];
+        std::vector<std::string>& children = childNames[which];
+        std::vector<std::pair<std::string, std::string>>& attrs = attributes[which];
+        switch (Pick(12))
+        {
+        case 0: { // an element appended
+            const std::string name = "n" + std::to_string(Pick(40));
+            ASSERT_EQ(kXml_AddItem(xml, item, name.c_str(), kNULL), kOK);
+            children.push_back(name);
+            break;
+        }
+        case 1: { // an element removed
+            if (children.empty())
+                break;
+            const size_t at = Pick(children.size());
+            ASSERT_EQ(kXml_DeleteItem(xml, kXml_ChildAt(xml, item, at)), kOK);
+            children.erase(children.begin() + (long)at);
+            break;
+        }
+        case 2: { // a copy inserted before another element
+            if (children.empty())
+                break;
+            const size_t at = Pick(children.size());
+            const kXmlItem source = kXml_ChildAt(xml, item, Pick(children.size()));
+            ASSERT_EQ(kXml_CopyItem(xml, item, kXml_ChildAt(xml, item, at), xml, source, kNULL), kOK);
+            children.insert(children.begin() + (long)at, kXml_ItemName(xml, source));
+            break;
+        }
+        case 3: { // an element renamed
+            if (children.empty())
+                break;
+            const size_t at = Pick(children.size());
+            const std::string name = "r" + std::to_string(Pick(40));
+            ASSERT_EQ(kXml_SetItemName(xml, kXml_ChildAt(xml, item, at), name.c_str()), kOK);
+            children[at] = name;
+            break;
+        }
+        case 4: { // an attribute set: replaced in place or appended
+            const std::string name = "a" + std::to_string(Pick(60)), value = std::to_string(Pick(1000));
+            ASSERT_EQ(kXml_SetAttrText(xml, item, name.c_str(), value.c_str()), kOK);
+            const auto first = Find(attrs, name);
+            if (first != attrs.end())
+                first->second = value;
+            else
+                attrs.emplace_back(name, value);
+            break;
+        }
+        case 5: { // an attribute removed
+            if (attrs.empty())
+                break;
+            const std::string name = attrs[Pick(attrs.size())].first;
+            ASSERT_EQ(kXml_DeleteAttr(xml, item, name.c_str()), kOK);
+            attrs.erase(Find(attrs, name));
+            break;
+        }
+        case 6: // the text set, which adds a text node before the first element
+            ASSERT_EQ(kXml_SetItemText(xml, item, Pick(2) ? "t" : ""), kOK);
+            break;
+        case 7: // the whole document read again
+            if (Pick(8) == 0)
+                Load();
+            break;
+        case 8: // the other element's content copied over this one
+            if (Pick(6) == 0)
+            {
+                ASSERT_EQ(kXml_OverwriteItem(xml, item, xml, items[1 - which]), kOK);
+                children = childNames[1 - which];
+                attrs = attributes[1 - which];
+                // The other element's name too: it stays in its place.
+                ASSERT_EQ(kXml_SetItemName(xml, item, which ? "q" : "p"), kOK);
+            }
+            break;
+        default: // reads only
+            break;
+        }
+        Check(0);
+        Check(1);
+    }
+
+private:
+    using Attrs = std::vector<std::pair<std::string, std::string>>;
+
+    size_t Pick(size_t count)
+    {
+        return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+    }
+
+    static Attrs::iterator Find(Attrs& attrs, const std::string& name)
+    {
+        return std::find_if(attrs.begin(), attrs.end(), [&](const auto& attr) { return attr.first == name; });
+    }
+
+    // Two wide elements, one with attributes of one name several times, amid other content.
+    void Load()
+    {
+        kObject_Destroy(xml);
+        xml = kNULL;
+        for (size_t which = 0; which < 2; ++which)
+        {
+            childNames[which].clear();
+            attributes[which].clear();
+            for (size_t i = 0; i < 30; ++i)
+                childNames[which].push_back("c" + std::to_string(Pick(40)));
+            for (size_t i = 0; i < 40; ++i)
+            {
+                // The first element's attributes are all named apart; the second's repeat names (only a document that
+                // was read may).
+                const std::string name = "a" + std::to_string(which == 0 ? i : Pick(30));
+                attributes[which].emplace_back(name, std::to_string(i));
+            }
+        }
+        std::string text = "<r>x<!--c-->";
+        for (size_t which = 0; which < 2; ++which)
+        {
+            const char* name = which ? "q" : "p";
+            text += std::string("<") + name;
+            for (const auto& attr : attributes[which])
+                text += " " + attr.first + "=\"" + attr.second + "\"";
+            text += ">t";
+            for (const std::string& child : childNames[which])
+                text += "<" + child + "/><!--" + child + "-->";
+            text += std::string("</") + name + ">";
+        }
+        text += "</r>";
+        ASSERT_EQ(kXml_FromText(&xml, text.c_str(), kNULL), kOK);
+        items[0] = kXml_Child(xml, kXml_Root(xml), "p");
+        items[1] = kXml_Child(xml, kXml_Root(xml), "q");
+    }
+
+    // Index access in every order a caller walks (forwards, backwards, at random, from the count), and every
+    // attribute by name (the first of its name).
+    void Check(size_t which)
+    {
+        const kXmlItem item = items[which];
+        const std::vector<std::string>& children = childNames[which];
+        const Attrs& attrs = attributes[which];
+        ASSERT_EQ(kXml_ChildCount(xml, item), children.size());
+        ASSERT_EQ(kXml_AttrCount(xml, item), attrs.size());
+        std::vector<size_t> order(children.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = Pick(3) == 0 ? Pick(order.size()) : Pick(2) ? i : order.size() - 1 - i;
+        for (size_t at : order)
+            ASSERT_STREQ(kXml_ItemName(xml, kXml_ChildAt(xml, item, at)), children[at].c_str()) << at;
+        ASSERT_EQ(kXml_ChildAt(xml, item, children.size()), kNULL);
+
+        for (size_t i = 0; i < attrs.size(); ++i)
+        {
+            const size_t at = Pick(3) == 0 ? Pick(attrs.size()) : i;
+            const kChar* name = kXml_AttrNameAt(xml, item, at);
+            ASSERT_STREQ(name, attrs[at].first.c_str()) << at;
+            kChar value[16] = {};
+            ASSERT_EQ(kXml_AttrTextAt(xml, item, at, value, sizeof(value)), kOK);
+            ASSERT_STREQ(value, attrs[at].second.c_str()) << at;
+            ASSERT_EQ(kXml_AttrText(xml, item, name, value, sizeof(value)), kOK);
+            const auto first = Find(const_cast<Attrs&>(attrs), name);
+            ASSERT_STREQ(value, first->second.c_str()) << name;
+        }
+        ASSERT_EQ(kXml_AttrNameAt(xml, item, attrs.size()), nullptr);
+        kChar value[16] = {};
+        ASSERT_EQ(kXml_AttrTextAt(xml, item, attrs.size(), value, sizeof(value)), kERROR_NOT_FOUND);
+        const std::string absent = "a" + std::to_string(60 + Pick(10));
+        ASSERT_FALSE(kXml_AttrExists(xml, item, absent.c_str()));
+    }
+
+    std::mt19937 random;
+    kXml xml = kNULL;
+    kXmlItem items[2] = {};
+    std::vector<std::string> childNames[2];
+    Attrs attributes[2];
+};
+} // namespace
+
+// Children and attributes by index, and attributes by name, as they stand after every kind of change in between:
+// elements appended, removed, inserted before others, renamed, overwritten, attributes set, appended and removed,
+// texts set, the document read again; walked forwards, backwards and at random.
+TEST(kXml, IndexAccessFollowsEveryChange)
+{
+    for (unsigned seed = 1; seed <= 4; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        IndexModel model(seed);
+        for (int step = 0; step < 400 && !testing::Test::HasFatalFailure(); ++step)
+            model.Step();
+    }
+}
+
+// Index access in one element after another, in several documents in turn, and in a document made where a
+// destroyed one was: each gives its own items.
+TEST(kXml, IndexAccessInManyElementsAndDocumentsGivesTheirOwn)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        // Each round's documents hold other names at the same places.
+        const std::string prefix = "c" + std::to_string(round) + "_";
+        std::string text = "<r>";
+        for (int p = 0; p < 50; ++p)
+        {
+            text += "<p";
+            for (int a = 0; a < 20; ++a)
+                text += " a" + std::to_string(a) + "=\"" + std::to_string(p) + "\"";
+            text += ">";
+            for (int c = 0; c < 20; ++c)
+                text += "<" + prefix + std::to_string(p) + "_" + std::to_string(c) + "/>";
+            text += "</p>";
+        }
+        text += "</r>";
+
+        Xml first(text.c_str()), second(text.c_str());
+        std::vector<kXmlItem> parents;
+        for (kSize i = 0; i < kXml_ChildCount(first, first.Root()); ++i)
+            parents.push_back(kXml_ChildAt(first, first.Root(), i));
+        for (kSize i = 0; i < kXml_ChildCount(second, second.Root()); ++i)
+            parents.push_back(kXml_ChildAt(second, second.Root(), i));
+        ASSERT_EQ(parents.size(), 100u);
+        // Interleaved: one index of each parent in turn, as nested loops and loops over two documents do.
+        for (int index = 0; index < 20; ++index)
+        {
+            for (size_t p = 0; p < parents.size(); ++p)
+            {
+                const kXml xml = p < 50 ? first.handle : second.handle;
+                const std::string child = prefix + std::to_string(p % 50) + "_" + std::to_string(index);
+                EXPECT_STREQ(kXml_ItemName(xml, kXml_ChildAt(xml, parents[p], (kSize)index)), child.c_str());
+                EXPECT_STREQ(kXml_AttrNameAt(xml, parents[p], (kSize)index), ("a" + std::to_string(index)).c_str());
+                k32s value = -1;
+                EXPECT_EQ(kXml_Attr32s(xml, parents[p], ("a" + std::to_string(19 - index)).c_str(), &value), kOK);
+                EXPECT_EQ(value, (k32s)(p % 50));
+            }
+        }
+    }
+}
+
 // Doubles are written in the shortest text that reads back as the same double, exactly as std::to_chars writes
 // it: edge values, short decimals of every magnitude and their neighbours, whole numbers that are shorter in
 // exponent form, and random doubles.
@@ -475,6 +727,13 @@ TEST(kXml, AttributesKeepTheirPlaceWhenReplaced)
     ASSERT_EQ(kXml_SetAttr32s(xml, e, "b", -5), kOK);
     EXPECT_EQ(AttrNames(xml, e), (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_EQ(kXml_AttrNameAt(xml, e, 3), nullptr);
+    kString value = kNULL;
+    ASSERT_EQ(kString_Construct(&value, kNULL, kNULL), kOK);
+    ASSERT_EQ(kXml_AttrStringAt(xml, e, 0, value), kOK);
+    EXPECT_STREQ(kString_Chars(value), "-5");
+    EXPECT_EQ(kXml_AttrStringAt(xml, e, 3, value), kERROR_NOT_FOUND);
+    EXPECT_EQ(kXml_AttrStringAt(xml, kNULL, 0, value), kERROR_NOT_FOUND);
+    kObject_Destroy(value);
     EXPECT_TRUE(kXml_AttrExists(xml, e, "a"));
 
     k32s b = 0;
@@ -539,7 +798,9 @@ TEST(kXml, CopiesElementsBetweenDocuments)
 
 TEST(kXml, RefusesBrokenDocuments)
 {
-    for (const char* text : {"", "   ", "<a>", "<a></b>", "not xml", "<a/><b/>", "<a>&#xD800;</a>x<"})
+    for (const char* text : {"", "   ", "<a>", "<a></b>", "not xml", "<a/><b/>", "<a>&#xD800;</a>x<",
+                             // an XML declaration inside an element
+                             "<a>x<?xml version=\"1.0\"?>y</a>", "<a><b/><?XML?></a>"})
     {
         kXml xml = kNULL;
         EXPECT_EQ(kXml_FromText(&xml, text, kNULL), kERROR_FORMAT) << text;
@@ -551,6 +812,106 @@ TEST(kXml, RefusesBrokenDocuments)
     EXPECT_EQ(kXml_FromString(xml, text), kERROR_FORMAT);
     EXPECT_EQ(kXml_Root(xml), nullptr);
     kObject_Destroy(text);
+}
+
+namespace
+{
+std::string ItemString(kXml xml, kXmlItem item)
+{
+    kString text = kNULL;
+    EXPECT_EQ(kString_Construct(&text, "", kNULL), kOK);
+    EXPECT_EQ(kXml_ItemString(xml, item, text), kOK);
+    std::string value = kString_Chars(text);
+    kObject_Destroy(text);
+    return value;
+}
+} // namespace
+
+// A reference to character 0 would cut its text or attribute there: the document is refused as malformed. Only
+// what the reader takes as a reference counts; the same characters where they are no reference, or a reference
+// the reader leaves as it stands, read as they are.
+TEST(kXml, RefusesReferencesToCharacterZero)
+{
+    for (const char* reference : {"&#0;", "&#x0;", "&#00;", "&#x000;", "&#xa0000000;&#4294967296;", "&#4294967296;",
+                                  "&#x100000000;"})
+    {
+        SCOPED_TRACE(reference);
+        for (const std::string& text : {"<a>a" + std::string(reference) + "b</a>",
+                                        "<a k=\"a" + std::string(reference) + "b\"/>",
+                                        "<a><b/>x" + std::string(reference) + "</a>",
+                                        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>" + std::string(reference) + "</a>"})
+        {
+            kXml xml = kNULL;
+            EXPECT_EQ(kXml_FromText(&xml, text.c_str(), kNULL), kERROR_FORMAT) << text;
+            EXPECT_EQ(xml, nullptr);
+        }
+    }
+    const struct
+    {
+        const char* text;
+        const char* value; // of the root
+    } kept[] = {
+        {"<a>&#;</a>", "&#;"}, {"<a>&#x;</a>", "&#x;"}, {"<a>&#X0;</a>", "&#X0;"}, {"<a>&#0 </a>", "&#0 "},
+        {"<a>&#0x;</a>", "&#0x;"}, {"<a>&#1;</a>", "\x01"}, {"<a>&#x30;&#48;</a>", "00"},
+        {"<a><![CDATA[&#0;]]></a>", "&#0;"}, {"<a><!--&#0;-->x</a>", "x"}, {"<a><?p &#0;?>x</a>", "x"},
+        {"<!--&#0;--><a>&amp;#0;</a>", "&#0;"},
+    };
+    for (const auto& row : kept)
+    {
+        Xml xml(row.text);
+        EXPECT_EQ(ItemString(xml, xml.Root()), row.value) << row.text;
+    }
+}
+
+// Processing instructions stay where they stand, so the text read before a write is the text read after it, and
+// the element's first text stays its text.
+TEST(kXml, KeepsProcessingInstructionsWhereTheyStand)
+{
+    const struct
+    {
+        const char* text;
+        const char* value; // of the root
+        const char* written;
+    } rows[] = {
+        {"<a>x<?p?>y</a>", "x", "<a>x<?p?>y</a>\n"},
+        {"<a><?p data?>y</a>", "y", "<a>\n  <?p data?>y</a>\n"},
+        {"<?top?><a>x<?p a b ?></a><?end?>", "x", "<?top?>\n<a>x<?p a b ?>\n</a>\n<?end?>\n"},
+        {"<a><b/><?xml-stylesheet href=\"s\"?></a>", "", "<a>\n  <b />\n  <?xml-stylesheet href=\"s\"?>\n</a>\n"},
+        // XML declarations outside the root are let go: the document is written under its own
+        {"<!--c--><?xml version=\"1.0\" encoding=\"UTF-8\"?><a>x</a><?xml version=\"1.0\"?>", "x", "<!--c-->\n<a>x</a>\n"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        Xml xml(row.text);
+        EXPECT_EQ(ItemString(xml, xml.Root()), row.value);
+        const std::string written = xml.Text();
+        EXPECT_EQ(written, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + row.written);
+        Xml again(written.c_str());
+        EXPECT_EQ(ItemString(again, again.Root()), row.value);
+        EXPECT_EQ(again.Text(), written);
+    }
+}
+
+// A copy reads as its source: an element whose first text is an empty CDATA section reads "" in either, and
+// keeps reading so after a write.
+TEST(kXml, CopiesReadAsTheirSource)
+{
+    for (const char* text : {"<D><![CDATA[]]>x</D>", "<D><![CDATA[]]><![CDATA[y]]>x</D>", "<D>x<![CDATA[]]></D>",
+                             "<D><!--c--><![CDATA[]]>x<e/></D>"})
+    {
+        SCOPED_TRACE(text);
+        Xml source(text), copied, overwritten("<O/>");
+        kXmlItem copy = kNULL;
+        ASSERT_EQ(kXml_CopyItem(copied, kNULL, kNULL, source, source.Root(), &copy), kOK);
+        ASSERT_EQ(kXml_OverwriteItem(overwritten, overwritten.Root(), source, source.Root()), kOK);
+
+        const std::string value = ItemString(source, source.Root());
+        EXPECT_EQ(ItemString(copied, copy), value);
+        EXPECT_EQ(ItemString(overwritten, overwritten.Root()), value);
+        Xml again(copied.Text().c_str());
+        EXPECT_EQ(ItemString(again, again.Root()), value);
+    }
 }
 
 TEST(kXml, ReadsNoExternalEntities)

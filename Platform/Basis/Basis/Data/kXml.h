@@ -62,6 +62,8 @@ kExportFx(kXmlItem) kXml_Child(kXml xml, kXmlItem item, const kChar* path);
 kExportFx(kBool) kXml_ChildExists(kXml xml, kXmlItem item, const kChar* path);
 /* Child by path; from a null parent the path starts with the root's name. kERROR_NOT_FOUND when absent. */
 kExportFx(kStatus) kXml_FindChild(kXml xml, kXmlItem parent, const kChar* path, kXmlItem* item);
+/* Index access costs a step or two from the index asked last (or the count) to the next, in each element, so
+   `for (i < count) ...At(i)` loops over children or attributes are linear. */
 kExportFx(kSize) kXml_ChildCount(kXml xml, kXmlItem item);
 kExportFx(kXmlItem) kXml_ChildAt(kXml xml, kXmlItem item, kSize index);
 kExportFx(kXmlItem) kXml_FirstChild(kXml xml, kXmlItem item);
@@ -80,11 +82,15 @@ kExportFx(kStatus) kXml_AttrString(kXml xml, kXmlItem item, const kChar* name, k
 /* Adds the attribute at the end, or replaces the value of the one present in its place. */
 kExportFx(kStatus) kXml_SetAttrText(kXml xml, kXmlItem item, const kChar* name, const kChar* text);
 
-/* Attributes, in document order. */
+/* Attributes, in document order. A name looked up is the first attribute of that name. */
 kExportFx(kBool) kXml_AttrExists(kXml xml, kXmlItem item, const kChar* name);
 kExportFx(kSize) kXml_AttrCount(kXml xml, kXmlItem item);
 /* Null past the count. */
 kExportFx(const kChar*) kXml_AttrNameAt(kXml xml, kXmlItem item, kSize index);
+/* The value of the attribute at the index, as kXml_AttrText and kXml_AttrString give it; kERROR_NOT_FOUND
+   past the count. A loop over the attributes reads each value so without a lookup by name. */
+kExportFx(kStatus) kXml_AttrTextAt(kXml xml, kXmlItem item, kSize index, kChar* text, kSize capacity);
+kExportFx(kStatus) kXml_AttrStringAt(kXml xml, kXmlItem item, kSize index, kString text);
 kExportFx(kStatus) kXml_DeleteAttr(kXml xml, kXmlItem item, const kChar* name);
 
 /* X(NAME, TYPE): the typed values; each gives kXml_Item<NAME>, kXml_Child<NAME>, kXml_Attr<NAME> and
