@@ -104,8 +104,8 @@ void LoadToolPackages(ConfigContext& context)
             kXmlItem app = XmlFindChild(manifest, root, "TbxApp");
             record.name = XmlAttr(manifest, app, "name", 256);
 
-            for (kSize i = 0; i < kXml_ChildCount(manifest, app); ++i)
-                LoadPlatformFiles(context.platform, manifest, kXml_ChildAt(manifest, app, i), folder, record);
+            for (kXmlItem platformItem : XmlChildren(manifest, app))
+                LoadPlatformFiles(context.platform, manifest, platformItem, folder, record);
 
             if (!record.files.empty())
                 context.toolPackages.push_back(std::move(record));
@@ -128,9 +128,8 @@ void LoadPlatformFiles(const std::string& platform, kXml manifest, kXmlItem plat
         if (platform != name && platform != "all")
             return;
 
-        for (kSize i = 0; i < kXml_ChildCount(manifest, platformItem); ++i)
+        for (kXmlItem entry : XmlChildren(manifest, platformItem))
         {
-            kXmlItem entry = kXml_ChildAt(manifest, platformItem, i);
             FileRec file;
 
             file.platform = name.substr(0, 31);

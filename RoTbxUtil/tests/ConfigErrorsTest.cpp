@@ -105,6 +105,27 @@ TEST_F(ConfigErrorsTest, AToolToRemoveThatAPackageLacksEndsTheRunAfterEarlierPac
     EXPECT_FALSE(fs::exists(stockDir / "clean-0-nx-6.3.10.10.dat"));
 }
 
+// The walk for the first name meets the listing without a name after the tools listed before it.
+TEST_F(ConfigErrorsTest, AListedToolWithoutNameFailsTheRemovalWhereItStands)
+{
+    const fs::path arm64 = root / "stock" / "0-nx-6.3.10.10.dat";
+    std::string script = StockScript("linux_arm64");
+    script.insert(script.find("  <Run"), "  <File name=\"/t/a1\" source=\"data/a1\"/>\n");
+    const std::string manifest =
+        "<TbxAppPackage><SentrelVersion>6.3.10.10</SentrelVersion><Platform>linux_arm64</Platform>"
+        "<TbxApp name=\"A\"><File type=\"TbxApp\"><Source>s</Source><Destination>/t/a1</Destination></File></TbxApp>"
+        "<TbxApp/><TbxApp name=\"A\"/></TbxAppPackage>";
+    WriteArchive(arm64, {{"script.xml", script}, {"data/a1", "a1"}, {"tbxPackages.xml", manifest}});
+
+    Result result = RunConfig({"clean", {arm64}, {}, {"A"}});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, ProcessingLines(arm64) + "\n\tRoTbxUtil: Remove Package: A\n" +
+                              "*** Exception thrown ***\nStatus: -999\nReason: kERROR_NOT_FOUND\n");
+    EXPECT_EQ(result.err, packageFailed + RunLine("kERROR_NOT_FOUND"));
+    EXPECT_FALSE(fs::exists(stockDir / "clean-0-nx-6.3.10.10.dat"));
+}
+
 TEST_F(ConfigErrorsTest, AWindowsEntryWithoutDestinationFailsEveryPackageOfItsVersion)
 {
     const fs::path tool = toolsDir / "WinOnly";
