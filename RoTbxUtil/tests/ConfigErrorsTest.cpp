@@ -8,12 +8,6 @@ namespace
 class ConfigErrorsTest : public ConfigFixture
 {
 protected:
-    std::string RunLine(const std::string& error) const
-    {
-        return "RoTbxUtil: Failed updating upgrade packages using configuration file: " +
-               (root / "config.xml").string() + " Error: " + error + "\n";
-    }
-
     // Standard error without the lines of the tar program itself.
     static std::string OwnLines(const std::string& err)
     {

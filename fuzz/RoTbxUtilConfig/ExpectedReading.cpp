@@ -11,8 +11,11 @@ namespace RoTbxUtilFuzz
 {
 namespace
 {
-// A text read whole, or the status of reading it.
-using Text = std::variant<std::string, kStatus>;
+// The status of the first fault met, thrown from where it is met.
+struct Refused
+{
+    kStatus status;
+};
 
 // The buffers the utility reads into (terminating zero included).
 constexpr kSize prefixCapacity = 256, pathCapacity = 512, versionCapacity = 32, typeCapacity = 32;
@@ -27,6 +30,14 @@ kXmlItem FirstNamed(kXml document, kXmlItem parent, const char* name)
     return kNULL;
 }
 
+kXmlItem RequiredChild(kXml document, kXmlItem parent, const char* name)
+{
+    kXmlItem child = FirstNamed(document, parent, name);
+    if (!child)
+        throw Refused{kERROR_NOT_FOUND};
+    return child;
+}
+
 std::vector<kXmlItem> Children(kXml document, kXmlItem parent)
 {
     std::vector<kXmlItem> children;
@@ -35,65 +46,64 @@ std::vector<kXmlItem> Children(kXml document, kXmlItem parent)
     return children;
 }
 
-// A text read into a buffer of the capacity: kERROR_INCOMPLETE when it does not fit.
-Text Fitted(kStatus status, kString whole, kSize capacity)
+// A text read whole by the status and string of `read`, as the utility reads it into a buffer of the capacity:
+// kERROR_INCOMPLETE when it does not fit.
+template <typename Read>
+std::string Fitted(Read read, kSize capacity)
 {
+    kString whole = kNULL;
+    kString_Construct(&whole, "", kNULL);
+    const kStatus status = read(whole);
+    const std::string text = kString_Chars(whole);
+    kObject_Destroy(whole);
+
     if (status != kOK)
-        return status;
-    if (kString_Length(whole) >= capacity)
-        return kERROR_INCOMPLETE;
-    return std::string(kString_Chars(whole));
+        throw Refused{status};
+    if (text.size() >= capacity)
+        throw Refused{kERROR_INCOMPLETE};
+    return text;
 }
 
-struct StringHolder
+std::string ElementText(kXml document, kXmlItem item, kSize capacity)
 {
-    StringHolder() { kString_Construct(&string, "", kNULL); }
-    ~StringHolder() { kObject_Destroy(string); }
-    kString string = kNULL;
-};
-
-Text ElementText(kXml document, kXmlItem item, kSize capacity)
-{
-    StringHolder whole;
-    return Fitted(kXml_ItemString(document, item, whole.string), whole.string, capacity);
+    return Fitted([&](kString whole) { return kXml_ItemString(document, item, whole); }, capacity);
 }
 
-// The text of the first child of that name; kERROR_NOT_FOUND without one.
-Text ChildText(kXml document, kXmlItem parent, const char* name, kSize capacity)
+std::string AttributeText(kXml document, kXmlItem item, const char* name, kSize capacity)
 {
-    kXmlItem child = FirstNamed(document, parent, name);
-    return child ? ElementText(document, child, capacity) : Text(kERROR_NOT_FOUND);
+    return Fitted([&](kString whole) { return kXml_AttrString(document, item, name, whole); }, capacity);
 }
 
-Text AttributeText(kXml document, kXmlItem item, const char* name, kSize capacity)
-{
-    StringHolder whole;
-    return Fitted(kXml_AttrString(document, item, name, whole.string), whole.string, capacity);
-}
-
-// Texts of the element children of an optional section; the first that does not fit ends the reading.
-std::optional<kStatus> AppendTexts(kXml document, kXmlItem root, const char* section, bool skipEmpty,
-                                   std::vector<std::string>& texts)
+// Texts of the element children of an optional section.
+void AppendTexts(kXml document, kXmlItem root, const char* section, bool skipEmpty, std::vector<std::string>& texts)
 {
     kXmlItem item = FirstNamed(document, root, section);
 
     for (kXmlItem child : item ? Children(document, item) : std::vector<kXmlItem>())
     {
-        Text text = ElementText(document, child, pathCapacity);
-        if (const kStatus* status = std::get_if<kStatus>(&text))
-            return *status;
-        if (!skipEmpty || !std::get<std::string>(text).empty())
-            texts.push_back(std::get<std::string>(text));
+        std::string text = ElementText(document, child, pathCapacity);
+        if (!skipEmpty || !text.empty())
+            texts.push_back(text);
     }
-    return std::nullopt;
 }
 
-// The platform's path combination of the folder and a source, into the utility's buffer.
-Text Combined(const std::string& folder, const std::string& source)
+RoTbxUtil::FileRec FileEntry(kXml manifest, kXmlItem entry, const std::string& platformName, const std::string& folder)
 {
-    std::vector<kChar> path(pathCapacity, '\0');
-    kStatus status = kPath_Combine(folder.c_str(), source.c_str(), path.data(), path.size());
-    return status == kOK ? Text(std::string(path.data())) : Text(status);
+    RoTbxUtil::FileRec file;
+    std::vector<kChar> sourcePath(pathCapacity, '\0');
+
+    file.platform = platformName.substr(0, 31);
+    file.type = AttributeText(manifest, entry, "type", typeCapacity);
+    file.source = ElementText(manifest, RequiredChild(manifest, entry, "Source"), pathCapacity);
+    file.destination = ElementText(manifest, RequiredChild(manifest, entry, "Destination"), pathCapacity);
+
+    const kStatus combined = kPath_Combine(folder.c_str(), file.source.c_str(), sourcePath.data(), sourcePath.size());
+    if (combined != kOK)
+        throw Refused{combined};
+    if (!IsRelativeWithoutParent(file.source))
+        throw Refused{kERROR_PARAMETER};
+    file.sourcePath = sourcePath.data();
+    return file;
 }
 } // namespace
 
@@ -102,93 +112,66 @@ bool IsRelativeWithoutParent(const std::string& path)
     std::string slashed = path;
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
 
-    const bool rooted =
-        (!slashed.empty() && slashed[0] == '/') || (slashed.size() >= 2 && isalpha((unsigned char)slashed[0]) && slashed[1] == ':');
+    const bool rooted = (!slashed.empty() && slashed[0] == '/') ||
+                        (slashed.size() >= 2 && isalpha((unsigned char)slashed[0]) && slashed[1] == ':');
     return !rooted && ("/" + slashed + "/").find("/../") == std::string::npos;
 }
 
 Outcome<Configuration> ExpectedConfiguration(kXml document, const std::vector<std::string>& defaultStock)
 {
-    Configuration configuration;
-    kXmlItem root = kXml_Root(document);
+    try
+    {
+        Configuration configuration;
+        kXmlItem root = kXml_Root(document);
 
-    if (!root)
-        return kERROR_NOT_FOUND;
-    Text prefix = ChildText(document, root, "OutputPrefix", prefixCapacity);
-    if (const kStatus* status = std::get_if<kStatus>(&prefix))
-        return *status;
-    configuration.outputPrefix = std::get<std::string>(prefix);
-
-    if (std::optional<kStatus> status = AppendTexts(document, root, "StockPackages", true, configuration.stockPackages))
-        return *status;
-    if (configuration.stockPackages.empty())
-        configuration.stockPackages = defaultStock;
-    if (std::optional<kStatus> status = AppendTexts(document, root, "TbxPkgsToLoad", false, configuration.packagesToLoad))
-        return *status;
-    if (std::optional<kStatus> status =
-            AppendTexts(document, root, "TbxPkgsToRemove", false, configuration.packagesToRemove))
-        return *status;
-    return configuration;
+        if (!root)
+            throw Refused{kERROR_NOT_FOUND};
+        configuration.outputPrefix =
+            ElementText(document, RequiredChild(document, root, "OutputPrefix"), prefixCapacity);
+        AppendTexts(document, root, "StockPackages", true, configuration.stockPackages);
+        if (configuration.stockPackages.empty())
+            configuration.stockPackages = defaultStock;
+        AppendTexts(document, root, "TbxPkgsToLoad", false, configuration.packagesToLoad);
+        AppendTexts(document, root, "TbxPkgsToRemove", false, configuration.packagesToRemove);
+        return configuration;
+    }
+    catch (const Refused& refused)
+    {
+        return refused.status;
+    }
 }
 
 Outcome<std::optional<Tool>> ExpectedTool(kXml manifest, const std::string& folder, const std::string& platform,
                                           bool writable)
 {
-    Tool tool;
-    kXmlItem root = kXml_Root(manifest);
-
-    if (!root)
-        return kERROR_NOT_FOUND;
-    Text version = ChildText(manifest, root, "SentrelVersion", versionCapacity);
-    if (const kStatus* status = std::get_if<kStatus>(&version))
-        return *status;
-    tool.version = std::get<std::string>(version);
-
-    kXmlItem app = FirstNamed(manifest, root, "TbxApp");
-    if (!app)
-        return kERROR_NOT_FOUND;
-    Text name = AttributeText(manifest, app, "name", prefixCapacity);
-    if (const kStatus* status = std::get_if<kStatus>(&name))
-        return *status;
-    tool.name = std::get<std::string>(name);
-
-    for (kXmlItem platformItem : Children(manifest, app))
+    try
     {
-        Text platformName = AttributeText(manifest, platformItem, "name", pathCapacity);
-        if (const kStatus* status = std::get_if<kStatus>(&platformName))
-            return *status;
-        if (platform != std::get<std::string>(platformName) && platform != "all")
-            continue;
+        Tool tool;
+        kXmlItem root = kXml_Root(manifest);
 
-        for (kXmlItem entry : Children(manifest, platformItem))
+        if (!root)
+            throw Refused{kERROR_NOT_FOUND};
+        tool.version = ElementText(manifest, RequiredChild(manifest, root, "SentrelVersion"), versionCapacity);
+        kXmlItem app = RequiredChild(manifest, root, "TbxApp");
+        tool.name = AttributeText(manifest, app, "name", prefixCapacity);
+
+        for (kXmlItem platformItem : Children(manifest, app))
         {
-            RoTbxUtil::FileRec file;
-            Text type = AttributeText(manifest, entry, "type", typeCapacity);
-            Text source = ChildText(manifest, entry, "Source", pathCapacity);
-            Text destination = ChildText(manifest, entry, "Destination", pathCapacity);
-            for (const Text* text : {&type, &source, &destination})
-            {
-                if (const kStatus* status = std::get_if<kStatus>(text))
-                    return *status;
-            }
-            file.platform = std::get<std::string>(platformName).substr(0, 31);
-            file.type = std::get<std::string>(type);
-            file.source = std::get<std::string>(source);
-            file.destination = std::get<std::string>(destination);
-
-            Text sourcePath = Combined(folder, file.source);
-            if (const kStatus* status = std::get_if<kStatus>(&sourcePath))
-                return *status;
-            if (!IsRelativeWithoutParent(file.source))
-                return kERROR_PARAMETER;
-            file.sourcePath = std::get<std::string>(sourcePath);
-            tool.files.push_back(file);
+            const std::string platformName = AttributeText(manifest, platformItem, "name", pathCapacity);
+            if (platform != platformName && platform != "all")
+                continue;
+            for (kXmlItem entry : Children(manifest, platformItem))
+                tool.files.push_back(FileEntry(manifest, entry, platformName, folder));
         }
+        if (tool.files.empty())
+            return std::optional<Tool>();
+        if (!writable)
+            throw Refused{kERROR_PARAMETER};
+        return std::optional<Tool>(tool);
     }
-    if (tool.files.empty())
-        return std::optional<Tool>();
-    if (!writable)
-        return kERROR_PARAMETER;
-    return std::optional<Tool>(tool);
+    catch (const Refused& refused)
+    {
+        return refused.status;
+    }
 }
 } // namespace RoTbxUtilFuzz
