@@ -99,7 +99,8 @@ void CheckWrittenTexts(const std::string& packagePath, kXml manifest, kXmlItem a
     }
     RoTbxUtil::AppBuffer saved;
     Ro::Test(kXml_SaveBytes(entries.Get(), &saved.data, &saved.size, kAlloc_App()));
-    if (std::optional<std::string> fault = RoTbxUtil::SavedXmlFault(std::string_view((const char*)saved.data, saved.size)))
+    const std::string_view savedText((const char*)saved.data, saved.size);
+    if (std::optional<std::string> fault = RoTbxUtil::SavedXmlFault(savedText))
     {
         RoTbxUtil::PrintErr(std::string(linePrefix) + tool + "file entries cannot be written into an XML document: " +
                             *fault + ".");

@@ -185,7 +185,8 @@ TEST_F(WrittenTextsTest, AToolLeftOutForThePlatformIsNotRefused)
     Result result = RunConfig({"new", {arm7}, {tool}, {}}, {"--platform", "arm7"});
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, ProcessingLines(arm7) + "RoTbxUtil:    - No libraries were loaded for: " + arm7.string() + "\n");
+    EXPECT_EQ(result.out,
+              ProcessingLines(arm7) + "RoTbxUtil:    - No libraries were loaded for: " + arm7.string() + "\n");
 }
 
 TEST_F(WrittenTextsTest, AToolNamedInUtf8IsWrittenForEveryConformingReader)
@@ -211,6 +212,6 @@ TEST_F(WrittenTextsTest, AToolNamedInUtf8IsWrittenForEveryConformingReader)
                   "/user/doc/r\xC3\xA9sum\xC3\xA9.txt|data/12345-r\xC3\xA9sum\xC3\xA9.txt|TX2,Xavier NX"}));
     EXPECT_EQ(ManifestSummary(manifest),
               (std::vector<std::string>{"SentrelVersion=6.3.10.10", "Platform=linux_arm64",
-                                        "TbxApp=Caf\xC3\xA9:TbxApp|Caf\xC3\xA9.so|;Doc|r\xC3\xA9sum\xC3\xA9.txt|/user/doc/"
-                                        "r\xC3\xA9sum\xC3\xA9.txt;"}));
+                                        "TbxApp=Caf\xC3\xA9:TbxApp|Caf\xC3\xA9.so|;"
+                                        "Doc|r\xC3\xA9sum\xC3\xA9.txt|/user/doc/r\xC3\xA9sum\xC3\xA9.txt;"}));
 }

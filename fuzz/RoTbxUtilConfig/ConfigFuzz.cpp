@@ -100,8 +100,8 @@ void CheckTool(kStatus loaded, kXml manifest, const Folders& folders, const char
         kXmlItem root = kXml_Root(manifest);
         kXmlItem app = root ? kXml_Child(manifest, root, "TbxApp") : kNULL;
         kChar name[256] = "";
-        const bool writable =
-            !app || kXml_AttrText(manifest, app, "name", name, sizeof(name)) != kOK || WritesXmlText(manifest, app, name);
+        const bool writable = !app || kXml_AttrText(manifest, app, "name", name, sizeof(name)) != kOK ||
+                              WritesXmlText(manifest, app, name);
         expected = ExpectedTool(manifest, folders.tool.string(), platform, writable);
     }
     RoTbxUtil::ConfigContext context;
