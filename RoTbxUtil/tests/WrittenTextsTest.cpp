@@ -189,6 +189,28 @@ TEST_F(WrittenTextsTest, AToolLeftOutForThePlatformIsNotRefused)
               ProcessingLines(arm7) + "RoTbxUtil:    - No libraries were loaded for: " + arm7.string() + "\n");
 }
 
+// "&#1;" as the text of a comment, of a CDATA section or after an escaped "&" is no character reference.
+TEST_F(WrittenTextsTest, TextsThatOnlyLookLikeReferencesAreTaken)
+{
+    const fs::path tool = HandWrittenTool(
+        "Look", Manifest("name=\"Look&amp;#1;\"",
+                         Platform("linux_arm64", "<File type=\"TbxApp\"><!-- &#1; --><Source>a&amp;#2;.so</Source>"
+                                                 "<Destination><![CDATA[/user/&#3;]]></Destination></File>")));
+    WriteText(tool / "a&#2;.so", "library");
+
+    Result result = RunConfig({"new", {arm64}, {tool}, {}});
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    Entries entries = ReadArchive(stockDir / "new-0-nx-6.3.10.10.dat");
+    const std::string script = EntryOf(entries, "script.xml"), manifest = EntryOf(entries, "tbxPackages.xml");
+    EXPECT_TRUE(ConformingReaderTakes(script)) << script;
+    EXPECT_TRUE(ConformingReaderTakes(manifest)) << manifest;
+    EXPECT_EQ(ScriptFiles(script), (std::vector<std::string>{"rosensorapp.so|data/00001-app|Xavier NX",
+                                                             "/user/&#3;|data/12345-a&#2;.so|TX2,Xavier NX"}));
+    EXPECT_EQ(ManifestSummary(manifest), (std::vector<std::string>{"SentrelVersion=6.3.10.10", "Platform=linux_arm64",
+                                                                   "TbxApp=Look&#1;:TbxApp|a&#2;.so|/user/&#3;;"}));
+}
+
 TEST_F(WrittenTextsTest, AToolNamedInUtf8IsWrittenForEveryConformingReader)
 {
     const fs::path tool = toolsDir / "Caf\xC3\xA9";
