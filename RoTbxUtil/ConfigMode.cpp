@@ -18,9 +18,9 @@ std::vector<std::string> ChildTexts(kXml document, kXmlItem parent, bool skipEmp
 {
     std::vector<std::string> texts;
 
-    for (kSize i = 0; i < kXml_ChildCount(document, parent); ++i)
+    for (kXmlItem child : RoTbxUtil::XmlChildren(document, parent))
     {
-        std::string text = RoTbxUtil::XmlItemText(document, kXml_ChildAt(document, parent, i), RoTbxUtil::pathCapacity);
+        std::string text = RoTbxUtil::XmlItemText(document, child, RoTbxUtil::pathCapacity);
         if (!skipEmpty || !text.empty())
             texts.push_back(text);
     }

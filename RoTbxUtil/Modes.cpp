@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "Raised.h"
 #include "UpgradePackage.h"
+#include "XmlText.h"
 
 #include <Cadence/CadenceLib.h>
 
@@ -30,6 +31,7 @@ int InjectMode(const char* libraryPath, const char* archivePath)
     {
         const ControllerList& controllers = ControllersFor(PathExtension(libraryPath));
         std::string fileName = PathFileName(libraryPath);
+        RequireXmlText("Library file name", fileName); // it names the library in "script.xml"
         std::string entryName = FormatText(pathCapacity, "data/12345-tbxapp%s", fileName);
         std::string devicePath = FormatText(pathCapacity, "tbxapp%s", fileName);
         Handle archive;

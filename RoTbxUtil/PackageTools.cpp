@@ -4,7 +4,8 @@
 #include "Console.h"
 #include "Raised.h"
 
-#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -40,14 +41,32 @@ bool MatchesPlatform(const std::string& entryPlatform, const std::string& packag
     return entryPlatform.compare(0, packagePlatform.size(), packagePlatform) == 0;
 }
 
-std::vector<kXmlItem> Children(kXml document, kXmlItem parent)
+// The "TbxApp" elements of a package manifest by their "name", each name's in document order, read in one walk.
+// The walk stops at the first element whose name cannot be read (absent or too long): that element is kept
+// aside, so that the failure is raised where a walk for the first name to remove would have met it.
+struct ManifestApps
 {
-    std::vector<kXmlItem> children;
+    explicit ManifestApps(kXml manifest)
+    {
+        for (kXmlItem app : RoTbxUtil::XmlChildren(manifest, kXml_Root(manifest)))
+        {
+            if (!kStrEquals(kXml_ItemName(manifest, app), "TbxApp"))
+                continue;
 
-    for (kSize i = 0; i < kXml_ChildCount(document, parent); ++i)
-        children.push_back(kXml_ChildAt(document, parent, i));
-    return children;
-}
+            std::optional<std::string> name = RoTbxUtil::XmlAttrIf(manifest, app, "name", appNameCapacity);
+            if (!name)
+            {
+                unreadable = app;
+                break;
+            }
+            byName[*name].push_back(app);
+        }
+    }
+
+    static constexpr kSize appNameCapacity = 128;
+    std::unordered_map<std::string, std::vector<kXmlItem>> byName;
+    kXmlItem unreadable = kNULL;
+};
 
 // Injects or copies one file entry; false when the entry is not for this package.
 bool InjectEntry(const RoTbxUtil::UpgradePackage& package, const RoTbxUtil::FileRec& file)
@@ -82,28 +101,30 @@ bool RemovePackages(UpgradePackage package, const std::vector<std::string>& name
 {
     kXml manifest = package.manifest.Get();
     std::vector<kXmlItem> removed;
+    std::unordered_set<kXmlItem> listed;
 
     if (names.empty())
         return false;
 
+    const ManifestApps apps(manifest);
+    const std::vector<kXmlItem> none;
     for (const std::string& name : names)
     {
-        bool found = false;
+        auto found = apps.byName.find(name);
+        const std::vector<kXmlItem>& matches = found != apps.byName.end() ? found->second : none;
 
-        for (kXmlItem app : Children(manifest, kXml_Root(manifest)))
+        for (kXmlItem app : matches)
         {
-            if (!kStrEquals(kXml_ItemName(manifest, app), "TbxApp") || XmlAttr(manifest, app, "name", 128) != name)
-                continue;
-
             PrintOut("");
             PrintOut(std::string("\t") + linePrefix + "Remove Package: " + name);
             RemoveAppFiles(package, manifest, app, package.platform);
-            found = true;
             // A name listed twice finds the same element again; it is deleted once.
-            if (std::find(removed.begin(), removed.end(), app) == removed.end())
+            if (listed.insert(app).second)
                 removed.push_back(app);
         }
-        if (!found)
+        if (apps.unreadable)
+            XmlAttr(manifest, apps.unreadable, "name", ManifestApps::appNameCapacity); // raises its failure
+        if (matches.empty())
             throw Ro::Exception(kERROR_FORMAT, FormatTextCut(128, "Package %s not found in archive", name));
     }
     for (kXmlItem app : removed)
@@ -115,7 +136,7 @@ bool RemovePackages(UpgradePackage package, const std::vector<std::string>& name
 // package's platform for the file name of its source.
 void RemoveAppFiles(UpgradePackage package, kXml manifest, kXmlItem app, const std::string& platform)
 {
-    for (kXmlItem entry : Children(manifest, app))
+    for (kXmlItem entry : XmlChildren(manifest, app))
     {
         std::optional<std::string> type = XmlAttrIf(manifest, entry, "type", 32);
         if (!type || kStrCompareLower(type->c_str(), "TbxApp") != 0)
@@ -167,7 +188,7 @@ kStatus MergeManifest(kXml toolManifest, kXml packageManifest, const std::string
     kCheck(kXml_AddItem(packageManifest, kXml_Root(packageManifest), "TbxApp", &merged));
     kCheck(kXml_SetAttrText(packageManifest, merged, "name", name));
 
-    for (kXmlItem platformItem : Children(toolManifest, app))
+    for (kXmlItem platformItem : XmlChildren(toolManifest, app))
     {
         kChar platformName[32] = "";
 
@@ -175,7 +196,7 @@ kStatus MergeManifest(kXml toolManifest, kXml packageManifest, const std::string
         if (!MatchesPlatform(platformName, platform))
             continue;
 
-        for (kXmlItem entry : Children(toolManifest, platformItem))
+        for (kXmlItem entry : XmlChildren(toolManifest, platformItem))
             kCheck(kXml_CopyItem(packageManifest, merged, kNULL, toolManifest, entry, kNULL));
     }
     return kOK;

@@ -186,6 +186,15 @@ kXmlItem XmlFindChild(kXml document, kXmlItem parent, const char* path)
     return item;
 }
 
+std::vector<kXmlItem> XmlChildren(kXml document, kXmlItem parent)
+{
+    std::vector<kXmlItem> children;
+
+    for (kXmlItem child = kXml_FirstChild(document, parent); child != kNULL; child = kXml_NextSibling(document, child))
+        children.push_back(child);
+    return children;
+}
+
 kXmlItem XmlAddItem(kXml document, kXmlItem parent, const char* name)
 {
     kXmlItem item = kNULL;

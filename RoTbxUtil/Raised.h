@@ -1,6 +1,6 @@
 // Platform calls whose failing status is raised as Ro::Exception (through Ro::Test), with their text
-// results returned as strings. Capacities are those of the buffers the utility reads into: a result
-// that does not fit fails.
+// results returned as strings, and the walk over an element's children. Capacities are those of the buffers
+// the utility reads into: a result that does not fit fails.
 #ifndef RO_TBX_UTIL_RAISED_H
 #define RO_TBX_UTIL_RAISED_H
 
@@ -44,6 +44,9 @@ std::string XmlItemText(kXml document, kXmlItem item, kSize capacity);
 std::string XmlChildText(kXml document, kXmlItem item, const char* child, kSize capacity);
 std::optional<std::string> XmlChildTextIf(kXml document, kXmlItem item, const char* child, kSize capacity);
 kXmlItem XmlFindChild(kXml document, kXmlItem parent, const char* path);
+// The element children of an element (of the document: its root), in order. Walked from each child to the
+// next, so that reading every child costs as much as the children, however many there are.
+std::vector<kXmlItem> XmlChildren(kXml document, kXmlItem parent);
 kXmlItem XmlAddItem(kXml document, kXmlItem parent, const char* name);
 
 // Memory of the application allocator, freed when the holder ends.

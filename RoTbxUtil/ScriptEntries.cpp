@@ -29,11 +29,8 @@ void CheckInsideInstall(const std::string& destination)
 // the entry names carry only a file's name, so two tools shipping files of one name would share it.
 std::optional<std::string> OtherDevicePathOf(kXml script, const std::string& entryName, const std::string& devicePath)
 {
-    kXmlItem root = kXml_Root(script);
-
-    for (kSize i = 0; i < kXml_ChildCount(script, root); ++i)
+    for (kXmlItem item : RoTbxUtil::XmlChildren(script, kXml_Root(script)))
     {
-        kXmlItem item = kXml_ChildAt(script, root, i);
         if (!kStrEquals(kXml_ItemName(script, item), "File"))
             continue;
 
@@ -118,12 +115,8 @@ void TakeScriptEntry(kArchive archive, const std::string& devicePath, kChar* ent
                      kAlloc allocator)
 {
     Handle script = ParseArchiveXml(archive, scriptName, allocator);
-    kXmlItem root = kXml_Root(script.Get());
-
-    for (kSize i = 0; i < kXml_ChildCount(script.Get(), root); ++i)
+    for (kXmlItem child : XmlChildren(script.Get(), kXml_Root(script.Get())))
     {
-        kXmlItem child = kXml_ChildAt(script.Get(), root, i);
-
         if (!kStrEquals(kXml_ItemName(script.Get(), child), "File") ||
             XmlAttr(script.Get(), child, "name", 128) != devicePath)
             continue;

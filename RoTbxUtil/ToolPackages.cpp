@@ -6,6 +6,7 @@
 #include "Program.h"
 #include "Raised.h"
 #include "TarListing.h"
+#include "XmlText.h"
 
 #include <climits>
 #include <cstdlib>
@@ -78,6 +79,34 @@ std::string ElementText(kXml document, kXmlItem parent, const char* child, kSize
 {
     return RoTbxUtil::XmlItemText(document, RoTbxUtil::XmlFindChild(document, parent, child), capacity);
 }
+
+// A tool is written into packages: its name and copies of its file entries into "tbxPackages.xml" (every entry,
+// whatever its platform, as the merge takes them), and names from its entries into "script.xml". Each of these
+// texts must be XML text; a tool that would write other bytes is refused before any package is touched.
+void CheckWrittenTexts(const std::string& packagePath, kXml manifest, kXmlItem app, const std::string& name)
+{
+    const std::string tool = "Tool package " + packagePath + ": ";
+    RoTbxUtil::Handle entries;
+
+    RoTbxUtil::RequireXmlText(tool + "tool name", name);
+
+    Ro::Test(kXml_Construct(&entries, kNULL));
+    kXmlItem copies = RoTbxUtil::XmlAddItem(entries.Get(), kNULL, "Entries");
+    for (kXmlItem platformItem : RoTbxUtil::XmlChildren(manifest, app))
+    {
+        for (kXmlItem entry : RoTbxUtil::XmlChildren(manifest, platformItem))
+            Ro::Test(kXml_CopyItem(entries.Get(), copies, kNULL, manifest, entry, kNULL));
+    }
+    RoTbxUtil::AppBuffer saved;
+    Ro::Test(kXml_SaveBytes(entries.Get(), &saved.data, &saved.size, kAlloc_App()));
+    const std::string_view savedText((const char*)saved.data, saved.size);
+    if (std::optional<std::string> fault = RoTbxUtil::SavedXmlFault(savedText))
+    {
+        RoTbxUtil::PrintErr(std::string(linePrefix) + tool + "file entries cannot be written into an XML document: " +
+                            *fault + ".");
+        throw Ro::Exception(kERROR_PARAMETER, "Tool package file entries refused");
+    }
+}
 } // namespace
 
 namespace RoTbxUtil
@@ -104,11 +133,14 @@ void LoadToolPackages(ConfigContext& context)
             kXmlItem app = XmlFindChild(manifest, root, "TbxApp");
             record.name = XmlAttr(manifest, app, "name", 256);
 
-            for (kSize i = 0; i < kXml_ChildCount(manifest, app); ++i)
-                LoadPlatformFiles(context.platform, manifest, kXml_ChildAt(manifest, app, i), folder, record);
+            for (kXmlItem platformItem : XmlChildren(manifest, app))
+                LoadPlatformFiles(context.platform, manifest, platformItem, folder, record);
 
             if (!record.files.empty())
+            {
+                CheckWrittenTexts(path, manifest, app, record.name);
                 context.toolPackages.push_back(std::move(record));
+            }
         }
     }
     catch (const Ro::Exception&)
@@ -128,9 +160,8 @@ void LoadPlatformFiles(const std::string& platform, kXml manifest, kXmlItem plat
         if (platform != name && platform != "all")
             return;
 
-        for (kSize i = 0; i < kXml_ChildCount(manifest, platformItem); ++i)
+        for (kXmlItem entry : XmlChildren(manifest, platformItem))
         {
-            kXmlItem entry = kXml_ChildAt(manifest, platformItem, i);
             FileRec file;
 
             file.platform = name.substr(0, 31);

@@ -8,12 +8,6 @@ namespace
 class ConfigErrorsTest : public ConfigFixture
 {
 protected:
-    std::string RunLine(const std::string& error) const
-    {
-        return "RoTbxUtil: Failed updating upgrade packages using configuration file: " +
-               (root / "config.xml").string() + " Error: " + error + "\n";
-    }
-
     // Standard error without the lines of the tar program itself.
     static std::string OwnLines(const std::string& err)
     {
@@ -102,6 +96,27 @@ TEST_F(ConfigErrorsTest, AToolToRemoveThatAPackageLacksEndsTheRunAfterEarlierPac
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, packageFailed + RunLine("Package Spot not found in archive"));
     EXPECT_TRUE(fs::exists(stockDir / "clean-new-14-arm7-6.3.10.10.dat"));
+    EXPECT_FALSE(fs::exists(stockDir / "clean-0-nx-6.3.10.10.dat"));
+}
+
+// The walk for the first name meets the listing without a name after the tools listed before it.
+TEST_F(ConfigErrorsTest, AListedToolWithoutNameFailsTheRemovalWhereItStands)
+{
+    const fs::path arm64 = root / "stock" / "0-nx-6.3.10.10.dat";
+    std::string script = StockScript("linux_arm64");
+    script.insert(script.find("  <Run"), "  <File name=\"/t/a1\" source=\"data/a1\"/>\n");
+    const std::string manifest =
+        "<TbxAppPackage><SentrelVersion>6.3.10.10</SentrelVersion><Platform>linux_arm64</Platform>"
+        "<TbxApp name=\"A\"><File type=\"TbxApp\"><Source>s</Source><Destination>/t/a1</Destination></File></TbxApp>"
+        "<TbxApp/><TbxApp name=\"A\"/></TbxAppPackage>";
+    WriteArchive(arm64, {{"script.xml", script}, {"data/a1", "a1"}, {"tbxPackages.xml", manifest}});
+
+    Result result = RunConfig({"clean", {arm64}, {}, {"A"}});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, ProcessingLines(arm64) + "\n\tRoTbxUtil: Remove Package: A\n" +
+                              "*** Exception thrown ***\nStatus: -999\nReason: kERROR_NOT_FOUND\n");
+    EXPECT_EQ(result.err, packageFailed + RunLine("kERROR_NOT_FOUND"));
     EXPECT_FALSE(fs::exists(stockDir / "clean-0-nx-6.3.10.10.dat"));
 }
 

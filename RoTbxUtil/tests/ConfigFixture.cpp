@@ -88,6 +88,19 @@ std::string ConfigFixture::WithUnpackedFolder(const std::string& text) const
     return result;
 }
 
+std::string ConfigFixture::RunLine(const std::string& error) const
+{
+    return "RoTbxUtil: Failed updating upgrade packages using configuration file: " + (root / "config.xml").string() +
+           " Error: " + error + "\n";
+}
+
+std::vector<std::pair<std::string, std::string>> ConfigFixture::Files() const
+{
+    auto files = Snapshot(root);
+    std::erase_if(files, [this](const auto& file) { return file.first == (root / "config.xml").string(); });
+    return files;
+}
+
 std::string ProcessingLines(const fs::path& package)
 {
     return "\nRoTbxUtil: Processing Archive: " + package.string() + "\n";

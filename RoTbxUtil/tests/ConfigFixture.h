@@ -36,6 +36,10 @@ protected:
 
     // The text with the folder of a tar unpacked by the utility (tmpDir/RoTbxUtil-XXXXXX) as "<unpacked>".
     std::string WithUnpackedFolder(const std::string& text) const;
+    // The last line of a failed run of the configuration that RunConfig writes.
+    std::string RunLine(const std::string& error) const;
+    // Every file below the root but the configuration that each run writes.
+    std::vector<std::pair<std::string, std::string>> Files() const;
 
     fs::path stockDir;
     fs::path toolsDir;

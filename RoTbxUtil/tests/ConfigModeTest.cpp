@@ -122,6 +122,43 @@ TEST_F(ConfigModeTest, RemovingAToolUndoesItsInstallation)
               (std::vector<std::string>{"SentrelVersion=6.3.10.10", "Platform=win"}));
 }
 
+// Names are taken in their order, and each name's listings in the manifest's order; a name given twice
+// walks its tools again, but their listings are deleted once.
+TEST_F(ConfigModeTest, ToolsAreRemovedInTheOrderOfTheNamesAndOfTheirListings)
+{
+    std::string script = StockScript("linux_arm64");
+    script.insert(script.find("  <Run"), "  <File name=\"/t/a1\" source=\"data/a1\"/>\n"
+                                         "  <File name=\"/t/b\" source=\"data/b\"/>\n"
+                                         "  <File name=\"/t/a2\" source=\"data/a2\"/>\n");
+    auto app = [](const std::string& name, const std::string& destination)
+    {
+        return "<TbxApp name=\"" + name + "\"><File type=\"TbxApp\"><Source>s</Source><Destination>" + destination +
+               "</Destination></File></TbxApp>";
+    };
+    const std::string manifest = "<TbxAppPackage><SentrelVersion>6.3.10.10</SentrelVersion><Platform>linux_arm64"
+                                 "</Platform>" +
+                                 app("B", "/t/b") + app("A", "/t/a1") + "<TbxApp name=\"C\"/>" + app("A", "/t/a2") +
+                                 "</TbxAppPackage>";
+    WriteArchive(arm64, {{"script.xml", script},
+                         {"data/00001-app", firmware},
+                         {"data/a1", "a1"},
+                         {"data/b", "b"},
+                         {"data/a2", "a2"},
+                         {"tbxPackages.xml", manifest}});
+    const std::string removeA = "\n\tRoTbxUtil: Remove Package: A\n", removeB = "\n\tRoTbxUtil: Remove Package: B\n";
+
+    Result result = RunConfig({"clean", {arm64}, {}, {"A", "B", "A"}});
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, ProcessingLines(arm64) + removeA + removeA + removeB + removeA + removeA +
+                              SavedLine(stockDir / "clean-0-nx-6.3.10.10.dat"));
+    Entries entries = ReadArchive(stockDir / "clean-0-nx-6.3.10.10.dat");
+    EXPECT_EQ(EntryNames(entries), (std::vector<std::string>{"data/00001-app", "script.xml", "tbxPackages.xml"}));
+    EXPECT_EQ(ScriptFiles(EntryOf(entries, "script.xml")), (std::vector<std::string>{arm64Firmware}));
+    EXPECT_EQ(ManifestSummary(EntryOf(entries, "tbxPackages.xml")),
+              (std::vector<std::string>{"SentrelVersion=6.3.10.10", "Platform=linux_arm64", "TbxApp=C:"}));
+}
+
 TEST_F(ConfigModeTest, AToolBothRemovedAndLoadedIsListedOnce)
 {
     ASSERT_EQ(RunConfig({"new", {arm7}, {SpotFolder()}, {}}).exitCode, 0);

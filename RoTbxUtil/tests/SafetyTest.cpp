@@ -29,20 +29,6 @@ protected:
         return tar;
     }
 
-    // Every file below the root but the configuration that each run writes.
-    std::vector<std::pair<std::string, std::string>> Files() const
-    {
-        auto files = Snapshot(root);
-        std::erase_if(files, [this](const auto& file) { return file.first == (root / "config.xml").string(); });
-        return files;
-    }
-
-    std::string RunLine(const std::string& error) const
-    {
-        return "RoTbxUtil: Failed updating upgrade packages using configuration file: " +
-               (root / "config.xml").string() + " Error: " + error + "\n";
-    }
-
     fs::path arm7, source;
 };
 

@@ -218,6 +218,20 @@ std::vector<std::string> ManifestSummary(const std::string& manifestXml)
     return summary;
 }
 
+bool ConformingReaderTakes(const std::string& xml)
+{
+    char path[] = "/tmp/RoTbxUtilXml.XXXXXX";
+    const int fd = mkstemp(path);
+
+    EXPECT_GE(fd, 0);
+    close(fd);
+    WriteText(path, xml);
+    const int status = RunCommand({"xmllint", "--noout", path});
+    fs::remove(path);
+    EXPECT_NE(status, 127) << "xmllint could not be run";
+    return status == 0;
+}
+
 void WriteToolPackage(const fs::path& folder, const std::string& version, const std::string& name,
                       const std::vector<ToolFile>& files)
 {

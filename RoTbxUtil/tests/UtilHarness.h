@@ -42,6 +42,8 @@ std::vector<std::string> ScriptFiles(const std::string& scriptXml);
 std::vector<std::string> ScriptOthers(const std::string& scriptXml);
 // A package manifest: "SentrelVersion", "Platform", then per "TbxApp" "name:type|Source|Destination;...".
 std::vector<std::string> ManifestSummary(const std::string& manifestXml);
+// Whether xmllint (libxml2, a conforming reader) takes the document.
+bool ConformingReaderTakes(const std::string& xml);
 
 struct ToolFile
 {

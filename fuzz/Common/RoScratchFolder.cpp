@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -61,6 +62,19 @@ struct Folder
 
 namespace RoFuzz
 {
+void RewriteFile(const fs::path& path, const void* data, size_t size)
+{
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const bool written = file >= 0 && pwrite(file, data, size, 0) == (ssize_t)size && ftruncate(file, (off_t)size) == 0;
+    if (file >= 0)
+        close(file);
+    if (!written)
+    {
+        fprintf(stderr, "fuzz: cannot write %s\n", path.c_str());
+        abort();
+    }
+}
+
 const fs::path& ScratchFolder(const std::string& name)
 {
     static std::map<std::string, std::unique_ptr<Folder>> folders;

@@ -12,6 +12,10 @@ namespace RoFuzz
 {
 // Made, empty, at the first call for the name; the same folder afterwards.
 const std::filesystem::path& ScratchFolder(const std::string& name);
+
+// Makes the file at path hold the size bytes at data (written over, then cut to their length: a file opened to be
+// emptied costs milliseconds on a file system that flushes what it replaces). Aborts when it cannot.
+void RewriteFile(const std::filesystem::path& path, const void* data, size_t size);
 } // namespace RoFuzz
 
 #endif

@@ -61,7 +61,7 @@ void CheckInjected(const UpgradePackage& package, const fs::path& file)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const Files files;
-    std::ofstream(files.package, std::ios::binary | std::ios::trunc).write((const char*)data, (std::streamsize)size);
+    RoFuzz::RewriteFile(files.package, data, size);
 
     try
     {
