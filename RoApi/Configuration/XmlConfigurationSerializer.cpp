@@ -17,10 +17,9 @@ namespace Ro::Configuration
 namespace
 {
 // The element's attributes other than its id, by name, each text one XML can hold (else kERROR_PARAMETER, as
-// the tree refuses such a text). The attributes are walked by position and each value is read by the name just
-// listed: the walk is linear where the platform answers the next position, and a look-up by name in a wide
-// element, in constant time. Of two attributes of one name (a document the platform reads as it is) the first
-// is kept, as a look-up by name finds it.
+// the tree refuses such a text). The attributes are walked by position, each value read at its position, so the
+// walk is linear. Of two attributes of one name (a document the platform reads as it is) the first is kept, as a
+// look-up by name finds it.
 template <typename State, typename Entry>
 void ReadOtherAttributes(State& state, Entry& entry, const std::string& idName)
 {
@@ -32,7 +31,7 @@ void ReadOtherAttributes(State& state, Entry& entry, const std::string& idName)
         const kChar* name = kXml_AttrNameAt(document, entry.element, at);
         if (idName == name || entry.attributes.count(name) != 0)
             continue;
-        Test(kXml_AttrString(document, entry.element, name, state.text.Get()));
+        Test(kXml_AttrStringAt(document, entry.element, at, state.text.Get()));
         CheckXmlText(state.Text());
         entry.attributes.emplace(name, state.Text());
     }
