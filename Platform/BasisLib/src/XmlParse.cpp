@@ -5,6 +5,7 @@
 // reference to character 0, which would cut its text or attribute there, and a UTF-16 or UTF-32 unit that is no
 // character.
 #include "Xml.h"
+#include "XmlObserver.h"
 
 #include <cstring>
 
@@ -120,6 +121,7 @@ namespace BasisLib
 {
 kStatus ParseDocument(pugi::xml_document& document, const void* data, kSize size)
 {
+    ObserveXml(false, data, size);
     const pugi::xml_parse_result result = document.load_buffer(data, size, parseOptions, pugi::encoding_auto);
 
     // A document has exactly one root element.

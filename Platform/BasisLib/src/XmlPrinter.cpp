@@ -8,6 +8,7 @@
 // Runs of characters that need no reference are appended whole, and each node is asked for what it holds
 // once: the document is walked as often as it is saved.
 #include "Xml.h"
+#include "XmlObserver.h"
 
 #include <algorithm>
 #include <atomic>
@@ -444,6 +445,7 @@ kStatus PrintDocument(pugi::xml_node document, kAlloc allocator, kByte** bytes, 
     try
     {
         Printer(allocator).Document(document, bytes, length);
+        ObserveXml(true, *bytes, *length);
         return kOK;
     }
     catch (const std::bad_alloc&)
