@@ -238,7 +238,8 @@ kStatus ReadContent(RoMeshMsg msg, kSerializer serializer, kAlloc alloc)
     k32s systemCount = 0, userCount = 0, channelCount = 0;
 
     kCheck(RoMeshMsg_ReadAttr(msg, serializer, &systemCount, &userCount, &channelCount));
-    if (systemCount != (k32s)RO_MESH_MSG_SYSTEM_CHANNELS || channelCount != systemCount + userCount)
+    // The counts come from the wire: their sum is taken in 64 bits, where it cannot overflow.
+    if (systemCount != (k32s)RO_MESH_MSG_SYSTEM_CHANNELS || (k64s)channelCount != (k64s)systemCount + userCount)
         xkBasisCheckFailed(__FILE__, __LINE__);
 
     for (k32s i = 0; i < channelCount; ++i)
