@@ -136,6 +136,19 @@ Reply DeclaredAndClosed(uint16_t id, uint32_t frame, uint32_t length)
     return reply;
 }
 
+// Runs a read of a buffer of the allocator that is to fail, and checks it left its outputs as they were.
+template <class Read>
+kStatus KeepingTheBuffer(kAlloc alloc, Read read)
+{
+    Buffer buffer;
+    buffer.alloc = alloc;
+    buffer.size = 5;
+    kStatus status = read(&buffer.data, &buffer.size);
+    EXPECT_EQ(buffer.data, kNULL);
+    EXPECT_EQ(buffer.size, 5u);
+    return status;
+}
+
 TEST_F(RoControlFiles, ReadDeclaredLengthsAsTheirBytesArriveAndKeepTheOutputsWhenTheyNeverCome)
 {
     struct Case
@@ -159,23 +172,15 @@ TEST_F(RoControlFiles, ReadDeclaredLengthsAsTheirBytesArriveAndKeepTheOutputsWhe
     const Reader readers[] = {
         {Command::ReadFile,
          [](RoControl c, kAlloc alloc) {
-             Buffer read;
-             read.alloc = alloc;
-             read.size = 5;
-             kStatus status = RoControl_ReadFile(c, "big", &read.data, &read.size, alloc);
-             EXPECT_EQ(read.data, kNULL);
-             EXPECT_EQ(read.size, 5u);
-             return status;
+             return KeepingTheBuffer(alloc, [&](kByte** data, kSize* size) {
+                 return RoControl_ReadFile(c, "big", data, size, alloc);
+             });
          }},
         {Command::Backup,
          [](RoControl c, kAlloc alloc) {
-             Buffer read;
-             read.alloc = alloc;
-             read.size = 5;
-             kStatus status = RoControl_Backup(c, &read.data, &read.size, alloc);
-             EXPECT_EQ(read.data, kNULL);
-             EXPECT_EQ(read.size, 5u);
-             return status;
+             return KeepingTheBuffer(alloc, [&](kByte** data, kSize* size) {
+                 return RoControl_Backup(c, data, size, alloc);
+             });
          }},
         {Command::GetFlag,
          [](RoControl c, kAlloc alloc) {
