@@ -6,6 +6,8 @@
 #include <Basis/Io/kFile.h>
 #include <Basis/Io/kMemory.h>
 
+#include <algorithm>
+
 using namespace RoControlExchange;
 
 namespace
@@ -18,33 +20,38 @@ RoControlClass* ControlOf(RoControl control)
     return kCast(RoControl, control);
 }
 
-// The buffer of one chunk's data, replaced only when a chunk of another size comes.
-class ChunkBuffer
+// The buffer that a chunk's data passes through on its way to the body or the file, a step at a time:
+// memory follows the bytes that arrive, not the size a chunk header declares.
+class StepBuffer
 {
 public:
-    explicit ChunkBuffer(kAlloc alloc) : alloc(alloc) {}
-    ~ChunkBuffer() { kAlloc_Free(alloc, data); }
-    ChunkBuffer(const ChunkBuffer&) = delete;
-    ChunkBuffer& operator=(const ChunkBuffer&) = delete;
+    explicit StepBuffer(kAlloc alloc) : alloc(alloc) {}
+    ~StepBuffer() { kAlloc_Free(alloc, data); }
+    StepBuffer(const StepBuffer&) = delete;
+    StepBuffer& operator=(const StepBuffer&) = delete;
 
-    kStatus Fit(kSize size)
+    // Reads `size` bytes in steps of at most 64 KiB, writing each step to the destination.
+    kStatus Copy(kSerializer serializer, kSize size, kStream destination)
     {
-        if (size == capacity)
-            return kOK;
-        kCheck(kAlloc_Free(alloc, data));
-        data = kNULL;
-        capacity = 0;
-        if (size > 0)
-            kCheck(kAlloc_Get(alloc, size, &data));
-        capacity = size;
+        if (size > 0 && !data)
+            kCheck(kAlloc_Get(alloc, stepSize, &data));
+
+        for (kSize done = 0; done < size;)
+        {
+            kSize step = std::min(stepSize, size - done);
+
+            kCheck(kSerializer_ReadByteArray(serializer, data, step));
+            kCheck(kStream_Write(destination, data, step));
+            done += step;
+        }
         return kOK;
     }
 
-    kByte* data = kNULL;
-
 private:
+    static constexpr kSize stepSize = 64 * 1024;
+
     kAlloc alloc;
-    kSize capacity = 0;
+    kByte* data = kNULL;
 };
 
 // Reads one chunk header and gives its data size: kERROR_PARAMETER for another type or status, and
@@ -69,7 +76,7 @@ kStatus ReadChunkHeader(RoControlClass* obj, kSerializer serializer, k32u* dataS
 
 // Reads chunks into body until the ending chunk; a body beyond the transfer limit fails with
 // kERROR_FORMAT before its chunk is allocated.
-kStatus CollectChunks(RoControlClass* obj, kSerializer serializer, kMemory body, ChunkBuffer& buffer)
+kStatus CollectChunks(RoControlClass* obj, kSerializer serializer, kMemory body, StepBuffer& buffer)
 {
     for (k64u total = 0;;)
     {
@@ -80,11 +87,7 @@ kStatus CollectChunks(RoControlClass* obj, kSerializer serializer, kMemory body,
             return kOK;
         if (total + size > obj->transferLimit)
             return kERROR_FORMAT;
-        if (total == 0)
-            kCheck(kMemory_Allocate(body, size));
-        kCheck(buffer.Fit(size));
-        kCheck(kSerializer_ReadByteArray(serializer, buffer.data, size));
-        kCheck(kStream_Write(body, buffer.data, size));
+        kCheck(buffer.Copy(serializer, size, body));
         total += size;
     }
 }
@@ -171,7 +174,7 @@ kStatus RoControl_ReadChunkedData(RoControl control, const kChar* dstFileName)
     RoControlClass* obj = ControlOf(control);
     RoControlChannel* channel = obj->control;
     kAlloc alloc = kObject_Alloc(control);
-    ChunkBuffer buffer(alloc);
+    StepBuffer buffer(alloc);
     kMemory body = kNULL;
 
     if (!IsOpen(channel))
@@ -234,7 +237,7 @@ kStatus RoControl_ReadChunkedDataStream(RoControlChunkedDataStreamInfo* context)
     RoControlClass* obj = ControlOf(control);
     kSerializer serializer = obj->control->serializer;
     kAlloc alloc = kObject_Alloc(control);
-    ChunkBuffer buffer(alloc);
+    StepBuffer buffer(alloc);
     kFile file = kNULL;
 
     kStatus status = kFile_Construct(&file, context->destPath, kFILE_MODE_WRITE, alloc);
@@ -243,13 +246,9 @@ kStatus RoControl_ReadChunkedDataStream(RoControlChunkedDataStreamInfo* context)
         k32u size = 0;
 
         status = ReadChunkHeader(obj, serializer, &size);
-        if (kSuccess(status))
-            status = buffer.Fit(size);
-        if (kSuccess(status))
-            status = kSerializer_ReadByteArray(serializer, buffer.data, size);
         // Each chunk reaches the file as it arrives, so the recording can be read while it grows.
-        if (kSuccess(status) && size > 0)
-            status = kStream_Write(file, buffer.data, size);
+        if (kSuccess(status))
+            status = buffer.Copy(serializer, size, file);
         if (kSuccess(status))
             status = kStream_Flush(file);
         if (kSuccess(status) && kAtomic32s_Get(&obj->streamIsCancelled) != 0)

@@ -504,13 +504,18 @@ kStatus RoControl_GetFlag(RoControl control, const kChar* name, kString value)
     return Run(
         control, GetFlag, [&](kSerializer s) { return kSerializer_WriteCharArray(s, field, FlagNameField); },
         [&](kSerializer s) {
+            kAlloc alloc = kObject_Alloc(value);
+            kByte* chars = kNULL;
             k32u length = 0;
 
+            // The string is changed only once the whole value has arrived.
             kCheck(kSerializer_Read32u(s, &length));
-            if (length > kSerializer_SectionRemaining(s))
-                return kERROR_FORMAT;
-            kCheck(kString_SetLength(value, length));
-            return kSerializer_ReadCharArray(s, kString_Chars(value), length);
+            kCheck(ReadSizedBytes(s, alloc, length, &chars));
+            kStatus status = kString_SetLength(value, length);
+            if (kSuccess(status))
+                kMemCopy(kString_Chars(value), chars, length);
+            kAlloc_Free(alloc, chars);
+            return status;
         });
 }
 

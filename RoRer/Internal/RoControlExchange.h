@@ -155,9 +155,14 @@ kStatus ReadOne(RoControl control, const Command& command, T* output, kStatus (*
     *output = value;
     return kOK;
 }
+// Reads a result of `length` bytes: a length beyond the reply's end fails with kERROR_FORMAT before
+// anything is allocated. The bytes are read in steps of at most 64 KiB into a buffer of the allocator that
+// grows (doubling) as they arrive, so a length that the reply declares and never sends costs no more
+// memory than the bytes sent. The buffer is handed out only when every byte was read.
+kStatus ReadSizedBytes(kSerializer serializer, kAlloc alloc, k32u length, kByte** data);
+
 // A command whose results are a u32 count and that many bytes: a new buffer of the allocator (null: the
-// application's) for the caller, given only when the whole reply was read. A count beyond the reply's end
-// fails with kERROR_FORMAT before anything is allocated.
+// application's) for the caller, given only when the whole reply was read (ReadSizedBytes).
 template <class Write>
 kStatus ReadBuffer(RoControl control, const Command& command, Write&& write, kByte** data, kSize* size,
                    kAlloc allocator)
@@ -172,10 +177,7 @@ kStatus ReadBuffer(RoControl control, const Command& command, Write&& write, kBy
 
     kStatus status = Run(control, command, write, [&](kSerializer s) {
         kCheck(kSerializer_Read32u(s, &length));
-        if (length > kSerializer_SectionRemaining(s))
-            return kERROR_FORMAT;
-        kCheck(kAlloc_Get(alloc, length, &buffer));
-        return kSerializer_ReadByteArray(s, buffer, length);
+        return ReadSizedBytes(s, alloc, length, &buffer);
     });
     if (!kSuccess(status))
     {

@@ -90,22 +90,6 @@ kStatus WriteData(kSerializer serializer, kSize position, kArray1 buffer)
     }
 }
 
-kStatus ReadData(kSerializer serializer, const ItemWire& wire, kArray1 buffer)
-{
-    void* data = kArray1_Data(buffer);
-    kSize primitives = kArray1_Count(buffer) * wire.primitives;
-
-    switch (wire.primitive)
-    {
-    case ItemWire::F32:
-        return kSerializer_Read32fArray(serializer, (k32f*)data, primitives);
-    case ItemWire::U32:
-        return kSerializer_Read32uArray(serializer, (k32u*)data, primitives);
-    default:
-        return kSerializer_Read8uArray(serializer, (k8u*)data, primitives);
-    }
-}
-
 kStatus WriteChannel(kSerializer serializer, kSize position, const RoMeshMsgChannel& channel)
 {
     kSize scale = (position >= userIdBase && channel.buffer) ? kArray1_ItemSize(channel.buffer) : 1;
@@ -149,6 +133,62 @@ kStatus WriteMessageBlock(RoMeshMsg msg, kSerializer serializer)
     });
 }
 
+// The checks of an allocation of `size` items of the type for the channel id, in order, without
+// allocating; on success *channel is the channel to hold the buffer.
+kStatus CheckAllocation(RoMeshMsg msg, RoMeshMsgChannelId id, kType type, kSize size, RoMeshMsgChannel** channel)
+{
+    RoMeshMsgClass* obj = kCast(RoMeshMsg, msg);
+
+    if (id >= 0 && (kSize)id >= RoMeshMsg_ChannelCount(msg))
+        return kERROR_PARAMETER;
+    *channel = RoMeshMsg_GetChannel(msg, id);
+    if (!*channel)
+        return kERROR;
+    if ((*channel)->state != RO_MESH_MSG_CHANNEL_STATE_UNALLOCATED)
+        return kERROR_ALREADY_EXISTS;
+
+    kSize facets = obj->systemChannels[RO_MESH_MSG_CHANNEL_ID_SYSTEM_FACET].allocatedCount;
+    kSize vertices = obj->systemChannels[RO_MESH_MSG_CHANNEL_ID_SYSTEM_VERTEX].allocatedCount;
+    if (id == RO_MESH_MSG_CHANNEL_ID_SYSTEM_FACET_NORMAL && size != facets)
+        return kERROR_PARAMETER;
+    if (id >= RO_MESH_MSG_CHANNEL_ID_SYSTEM_VERTEX_NORMAL && id <= RO_MESH_MSG_CHANNEL_ID_SYSTEM_VERTEX_CURVATURE &&
+        size != vertices)
+        return kERROR_PARAMETER;
+    if (size == 0)
+        return kERROR_PARAMETER;
+    if ((kSize)id < RO_MESH_MSG_SYSTEM_CHANNELS && type != WireAt((kSize)id).type)
+        return kERROR_PARAMETER;
+    return kOK;
+}
+
+// The channel's buffer of `size` items of the type is in place: the channel is allocated and empty, and
+// the message has data.
+void MarkAllocated(RoMeshMsg msg, RoMeshMsgChannel* channel, kType type, kSize size)
+{
+    channel->state = RO_MESH_MSG_CHANNEL_STATE_ALLOCATED;
+    channel->allocatedCount = size;
+    channel->dataCount = 0;
+    channel->dataType = type;
+    MeshOf(msg)->hasData = kTRUE;
+}
+
+// Reads `count` items of the channel's wire form (context: its ItemWire).
+kStatus ReadItems(kSerializer serializer, void* items, kSize count, const void* context)
+{
+    const ItemWire& wire = *(const ItemWire*)context;
+    kSize primitives = count * wire.primitives;
+
+    switch (wire.primitive)
+    {
+    case ItemWire::F32:
+        return kSerializer_Read32fArray(serializer, (k32f*)items, primitives);
+    case ItemWire::U32:
+        return kSerializer_Read32uArray(serializer, (k32u*)items, primitives);
+    default:
+        return kSerializer_Read8uArray(serializer, (k8u*)items, primitives);
+    }
+}
+
 // One channel of a body being read, at its position: block, user channel, buffer and data, fields.
 kStatus ReadChannel(RoMeshMsg msg, kSerializer serializer, kSize position, k32s systemCount, kAlloc alloc)
 {
@@ -168,11 +208,17 @@ kStatus ReadChannel(RoMeshMsg msg, kSerializer serializer, kSize position, k32s 
     if (allocated > 0)
     {
         ItemWire wire = WireAt(position);
-        // The data must lie within the item before anything is allocated for it.
+        RoMeshMsgChannel* channel = kNULL;
+
+        // The data must lie within the item, and the allocation pass its checks, before anything is
+        // allocated; the buffer then grows with the items that arrive.
         if ((k64u)allocated * WireItemSize(wire) > kSerializer_SectionRemaining(serializer))
             return kERROR_FORMAT;
-        kCheck(RoMeshMsg_AllocateChannelData(msg, read.id, wire.type, (kSize)allocated, alloc));
-        kCheck(ReadData(serializer, wire, RoMeshMsg_ChannelData(msg, read.id)));
+        kCheck(CheckAllocation(msg, read.id, wire.type, (kSize)allocated, &channel));
+        kCheck(kDestroyRef(&channel->buffer));
+        kCheck(RoMsgPattern::ReadArray(serializer, &channel->buffer, wire.type, (k64u)allocated, WireItemSize(wire),
+                                       alloc, ReadItems, &wire));
+        MarkAllocated(msg, channel, wire.type, (kSize)allocated);
     }
 
     if (RoMeshMsgChannel* channel = RoMeshMsg_GetChannel(msg, read.id))
@@ -192,7 +238,8 @@ kStatus ReadContent(RoMeshMsg msg, kSerializer serializer, kAlloc alloc)
     k32s systemCount = 0, userCount = 0, channelCount = 0;
 
     kCheck(RoMeshMsg_ReadAttr(msg, serializer, &systemCount, &userCount, &channelCount));
-    if (systemCount != (k32s)RO_MESH_MSG_SYSTEM_CHANNELS || channelCount != systemCount + userCount)
+    // The counts come from the wire: their sum is taken in 64 bits, where it cannot overflow.
+    if (systemCount != (k32s)RO_MESH_MSG_SYSTEM_CHANNELS || (k64s)channelCount != (k64s)systemCount + userCount)
         xkBasisCheckFailed(__FILE__, __LINE__);
 
     for (k32s i = 0; i < channelCount; ++i)
@@ -474,38 +521,14 @@ kStatus RoMeshMsg_AddUserChannel(RoMeshMsg msg, RoMeshMsgChannelId* id, RoMeshMs
 
 kStatus RoMeshMsg_AllocateChannelData(RoMeshMsg msg, RoMeshMsgChannelId id, kType type, kSize size, kAlloc allocator)
 {
-    RoMeshMsgClass* obj = kCast(RoMeshMsg, msg);
+    RoMeshMsgChannel* channel = kNULL;
 
-    if (id >= 0 && (kSize)id >= RoMeshMsg_ChannelCount(msg))
-        return kERROR_PARAMETER;
-    RoMeshMsgChannel* channel = RoMeshMsg_GetChannel(msg, id);
-    if (!channel)
-        return kERROR;
-    if (channel->state != RO_MESH_MSG_CHANNEL_STATE_UNALLOCATED)
-        return kERROR_ALREADY_EXISTS;
-
-    kSize facets = obj->systemChannels[RO_MESH_MSG_CHANNEL_ID_SYSTEM_FACET].allocatedCount;
-    kSize vertices = obj->systemChannels[RO_MESH_MSG_CHANNEL_ID_SYSTEM_VERTEX].allocatedCount;
-    if (id == RO_MESH_MSG_CHANNEL_ID_SYSTEM_FACET_NORMAL && size != facets)
-        return kERROR_PARAMETER;
-    if (id >= RO_MESH_MSG_CHANNEL_ID_SYSTEM_VERTEX_NORMAL && id <= RO_MESH_MSG_CHANNEL_ID_SYSTEM_VERTEX_CURVATURE &&
-        size != vertices)
-        return kERROR_PARAMETER;
-    if (size == 0)
-        return kERROR_PARAMETER;
-    if ((kSize)id < RO_MESH_MSG_SYSTEM_CHANNELS && type != WireAt((kSize)id).type)
-        return kERROR_PARAMETER;
-
+    kCheck(CheckAllocation(msg, id, type, size, &channel));
     // A channel whose state was set back to 0 may hold a buffer already: it is replaced, not lost.
     kCheck(kDestroyRef(&channel->buffer));
     kCheck(kArray1_Construct(&channel->buffer, type, size, allocator));
     kCheck(kArray1_Zero(channel->buffer));
-
-    channel->state = RO_MESH_MSG_CHANNEL_STATE_ALLOCATED;
-    channel->allocatedCount = size;
-    channel->dataCount = 0;
-    channel->dataType = type;
-    obj->hasData = kTRUE;
+    MarkAllocated(msg, channel, type, size);
     return kOK;
 }
 

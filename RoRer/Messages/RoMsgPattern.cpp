@@ -32,7 +32,32 @@ struct Growing
     kSize itemsPerRecord; // what `read` is handed per record
     RoMsgPattern::ReadRecordsFx read;
     const void* context;
+    kAlloc allocator;     // of the bytes staged for records larger than a first allocation
 };
+
+// Reads the payload of single items (`items.itemsPerRecord` 1) into a kArray1 of bytes that grows as
+// they arrive.
+kStatus ReadStagedItems(const Growing& items, kArray1* staged);
+
+// The first record of a payload whose records are larger than a first allocation (rows of many items):
+// its items are read into bytes that grow as they arrive, and the container of one record is made once
+// the whole record has arrived.
+template <typename Construct, typename Data>
+kStatus ReadFirstRecordStaged(const Growing& g, kObject* store, Construct construct, Data data)
+{
+    const kSize itemMemory = g.memorySize / g.itemsPerRecord;
+    const Growing items = {g.serializer, g.itemsPerRecord, g.wireSize / g.itemsPerRecord, itemMemory, 1,
+                           g.read, g.context, g.allocator};
+    kArray1 staged = kNULL;
+
+    kStatus status = ReadStagedItems(items, &staged);
+    if (kSuccess(status))
+        status = construct(store, 1);
+    if (kSuccess(status))
+        kMemCopy(data(*store), kArray1_Data(staged), g.memorySize);
+    kDestroyRef(&staged);
+    return status;
+}
 
 template <typename Construct, typename Data>
 kStatus ReadGrowing(const Growing& g, kObject* store, Construct construct, Data data)
@@ -47,10 +72,19 @@ kStatus ReadGrowing(const Growing& g, kObject* store, Construct construct, Data 
         return construct(store, (kSize)g.count);
 
     kSize count = (kSize)g.count;
-    kSize capacity = std::min(count, std::max(BufferedRecords(g.serializer, g.wireSize), MinimumRecords(g.wireSize)));
+    kSize capacity = 0;
     kSize done = 0;
 
-    kCheck(construct(store, capacity));
+    if (g.memorySize > minimumBytes && g.itemsPerRecord > 1)
+    {
+        kCheck(ReadFirstRecordStaged(g, store, construct, data));
+        capacity = done = 1;
+    }
+    else
+    {
+        capacity = std::min(count, std::max(BufferedRecords(g.serializer, g.wireSize), MinimumRecords(g.wireSize)));
+        kCheck(construct(store, capacity));
+    }
 
     while (done < count)
     {
@@ -69,6 +103,16 @@ kStatus ReadGrowing(const Growing& g, kObject* store, Construct construct, Data 
         done = capacity;
     }
     return kOK;
+}
+
+kStatus ReadStagedItems(const Growing& items, kArray1* staged)
+{
+    return ReadGrowing(
+        items, staged,
+        [&](kObject* bytes, kSize capacity) {
+            return kArray1_Construct(bytes, kTypeOf(kByte), capacity * items.memorySize, items.allocator);
+        },
+        [](kObject bytes) { return kArray1_Data(bytes); });
 }
 
 // Reads `count` bytes: the rows of an image.
@@ -157,7 +201,7 @@ kStatus AllocateArray2(kObject msg, kArray2* array, kType itemType, kSize rows, 
 kStatus ReadArray(kSerializer serializer, kArray1* array, kType itemType, k64u count, kSize wireSize, kAlloc allocator,
                   ReadRecordsFx read, const void* context)
 {
-    const Growing g = {serializer, count, wireSize, kType_Size(itemType), 1, read, context};
+    const Growing g = {serializer, count, wireSize, kType_Size(itemType), 1, read, context, allocator};
 
     // Records of no bytes cannot be read in step; no records read to an empty array whatever their size.
     if (count > 0 && wireSize == 0)
@@ -179,7 +223,7 @@ kStatus ReadArray2(kSerializer serializer, kArray2* array, kType itemType, k64u 
         __builtin_mul_overflow(columns, (k64u)kType_Size(itemType), &rowMemory))
         return kERROR_FORMAT;
 
-    const Growing g = {serializer, rows, (kSize)rowBytes, (kSize)rowMemory, (kSize)columns, read, context};
+    const Growing g = {serializer, rows, (kSize)rowBytes, (kSize)rowMemory, (kSize)columns, read, context, allocator};
 
     return ReadGrowing(
         g, array,
@@ -196,7 +240,7 @@ kStatus ReadImage(kSerializer serializer, kImage* image, kType pixelType, k64u w
     if (__builtin_mul_overflow(width, (k64u)kType_Size(pixelType), &rowBytes))
         return kERROR_FORMAT;
 
-    const Growing g = {serializer, height, (kSize)rowBytes, (kSize)rowBytes, (kSize)rowBytes, ReadBytes, kNULL};
+    const Growing g = {serializer, height, (kSize)rowBytes, (kSize)rowBytes, (kSize)rowBytes, ReadBytes, kNULL, allocator};
 
     return ReadGrowing(
         g, image,

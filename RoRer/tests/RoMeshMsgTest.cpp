@@ -251,3 +251,34 @@ TEST_F(RoMeshMsgTest, InconsistentCountsAreReportedAndReadingGoesOn)
     EXPECT_EQ(RoMeshMsg_ChannelCount(read), 6u);
     EXPECT_EQ(kObject_Destroy(read), kOK);
 }
+
+TEST_F(RoMeshMsgTest, CountsAtTheEndsOfTheirRangeAreComparedWithoutOverflow)
+{
+    // A user count of 2^31 - 1 with any channel count is inconsistent: 6 + 2^31 - 1 is no 32-bit count,
+    // not even the one it wraps to.
+    Bytes emptyChannels;
+    for (k32s id = 0; id < 6; ++id)
+        emptyChannels = Concat({emptyChannels, ChannelBlock(id, (k32u)id + 1, 0, 0, 0)});
+    struct Case
+    {
+        const char* label;
+        k32s user;
+        k32s channels;
+        Bytes rest;
+    };
+    const Case cases[] = {
+        {"six channels", 0x7FFFFFFF, 6, emptyChannels},
+        {"the count 6 + 2^31 - 1 wraps to", 0x7FFFFFFF, (k32s)0x80000005u, {}},
+    };
+    for (const Case& c : cases)
+    {
+        RoMeshMsg read = kNULL;
+        ASSERT_EQ(RoMsgTestAssembly::ReadBody(Concat({MessageBlock(3, 0, 0, c.user, c.channels), c.rest}),
+                                              kTypeOf(RoMeshMsg), (kFunction)RoMeshMsg_Read, &read),
+                  kOK)
+            << c.label;
+        EXPECT_EQ(RoTest::TakeCheckFailures().size(), 1u) << c.label;
+        EXPECT_EQ(RoMeshMsg_ChannelCount(read), 6u) << c.label;
+        EXPECT_EQ(kObject_Destroy(read), kOK);
+    }
+}

@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using RoGolden::Bytes;
 using RoGolden::Concat;
+using RoGolden::Block;
 using RoGolden::Item;
+using RoGolden::Le;
 using RoMsgTestAssembly::Stream;
 
 namespace
@@ -25,6 +28,35 @@ class RoSerializerTest : public RoMsgTestAssembly::Fixture
 Bytes StampBody()
 {
     return Bytes(RoGolden::oneStampSet.begin() + 6, RoGolden::oneStampSet.end());
+}
+
+// The item with its size field set to `size`: it declares more than it holds.
+Bytes Declaring(Bytes item, k32u size)
+{
+    std::copy_n(Le(size).begin(), 4, item.begin());
+    return item;
+}
+
+// The head of an item holding a uniform surface of the rows and columns given, written by the message,
+// declaring 4 GiB; the heights are not there.
+Bytes UniformSurfaceItem(k32u rows, k32u columns)
+{
+    RoDataSet set = kNULL;
+    RoUniformSurfaceMsg surface = kNULL;
+    EXPECT_EQ(RoDataSet_Construct(&set, kNULL), kOK);
+    EXPECT_EQ(RoUniformSurfaceMsg_Construct(&surface, kNULL), kOK);
+    EXPECT_EQ(RoUniformSurfaceMsg_Allocate(surface, 1, 1), kOK);
+    EXPECT_EQ(RoDataSet_Add(set, surface), kOK);
+    Stream out;
+    EXPECT_EQ(out.Write(set), kOK);
+    EXPECT_EQ(kObject_Destroy(set), kOK);
+
+    // Item size, control word, block size, then the rows and columns.
+    Bytes written = out.Written();
+    Bytes head = Declaring(Bytes(written.begin(), written.end() - 2), 0xFFFFFFFF);
+    std::copy_n(Le(rows).begin(), 4, head.begin() + 8);
+    std::copy_n(Le(columns).begin(), 4, head.begin() + 12);
+    return head;
 }
 
 void ExpectGoldenStamp(RoStampMsg msg)
@@ -233,7 +265,7 @@ TEST_F(RoSerializerTest, ReadsSetsHandedOutAFewBytesAtATime)
 
 TEST_F(RoSerializerTest, MemoryFollowsTheBytesReceivedNotTheCountsDeclared)
 {
-    // Items that declare a gigabyte and a count to fill it, and end after a few records.
+    // Items that declare a gigabyte or more and a count to fill it, and end after a few records.
     // Stamps: item size 0x40000000, count 0x00FFFFFF of 64 bytes; health: count 0x03FFFFFF of 16 bytes.
     Bytes stampHead = {0x00, 0x00, 0x00, 0x40, 0x01, 0x80, 0xFF, 0xFF, 0xFF, 0x00, 0x40, 0x00, 0x00, 0x00};
     Bytes healthHead = {0x00, 0x00, 0x00, 0x40, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x03, 0x00, 0x00, 0x00, 0x00};
@@ -242,8 +274,38 @@ TEST_F(RoSerializerTest, MemoryFollowsTheBytesReceivedNotTheCountsDeclared)
         stamps = Concat({stamps, RoGolden::stampWithoutPtp, RoGolden::ptpTime});
     Bytes health = Concat({healthHead, Bytes(16 * 1000, 0x11)});
 
+    // Meshes in items of 4 GiB: a vertex channel of 2^28 vertices (3 GiB), a user channel of 2^31 - 1 bytes.
+    auto mesh = [](k32s userChannels, const Bytes& channel) {
+        Bytes block = Concat({{1}, Le<k32s>(-1), Le<k32s>(-1), {1}, Le<k32s>(6), Le<k32s>(5), Le(userChannels),
+                              Le<k32s>(6 + userChannels), Bytes(8 * 18, 0)});
+        return Declaring(Item(0x8024, Concat({Block(block), channel, Bytes(8192, 0x22)})), 0xFFFFFFFF);
+    };
+    auto channel = [](k32s id, k32s allocated) {
+        return Block(Concat({Le(id), Le<k32u>(id + 1), Le<k32s>(0), Le<k32u>(0), Le(allocated), Le(allocated)}));
+    };
+    Bytes emptySystemChannels;
+    for (k32s id = 0; id < 6; ++id)
+        emptySystemChannels = Concat({emptySystemChannels, channel(id, 0)});
+
+    // One row larger than any step: a uniform surface of one row of 0x70000000 heights (3.5 GiB), a
+    // grey image of one row of 0xF0000000 pixels, in items of 4 GiB.
+    Bytes surface = UniformSurfaceItem(1, 0x70000000);
+    Bytes image = Declaring(
+        Item(0x8002, Concat({Block(Concat({Le<k32u>(1), Le<k32u>(0xF0000000), {1, kPIXEL_FORMAT_8BPP_GREYSCALE, 0},
+                                           Bytes(9, 0)})),
+                             Bytes(8192, 0x33)})),
+        0xFFFFFFFF);
+
+    const std::pair<const char*, Bytes> cases[] = {
+        {"stamps", stamps},
+        {"health indicators", health},
+        {"mesh vertices", mesh(0, channel(0, 0x10000000))},
+        {"mesh user bytes", mesh(1, Concat({emptySystemChannels, channel(6, 0x7FFFFFFF)}))},
+        {"one surface row", Concat({surface, Bytes(8192, 0x44)})},
+        {"one image row", image},
+    };
     constexpr kSize limit = 1024 * 1024;
-    for (const Bytes& bytes : {stamps, health})
+    for (const auto& [label, bytes] : cases)
     {
         // In memory the item is refused for ending past the stream's end; on a stream that does not know
         // its end the read fails when the bytes run out.
@@ -255,10 +317,46 @@ TEST_F(RoSerializerTest, MemoryFollowsTheBytesReceivedNotTheCountsDeclared)
             Stream in(bytes, kNULL, chunk);
             RoDataSet set = kNULL;
 
-            EXPECT_EQ(in.Read(&set, alloc), status) << chunk;
-            EXPECT_LE(RoMsgTestAssembly::LargestBlockAlloc_Largest(alloc), limit) << chunk;
+            EXPECT_EQ(in.Read(&set, alloc), status) << label << " " << chunk;
+            EXPECT_LE(RoMsgTestAssembly::LargestBlockAlloc_Largest(alloc), limit) << label << " " << chunk;
             EXPECT_EQ(kObject_Destroy(alloc), kOK);
         }
+    }
+}
+
+TEST_F(RoSerializerTest, RowsLargerThanAFirstAllocationReadWholeFromAnyStream)
+{
+    // Rows of 80,000 and 100,000 bytes: each row's bytes arrive before its row is allocated.
+    RoDataSet set = kNULL;
+    RoUniformSurfaceMsg surface = kNULL;
+    RoVideoMsg video = kNULL;
+    ASSERT_EQ(RoDataSet_Construct(&set, kNULL), kOK);
+    ASSERT_EQ(RoUniformSurfaceMsg_Construct(&surface, kNULL), kOK);
+    ASSERT_EQ(RoUniformSurfaceMsg_Allocate(surface, 3, 40000), kOK);
+    for (kSize row = 0; row < 3; ++row)
+        for (kSize column = 0; column < 40000; ++column)
+            RoUniformSurfaceMsg_RowAt(surface, row)[column] = (k16s)(row * 40000 + column);
+    ASSERT_EQ(RoDataSet_Add(set, surface), kOK);
+    ASSERT_EQ(RoVideoMsg_Construct(&video, kNULL), kOK);
+    ASSERT_EQ(RoVideoMsg_Allocate(video, kTypeOf(k8u), 100000, 3), kOK);
+    ASSERT_EQ(kImage_SetPixelFormat(kCast(RoVideoMsg, video)->content, kPIXEL_FORMAT_8BPP_GREYSCALE), kOK);
+    for (kSize row = 0; row < 3; ++row)
+        for (kSize column = 0; column < 100000; ++column)
+            ((k8u*)RoVideoMsg_RowAt(video, row))[column] = (k8u)(row * 7 + column * 13);
+    ASSERT_EQ(RoDataSet_Add(set, video), kOK);
+    Stream out;
+    ASSERT_EQ(out.Write(set), kOK);
+    EXPECT_EQ(kObject_Destroy(set), kOK);
+    const Bytes written = out.Written();
+
+    for (kSize chunk : {kSize(0), kSize(4096)})
+    {
+        Stream in(written, kNULL, chunk);
+        ASSERT_EQ(in.Read(&set), kOK) << chunk;
+        Stream again;
+        EXPECT_EQ(again.Write(set), kOK) << chunk;
+        EXPECT_TRUE(again.Written() == written) << chunk;
+        EXPECT_EQ(kObject_Destroy(set), kOK);
     }
 }
 

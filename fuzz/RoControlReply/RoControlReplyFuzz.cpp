@@ -2,11 +2,15 @@
 // is still in step: the next command reads its own, well-formed reply, or the channel reports closed.
 //
 // Input: a selector byte (the probe of the opening, or one of the commands below), a flags byte (bit 0:
-// a reply id follows, else the command's own id; bit 1: a declared size follows, else the frame's true size),
-// the reply's status, then its results; ids, sizes and statuses are 16, 32 and 32 bits on the control channel
-// and 64 bits each on the upgrade channel, which a second scripted sensor plays. The sensor sends exactly the
-// declared size (results cut, or padded with zeros up to 256 KiB), so a channel that reads frames correctly is
-// never left waiting.
+// a reply id follows, else the command's own id; bit 1: a declared size follows, else the frame's true size;
+// bit 2: the sensor closes the connection after the frame), the reply's status, then its results; ids, sizes
+// and statuses are 16, 32 and 32 bits on the control channel and 64 bits each on the upgrade channel, which a
+// second scripted sensor plays. Without bit 2 the sensor sends exactly the declared size (results cut, or
+// padded with zeros up to 256 KiB), so a channel that reads frames correctly is never left waiting, and the
+// next command must read its own reply. With bit 2 the declared size is sent as it is, up to 4 GiB (16 EiB on
+// the upgrade channel), but only the input's bytes follow before the sensor closes: the command must end,
+// failing when the frame was not whole, and hold no more than the bytes sent (the fuzzer's allocation limit
+// finds a result allocated from the declared size); the client is then closed.
 #include "RoControlTestAssembly.h"
 #include "ScriptedPeer.h"
 
@@ -211,16 +215,26 @@ void Put(Bytes& bytes, size_t at, uint64_t value)
         bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+// What the scripted sensor sends for a command: the frame, and whether it closes the connection after it
+// (the frame may then declare more than it holds).
+struct Reply
+{
+    Bytes frame;
+    bool close = false;
+    bool whole = true; // the bytes sent hold the whole frame declared
+};
+
 // The reply frame the input describes for a command of the id: size, id and status in the fields of the
 // channel (control: 32, 16 and 32 bits; upgrade: 64 bits each), then the results.
 template <typename Size, typename Id, typename Status>
-Bytes Frame(Input input, Id id)
+Reply Frame(Input input, Id id)
 {
     constexpr size_t header = sizeof(Size) + sizeof(Id) + sizeof(Status);
     uint8_t flags = input.Take<uint8_t>();
     if (flags & 1)
         id = input.Take<Id>();
     bool declared = (flags & 2) != 0;
+    bool close = (flags & 4) != 0;
     uint64_t size = declared ? input.Take<Size>() : 0;
     Status status = input.Take<Status>();
 
@@ -231,18 +245,23 @@ Bytes Frame(Input input, Id id)
         memcpy(frame.data() + header, input.data, input.size);
     if (!declared)
         size = frame.size();
+    if (close)
+    {
+        Put<Size>(frame, 0, size);
+        return {frame, true, size <= frame.size()};
+    }
     if (size >= header)
         frame.resize(size < maxFrame ? size : maxFrame);
     Put<Size>(frame, 0, size >= header && size > maxFrame ? maxFrame : size);
-    return frame;
+    return {frame};
 }
 
-Bytes ControlFrame(Input input, k16u id)
+Reply ControlFrame(Input input, k16u id)
 {
     return Frame<uint32_t, uint16_t, int32_t>(input, id);
 }
 
-Bytes UpgradeFrame(Input input, uint64_t id)
+Reply UpgradeFrame(Input input, uint64_t id)
 {
     return Frame<uint64_t, uint64_t, uint64_t>(input, id);
 }
@@ -289,6 +308,15 @@ struct Harness
         Require(stage == 3 && progress == 42, "the next upgrade reply read out of step");
     }
 
+    // After a reply that the sensor closed the connection behind: a frame that was not whole failed its
+    // command (unless the command returned without reading it). The client is closed, to be opened again
+    // by the next input.
+    void CheckClosedReply(const Reply& reply, kStatus status, bool readByCommand)
+    {
+        Require(reply.whole || !readByCommand || !kSuccess(status), "a command read a frame that never came whole");
+        Require(kSuccess(RoControl_Close(control)), "the client cannot be closed");
+    }
+
     // The channel is closed, or the next command reads its own reply.
     void CheckInStep(bool drained)
     {
@@ -330,11 +358,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     harness.upgradePeer.Clear();
     if (selector == 0)
     {
-        Bytes reply = ControlFrame(input, probeId);
-        harness.peer.Queue(reply);
-        if (!(reply.size() >= 4 && reply[0] == 40 && reply[1] == 0 && reply[2] == 0 && reply[3] == 0))
+        Reply reply = ControlFrame(input, probeId);
+        const Bytes& frame = reply.frame;
+        harness.peer.Queue(frame, reply.close);
+        if (!(frame.size() >= 4 && frame[0] == 40 && frame[1] == 0 && frame[2] == 0 && frame[3] == 0))
             harness.peer.Queue(VersionReply());
-        if (kSuccess(harness.Open()))
+        kStatus status = harness.Open();
+        if (reply.close)
+            harness.CheckClosedReply(reply, status, true);
+        else if (kSuccess(status))
             harness.CheckInStep(false);
         return 0;
     }
@@ -348,23 +380,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (command.upgrade)
     {
-        Bytes frame = UpgradeFrame(input, command.id);
+        Reply reply = UpgradeFrame(input, command.id);
         uint64_t sent = harness.upgradePeer.Requests();
-        harness.upgradePeer.Queue(frame);
-        command.call(harness.control, frame.size());
+        harness.upgradePeer.Queue(reply.frame, reply.close);
+        kStatus status = command.call(harness.control, reply.frame.size());
         if (harness.upgradePeer.Requests() == sent)
             harness.upgradePeer.Clear();
-        harness.CheckUpgradeInStep();
+        if (reply.close)
+            harness.CheckClosedReply(reply, status, true);
+        else
+            harness.CheckUpgradeInStep();
         return 0;
     }
-    Bytes frame = ControlFrame(input, command.id);
+    Reply reply = ControlFrame(input, command.id);
     uint64_t sent = harness.peer.Requests();
-    harness.peer.Queue(frame);
-    command.call(harness.control, frame.size());
+    harness.peer.Queue(reply.frame, reply.close);
+    kStatus status = command.call(harness.control, reply.frame.size());
     // A command refused before sending leaves its reply unsent; it is not the next command's. (A command
     // that returns once sent may still be on its way to the sensor.)
     if (!command.drainedByNext && harness.peer.Requests() == sent)
         harness.peer.Clear();
-    harness.CheckInStep(command.drainedByNext);
+    if (reply.close)
+    {
+        // A command that returns once sent is closed only after the sensor has read it, else the sensor
+        // would answer it with the next input's replies.
+        if (command.drainedByNext && kSuccess(status))
+            Require(harness.peer.WaitForRequests(sent + 1), "a command sent never reached the sensor");
+        harness.CheckClosedReply(reply, status, !command.drainedByNext);
+    }
+    else
+        harness.CheckInStep(command.drainedByNext);
     return 0;
 }

@@ -151,6 +151,10 @@ TEST_F(RoControlChunks, FailWithoutAFileOnABadChunkAndCloseTheChannel)
     };
     Chunk cut = Chunk::Of(Bytes(1000, 2));
     cut.closeAfter = 300;
+    // A chunk that declares the whole chunk limit, sends 100 bytes of it and closes.
+    Chunk promised = Chunk::Of(Bytes(100, 3));
+    promised.declaredSize = 64u << 20;
+    promised.closeAfter = 22 + 100;
 
     struct Case
     {
@@ -171,6 +175,7 @@ TEST_F(RoControlChunks, FailWithoutAFileOnABadChunkAndCloseTheChannel)
          100,
          200},
         {"closed inside a chunk", {Chunk::Of(Bytes(1000, 1)), cut}, kOK},
+        {"closed early in a chunk of the limit's size", {Chunk::Of(Bytes(1000, 1)), promised}, kOK},
     };
     for (const Case& test : cases)
     {

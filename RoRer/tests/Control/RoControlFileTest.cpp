@@ -6,6 +6,8 @@
 
 #include <BasisTest/kTestAlloc.h>
 
+#include <functional>
+
 using namespace RoControlTest;
 using namespace SensorEmulator;
 
@@ -122,6 +124,108 @@ TEST_F(RoControlFiles, RefuseSizesBeyondTheReplyWithoutAllocatingThem)
     RoMode mode = 0;
     EXPECT_EQ(RoControl_GetScanMode(control, &mode), kOK);
     kObject_Destroy(recording);
+}
+
+// A reply that declares a frame of `frame` bytes whose results are a length and that many bytes, sends
+// its header, the length and 16 bytes, and closes the connection: bytes declared that never come.
+Reply DeclaredAndClosed(uint16_t id, uint32_t frame, uint32_t length)
+{
+    Reply reply;
+    reply.raw = ByteWriter().U32(frame).U16(id).S32(Status::Ok).U32(length).Raw(Bytes(16, 'v')).Take();
+    reply.close = true;
+    return reply;
+}
+
+// Runs a read of a buffer of the allocator that is to fail, and checks it left its outputs as they were.
+template <class Read>
+kStatus KeepingTheBuffer(kAlloc alloc, Read read)
+{
+    Buffer buffer;
+    buffer.alloc = alloc;
+    buffer.size = 5;
+    kStatus status = read(&buffer.data, &buffer.size);
+    EXPECT_EQ(buffer.data, kNULL);
+    EXPECT_EQ(buffer.size, 5u);
+    return status;
+}
+
+TEST_F(RoControlFiles, ReadDeclaredLengthsAsTheirBytesArriveAndKeepTheOutputsWhenTheyNeverCome)
+{
+    struct Case
+    {
+        const char* label;
+        uint32_t frame;
+        uint32_t length;
+    };
+    const Case cases[] = {
+        {"2 GiB frame, length 2^31 - 16", 0x80000000u, 0x7FFFFFF0u},
+        {"4 GiB frame, length 2^32 - 16", 0xFFFFFFFFu, 0xFFFFFFF0u},
+        {"2 GiB frame, length 64", 0x80000000u, 64},
+    };
+    // Each command reads its length and bytes with an allocator of the test's: the caller's for a file
+    // and a backup, the string's for a flag.
+    struct Reader
+    {
+        uint16_t command;
+        std::function<kStatus(RoControl, kAlloc)> read;
+    };
+    const Reader readers[] = {
+        {Command::ReadFile,
+         [](RoControl c, kAlloc alloc) {
+             return KeepingTheBuffer(alloc, [&](kByte** data, kSize* size) {
+                 return RoControl_ReadFile(c, "big", data, size, alloc);
+             });
+         }},
+        {Command::Backup,
+         [](RoControl c, kAlloc alloc) {
+             return KeepingTheBuffer(alloc, [&](kByte** data, kSize* size) {
+                 return RoControl_Backup(c, data, size, alloc);
+             });
+         }},
+        {Command::GetFlag,
+         [](RoControl c, kAlloc alloc) {
+             kString value = kNULL;
+             EXPECT_EQ(kString_Construct(&value, "kept", alloc), kOK);
+             kStatus status = RoControl_GetFlag(c, "Flag", value);
+             EXPECT_EQ(kString_Length(value), 4u);
+             EXPECT_STREQ(kString_Chars(value), "kept");
+             kObject_Destroy(value);
+             return status;
+         }},
+    };
+    constexpr kSize limit = 1 << 20;
+    for (const Reader& reader : readers)
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << std::hex << reader.command << " " << c.label);
+            server.SetHandler(reader.command, [&](Session&, ByteReader&) {
+                return DeclaredAndClosed(reader.command, c.frame, c.length);
+            });
+            ASSERT_EQ(Open(), kOK);
+            kAlloc recording = kNULL;
+            ASSERT_EQ(RoMsgTestAssembly::LargestBlockAlloc_Construct(&recording, limit), kOK);
+
+            // The connection's end fails the read of the bytes.
+            EXPECT_EQ(reader.read(control, recording), kERROR_NETWORK);
+            EXPECT_LE(RoMsgTestAssembly::LargestBlockAlloc_Largest(recording), size_t{64 * 1024});
+            EXPECT_EQ(kObject_Destroy(recording), kOK);
+        }
+    }
+}
+
+TEST_F(RoControlFiles, ReadAFlagValueOfManyStepsWholeWithItsNuls)
+{
+    ASSERT_EQ(Open(), kOK);
+    Bytes pattern = Pattern(200000);
+    std::string stored(pattern.begin(), pattern.end());
+    model->Update([&](SensorState& s) { s.flags["Long"] = stored; });
+
+    kString value = kNULL;
+    ASSERT_EQ(kString_Construct(&value, "old", kNULL), kOK);
+    EXPECT_EQ(RoControl_GetFlag(control, "Long", value), kOK);
+    EXPECT_EQ(std::string(kString_Chars(value), kString_Length(value)), stored);
+    kObject_Destroy(value);
 }
 
 TEST_F(RoControlFiles, ListFilesAndDirectoriesWithTheFieldsAsked)

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace RoControlTest
@@ -92,6 +93,18 @@ void ScriptedPeer::Clear()
 {
     std::lock_guard lock(mutex);
     replies.clear();
+}
+
+bool ScriptedPeer::WaitForRequests(uint64_t count) const
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (requests < count)
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void ScriptedPeer::Run()

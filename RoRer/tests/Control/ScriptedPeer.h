@@ -33,6 +33,8 @@ public:
     void Clear();
     // Command frames read so far.
     uint64_t Requests() const { return requests; }
+    // Waits (real time, up to 5 s) until `count` command frames have been read; false when they have not.
+    bool WaitForRequests(uint64_t count) const;
 
 private:
     void Run();
