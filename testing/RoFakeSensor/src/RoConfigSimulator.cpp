@@ -36,9 +36,15 @@ std::string TypeOf(kXml xml, kXmlItem item)
     return kXml_AttrExists(xml, item, "type") ? AttrText(xml, item, "type") : std::string();
 }
 
-// Siblings of one kind have the same name and the same "type", so that a writer that puts its typed parameters
-// before the unclassed elements it carries still meets each at its own counterpart. A kind's key is its name and
-// its type, apart (no name holds a zero).
+// Elements of one kind have the same name and the same "type", so that a writer that puts its typed parameters
+// before the unclassed elements it carries still meets each at its own counterpart.
+bool SameKind(kXml xml, kXmlItem item, kXml otherXml, kXmlItem other)
+{
+    return strcmp(kXml_ItemName(xml, item), kXml_ItemName(otherXml, other)) == 0 &&
+           TypeOf(xml, item) == TypeOf(otherXml, other);
+}
+
+// A kind's key: its name and its type, apart (no name holds a zero).
 std::string KindKey(const char* name, const std::string& type)
 {
     return std::string(name) + '\0' + type;
@@ -96,19 +102,28 @@ kStatus DecorateOne(kXml written, kXmlItem item, kXml master, kXmlItem masterIte
     }
 
     // The children as they are before the sensor-owned elements join them (those come from the master whole).
-    if (kXml_FirstChild(written, item))
+    // While they stand as the master's do, of the same kinds in the same order, each pairs with the master's child
+    // at its place; from the first that does not, the rest pair by kind and position among all of them.
+    kXmlItem child = kXml_FirstChild(written, item);
+    for (kXmlItem twin = kXml_FirstChild(master, masterItem); child && twin && SameKind(written, child, master, twin);
+         child = kXml_NextSibling(written, child), twin = kXml_NextSibling(master, twin))
+        pending.push_back(Pair{child, twin});
+    if (child)
     {
         const MasterChildren counterparts(master, masterItem);
         std::unordered_map<std::string, kSize> kindsBefore, namesBefore;
+        bool reached = false;
 
-        for (kXmlItem child = kXml_FirstChild(written, item); child; child = kXml_NextSibling(written, child))
+        for (kXmlItem it = kXml_FirstChild(written, item); it; it = kXml_NextSibling(written, it))
         {
-            const char* name = kXml_ItemName(written, child);
-            const std::string kind = KindKey(name, TypeOf(written, child));
-            kXmlItem counterpart = counterparts.Counterpart(kind, name, kindsBefore[kind]++, namesBefore[name]++);
+            const char* name = kXml_ItemName(written, it);
+            const std::string kind = KindKey(name, TypeOf(written, it));
+            const kSize ofKind = kindsBefore[kind]++, ofName = namesBefore[name]++;
+            kXmlItem counterpart = kNULL;
 
-            if (counterpart)
-                pending.push_back(Pair{child, counterpart});
+            reached = reached || it == child;
+            if (reached && (counterpart = counterparts.Counterpart(kind, name, ofKind, ofName)) != kNULL)
+                pending.push_back(Pair{it, counterpart});
         }
     }
 
