@@ -66,16 +66,6 @@ std::string Quoted(const std::string& text)
     return "\"" + (text.size() > 60 ? text.substr(0, 57) + "..." : text) + "\"";
 }
 
-std::string ItemString(kXml xml, kXmlItem item, kStatus (*get)(kXml, kXmlItem, kString))
-{
-    kString text = kNULL;
-    std::string result;
-    if (kString_Construct(&text, "", kNULL) == kOK && get(xml, item, text) == kOK)
-        result = kString_Chars(text);
-    kObject_Destroy(text);
-    return result;
-}
-
 // The elements' names down to a pair being compared, made into a path ("/A/B") only for a difference.
 std::string PathOf(const std::vector<const std::string*>& names)
 {
@@ -156,22 +146,19 @@ Difference CompareChildCounts(const Node& expected, const Node& actual)
     return {};
 }
 
-// The element's name, attributes and text.
-void ReadElement(kXml xml, kXmlItem item, Node& node)
+// The element's name, attributes and text, read through `text` (a string the caller made).
+void ReadElement(kXml xml, kXmlItem item, kString text, Node& node)
 {
+    const auto read = [&](kStatus status) { return status == kOK ? std::string(kString_Chars(text)) : std::string(); };
+
     node.name = kXml_ItemName(xml, item);
     const kSize count = kXml_AttrCount(xml, item);
     for (kSize i = 0; i < count; ++i)
     {
         const kChar* name = kXml_AttrNameAt(xml, item, i);
-        kString value = kNULL;
-        std::string text;
-        if (kString_Construct(&value, "", kNULL) == kOK && kXml_AttrString(xml, item, name, value) == kOK)
-            text = kString_Chars(value);
-        kObject_Destroy(value);
-        node.attributes.emplace_back(name, text);
+        node.attributes.emplace_back(name, read(kXml_AttrString(xml, item, name, text)));
     }
-    node.text = ItemString(xml, item, kXml_ItemString);
+    node.text = read(kXml_ItemString(xml, item, text));
 }
 } // namespace
 
@@ -198,20 +185,29 @@ Node ToNode(kXml xml, kXmlItem item)
     // Walked from a list, not the call stack, so that a deep document is read too.
     Node root;
     std::vector<std::pair<kXmlItem, Node*>> pending{{item, &root}};
+    kString text = kNULL;
 
+    if (kString_Construct(&text, "", kNULL) != kOK)
+    {
+        ADD_FAILURE() << "no string to read the texts into";
+        return root;
+    }
     while (!pending.empty())
     {
         const auto [element, node] = pending.back();
         pending.pop_back();
-        ReadElement(xml, element, *node);
+        ReadElement(xml, element, text, *node);
 
         // Every child is in place before any is pointed at, so the pointers stay valid.
+        std::size_t count = 0;
         for (kXmlItem child = kXml_FirstChild(xml, element); child; child = kXml_NextSibling(xml, child))
-            node->children.emplace_back();
+            ++count;
+        node->children.resize(count);
         std::size_t i = 0;
         for (kXmlItem child = kXml_FirstChild(xml, element); child; child = kXml_NextSibling(xml, child))
             pending.emplace_back(child, &node->children[i++]);
     }
+    kObject_Destroy(text);
     return root;
 }
 
