@@ -8,21 +8,32 @@
 
 namespace
 {
-// The text the simulator keeps after it took `written` over `master` (its declaration left out), or the failure.
-std::string Decorated(const std::string& master, const std::string& written)
+// A written document as the simulator took it over a master: decorated in place, with the status of the taking.
+struct Taken
 {
+    Taken(const std::string& master, const std::string& written)
+    {
+        simulator.Load(master);
+        status = kXml_FromText(&xml, written.c_str(), kNULL);
+        if (status == kOK)
+            status = simulator.Accept(xml);
+    }
+    ~Taken() { kObject_Destroy(xml); }
+
     RoConfigSimulator simulator;
     kXml xml = kNULL;
+    kStatus status = kOK;
+};
 
-    simulator.Load(master);
-    if (kXml_FromText(&xml, written.c_str(), kNULL) != kOK)
-        return "unreadable written document";
-    const kStatus status = simulator.Accept(xml);
-    kObject_Destroy(xml);
-    if (status != kOK)
-        return "status " + std::to_string(status);
+// The text the simulator keeps after it took `written` over `master` (its declaration left out, one line), or
+// the failure.
+std::string Decorated(const std::string& master, const std::string& written)
+{
+    const Taken taken(master, written);
+    if (taken.status != kOK)
+        return "status " + std::to_string(taken.status);
 
-    std::string text = simulator.Text();
+    std::string text = taken.simulator.Text();
     text.erase(0, text.find('\n') + 1);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
@@ -100,12 +111,10 @@ TEST(RoConfigSimulator, DecoratesADocumentTwoHundredThousandLevelsDeep)
         written += "</a>";
     }
 
-    RoConfigSimulator simulator;
-    kXml xml = kNULL;
-    simulator.Load(master);
-    ASSERT_EQ(kXml_FromText(&xml, written.c_str(), kNULL), kOK);
-    ASSERT_EQ(simulator.Accept(xml), kOK);
+    const Taken taken(master, written);
+    ASSERT_EQ(taken.status, kOK);
 
+    const kXml xml = taken.xml;
     kXmlItem item = kXml_Root(xml);
     size_t depth = 0;
     bool everyLevel = true;
@@ -116,7 +125,6 @@ TEST(RoConfigSimulator, DecoratesADocumentTwoHundredThousandLevelsDeep)
     }
     EXPECT_EQ(depth, levels);
     EXPECT_TRUE(everyLevel);
-    kObject_Destroy(xml);
 }
 
 // Many children of one name and three kinds, each paired with the master's child of its kind and position.
@@ -136,12 +144,10 @@ TEST(RoConfigSimulator, DecoratesTwentyThousandChildrenEachFromItsOwnCounterpart
     master += "<U used=\"1\"/></P>";
     written += "<U/></P>";
 
-    RoConfigSimulator simulator;
-    kXml xml = kNULL;
-    simulator.Load(master);
-    ASSERT_EQ(kXml_FromText(&xml, written.c_str(), kNULL), kOK);
-    ASSERT_EQ(simulator.Accept(xml), kOK);
+    const Taken taken(master, written);
+    ASSERT_EQ(taken.status, kOK);
 
+    const kXml xml = taken.xml;
     size_t ofKind[3] = {0, 0, 0}, paired = 0;
     kXmlItem child = kXml_FirstChild(xml, kXml_Root(xml));
     for (size_t i = 0; i < children && child; ++i, child = kXml_NextSibling(xml, child))
@@ -157,6 +163,5 @@ TEST(RoConfigSimulator, DecoratesTwentyThousandChildrenEachFromItsOwnCounterpart
     ASSERT_NE(child, kNULL);
     EXPECT_STREQ(kXml_ItemName(xml, child), "U");
     EXPECT_TRUE(kXml_AttrExists(xml, child, "used"));
-    kObject_Destroy(xml);
 }
 } // namespace
