@@ -3,6 +3,9 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -92,43 +95,91 @@ kStatus ReadOptional(kXml xml, kXmlItem item, const kChar* name, T defaultVal, T
     return kOK;
 }
 
-// Attributes of the source that the destination lacks. Values are read whole into a string, so a long
-// one is copied unchanged rather than cut to a fixed buffer; the string is made when the first one is copied
-// (mostly none is: the writers write the attributes they read).
+// Attributes of the source that the destination lacks, in source order; of a name the source repeats, the
+// first. The destination's names are listed once, so no attribute is looked for among the others while they are
+// walked. Values are read whole into a string, so a long one is copied unchanged rather than cut to a fixed
+// buffer; the string is made when the first one is copied (mostly none is: the writers write the attributes they
+// read).
 kStatus MergeAttributes(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstItem)
 {
+    const kSize count = kXml_AttrCount(srcXml, srcItem);
     kString value = kNULL;
     kStatus status = kOK;
-    const kSize count = kXml_AttrCount(srcXml, srcItem);
 
-    for (kSize i = 0; kSuccess(status) && i < count; ++i)
+    if (count == 0)
+        return kOK;
+    try
     {
-        const kChar* name = kXml_AttrNameAt(srcXml, srcItem, i);
+        // The destination's names, then each name copied.
+        std::unordered_set<std::string_view> present;
+        const kSize written = kXml_AttrCount(dstXml, dstItem);
+        for (kSize i = 0; i < written; ++i)
+            present.insert(kXml_AttrNameAt(dstXml, dstItem, i));
 
-        if (kXml_AttrExists(dstXml, dstItem, name))
-            continue;
+        for (kSize i = 0; kSuccess(status) && i < count; ++i)
+        {
+            const kChar* name = kXml_AttrNameAt(srcXml, srcItem, i);
 
-        if (!value)
-            status = kString_Construct(&value, kNULL, kNULL);
-        if (kSuccess(status))
-            status = kXml_AttrString(srcXml, srcItem, name, value);
-        if (kSuccess(status))
-            status = kXml_SetAttrText(dstXml, dstItem, name, kString_Chars(value));
+            if (!present.insert(name).second)
+                continue;
+            if (!value)
+                status = kString_Construct(&value, kNULL, kNULL);
+            if (kSuccess(status))
+                status = kXml_AttrString(srcXml, srcItem, name, value);
+            if (kSuccess(status))
+                status = kXml_SetAttrText(dstXml, dstItem, name, kString_Chars(value));
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        status = kERROR_MEMORY;
     }
 
     kObject_Destroy(value);
     return status;
 }
 
-// The destination's child of that name: the one expected next when it has the name (a writer mostly writes
-// the children in the order they were read), else the first one found among all of them. Element names hold
-// no separator, so a name is looked for as a child path.
-kXmlItem PresentChild(kXml dstXml, kXmlItem dstItem, kXmlItem expected, const kChar* name)
+// Whether the destination had a child of a name before the merge. A writer mostly writes the children in the
+// order they were read, so the child expected next is compared first; at the first source child that is not
+// there, the destination's children are listed by name once, each with the first child of its name (after which
+// the one expected next is its next sibling).
+class WrittenChildren
 {
-    if (expected && strcmp(kXml_ItemName(dstXml, expected), name) == 0)
-        return expected;
-    return kXml_Child(dstXml, dstItem, name);
-}
+public:
+    WrittenChildren(kXml xml, kXmlItem item) : xml_(xml), item_(item), expected_(kXml_FirstChild(xml, item)) {}
+
+    bool Has(const kChar* name)
+    {
+        kXmlItem present = kNULL;
+
+        if (expected_ && strcmp(kXml_ItemName(xml_, expected_), name) == 0)
+            present = expected_;
+        else
+        {
+            if (!listed_)
+                List();
+            const auto found = firstOfName_.find(name);
+            present = found != firstOfName_.end() ? found->second : kNULL;
+        }
+        if (present)
+            expected_ = kXml_NextSibling(xml_, present);
+        return present != kNULL;
+    }
+
+private:
+    void List()
+    {
+        for (kXmlItem child = kXml_FirstChild(xml_, item_); child; child = kXml_NextSibling(xml_, child))
+            firstOfName_.emplace(kXml_ItemName(xml_, child), child);
+        listed_ = true;
+    }
+
+    kXml xml_;
+    kXmlItem item_;
+    kXmlItem expected_;
+    bool listed_ = false;
+    std::unordered_map<std::string_view, kXmlItem> firstOfName_;
+};
 
 // Children of the source whose name no child of the destination had before the merge, copied whole in source
 // order, repeated names included (the copies made here do not count: every source child is judged before the
@@ -140,17 +191,14 @@ kStatus MergeChildren(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstIt
     kXmlItem small[onStack];
     std::vector<kXmlItem> large;
     kSize count = 0;
-    kXmlItem expected = kXml_FirstChild(dstXml, dstItem);
     try
     {
+        WrittenChildren written(dstXml, dstItem);
+
         for (kXmlItem child = kXml_FirstChild(srcXml, srcItem); child != kNULL; child = kXml_NextSibling(srcXml, child))
         {
-            const kXmlItem present = PresentChild(dstXml, dstItem, expected, kXml_ItemName(srcXml, child));
-            if (present)
-            {
-                expected = kXml_NextSibling(dstXml, present);
+            if (written.Has(kXml_ItemName(srcXml, child)))
                 continue;
-            }
             if (count == onStack)
                 large.assign(small, small + onStack);
             if (count < onStack)

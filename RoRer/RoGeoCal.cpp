@@ -3,8 +3,12 @@
 #include <RoRer/RoGeoCal.h>
 
 #include <float.h>
-#include <utility>
+#include <new>
 #include <stdio.h>
+#include <string.h>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 RO_DEFINE_VALUE_TYPES(RO_GEO_CAL_ENUMERATIONS, RO_GEO_CAL_STRUCTURES)
 
@@ -41,17 +45,47 @@ RoGeoCalCamera* CameraAt(RoGeoCal geoCal, kSize index)
     return (cameras && index < kArray1_Count(cameras)) ? kArray1_AtT(cameras, index, RoGeoCalCamera) : kNULL;
 }
 
-// A list of as many k64f as the element has children, read from its "C0", "C1", ...
+// A list of as many k64f as the element has children, read from its "C0", "C1", ... (the first child of each
+// name; kERROR_NOT_FOUND when one is missing). They mostly stand in that order: each is taken where it stands
+// until one does not; from there on they are found among the children listed once by name, so that no child is
+// looked for among the others.
 kStatus ReadFit(kXml xml, kXmlItem item, kArray1* list, kAlloc alloc)
 {
-    kSize count = kXml_ChildCount(xml, item);
+    const kSize count = kXml_ChildCount(xml, item);
+    kXmlItem inOrder = kXml_FirstChild(xml, item);
+    bool listed = false;
+    std::unordered_map<std::string_view, kXmlItem> firstOfName;
     kChar name[32];
 
     kCheck(kArray1_Construct(list, kTypeOf(k64f), count, alloc));
-    for (kSize i = 0; i < count; ++i)
+    try
     {
-        snprintf(name, sizeof(name), "C%u", (unsigned)i);
-        kCheck(kXml_Child64f(xml, item, name, kArray1_AtT(*list, i, k64f)));
+        for (kSize i = 0; i < count; ++i)
+        {
+            kXmlItem child = kNULL;
+
+            snprintf(name, sizeof(name), "C%u", (unsigned)i);
+            if (!listed && inOrder && strcmp(kXml_ItemName(xml, inOrder), name) == 0)
+            {
+                child = inOrder;
+                inOrder = kXml_NextSibling(xml, inOrder);
+            }
+            else
+            {
+                for (kXmlItem it = listed ? kNULL : kXml_FirstChild(xml, item); it; it = kXml_NextSibling(xml, it))
+                    firstOfName.emplace(kXml_ItemName(xml, it), it);
+                listed = true;
+                const auto found = firstOfName.find(name);
+                if (found == firstOfName.end())
+                    return kERROR_NOT_FOUND;
+                child = found->second;
+            }
+            kCheck(kXml_Item64f(xml, child, kArray1_AtT(*list, i, k64f)));
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kERROR_MEMORY;
     }
     return kOK;
 }

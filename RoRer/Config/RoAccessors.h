@@ -30,7 +30,8 @@
  *   TSET    transform setter: store, mark the transform modified, transform sync (each failure returned).
  *   TEXT    text getter: sync, the characters of the kString field (valid until the string next changes).
  *   SETTEXT text setter: the text copied into the kString field (a failing copy returned, nothing marked),
- *           mark; a text holding a control character XML forbids is refused first (RoText.h).
+ *           mark; a text holding a control character XML forbids, or bytes that are not UTF-8, is refused
+ *           first (RoText.h).
  * A form that synchronises or caches holds its object meanwhile (RoModelHold.h): when a re-read lets the
  * object go, a setter stores nothing and gives kERROR_STATE, a getter its fallback (0, null).
  */

@@ -4,6 +4,7 @@
 
 #include <RoRer/Config/RoConfigRows.h>
 #include <RoRer/Config/RoNumberText.h>
+#include <RoRer/Config/RoXmlText.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -15,7 +16,6 @@ namespace
 typedef RoAdvancedClass Record;
 
 const kSize optionCapacity = 256;
-const kSize hdrTextCapacity = 256;
 
 constexpr kChar spotThreshold[] = "SpotThreshold";
 constexpr kChar surfaceEncoding[] = "SurfaceEncoding";
@@ -65,20 +65,20 @@ kStatus ReadContinuity(kObject object, kXml xml, kXmlItem item)
     return sorting ? RoRows_Read(object, xml, sorting, continuityRows) : kOK;
 }
 
-// The first number of the list (count 1, or 0 when none reads), then the five attributes.
+// The first number of the list (count 1, or 0 when none reads), then the five attributes. The list is read
+// whole, however long.
 kStatus ReadHdrParameters(kObject object, kXml xml, kXmlItem item)
 {
     Record* obj = (Record*)object;
     kXmlItem element = kXml_Child(xml, item, "HDRParameters");
-    kChar text[hdrTextCapacity];
     kArrayList values = kNULL;
 
     if (!element)
         return kOK;
-    kCheck(kXml_ItemText(xml, element, text, sizeof(text)));
     kCheck(kArrayList_Construct(&values, kTypeOf(k64f), 0, kObject_Alloc(object)));
 
-    kStatus status = RoOptionList_ParseList64f(text, values);
+    kStatus status = RoXmlText_Use(xml, element, kNULL, kObject_Alloc(object),
+                                   [&](const kChar* text, kSize) { return RoOptionList_ParseList64f(text, values); });
     if (kSuccess(status))
     {
         obj->hdrParametersCount = std::min<kSize>(kArrayList_Count(values), kCountOf(obj->hdrParameters));

@@ -74,8 +74,8 @@ const kChar* GetText(Record* obj, const kChar (&field)[N])
 }
 
 /* A checked setter of a text field: a text that does not fit is refused with the copy's status, and one
-   holding a control character XML forbids with kERROR_PARAMETER (RoText.h), before the field or the modified
-   flag changes. */
+   holding a control character XML forbids or bytes that are not UTF-8 with kERROR_PARAMETER (RoText.h),
+   before the field or the modified flag changes. */
 template <class Record, kSize N>
 kStatus SetText(Record* obj, kChar (&field)[N], const kChar* text)
 {

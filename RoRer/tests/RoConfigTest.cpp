@@ -346,6 +346,49 @@ TEST(RoUtils, MergeAddsMissingAttributesAndKeepsTheWrittenOnes)
     EXPECT_EQ(Attributes(written, written.Root()), (std::vector<std::string>{"b=written", "a=1", "c=3"}));
 }
 
+// The written attributes stay first, in their order and with their values; after them come the source's that
+// the written element lacks, in source order, a name the source repeats once with its first value; many of them
+// too.
+TEST(RoUtils, MergeAddsEachMissingAttributeOnceInSourceOrder)
+{
+    std::string manySource = "<E", manyWritten = "<E";
+    std::vector<std::string> manyMerged;
+    for (int i = 0; i < 3000; ++i)
+        manySource += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    for (int i = 2999; i >= 0; i -= 7)
+    {
+        manyWritten += " a" + std::to_string(i) + "='w'";
+        manyMerged.push_back("a" + std::to_string(i) + "=w");
+    }
+    for (int i = 0; i < 3000; ++i)
+    {
+        if ((2999 - i) % 7 != 0)
+            manyMerged.push_back("a" + std::to_string(i) + "=" + std::to_string(i));
+    }
+
+    const struct
+    {
+        const char* what;
+        std::string source;
+        std::string written;
+        std::vector<std::string> merged;
+    } cases[] = {
+        {"nothing written", "<E a='1' b='2'/>", "<E/>", {"a=1", "b=2"}},
+        {"written in another order", "<E a='1' b='2' c='3' d='4'/>", "<E d='w' b='v'/>", {"d=w", "b=v", "a=1", "c=3"}},
+        {"a name the source repeats", "<E a='1' b='2' a='3'/>", "<E/>", {"a=1", "b=2"}},
+        {"a repeated name the written element has", "<E a='1' b='2' a='3'/>", "<E a='w'/>", {"a=w", "b=2"}},
+        {"no source attributes", "<E/>", "<E a='w'/>", {"a=w"}},
+        {"many, every seventh written in reverse", manySource + "/>", manyWritten + "/>", manyMerged},
+    };
+    for (const auto& c : cases)
+    {
+        Doc source(c.source.c_str());
+        Doc written(c.written.c_str());
+        ASSERT_EQ(RoUtils_XmlMerge(source.xml, source.Root(), written.xml, written.Root()), kOK) << c.what;
+        EXPECT_EQ(Attributes(written, written.Root()), c.merged) << c.what;
+    }
+}
+
 TEST(RoUtils, MergeAppendsEveryChildOfEachMissingName)
 {
     Doc source("<E><X id='1'/><Y id='source'/><X id='2'/><Z id='3'><Deep/></Z></E>");

@@ -193,8 +193,8 @@ TEST_F(RoAdvancedTest, MissingOrUnreadableContentFailsAfterWhatWasRead)
     }
 }
 
-// Option texts and the parameter text are read through 256 characters: 255 fit, 256 fail the read.
-TEST_F(RoAdvancedTest, TextsOfMoreThan255CharactersFailTheRead)
+// Option texts are read through 256 characters: 255 fit, 256 fail the read.
+TEST_F(RoAdvancedTest, OptionTextsOfMoreThan255CharactersFailTheRead)
 {
     std::string options = "0";
     while (options.size() < 256)
@@ -207,8 +207,23 @@ TEST_F(RoAdvancedTest, TextsOfMoreThan255CharactersFailTheRead)
         EXPECT_EQ(Read(Edited(materialConfig, attribute, fits)), kOK);
         EXPECT_EQ(Read(Edited(materialConfig, attribute, longer)), kERROR_INCOMPLETE);
     }
-    EXPECT_EQ(Read(Edited(materialConfig, ">2.5,7<", ">" + options.substr(0, 255) + "<")), kOK);
-    EXPECT_EQ(Read(Edited(materialConfig, ">2.5,7<", ">" + options.substr(0, 256) + "<")), kERROR_INCOMPLETE);
+}
+
+// The parameter text is read whole, however long; its first number is kept.
+TEST_F(RoAdvancedTest, HdrParameterTextsOfAnyLengthRead)
+{
+    for (const size_t length : {255u, 256u, 266u, 5000u})
+    {
+        std::string text = "3.25";
+        while (text.size() + 2 <= length)
+            text += ",1";
+        text.resize(length, '0');
+
+        EXPECT_EQ(Read(Edited(materialConfig, ">2.5,7<", ">" + text + "<")), kOK) << length;
+        EXPECT_EQ(Obj()->hdrParametersCount, 1u) << length;
+        EXPECT_EQ(Obj()->hdrParameters[0], 3.25) << length;
+        EXPECT_EQ(Obj()->hdrParametersCountMax, 1u) << length << ": the attributes after the text are read";
+    }
 }
 
 TEST_F(RoAdvancedTest, HdrParametersAreWrittenAsLfOrEmpty)

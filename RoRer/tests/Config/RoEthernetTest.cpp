@@ -338,9 +338,9 @@ TEST_F(RoEthernetTest, TheArchiveRoadSelectsEveryOfferedSourceAndKeepsTheRest)
         EXPECT_NE(stored.Item(kept), kNULL) << kept;
 }
 
-// The ASCII texts refuse a control character XML forbids with kERROR_PARAMETER, keeping what they had; the
-// serial output's texts too.
-TEST_F(RoEthernetTest, AsciiTextsRefuseControlCharactersXmlForbids)
+// The ASCII texts refuse a control character XML forbids and bytes that are not UTF-8 with kERROR_PARAMETER,
+// keeping what they had; the serial output's texts too.
+TEST_F(RoEthernetTest, AsciiTextsRefuseControlCharactersXmlForbidsAndBytesThatAreNotUtf8)
 {
     ASSERT_EQ(RoEthernet_SetAsciiDelimiter(Ethernet(), ";"), kOK);
     ASSERT_EQ(RoSerial_SetAsciiTerminator(Serial(), "%r%n"), kOK);
@@ -349,9 +349,13 @@ TEST_F(RoEthernetTest, AsciiTextsRefuseControlCharactersXmlForbids)
     EXPECT_EQ(RoEthernet_SetAsciiDelimiter(Ethernet(), "\x1e"), kERROR_PARAMETER);
     EXPECT_EQ(RoEthernet_SetAsciiCustomDataFormat(Ethernet(), "%time\x07"), kERROR_PARAMETER);
     EXPECT_EQ(RoSerial_SetAsciiTerminator(Serial(), "\x03"), kERROR_PARAMETER);
+    EXPECT_EQ(RoEthernet_SetAsciiDelimiter(Ethernet(), "Caf\xE9"), kERROR_PARAMETER);
+    EXPECT_EQ(RoSerial_SetAsciiTerminator(Serial(), "\xC3"), kERROR_PARAMETER);
     EXPECT_FALSE(sensor.configModified);
     EXPECT_STREQ(RoEthernet_AsciiDelimiter(Ethernet()), ";");
     EXPECT_STREQ(RoSerial_AsciiTerminator(Serial()), "%r%n");
 
     EXPECT_EQ(RoEthernet_SetAsciiTerminator(Ethernet(), "\r\n"), kOK);
+    EXPECT_EQ(RoEthernet_SetAsciiDelimiter(Ethernet(), "x\u00D7y"), kOK);
+    EXPECT_STREQ(RoEthernet_AsciiDelimiter(Ethernet()), "x\xC3\x97y");
 }

@@ -162,9 +162,12 @@ TEST_F(RoPartMatchingTest, SettersNeedTheReadyStateAndTheSwitchSyncsFirst)
     EXPECT_EQ(Document(sensor.Config().Text()).Text("PartMatching/MatchAlgo"), "0");
 }
 
-TEST_F(RoPartMatchingTest, AModelNameRefusesControlCharactersXmlForbids)
+TEST_F(RoPartMatchingTest, AModelNameRefusesControlCharactersXmlForbidsAndBytesThatAreNotUtf8)
 {
     EXPECT_EQ(RoPartMatching_SetEdgeModelName(matching, "Bracket\x01"), kERROR_PARAMETER);
+    EXPECT_EQ(RoPartMatching_SetEdgeModelName(matching, "Caf\xE9"), kERROR_PARAMETER);
     EXPECT_STREQ(Obj()->edge.modelName, "Bracket");
     EXPECT_FALSE(sensor.configModified);
+    EXPECT_EQ(RoPartMatching_SetEdgeModelName(matching, "Caf\u00E9"), kOK);
+    EXPECT_STREQ(Obj()->edge.modelName, "Caf\xC3\xA9");
 }

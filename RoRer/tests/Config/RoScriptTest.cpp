@@ -82,13 +82,13 @@ TEST_F(ScriptTool, CodeComesBackFromTheSensorAsItWasSet)
     }
 }
 
-// A control character XML forbids would make the whole configuration unreadable to a conforming reader: the
-// code and the tool's name refuse it with kERROR_PARAMETER and keep what they had; tab, line feed and
-// carriage return pass.
-TEST_F(ScriptTool, CodeAndNameRefuseControlCharactersXmlForbids)
+// A control character XML forbids, or bytes that are not UTF-8 under the document's UTF-8 declaration, would
+// make the whole configuration unreadable to a conforming reader: the code and the tool's name refuse them with
+// kERROR_PARAMETER and keep what they had; tab, line feed, carriage return and any UTF-8 text pass.
+TEST_F(ScriptTool, CodeAndNameRefuseControlCharactersXmlForbidsAndBytesThatAreNotUtf8)
 {
     ASSERT_EQ(ReadTools(Tool("Script", "", "<Code>x</Code>")), kOK);
-    for (const char* text : {"esc\x1b", "\x01", "a\x08", "\x0b", "\x0c", "\x0e", "\x1f"})
+    for (const char* text : {"esc\x1b", "\x01", "a\x08", "\x0b", "\x0c", "\x0e", "\x1f", "Caf\xE9", "\xC3"})
     {
         SCOPED_TRACE(testing::PrintToString(std::string(text)));
         EXPECT_EQ(RoScript_SetCode(Script(), text), kERROR_PARAMETER);
@@ -102,11 +102,15 @@ TEST_F(ScriptTool, CodeAndNameRefuseControlCharactersXmlForbids)
 
     EXPECT_EQ(RoScript_SetCode(Script(), "\ta\r\n\x7f"), kOK);
     EXPECT_EQ(RoTool_SetName(Script(), "\tname\r\n"), kOK);
+    EXPECT_EQ(RoScript_SetCode(Script(), "x\u00D7y = 1; // Caf\u00E9"), kOK);
+    EXPECT_EQ(RoTool_SetName(Script(), "Caf\u00E9"), kOK);
+    kChar name[32] = "";
+    EXPECT_EQ(RoTool_Name(Script(), name, sizeof(name)), kOK);
+    EXPECT_STREQ(name, "Caf\xC3\xA9");
 }
 
 // Unknown content nested deep in a tool's element is carried back whole by the merge; the sensor's document is
-// written in linear size (indentation stops at a fixed depth), where 10,000 levels used to write 200 MB. (The
-// fake sensor's simulator walks documents recursively, which bounds the depth tried here.)
+// written in linear size (indentation stops at a fixed depth), where 10,000 levels used to write 200 MB.
 TEST_F(ScriptTool, DeepUnknownContentIsWrittenBackInLinearSize)
 {
     const int depth = 10000;

@@ -258,14 +258,16 @@ TEST_F(RoSectionsTest, SynchronisedSettersReturnAFailedSync)
     EXPECT_EQ(RoSection_StartPoint(section).x, 1) << "nothing stored; the getter's sync wrote the name";
 }
 
-// A name holding a control character XML forbids is refused with kERROR_PARAMETER, nothing changed.
-TEST_F(RoSectionsTest, ANameRefusesControlCharactersXmlForbids)
+// A name holding a control character XML forbids or bytes that are not UTF-8 is refused with kERROR_PARAMETER,
+// nothing changed.
+TEST_F(RoSectionsTest, ANameRefusesControlCharactersXmlForbidsAndBytesThatAreNotUtf8)
 {
     RoSection section = RoSections_SectionAt(sections, 0);
     ASSERT_EQ(RoSection_SetName(section, "kept"), kOK);
     ASSERT_EQ(RoSensor_SyncConfig(sensor.Handle()), kOK);
 
     EXPECT_EQ(RoSection_SetName(section, "bad\x1b"), kERROR_PARAMETER);
+    EXPECT_EQ(RoSection_SetName(section, "Caf\xE9"), kERROR_PARAMETER);
     EXPECT_FALSE(sensor.configModified);
     EXPECT_STREQ(xRoSection_CastRaw(section)->name, "kept");
 }

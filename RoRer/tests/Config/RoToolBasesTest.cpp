@@ -506,8 +506,9 @@ TEST_F(ToolBases, GettersSyncExceptThePlainOnes)
     }
 }
 
-// Names holding a control character XML forbids are refused with kERROR_PARAMETER, nothing changed.
-TEST_F(ToolBases, NamesRefuseControlCharactersXmlForbids)
+// Names holding a control character XML forbids or bytes that are not UTF-8 are refused with kERROR_PARAMETER,
+// nothing changed.
+TEST_F(ToolBases, NamesRefuseControlCharactersXmlForbidsAndBytesThatAreNotUtf8)
 {
     RoMeasurement measurement = Measurement(xxTestFilterable_type);
     RoFeature feature = Feature(xxTestLineFeature_type);
@@ -517,6 +518,8 @@ TEST_F(ToolBases, NamesRefuseControlCharactersXmlForbids)
 
     EXPECT_EQ(RoMeasurement_SetName(measurement, "m\x1b"), kERROR_PARAMETER);
     EXPECT_EQ(RoFeature_SetName(feature, "\x01" "f"), kERROR_PARAMETER);
+    EXPECT_EQ(RoMeasurement_SetName(measurement, "Caf\xE9"), kERROR_PARAMETER);
+    EXPECT_EQ(RoFeature_SetName(feature, "f\xED\xA0\x80"), kERROR_PARAMETER) << "a surrogate";
 
     EXPECT_STREQ(RoMeasurement_Name(measurement), "m");
     EXPECT_STREQ(RoFeature_Name(feature), "f");

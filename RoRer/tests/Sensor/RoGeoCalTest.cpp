@@ -115,6 +115,51 @@ TEST_F(RoGeoCalFixture, RefuseADocumentThatDoesNotReadAndKeepNothing)
     }
 }
 
+// A list's coefficients are read by name wherever they stand among their siblings, long lists too; a list whose
+// names are not C0 to C(n-1) for its n children is refused.
+TEST_F(RoGeoCalFixture, ReadCoefficientsByNameWhereverTheyStand)
+{
+    const std::string original = "<XCenterAsZ>\n        <C0>640</C0>\n        <C1>0.01</C1>\n      </XCenterAsZ>";
+    const auto list = [](const std::vector<size_t>& names) {
+        std::string text = "<XCenterAsZ>";
+        for (size_t name : names)
+            text += "<C" + std::to_string(name) + ">" + std::to_string(name) + ".5</C" + std::to_string(name) + ">";
+        return text + "</XCenterAsZ>";
+    };
+    const auto upTo = [](size_t count, bool reversed) {
+        std::vector<size_t> names;
+        for (size_t i = 0; i < count; ++i)
+            names.push_back(reversed ? count - 1 - i : i);
+        return names;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<size_t> names;
+        kStatus status;
+    } cases[] = {
+        {"in order", {0, 1, 2}, kOK},
+        {"two swapped", {0, 2, 1, 3}, kOK},
+        {"the last first", {3, 0, 1, 2}, kOK},
+        {"a long list in order", upTo(5000, false), kOK},
+        {"a long list reversed", upTo(5000, true), kOK},
+        {"a name repeated", {0, 1, 1}, kERROR_NOT_FOUND},
+        {"a name repeated after the order broke", {1, 0, 0}, kERROR_NOT_FOUND},
+        {"a name beyond the count", {0, 3, 1}, kERROR_NOT_FOUND},
+    };
+    for (const Case& c : cases)
+    {
+        Store(Edited(original, list(c.names)));
+        ASSERT_EQ(Fetch(), c.status) << c.what;
+        if (c.status != kOK)
+            continue;
+        const std::vector<k64f> values = Values(RoGeoCal_XCenterFit(geoCal, 0));
+        ASSERT_EQ(values.size(), c.names.size()) << c.what;
+        for (size_t i = 0; i < values.size(); ++i)
+            ASSERT_EQ(values[i], i + 0.5) << c.what << ": C" << i;
+    }
+}
+
 TEST_F(RoGeoCalFixture, KeepATimeStampOf255Characters)
 {
     Store(Edited("2024-01-15 10:30:00", std::string(255, 't')));

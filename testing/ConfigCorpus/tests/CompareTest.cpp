@@ -60,4 +60,45 @@ TEST(Compare, ReportsAMissingElementOfADocument)
     EXPECT_EQ(Compare(xml, kXml_Child(xml, root, "B"), xml, kXml_Child(xml, root, "B")), "");
     kObject_Destroy(xml);
 }
+
+// Documents far deeper and wider than a sensor's, as the fuzz targets make them: compared whole, with the
+// difference found at its path, from texts and from documents alike.
+TEST(Compare, ComparesDocumentsTwoHundredThousandLevelsDeepAndOfManyAttributes)
+{
+    constexpr int levels = 200000;
+    std::string deep, deepOther, deepPath;
+    for (int i = 0; i < levels; ++i)
+        deep += "<n>";
+    deepOther = deep + "<m/>";
+    for (int i = 0; i < levels; ++i)
+    {
+        deep += "</n>";
+        deepOther += "</n>";
+    }
+    for (int i = 0; i < levels - 1; ++i)
+        deepPath += "/n";
+
+    std::string wide = "<A", wideOther = "<A";
+    for (int i = 0; i < 3000; ++i)
+    {
+        wide += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+        wideOther += " a" + std::to_string(2999 - i) + "='" + std::to_string(2999 - i) + "'";
+    }
+    const std::string wideChanged = wideOther + " extra='1'/>";
+    wide += "/>";
+    wideOther += "/>";
+
+    EXPECT_EQ(Compare(Parse(deep), Parse(deep)), "");
+    EXPECT_EQ(Compare(Parse(deep), Parse(deepOther)), deepPath + "/n: unexpected child \"m\"");
+    EXPECT_EQ(Compare(Parse(wide), Parse(wideOther)), "") << "attribute order";
+    EXPECT_EQ(Compare(Parse(wide), Parse(wideChanged)), "/A: unexpected attribute \"extra\"");
+
+    kXml first = kNULL, second = kNULL;
+    ASSERT_EQ(kXml_FromText(&first, deep.c_str(), kNULL), kOK);
+    ASSERT_EQ(kXml_FromText(&second, deepOther.c_str(), kNULL), kOK);
+    EXPECT_EQ(Compare(first, kXml_Root(first), first, kXml_Root(first)), "");
+    EXPECT_EQ(Compare(first, kXml_Root(first), second, kXml_Root(second)), deepPath + "/n: unexpected child \"m\"");
+    kObject_Destroy(first);
+    kObject_Destroy(second);
+}
 } // namespace

@@ -14,16 +14,23 @@
 
 namespace ConfigCorpus
 {
-// One element of a document, as the comparison sees it.
+// One element of a document, as the comparison sees it. Released without nesting, so a deep tree is too.
 struct Node
 {
     std::string name;
     std::vector<std::pair<std::string, std::string>> attributes; // in document order
     std::string text;
     std::vector<Node> children; // elements only
+
+    Node() = default;
+    Node(const Node&) = default;
+    Node(Node&&) = default;
+    Node& operator=(const Node&) = default;
+    Node& operator=(Node&&) = default;
+    ~Node();
 };
 
-// The element and everything below it.
+// The element and everything below it. Documents of any depth are read, compared and released.
 Node ToNode(kXml xml, kXmlItem item);
 // The root of an XML text; a text that does not parse fails the calling test and gives an empty node.
 Node Parse(const std::string& text);
