@@ -125,7 +125,7 @@ kStatus MergeAttributes(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dst
             if (!value)
                 status = kString_Construct(&value, kNULL, kNULL);
             if (kSuccess(status))
-                status = kXml_AttrString(srcXml, srcItem, name, value);
+                status = kXml_AttrStringAt(srcXml, srcItem, i, value);
             if (kSuccess(status))
                 status = kXml_SetAttrText(dstXml, dstItem, name, kString_Chars(value));
         }

@@ -43,10 +43,10 @@ inline kSize RoText_Utf8Length(const unsigned char* at)
 }
 
 /* kOK for a text XML 1.0 can hold (a null text counts as empty), kERROR_PARAMETER for one holding a control
-   character XML 1.0 forbids (U+0001-U+0008, U+000B, U+000C, U+000E-U+001F) or bytes that are not UTF-8. The
-   platform writes such a character as a character reference (&#27;), which conforming readers refuse, and writes
-   a document's bytes as they are under a UTF-8 declaration: either would make the whole configuration unreadable
-   to them. Tab, line feed and carriage return are allowed (they read back). Texts read from the sensor's document
+   character XML 1.0 forbids (U+0001-U+0008, U+000B, U+000C, U+000E-U+001F), U+FFFE or U+FFFF, or bytes that are
+   not UTF-8. The platform writes such a character as a character reference (&#27;) or as it is, which conforming
+   readers refuse, and writes a document's bytes as they are under a UTF-8 declaration: either would make the whole
+   configuration unreadable to them. Tab, line feed and carriage return are allowed (they read back). Texts read from the sensor's document
    are not checked: they are written back as they came. */
 inline kStatus RoText_Check(const kChar* text)
 {
@@ -57,7 +57,7 @@ inline kStatus RoText_Check(const kChar* text)
             return kERROR_PARAMETER;
 
         const kSize length = RoText_Utf8Length(at);
-        if (length == 0)
+        if (length == 0 || (length == 3 && c == 0xEF && at[1] == 0xBF && at[2] >= 0xBE))
             return kERROR_PARAMETER;
         at += length;
     }

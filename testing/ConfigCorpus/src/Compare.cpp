@@ -155,8 +155,7 @@ void ReadElement(kXml xml, kXmlItem item, kString text, Node& node)
     const kSize count = kXml_AttrCount(xml, item);
     for (kSize i = 0; i < count; ++i)
     {
-        const kChar* name = kXml_AttrNameAt(xml, item, i);
-        node.attributes.emplace_back(name, read(kXml_AttrString(xml, item, name, text)));
+        node.attributes.emplace_back(kXml_AttrNameAt(xml, item, i), read(kXml_AttrStringAt(xml, item, i, text)));
     }
     node.text = read(kXml_ItemString(xml, item, text));
 }
