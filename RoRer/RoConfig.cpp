@@ -5,7 +5,6 @@
 #include <new>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace
@@ -95,44 +94,56 @@ kStatus ReadOptional(kXml xml, kXmlItem item, const kChar* name, T defaultVal, T
     return kOK;
 }
 
+// Whether the destination has an attribute of a name, asked in the source's order. A writer mostly writes the
+// attributes it read, in their order, so the attribute expected next is compared first; a name that is not there
+// is looked up (a name copied already, which the source repeats, is found so too).
+class PresentAttributes
+{
+public:
+    PresentAttributes(kXml xml, kXmlItem item) : xml_(xml), item_(item), count_(kXml_AttrCount(xml, item)) {}
+
+    bool Has(const kChar* name)
+    {
+        if (inOrder_ && next_ < count_ && strcmp(kXml_AttrNameAt(xml_, item_, next_), name) == 0)
+        {
+            ++next_;
+            return true;
+        }
+        inOrder_ = false;
+        return kXml_AttrExists(xml_, item_, name);
+    }
+
+private:
+    kXml xml_;
+    kXmlItem item_;
+    kSize count_;
+    kSize next_ = 0;
+    bool inOrder_ = true;
+};
+
 // Attributes of the source that the destination lacks, in source order; of a name the source repeats, the
-// first. The destination's names are listed once, so no attribute is looked for among the others while they are
-// walked. Values are read whole into a string, so a long one is copied unchanged rather than cut to a fixed
-// buffer; the string is made when the first one is copied (mostly none is: the writers write the attributes they
-// read).
+// first. Values are read at their position, whole into a string, so a long one is copied unchanged rather than cut
+// to a fixed buffer; the string is made when the first one is copied (mostly none is: the writers write the
+// attributes they read).
 kStatus MergeAttributes(kXml srcXml, kXmlItem srcItem, kXml dstXml, kXmlItem dstItem)
 {
     const kSize count = kXml_AttrCount(srcXml, srcItem);
+    PresentAttributes present(dstXml, dstItem);
     kString value = kNULL;
     kStatus status = kOK;
 
-    if (count == 0)
-        return kOK;
-    try
+    for (kSize i = 0; kSuccess(status) && i < count; ++i)
     {
-        // The destination's names, then each name copied.
-        std::unordered_set<std::string_view> present;
-        const kSize written = kXml_AttrCount(dstXml, dstItem);
-        for (kSize i = 0; i < written; ++i)
-            present.insert(kXml_AttrNameAt(dstXml, dstItem, i));
+        const kChar* name = kXml_AttrNameAt(srcXml, srcItem, i);
 
-        for (kSize i = 0; kSuccess(status) && i < count; ++i)
-        {
-            const kChar* name = kXml_AttrNameAt(srcXml, srcItem, i);
-
-            if (!present.insert(name).second)
-                continue;
-            if (!value)
-                status = kString_Construct(&value, kNULL, kNULL);
-            if (kSuccess(status))
-                status = kXml_AttrStringAt(srcXml, srcItem, i, value);
-            if (kSuccess(status))
-                status = kXml_SetAttrText(dstXml, dstItem, name, kString_Chars(value));
-        }
-    }
-    catch (const std::bad_alloc&)
-    {
-        status = kERROR_MEMORY;
+        if (present.Has(name))
+            continue;
+        if (!value)
+            status = kString_Construct(&value, kNULL, kNULL);
+        if (kSuccess(status))
+            status = kXml_AttrStringAt(srcXml, srcItem, i, value);
+        if (kSuccess(status))
+            status = kXml_SetAttrText(dstXml, dstItem, name, kString_Chars(value));
     }
 
     kObject_Destroy(value);
