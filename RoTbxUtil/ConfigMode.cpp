@@ -13,29 +13,18 @@ namespace
 {
 using RoTbxUtil::linePrefix;
 
-// Texts of the element children of an element.
-std::vector<std::string> ChildTexts(kXml document, kXmlItem parent, bool skipEmpty)
-{
-    std::vector<std::string> texts;
-
-    for (kXmlItem child : RoTbxUtil::XmlChildren(document, parent))
-    {
-        std::string text = RoTbxUtil::XmlItemText(document, child, RoTbxUtil::pathCapacity);
-        if (!skipEmpty || !text.empty())
-            texts.push_back(text);
-    }
-    return texts;
-}
-
-// Texts of the children of an optional section of the configuration.
+// Texts of the element children of an optional section of the configuration, appended to the list.
 void ReadList(kXml config, const char* section, bool skipEmpty, std::vector<std::string>& list)
 {
     kXmlItem item = kNULL;
 
-    if (kXml_FindChild(config, kXml_Root(config), section, &item) == kOK)
+    if (kXml_FindChild(config, kXml_Root(config), section, &item) != kOK)
+        return;
+    for (kXmlItem child : RoTbxUtil::XmlChildren(config, item))
     {
-        std::vector<std::string> texts = ChildTexts(config, item, skipEmpty);
-        list.insert(list.end(), texts.begin(), texts.end());
+        std::string text = RoTbxUtil::XmlItemText(config, child, RoTbxUtil::pathCapacity);
+        if (!skipEmpty || !text.empty())
+            list.push_back(std::move(text));
     }
 }
 

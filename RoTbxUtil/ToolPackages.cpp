@@ -32,10 +32,9 @@ std::string RealPath(const std::string& path)
 }
 
 // A "Source" names a file inside its tool package: relative, without "..", and, when it exists, not
-// reached through a link that leads out of the package folder.
-void CheckSource(const std::string& packageFolder, const std::string& source, const std::string& sourcePath)
+// reached through a link that leads out of the package folder (folder: the folder's real path).
+void CheckSource(const std::string& folder, const std::string& source, const std::string& sourcePath)
 {
-    std::string folder = RealPath(packageFolder);
     std::string file = RealPath(sourcePath);
     bool inside = RoTbxUtil::IsContainedPath(source);
 
@@ -160,6 +159,7 @@ void LoadPlatformFiles(const std::string& platform, kXml manifest, kXmlItem plat
         if (platform != name && platform != "all")
             return;
 
+        const std::string realFolder = RealPath(packageFolder);
         for (kXmlItem entry : XmlChildren(manifest, platformItem))
         {
             FileRec file;
@@ -169,8 +169,8 @@ void LoadPlatformFiles(const std::string& platform, kXml manifest, kXmlItem plat
             file.source = ElementText(manifest, entry, "Source", pathCapacity);
             file.destination = ElementText(manifest, entry, "Destination", pathCapacity);
             file.sourcePath = PathCombine(packageFolder, file.source);
-            CheckSource(packageFolder, file.source, file.sourcePath);
-            record.files.push_back(file);
+            CheckSource(realFolder, file.source, file.sourcePath);
+            record.files.push_back(std::move(file));
         }
     }
     catch (const Ro::Exception&)
