@@ -255,8 +255,9 @@ TEST(ConfigurationValue, TextsXmlCannotHoldAreRefusedWhereTheyEnter)
         {"attribute Set", [](TextValue&, TextAttribute& a, const std::string& t) { a.Set(t); return a.Get(); }},
     };
 
-    for (const auto& [entry, give] : entries)
+    for (const auto& [entry, giveText] : entries)
     {
+        const Give& give = giveText; // a lambda may not capture a structured binding (C++17)
         for (const std::string& text : refused)
         {
             SCOPED_TRACE(std::string(entry) + " of a text of " + std::to_string(text.size()) + " bytes");

@@ -25,7 +25,7 @@ TEST(RoText, TakesUtf8TextsXmlCanHoldAndRefusesEveryOther)
         {"a control character", "a\x1b", kERROR_PARAMETER},
         {"the last character before U+FFFE", "\xEF\xBF\xBD", kOK},
         {"U+FFFE, no XML character", "a\xEF\xBF\xBE", kERROR_PARAMETER},
-        {"U+FFFF, no XML character", "\xEF\xBF\xBFb", kERROR_PARAMETER},
+        {"U+FFFF, no XML character", "\xEF\xBF\xBF" "b", kERROR_PARAMETER},
         {"a Latin-1 byte", "Caf\xE9", kERROR_PARAMETER},
         {"a Latin-1 byte before ASCII", "\xE9t\xE9", kERROR_PARAMETER},
         {"a continuation byte first", "\x80", kERROR_PARAMETER},
